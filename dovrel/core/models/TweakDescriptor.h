@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dovrel/core/models/TweakCategory.h"
+#include "dovrel/core/models/TweakValue.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <set>
+#include <string>
+
+namespace dovrel {
+
+// One catalog entry: where a tweak's value lives, what it takes, and how it is applied.
+// The eighteen fields keep the model's order so that catalog rows can be written as designated
+// initialisers.
+struct TweakDescriptor {
+    std::string id;
+    TweakCategory category = TweakCategory::dock;
+    std::string titleEN;
+    std::string titleTR;
+    std::string descriptionEN;
+    std::string descriptionTR;
+    std::string domain;
+    std::string key;
+    bool useCurrentHost = false;
+    TweakValueType valueType;
+    TweakValue recommendedValue;
+    TweakValue macOSDefaultValue;
+    TweakSafetyLevel safetyLevel = TweakSafetyLevel::instantSafe;
+    TweakServiceTarget restartTarget = TweakServiceTarget::none;
+    std::optional<TweakNumericRange> numericRange;
+    std::optional<std::string> guidedStepsEN;
+    std::optional<std::string> guidedStepsTR;
+    std::optional<std::string> guidedCommand;
+
+    bool requiresFullDiskAccess() const;
+    // The shell command shown (and copied) for writing `value` to this tweak.
+    std::string commandPreview(const TweakValue& value) const;
+    std::string commandPreview() const { return commandPreview(recommendedValue); }
+
+    // The application-container domains that only a process with Full Disk Access can reach.
+    static const std::set<std::string>& sandboxedContainerDomains();
+    static std::string friendlyContainerName(const std::string& domain, bool turkish);
+
+    friend bool operator==(const TweakDescriptor&, const TweakDescriptor&) = default;
+};
+
+void to_json(nlohmann::json& json, const TweakDescriptor& descriptor);
+void from_json(const nlohmann::json& json, TweakDescriptor& descriptor);
+
+}  // namespace dovrel
