@@ -4,7 +4,7 @@
 
 #include <vector>
 
-// The twelve category lists of the catalog, one pair of categories per source file. Only the
+// The twelve category lists of the catalog, written one or more categories per source file. Only the
 // catalog's own lookups read them; everything else goes through TweakCatalog.
 namespace dovrel::TweakCatalogTables {
 
