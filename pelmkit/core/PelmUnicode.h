@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text helpers that behave the same whatever the process locale is. Every text is UTF-8.
+namespace pelm::unicode {
+
+// Without the characters of the Unicode White_Space property (blanks, tabs, line breaks, NEL,
+// no-break and ideographic spaces) at both ends.
+std::string trimmed(std::string_view text);
+
+// The locale-independent (root) Unicode lower-case mapping: "I" stays "i" under Turkish too.
+std::string lowercased(std::string_view text);
+
+// Canonical composition (NFC), so canonically equivalent texts become byte-equal.
+std::string canonical(std::string_view text);
+
+bool isValidUTF8(std::string_view bytes);
+// Every ill-formed sequence replaced by U+FFFD.
+std::string sanitizedUTF8(std::string_view bytes);
+
+// The first user-perceived character (extended grapheme cluster); empty for an empty text.
+std::string_view firstGrapheme(std::string_view text);
+std::size_t graphemeCount(std::string_view text);
+
+}  // namespace pelm::unicode
