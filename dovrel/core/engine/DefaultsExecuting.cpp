@@ -1,0 +1,31 @@
+#include "dovrel/core/engine/DefaultsExecuting.h"
+
+#include <exception>
+
+namespace dovrel {
+
+std::map<std::string, TweakValue> valuesOf(const DefaultsDomainValues& results) {
+    std::map<std::string, TweakValue> values;
+    for (const auto& [key, result] : results) {
+        values.emplace(key, result.value);
+    }
+    return values;
+}
+
+DefaultsDomainValues DefaultsExecuting::performReadDomain(
+    const std::string& domain, const std::vector<DefaultsKeyRequest>& keys,
+    bool useCurrentHost) const {
+    DefaultsDomainValues results;
+    for (const auto& request : keys) {
+        DefaultsReadResult result;
+        try {
+            result = read(domain, request.key, request.expectedType, useCurrentHost);
+        } catch (const std::exception&) {
+            result = DefaultsReadResult::notRead();
+        }
+        results.insert_or_assign(request.key, std::move(result));
+    }
+    return results;
+}
+
+}  // namespace dovrel
