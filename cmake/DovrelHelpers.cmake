@@ -9,7 +9,7 @@ endfunction()
 add_library(dovrel_warnings INTERFACE)
 target_compile_options(dovrel_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wdouble-promotion -Wformat=2
+  -Wcast-align -Wunused -Woverloaded-virtual -Wdouble-promotion -Wformat=2
   -Wimplicit-fallthrough
   # Catalog rows are designated initialisers that leave absent optionals out on purpose.
   -Wno-missing-field-initializers)

@@ -49,8 +49,9 @@ uint32_t nextCodePoint(const std::string& text, std::size_t& i) {
 }
 
 void appendUnicodeEscape(std::string& out, uint32_t unit) {
-    std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "\\U%04x", unit);
+    // A UTF-16 unit always fits four hex digits; the buffer is sized for any 32-bit value.
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "\\U%04x", static_cast<unsigned>(unit & 0xFFFFu));
     out += text.data();
 }
 

@@ -62,5 +62,11 @@ void to_json(nlohmann::json& json, TweakSafetyLevel level);
 void from_json(const nlohmann::json& json, TweakSafetyLevel& level);
 void to_json(nlohmann::json& json, TweakServiceTarget target);
 void from_json(const nlohmann::json& json, TweakServiceTarget& target);
+void to_json(nlohmann::ordered_json& json, TweakCategory category);
+void from_json(const nlohmann::ordered_json& json, TweakCategory& category);
+void to_json(nlohmann::ordered_json& json, TweakSafetyLevel level);
+void from_json(const nlohmann::ordered_json& json, TweakSafetyLevel& level);
+void to_json(nlohmann::ordered_json& json, TweakServiceTarget target);
+void from_json(const nlohmann::ordered_json& json, TweakServiceTarget& target);
 
 }  // namespace dovrel

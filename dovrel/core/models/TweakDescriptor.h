@@ -35,7 +35,9 @@ struct TweakDescriptor {
     std::optional<std::string> guidedCommand;
 
     bool requiresFullDiskAccess() const;
-    // The shell command shown (and copied) for writing `value` to this tweak.
+    // The shell command shown (and copied) for writing `value` to this tweak. The domain, the key
+    // and the value are quoted for a POSIX shell, so that a pasted preview runs exactly the write
+    // that the engine would make, whatever the value holds.
     std::string commandPreview(const TweakValue& value) const;
     std::string commandPreview() const { return commandPreview(recommendedValue); }
 
@@ -48,5 +50,7 @@ struct TweakDescriptor {
 
 void to_json(nlohmann::json& json, const TweakDescriptor& descriptor);
 void from_json(const nlohmann::json& json, TweakDescriptor& descriptor);
+void to_json(nlohmann::ordered_json& json, const TweakDescriptor& descriptor);
+void from_json(const nlohmann::ordered_json& json, TweakDescriptor& descriptor);
 
 }  // namespace dovrel

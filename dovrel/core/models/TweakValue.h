@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace dovrel {
 // One typed user-defaults value. The five kinds keep the declaration order of the model:
 // bool, int, float, string, unset.
 class TweakValue {
-public:
+  public:
     enum class Kind { boolean, integer, floating, string, unset };
 
     TweakValue() = default;  // unset
@@ -49,7 +50,7 @@ public:
     friend bool operator==(const TweakValue& lhs, const TweakValue& rhs);
     std::size_t hash() const;
 
-private:
+  private:
     using Storage = std::variant<bool, std::int64_t, double, std::string, std::monostate>;
     explicit TweakValue(Storage storage) : storage_(std::move(storage)) {}
     Storage storage_{std::monostate{}};
@@ -67,7 +68,7 @@ struct TweakOption {
 
 // What kind of value a tweak takes; a choice carries its allowed options in order.
 class TweakValueType {
-public:
+  public:
     enum class Kind { boolean, integer, floating, string, choice };
 
     TweakValueType() = default;  // string; only for decoding into
@@ -85,7 +86,7 @@ public:
 
     friend bool operator==(const TweakValueType&, const TweakValueType&) = default;
 
-private:
+  private:
     explicit TweakValueType(Kind kind, std::vector<TweakOption> options = {})
         : kind_(kind), options_(std::move(options)) {}
     Kind kind_ = Kind::string;
@@ -110,5 +111,15 @@ void to_json(nlohmann::json& json, const TweakOption& option);
 void from_json(const nlohmann::json& json, TweakOption& option);
 void to_json(nlohmann::json& json, const TweakNumericRange& range);
 void from_json(const nlohmann::json& json, TweakNumericRange& range);
+
+// The same forms for writers that keep the members in the order written.
+void to_json(nlohmann::ordered_json& json, const TweakValue& value);
+void from_json(const nlohmann::ordered_json& json, TweakValue& value);
+void to_json(nlohmann::ordered_json& json, const TweakValueType& type);
+void from_json(const nlohmann::ordered_json& json, TweakValueType& type);
+void to_json(nlohmann::ordered_json& json, const TweakOption& option);
+void from_json(const nlohmann::ordered_json& json, TweakOption& option);
+void to_json(nlohmann::ordered_json& json, const TweakNumericRange& range);
+void from_json(const nlohmann::ordered_json& json, TweakNumericRange& range);
 
 }  // namespace dovrel

@@ -1,0 +1,170 @@
+#include "dovrel/core/models/TweakProfile.h"
+
+#include "dovrel/core/models/JsonFields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <utility>
+
+namespace dovrel {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kTierRawValues = {"quickMode", "workflow", "custom"};
+
+template <class Json>
+TweakProfileTier readTier(const Json& json) {
+    if (!json.is_string()) {
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Expected a string for tier.");
+    }
+    const auto& raw = json.template get_ref<const std::string&>();
+    if (std::optional<TweakProfileTier> tier = tweakProfileTierFromRaw(raw)) {
+        return *tier;
+    }
+    throw DecodingError(DecodingError::Kind::dataCorrupted,
+                        "Cannot initialize TweakProfileTier from invalid value \"" + raw + "\".");
+}
+
+template <class Json>
+TweakProfile::Values readValueMap(const Json& object, const char* key) {
+    const Json& member = json_fields::requireMember(object, key);
+    if (!member.is_object()) {
+        throw json_fields::typeMismatch(key, "an object");
+    }
+    TweakProfile::Values values;
+    for (auto entry = member.begin(); entry != member.end(); ++entry) {
+        values.emplace(entry.key(), entry.value().template get<TweakValue>());
+    }
+    return values;
+}
+
+template <class Json>
+std::vector<std::string> readStringList(const Json& object, const char* key) {
+    const Json& member = json_fields::requireMember(object, key);
+    if (!member.is_array()) {
+        throw json_fields::typeMismatch(key, "an array");
+    }
+    std::vector<std::string> list;
+    list.reserve(member.size());
+    for (const Json& element : member) {
+        list.push_back(json_fields::stringOf(element, key));
+    }
+    return list;
+}
+
+template <class Json>
+void writeProfile(Json& json, const TweakProfile& profile) {
+    Json built = Json::object();
+    built["id"] = profile.id;
+    built["nameEN"] = profile.nameEN;
+    built["nameTR"] = profile.nameTR;
+    built["shortLabelEN"] = profile.shortLabelEN;
+    built["shortLabelTR"] = profile.shortLabelTR;
+    if (profile.badgeEN) {
+        built["badgeEN"] = *profile.badgeEN;
+    }
+    if (profile.badgeTR) {
+        built["badgeTR"] = *profile.badgeTR;
+    }
+    built["descriptionEN"] = profile.descriptionEN;
+    built["descriptionTR"] = profile.descriptionTR;
+    built["symbolName"] = profile.symbolName;
+    built["tier"] = profile.tier;
+    built["aliases"] = profile.aliases;
+    Json values = Json::object();
+    for (const auto& [tweakId, value] : profile.values) {
+        values[tweakId] = value;
+    }
+    built["values"] = std::move(values);
+    json = std::move(built);
+}
+
+template <class Json>
+TweakProfile readProfile(const Json& json) {
+    using namespace json_fields;
+    requireObject(json, "a profile");
+    TweakProfile profile;
+    profile.id = requireString(json, "id");
+    profile.nameEN = requireString(json, "nameEN");
+    profile.nameTR = requireString(json, "nameTR");
+    // Required here: the fallback to the names belongs to the initialiser only.
+    profile.shortLabelEN = requireString(json, "shortLabelEN");
+    profile.shortLabelTR = requireString(json, "shortLabelTR");
+    profile.badgeEN = optionalString(json, "badgeEN");
+    profile.badgeTR = optionalString(json, "badgeTR");
+    profile.descriptionEN = requireString(json, "descriptionEN");
+    profile.descriptionTR = requireString(json, "descriptionTR");
+    profile.symbolName = requireString(json, "symbolName");
+    profile.tier = readTier(requireMember(json, "tier"));
+    profile.aliases = readStringList(json, "aliases");
+    profile.values = readValueMap(json, "values");
+    return profile;
+}
+
+}  // namespace
+
+std::string_view rawValue(TweakProfileTier tier) {
+    return kTierRawValues.at(static_cast<std::size_t>(tier));
+}
+
+std::optional<TweakProfileTier> tweakProfileTierFromRaw(std::string_view raw) {
+    for (std::size_t index = 0; index < kTierRawValues.size(); ++index) {
+        if (kTierRawValues[index] == raw) {
+            return static_cast<TweakProfileTier>(index);
+        }
+    }
+    return std::nullopt;
+}
+
+TweakProfile TweakProfile::make(std::string id, std::string nameEN, std::string nameTR,
+                                std::optional<std::string> shortLabelEN,
+                                std::optional<std::string> shortLabelTR,
+                                std::optional<std::string> badgeEN,
+                                std::optional<std::string> badgeTR, std::string descriptionEN,
+                                std::string descriptionTR, std::string symbolName,
+                                TweakProfileTier tier, std::vector<std::string> aliases,
+                                Values values) {
+    TweakProfile profile;
+    profile.shortLabelEN = shortLabelEN ? std::move(*shortLabelEN) : nameEN;
+    profile.shortLabelTR = shortLabelTR ? std::move(*shortLabelTR) : nameTR;
+    profile.id = std::move(id);
+    profile.nameEN = std::move(nameEN);
+    profile.nameTR = std::move(nameTR);
+    profile.badgeEN = std::move(badgeEN);
+    profile.badgeTR = std::move(badgeTR);
+    profile.descriptionEN = std::move(descriptionEN);
+    profile.descriptionTR = std::move(descriptionTR);
+    profile.symbolName = std::move(symbolName);
+    profile.tier = tier;
+    profile.aliases = std::move(aliases);
+    profile.values = std::move(values);
+    return profile;
+}
+
+void to_json(nlohmann::json& json, TweakProfileTier tier) {
+    json = rawValue(tier);
+}
+void from_json(const nlohmann::json& json, TweakProfileTier& tier) {
+    tier = readTier(json);
+}
+void to_json(nlohmann::json& json, const TweakProfile& profile) {
+    writeProfile(json, profile);
+}
+void from_json(const nlohmann::json& json, TweakProfile& profile) {
+    profile = readProfile(json);
+}
+void to_json(nlohmann::ordered_json& json, TweakProfileTier tier) {
+    json = rawValue(tier);
+}
+void from_json(const nlohmann::ordered_json& json, TweakProfileTier& tier) {
+    tier = readTier(json);
+}
+void to_json(nlohmann::ordered_json& json, const TweakProfile& profile) {
+    writeProfile(json, profile);
+}
+void from_json(const nlohmann::ordered_json& json, TweakProfile& profile) {
+    profile = readProfile(json);
+}
+
+}  // namespace dovrel

@@ -1,0 +1,111 @@
+#include "dovrel/core/models/Uuid.h"
+
+#include "dovrel/core/models/DecodingError.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/rand.h>
+
+#include <stdexcept>
+
+namespace dovrel {
+
+namespace {
+
+constexpr std::size_t kTextLength = 36;
+
+bool isHyphenPosition(std::size_t index) {
+    return index == 8 || index == 13 || index == 18 || index == 23;
+}
+
+int hexDigitValue(char character) {
+    if (character >= '0' && character <= '9') {
+        return character - '0';
+    }
+    if (character >= 'a' && character <= 'f') {
+        return character - 'a' + 10;
+    }
+    if (character >= 'A' && character <= 'F') {
+        return character - 'A' + 10;
+    }
+    return -1;
+}
+
+template <class Json>
+Uuid readUuid(const Json& json) {
+    if (!json.is_string()) {
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Expected a UUID string.");
+    }
+    const auto& text = json.template get_ref<const std::string&>();
+    if (std::optional<Uuid> uuid = Uuid::fromString(text)) {
+        return *uuid;
+    }
+    throw DecodingError(DecodingError::Kind::dataCorrupted,
+                        "Attempted to decode UUID from invalid UUID string.");
+}
+
+}  // namespace
+
+Uuid Uuid::random() {
+    std::array<std::uint8_t, 16> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+        // Identifiers must never repeat; without entropy there is no safe fallback.
+        throw std::runtime_error("The system's random generator failed.");
+    }
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0FU) | 0x40U);  // version 4
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3FU) | 0x80U);  // RFC 4122 variant
+    return Uuid(bytes);
+}
+
+std::optional<Uuid> Uuid::fromString(std::string_view text) {
+    if (text.size() != kTextLength) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, 16> bytes{};
+    std::size_t byteIndex = 0;
+    for (std::size_t index = 0; index < kTextLength;) {
+        if (isHyphenPosition(index)) {
+            if (text[index] != '-') {
+                return std::nullopt;
+            }
+            ++index;
+            continue;
+        }
+        const int high = hexDigitValue(text[index]);
+        const int low = hexDigitValue(text[index + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        bytes[byteIndex++] = static_cast<std::uint8_t>(high * 16 + low);
+        index += 2;
+    }
+    return Uuid(bytes);
+}
+
+std::string Uuid::toString() const {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(kTextLength);
+    for (std::size_t index = 0; index < bytes_.size(); ++index) {
+        if (index == 4 || index == 6 || index == 8 || index == 10) {
+            text += '-';
+        }
+        text += kDigits[bytes_[index] >> 4U];
+        text += kDigits[bytes_[index] & 0x0FU];
+    }
+    return text;
+}
+
+void to_json(nlohmann::json& json, const Uuid& uuid) {
+    json = uuid.toString();
+}
+void from_json(const nlohmann::json& json, Uuid& uuid) {
+    uuid = readUuid(json);
+}
+void to_json(nlohmann::ordered_json& json, const Uuid& uuid) {
+    json = uuid.toString();
+}
+void from_json(const nlohmann::ordered_json& json, Uuid& uuid) {
+    uuid = readUuid(json);
+}
+
+}  // namespace dovrel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dovrel {
+
+// A 128-bit identifier of snapshots and change records.
+class Uuid {
+  public:
+    Uuid() = default;  // all zero bits
+    explicit Uuid(const std::array<std::uint8_t, 16>& bytes) : bytes_(bytes) {}
+
+    // A random version-4 identifier from the system's cryptographic generator.
+    static Uuid random();
+    // The 36-character 8-4-4-4-12 form, hexadecimal digits in either letter case; absent for any
+    // other text.
+    static std::optional<Uuid> fromString(std::string_view text);
+
+    // The canonical text, with upper-case letters.
+    std::string toString() const;
+    const std::array<std::uint8_t, 16>& bytes() const { return bytes_; }
+
+    friend bool operator==(const Uuid&, const Uuid&) = default;
+    friend auto operator<=>(const Uuid&, const Uuid&) = default;
+
+  private:
+    std::array<std::uint8_t, 16> bytes_{};
+};
+
+void to_json(nlohmann::json& json, const Uuid& uuid);
+void from_json(const nlohmann::json& json, Uuid& uuid);
+void to_json(nlohmann::ordered_json& json, const Uuid& uuid);
+void from_json(const nlohmann::ordered_json& json, Uuid& uuid);
+
+}  // namespace dovrel
