@@ -1,11 +1,11 @@
 #include "dovrel/core/models/Uuid.h"
 
+#include "pelmkit/core/PelmUUID.h"
+
 #include "dovrel/core/models/DecodingError.h"
 
 #include <nlohmann/json.hpp>
-#include <openssl/rand.h>
 
-#include <stdexcept>
 
 namespace dovrel {
 
@@ -46,14 +46,8 @@ Uuid readUuid(const Json& json) {
 }  // namespace
 
 Uuid Uuid::random() {
-    std::array<std::uint8_t, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        // Identifiers must never repeat; without entropy there is no safe fallback.
-        throw std::runtime_error("The system's random generator failed.");
-    }
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0FU) | 0x40U);  // version 4
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3FU) | 0x80U);  // RFC 4122 variant
-    return Uuid(bytes);
+    // The kit owns random identifier generation; this type only gives it a value form.
+    return *fromString(pelm::makeUUIDString());
 }
 
 std::optional<Uuid> Uuid::fromString(std::string_view text) {
