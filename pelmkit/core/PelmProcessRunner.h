@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,7 +27,7 @@ struct PelmProcessResult {
 // The error vocabulary of running programs. The runner itself only ever throws `cancelled`;
 // a child that cannot be launched surfaces as std::system_error with the platform's message.
 class PelmProcessError : public std::exception {
-public:
+  public:
     enum class Case { binaryNotFound, nonZeroExit, cancelled };
 
     static PelmProcessError binaryNotFound(std::string name);
@@ -44,7 +43,7 @@ public:
     std::string errorDescription() const;
     const char* what() const noexcept override;
 
-private:
+  private:
     PelmProcessError(Case errorCase, std::string text, std::int32_t code)
         : case_(errorCase), text_(std::move(text)), code_(code) {}
     Case case_;
@@ -53,9 +52,11 @@ private:
     mutable std::string whatText_;
 };
 
-// Shared by a caller, its timer and one run: cancel() stops the attached child with SIGTERM.
+// Shared by a caller, its timer and one run: cancel() stops the attached child with SIGTERM and
+// wakes the run, so a run that is only waiting for its pipes to close ends at once. A token
+// serves one run at a time.
 class PelmProcessCancellation {
-public:
+  public:
     PelmProcessCancellation();
     ~PelmProcessCancellation();
     PelmProcessCancellation(const PelmProcessCancellation&) = delete;
@@ -70,7 +71,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 
@@ -80,7 +81,10 @@ struct PelmProcessRunOptions {
     std::optional<std::map<std::string, std::string>> environment;
     bool captureFullStdout = true;
     std::shared_ptr<PelmProcessCancellation> cancellation;
-    // Called with each chunk that is valid UTF-8 by itself; from several threads.
+    // Called with each chunk of either stream that is valid UTF-8 by itself while the child
+    // runs, and with the chunks of standard output that are still read after it has ended.
+    // This implementation calls it on the thread that called run(); write it so that it is
+    // also safe from several threads at once, as other platforms report from I/O threads.
     std::function<void(const std::string&)> onOutput;
 };
 
