@@ -4,8 +4,8 @@
 
 #include <vector>
 
-// The twelve category lists of the catalog, written one or more categories per source file. Only the
-// catalog's own lookups read them; everything else goes through TweakCatalog.
+// The twelve category lists of the catalog, written one or more categories per source file. Only
+// the catalog's own lookups read them; everything else goes through TweakCatalog.
 namespace dovrel::TweakCatalogTables {
 
 const std::vector<TweakDescriptor>& dockTweaks();
