@@ -1,0 +1,801 @@
+#include "dovrel/core/engine/TweakEngine.h"
+
+#include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "pelmkit/core/PelmLocalization.h"
+#include "pelmkit/core/PelmUnicode.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+namespace dovrel {
+
+namespace {
+
+// Eight exports at once finish the whole catalog in a few rounds; more would only compete for
+// process start-up without finishing sooner.
+constexpr std::size_t kMaxConcurrentDomainReads = 8;
+constexpr double kFloatRangeTolerance = 0.0001;
+
+bool isGuided(const TweakDescriptor& descriptor) {
+    return descriptor.safetyLevel == TweakSafetyLevel::guidedManual;
+}
+
+bool isProtectedContainer(const TweakDescriptor& descriptor) {
+    return TweakDescriptor::sandboxedContainerDomains().contains(descriptor.domain);
+}
+
+std::string readCommandText(const TweakDescriptor& descriptor) {
+    return std::string("defaults ") + (descriptor.useCurrentHost ? "-currentHost " : "") + "read " +
+           descriptor.domain + " " + descriptor.key;
+}
+
+// A change must know the value it replaces: that value becomes the baseline and the record's
+// previous value, and a rollback later writes it back. When it cannot be read the change is not
+// made. A protected container refuses the write as well, so it is reported as the missing
+// permission that both need.
+DefaultsExecutorError valueNotReadError(const TweakDescriptor& descriptor) {
+    if (isProtectedContainer(descriptor)) {
+        return DefaultsExecutorError::containerPermissionDenied(descriptor.domain, descriptor.key);
+    }
+    return DefaultsExecutorError::commandFailed(
+        readCommandText(descriptor), -1,
+        "The current value could not be read, so nothing was changed.");
+}
+
+TweakSkippedItem containerSkip(const TweakDescriptor& descriptor,
+                               const DefaultsExecutorError& refusal) {
+    return TweakSkippedItem{descriptor.id, descriptor.domain, refusal.errorDescription(), true};
+}
+
+TweakChangeRecord makeRecord(const std::string& tweakId, const TweakValue& previous,
+                             const TweakValue& value, const std::string& source) {
+    return TweakChangeRecord{
+        Uuid::random(), tweakId, previous, value, std::chrono::system_clock::now(), source};
+}
+
+void writeWarningToStandardError(const std::string& message) {
+    std::cerr << "dovrel: " << message << '\n';
+}
+
+// The kind a value needs to be one of a choice's options, whatever the option list says.
+bool hasOptionOfKind(const TweakValueType& type, TweakValue::Kind kind) {
+    return std::any_of(type.options().begin(), type.options().end(),
+                       [kind](const TweakOption& option) {
+                           return !option.value.isUnset() && option.value.kind() == kind;
+                       });
+}
+
+}  // namespace
+
+// Working state of one batch, dropped at its end.
+struct TweakEngine::BatchRun {
+    std::string source;
+    std::set<std::string> blockedDomains;  // containers that refused this batch
+    std::vector<TweakChangeRecord> applied;
+    std::vector<TweakSkippedItem> skipped;
+};
+
+// -------------------------------------------------------------------------------------------------
+// Construction and look-up
+
+TweakEngine::TweakEngine(std::vector<TweakDescriptor> catalog,
+                         std::shared_ptr<const DefaultsExecuting> executor,
+                         std::shared_ptr<TweakSnapshotStore> store, WarningHandler warn)
+    : catalog_(std::move(catalog)),
+      executor_(std::move(executor)),
+      store_(std::move(store)),
+      warn_(warn ? std::move(warn) : WarningHandler(writeWarningToStandardError)) {
+    if (!executor_ || !store_) {
+        throw std::invalid_argument("TweakEngine needs an executor and a store");
+    }
+    for (const TweakDescriptor& descriptor : catalog_) {
+        if (!catalogByID_.emplace(descriptor.id, &descriptor).second) {
+            // Two tweaks under one id would make every change, baseline and record ambiguous;
+            // that is a broken build of the catalog, not something to run with.
+            std::fprintf(stderr, "dovrel: duplicate tweak id '%s' in the catalog\n",
+                         descriptor.id.c_str());
+            std::abort();
+        }
+    }
+    originalBaseline_ = store_->loadOriginalBaseline();
+}
+
+const TweakDescriptor* TweakEngine::descriptorFor(std::string_view tweakId) const {
+    const auto found = catalogByID_.find(tweakId);
+    return found == catalogByID_.end() ? nullptr : found->second;
+}
+
+const TweakDescriptor& TweakEngine::requireDescriptor(const std::string& tweakId) const {
+    const TweakDescriptor* descriptor = descriptorFor(tweakId);
+    if (descriptor == nullptr) {
+        throw TweakEngineError::unknownTweak(tweakId);
+    }
+    return *descriptor;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Loading
+
+std::vector<std::pair<std::string, DefaultsReadResult>> TweakEngine::readDomainGroups(
+    const std::vector<const TweakDescriptor*>& descriptors) const {
+    std::map<DomainReadKey, std::vector<const TweakDescriptor*>> grouped;
+    for (const TweakDescriptor* descriptor : descriptors) {
+        grouped[DomainReadKey{descriptor->domain, descriptor->useCurrentHost}].push_back(
+            descriptor);
+    }
+    // A key asked twice in one export (two tweaks over one key) would break the executor's
+    // contract; the second one goes into a group of its own.
+    std::vector<std::pair<DomainReadKey, std::vector<const TweakDescriptor*>>> groups;
+    for (auto& [key, members] : grouped) {
+        std::vector<std::vector<const TweakDescriptor*>> calls;
+        for (const TweakDescriptor* member : members) {
+            auto call = std::find_if(calls.begin(), calls.end(), [member](const auto& existing) {
+                return std::none_of(
+                    existing.begin(), existing.end(),
+                    [member](const TweakDescriptor* other) { return other->key == member->key; });
+            });
+            if (call == calls.end()) {
+                calls.push_back({member});
+            } else {
+                call->push_back(member);
+            }
+        }
+        for (auto& call : calls) {
+            groups.emplace_back(key, std::move(call));
+        }
+    }
+
+    std::vector<std::pair<std::string, DefaultsReadResult>> results;
+    std::mutex resultsMutex;
+    std::atomic<std::size_t> nextGroup{0};
+    const auto readGroups = [&] {
+        for (;;) {
+            const std::size_t index = nextGroup.fetch_add(1);
+            if (index >= groups.size()) {
+                return;
+            }
+            const auto& [key, members] = groups[index];
+            std::vector<DefaultsKeyRequest> requests;
+            requests.reserve(members.size());
+            for (const TweakDescriptor* member : members) {
+                requests.push_back({member->key, member->valueType});
+            }
+            DefaultsDomainValues values;
+            try {
+                values = executor_->readDomain(key.domain, requests, key.useCurrentHost);
+            } catch (...) {
+                values.clear();  // a read that fails reads nothing; nothing escapes a worker
+            }
+            std::lock_guard lock(resultsMutex);
+            for (const TweakDescriptor* member : members) {
+                const auto found = values.find(member->key);
+                results.emplace_back(member->id, found == values.end()
+                                                     ? DefaultsReadResult::notRead()
+                                                     : found->second);
+            }
+        }
+    };
+
+    // The calling thread is one of the readers; when no further thread can be started the
+    // reads simply run with fewer at once.
+    const std::size_t readers = std::min(kMaxConcurrentDomainReads, groups.size());
+    std::vector<std::jthread> helpers;
+    for (std::size_t started = 1; started < readers; ++started) {
+        try {
+            helpers.emplace_back(readGroups);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    readGroups();
+    helpers.clear();  // joins
+    return results;
+}
+
+std::map<std::string, TweakValue> TweakEngine::loadAllLiveStates(bool includeSandboxedContainers) {
+    {
+        std::lock_guard lock(mutex_);
+        // The file's entries win (they are the first originals any process recorded); entries
+        // this engine recorded but could not save yet stay, or a reload would forget them.
+        TweakSnapshotStore::Baseline merged = store_->loadOriginalBaseline();
+        merged.insert(originalBaseline_.begin(), originalBaseline_.end());
+        originalBaseline_ = std::move(merged);
+    }
+
+    std::map<std::string, DefaultsReadResult> loaded;
+    std::vector<const TweakDescriptor*> toRead;
+    for (const TweakDescriptor& descriptor : catalog_) {
+        if (isGuided(descriptor) ||
+            (!includeSandboxedContainers && isProtectedContainer(descriptor))) {
+            loaded.insert_or_assign(descriptor.id, DefaultsReadResult::notRead());
+        } else {
+            toRead.push_back(&descriptor);
+        }
+    }
+    for (auto& [tweakId, result] : readDomainGroups(toRead)) {
+        loaded.insert_or_assign(tweakId, std::move(result));
+    }
+
+    std::map<std::string, TweakValue> values;
+    for (const auto& [tweakId, result] : loaded) {
+        values.emplace(tweakId, result.value);
+    }
+    std::lock_guard lock(mutex_);
+    liveValues_ = std::move(loaded);
+    return values;
+}
+
+DefaultsReadResult TweakEngine::readOne(const TweakDescriptor& descriptor) const {
+    return executor_->read(descriptor.domain, descriptor.key, descriptor.valueType,
+                           descriptor.useCurrentHost);
+}
+
+TweakValue TweakEngine::readLiveValue(const std::string& tweakId) {
+    const TweakDescriptor& descriptor = requireDescriptor(tweakId);
+    if (isGuided(descriptor)) {
+        std::lock_guard lock(mutex_);
+        liveValues_.insert_or_assign(tweakId, DefaultsReadResult::notRead());
+        return TweakValue::makeUnset();
+    }
+    DefaultsReadResult result = readOne(descriptor);
+    TweakValue value = result.value;
+    std::lock_guard lock(mutex_);
+    liveValues_.insert_or_assign(tweakId, std::move(result));
+    return value;
+}
+
+TweakEngineStateSnapshot TweakEngine::currentState() const {
+    std::lock_guard lock(mutex_);
+    TweakEngineStateSnapshot state;
+    for (const auto& [tweakId, result] : liveValues_) {
+        state.liveValues.emplace(tweakId, result.value);
+    }
+    state.originalBaseline = originalBaseline_;
+    state.pendingRestartTargets = pendingRestartTargets_;
+    state.snapshots = store_->loadSnapshots();
+    state.history = store_->loadHistory();
+    return state;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Validation and the modified test
+
+void TweakEngine::validate(const TweakValue& value, const TweakDescriptor& descriptor) {
+    validateWith(value, descriptor, Validation::full);
+}
+
+void TweakEngine::validateWith(const TweakValue& value, const TweakDescriptor& descriptor,
+                               Validation validation) {
+    const std::string& id = descriptor.id;
+    if (isGuided(descriptor)) {
+        throw TweakEngineError::guidedManualOnly(id);
+    }
+    if (value.isUnset()) {
+        return;
+    }
+    const bool checkRange = validation == Validation::full && descriptor.numericRange.has_value();
+    switch (descriptor.valueType.kind()) {
+        case TweakValueType::Kind::boolean:
+            if (value.kind() != TweakValue::Kind::boolean) {
+                throw TweakEngineError::typeMismatch(id, "bool");
+            }
+            return;
+        case TweakValueType::Kind::integer: {
+            if (value.kind() != TweakValue::Kind::integer) {
+                throw TweakEngineError::typeMismatch(id, "int");
+            }
+            const auto number = static_cast<double>(*value.intValue());
+            if (checkRange &&
+                (number < descriptor.numericRange->min || number > descriptor.numericRange->max)) {
+                throw TweakEngineError::outOfRange(id, descriptor.numericRange->min,
+                                                   descriptor.numericRange->max);
+            }
+            return;
+        }
+        case TweakValueType::Kind::floating: {
+            if (value.kind() != TweakValue::Kind::floating || !std::isfinite(*value.floatValue())) {
+                throw TweakEngineError::typeMismatch(id, "float");
+            }
+            const double number = *value.floatValue();
+            if (checkRange && (number < descriptor.numericRange->min - kFloatRangeTolerance ||
+                               number > descriptor.numericRange->max + kFloatRangeTolerance)) {
+                throw TweakEngineError::outOfRange(id, descriptor.numericRange->min,
+                                                   descriptor.numericRange->max);
+            }
+            return;
+        }
+        case TweakValueType::Kind::string:
+            if (value.kind() != TweakValue::Kind::string) {
+                throw TweakEngineError::typeMismatch(id, "string");
+            }
+            return;
+        case TweakValueType::Kind::choice: {
+            const bool valid = validation == Validation::full
+                                   ? value.isValid(descriptor.valueType)
+                                   : hasOptionOfKind(descriptor.valueType, value.kind()) &&
+                                         (value.kind() != TweakValue::Kind::floating ||
+                                          std::isfinite(*value.floatValue()));
+            if (!valid) {
+                throw TweakEngineError::invalidChoice(id);
+            }
+            return;
+        }
+    }
+}
+
+bool TweakEngine::isModified(const std::string& tweakId) const {
+    const TweakDescriptor* descriptor = descriptorFor(tweakId);
+    if (descriptor == nullptr || isGuided(*descriptor)) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    const auto cached = liveValues_.find(tweakId);
+    const TweakValue live =
+        cached == liveValues_.end() ? TweakValue::makeUnset() : cached->second.value;
+    if (const auto baseline = originalBaseline_.find(tweakId);
+        baseline != originalBaseline_.end() && !baseline->second.matches(live)) {
+        return true;
+    }
+    if (live.isUnset()) {
+        return false;
+    }
+    return !live.matches(descriptor->macOSDefaultValue);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Steps shared by single changes and batches
+
+TweakValue TweakEngine::previousValueForChange(const TweakDescriptor& descriptor) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto cached = liveValues_.find(descriptor.id);
+        if (cached != liveValues_.end() && cached->second.wasRead) {
+            return cached->second.value;
+        }
+    }
+    DefaultsReadResult result = readOne(descriptor);
+    if (!result.wasRead) {
+        throw valueNotReadError(descriptor);
+    }
+    return result.value;
+}
+
+void TweakEngine::writeOrDelete(const TweakDescriptor& descriptor, const TweakValue& value) const {
+    if (value.isUnset()) {
+        executor_->deleteKey(descriptor.domain, descriptor.key, descriptor.useCurrentHost);
+    } else {
+        executor_->write(descriptor.domain, descriptor.key, value, descriptor.useCurrentHost);
+    }
+}
+
+void TweakEngine::recordFirstTouchLocked(const std::string& tweakId, const TweakValue& previous) {
+    if (originalBaseline_.contains(tweakId)) {
+        return;
+    }
+    // On a failed save the entry stays in memory, so the next save or reload still carries it.
+    originalBaseline_.emplace(tweakId, previous);
+    originalBaseline_ = store_->saveOriginalBaseline(originalBaseline_);
+}
+
+TweakChangeRecord TweakEngine::noteAppliedLocked(const TweakDescriptor& descriptor,
+                                                 const TweakValue& value,
+                                                 const TweakValue& previous,
+                                                 const std::string& source) {
+    liveValues_.insert_or_assign(descriptor.id, DefaultsReadResult::read(value));
+    if (descriptor.restartTarget != TweakServiceTarget::none) {
+        pendingRestartTargets_.insert(descriptor.restartTarget);
+    }
+    return makeRecord(descriptor.id, previous, value, source);
+}
+
+std::optional<std::string> TweakEngine::appendHistoryLocked(
+    const std::vector<TweakChangeRecord>& records) {
+    if (records.empty()) {
+        return std::nullopt;
+    }
+    try {
+        store_->appendHistory(records);
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        const std::string reason = error.what();
+        return pelm::pelmText(
+            "The change was made, but it could not be added to the history: " + reason,
+            "Değişiklik yapıldı, ancak geçmişe eklenemedi: " + reason);
+    }
+}
+
+void TweakEngine::warn(const std::optional<std::string>& message) const {
+    if (message) {
+        warn_(*message);
+    }
+}
+
+// -------------------------------------------------------------------------------------------------
+// Single changes
+
+TweakChangeRecord TweakEngine::applyChecked(const TweakValue& value,
+                                            const TweakDescriptor& descriptor,
+                                            const std::string& source, Validation validation) {
+    validateWith(value, descriptor, validation);
+    const TweakValue previous = previousValueForChange(descriptor);
+    {
+        // Saved before the write: a change that took effect always has its original on disk.
+        std::lock_guard lock(mutex_);
+        recordFirstTouchLocked(descriptor.id, previous);
+    }
+    writeOrDelete(descriptor, value);
+
+    std::optional<std::string> warning;
+    TweakChangeRecord record;
+    {
+        std::lock_guard lock(mutex_);
+        record = noteAppliedLocked(descriptor, value, previous, source);
+        // The value is in user defaults now; failing here would report a change that happened
+        // as one that did not.
+        warning = appendHistoryLocked({record});
+    }
+    warn(warning);
+    return record;
+}
+
+TweakChangeRecord TweakEngine::apply(const TweakValue& value, const std::string& tweakId,
+                                     const std::string& source) {
+    return applyChecked(value, requireDescriptor(tweakId), source, Validation::full);
+}
+
+TweakChangeRecord TweakEngine::rollbackTweak(const std::string& tweakId) {
+    const TweakDescriptor& descriptor = requireDescriptor(tweakId);
+    if (isGuided(descriptor)) {
+        throw TweakEngineError::guidedManualOnly(tweakId);
+    }
+
+    std::optional<TweakValue> current;
+    {
+        std::lock_guard lock(mutex_);
+        const auto cached = liveValues_.find(tweakId);
+        if (cached != liveValues_.end() && cached->second.wasRead) {
+            current = cached->second.value;
+        }
+    }
+    if (!current) {
+        DefaultsReadResult result = readOne(descriptor);
+        {
+            std::lock_guard lock(mutex_);
+            liveValues_.insert_or_assign(tweakId, result);
+        }
+        if (!result.wasRead) {
+            throw valueNotReadError(descriptor);
+        }
+        current = result.value;
+    }
+
+    std::optional<TweakValue> baseline;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto found = originalBaseline_.find(tweakId); found != originalBaseline_.end()) {
+            baseline = found->second;
+        }
+    }
+    if (baseline && !baseline->isUnset() && baseline->matches(*current)) {
+        // Already at its recorded original: deleting the key here would throw that original
+        // away (macOS falls back to its own default) and make the next rollback write it back.
+        return makeRecord(tweakId, *current, *current, "rollback");
+    }
+    const TweakValue target =
+        baseline && !baseline->matches(*current) ? *baseline : TweakValue::makeUnset();
+    return applyChecked(target, descriptor, "rollback", Validation::kindOnly);
+}
+
+TweakChangeRecord TweakEngine::resetToFactoryDefault(const std::string& tweakId) {
+    const TweakDescriptor& descriptor = requireDescriptor(tweakId);
+    return applyChecked(descriptor.macOSDefaultValue, descriptor, "factory-default",
+                        Validation::full);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Batches
+
+void TweakEngine::processBatchEntry(BatchRun& run, const TweakDescriptor& descriptor,
+                                    const TweakValue& value) {
+    if (run.blockedDomains.contains(descriptor.domain)) {
+        run.skipped.push_back(containerSkip(
+            descriptor,
+            DefaultsExecutorError::containerPermissionDenied(descriptor.domain, descriptor.key)));
+        return;
+    }
+
+    std::optional<TweakValue> previous;
+    {
+        std::lock_guard lock(mutex_);
+        const auto cached = liveValues_.find(descriptor.id);
+        if (cached != liveValues_.end() && cached->second.wasRead) {
+            previous = cached->second.value;
+        }
+    }
+    if (!previous) {
+        // A protected container whose export was refused is never tried key by key; a write
+        // would be refused just the same.
+        if (isProtectedContainer(descriptor)) {
+            run.blockedDomains.insert(descriptor.domain);
+            run.skipped.push_back(
+                containerSkip(descriptor, DefaultsExecutorError::containerPermissionDenied(
+                                              descriptor.domain, descriptor.key)));
+            return;
+        }
+        DefaultsReadResult result = readOne(descriptor);
+        {
+            std::lock_guard lock(mutex_);
+            liveValues_.insert_or_assign(descriptor.id, result);
+        }
+        if (!result.wasRead) {
+            throw valueNotReadError(descriptor);
+        }
+        previous = result.value;
+    }
+    if (previous->matches(value)) {
+        return;
+    }
+
+    {
+        std::lock_guard lock(mutex_);
+        recordFirstTouchLocked(descriptor.id, *previous);
+    }
+    try {
+        writeOrDelete(descriptor, value);
+    } catch (const DefaultsExecutorError& error) {
+        if (error.errorCase() != DefaultsExecutorError::Case::containerPermissionDenied) {
+            throw;
+        }
+        run.blockedDomains.insert(descriptor.domain);
+        run.skipped.push_back(containerSkip(descriptor, error));
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    run.applied.push_back(noteAppliedLocked(descriptor, value, *previous, run.source));
+}
+
+TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& values,
+                                       const std::string& source, bool autoRestart,
+                                       bool includeSandboxedContainers, Validation validation) {
+    // The map already walks its ids in ascending byte order, the batch's processing order.
+    std::vector<std::pair<const TweakDescriptor*, TweakValue>> plan;
+    for (const auto& [tweakId, value] : values) {
+        const TweakDescriptor* descriptor = descriptorFor(tweakId);
+        if (descriptor == nullptr || isGuided(*descriptor) ||
+            (!includeSandboxedContainers && isProtectedContainer(*descriptor))) {
+            continue;
+        }
+        validateWith(value, *descriptor, validation);
+        plan.emplace_back(descriptor, value);
+    }
+
+    if (!plan.empty()) {
+        // The cache may be stale (another program, the command-line tool, System Settings):
+        // judged against it, a value someone changed meanwhile would count as already in place.
+        std::vector<const TweakDescriptor*> descriptors;
+        descriptors.reserve(plan.size());
+        for (const auto& entry : plan) {
+            descriptors.push_back(entry.first);
+        }
+        auto refreshed = readDomainGroups(descriptors);
+        std::lock_guard lock(mutex_);
+        for (auto& [tweakId, result] : refreshed) {
+            liveValues_.insert_or_assign(tweakId, std::move(result));
+        }
+    }
+
+    BatchRun run{source, {}, {}, {}};
+    try {
+        for (const auto& [descriptor, value] : plan) {
+            processBatchEntry(run, *descriptor, value);
+        }
+    } catch (...) {
+        // The writes made so far stay in user defaults; their history goes down with them
+        // before the failure travels on (their baselines were saved before each write).
+        std::optional<std::string> warning;
+        {
+            std::lock_guard lock(mutex_);
+            warning = appendHistoryLocked(run.applied);
+        }
+        warn(warning);
+        throw;
+    }
+
+    std::optional<std::string> warning;
+    {
+        std::lock_guard lock(mutex_);
+        warning = appendHistoryLocked(run.applied);
+    }
+    warn(warning);
+
+    TweakBatchReport report{std::move(run.applied), std::move(run.skipped), {}};
+    if (autoRestart) {
+        bool anyPending = false;
+        {
+            std::lock_guard lock(mutex_);
+            anyPending = !pendingRestartTargets_.empty();
+        }
+        if (anyPending) {
+            report.restartedTargets = restartPendingServices();
+        }
+    }
+    return report;
+}
+
+TweakBatchReport TweakEngine::applyValuesBatchDetailed(
+    const std::map<std::string, TweakValue>& values, const std::string& source, bool autoRestart,
+    bool includeSandboxedContainers) {
+    return runBatch(values, source, autoRestart, includeSandboxedContainers, Validation::full);
+}
+
+std::vector<TweakChangeRecord> TweakEngine::applyValuesBatch(
+    const std::map<std::string, TweakValue>& values, const std::string& source, bool autoRestart) {
+    return applyValuesBatchDetailed(values, source, autoRestart, true).applied;
+}
+
+TweakBatchReport TweakEngine::restoreAllToOriginalBaselineWithReport(bool autoRestart) {
+    std::map<std::string, TweakValue> baseline;
+    {
+        std::lock_guard lock(mutex_);
+        baseline = originalBaseline_;
+    }
+    return runBatch(baseline, "baseline-restore", autoRestart, true, Validation::kindOnly);
+}
+
+std::vector<TweakChangeRecord> TweakEngine::restoreAllToOriginalBaseline(bool autoRestart) {
+    return restoreAllToOriginalBaselineWithReport(autoRestart).applied;
+}
+
+TweakBatchReport TweakEngine::applyProfileWithReport(const TweakProfile& profile, bool autoRestart,
+                                                     bool includeSandboxedContainers) {
+    return runBatch(profile.values, "profile:" + profile.id, autoRestart,
+                    includeSandboxedContainers, Validation::full);
+}
+
+std::vector<TweakChangeRecord> TweakEngine::applyProfile(const TweakProfile& profile,
+                                                         bool autoRestart) {
+    return applyProfileWithReport(profile, autoRestart, true).applied;
+}
+
+std::map<std::string, TweakValue> TweakEngine::categoryValues(TweakCategory category,
+                                                              bool recommended) const {
+    std::map<std::string, TweakValue> values;
+    for (const TweakDescriptor& descriptor : catalog_) {
+        if (descriptor.category == category && !isGuided(descriptor)) {
+            values.insert_or_assign(descriptor.id, recommended ? descriptor.recommendedValue
+                                                               : descriptor.macOSDefaultValue);
+        }
+    }
+    return values;
+}
+
+TweakBatchReport TweakEngine::applyCategoryRecommendedWithReport(TweakCategory category,
+                                                                 bool autoRestart,
+                                                                 bool includeSandboxedContainers) {
+    return runBatch(categoryValues(category, true),
+                    "category-recommended:" + std::string(rawValue(category)), autoRestart,
+                    includeSandboxedContainers, Validation::full);
+}
+
+std::vector<TweakChangeRecord> TweakEngine::applyCategoryRecommended(TweakCategory category,
+                                                                     bool autoRestart) {
+    return applyCategoryRecommendedWithReport(category, autoRestart, true).applied;
+}
+
+TweakBatchReport TweakEngine::resetCategoryToDefaultsWithReport(TweakCategory category,
+                                                                bool autoRestart,
+                                                                bool includeSandboxedContainers) {
+    return runBatch(categoryValues(category, false),
+                    "category-defaults:" + std::string(rawValue(category)), autoRestart,
+                    includeSandboxedContainers, Validation::full);
+}
+
+std::vector<TweakChangeRecord> TweakEngine::resetCategoryToDefaults(TweakCategory category,
+                                                                    bool autoRestart) {
+    return resetCategoryToDefaultsWithReport(category, autoRestart, true).applied;
+}
+
+TweakBatchReport TweakEngine::restoreSnapshotWithReport(const TweakSnapshot& snapshot,
+                                                        bool autoRestart) {
+    return runBatch(snapshot.entries, "snapshot:" + snapshot.name, autoRestart, true,
+                    Validation::kindOnly);
+}
+
+std::vector<TweakChangeRecord> TweakEngine::restoreSnapshot(const TweakSnapshot& snapshot,
+                                                            bool autoRestart) {
+    return restoreSnapshotWithReport(snapshot, autoRestart).applied;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Snapshots, history and service restarts
+
+TweakSnapshot TweakEngine::createSnapshot(const std::string& name,
+                                          const std::optional<std::string>& notes) {
+    bool nothingLoaded = false;
+    {
+        std::lock_guard lock(mutex_);
+        nothingLoaded = liveValues_.empty();
+    }
+    if (nothingLoaded) {
+        loadAllLiveStates(true);
+    }
+
+    TweakSnapshot snapshot;
+    snapshot.id = Uuid::random();
+    snapshot.name = pelm::unicode::trimmed(name);
+    snapshot.createdAt = std::chrono::system_clock::now();
+    if (notes) {
+        snapshot.notes = pelm::unicode::trimmed(*notes);
+    }
+    std::lock_guard lock(mutex_);
+    for (const TweakDescriptor& descriptor : catalog_) {
+        if (isGuided(descriptor)) {
+            continue;
+        }
+        // A value never read is left out: restored later, an `unset` stand-in would delete
+        // the user's real value.
+        const auto cached = liveValues_.find(descriptor.id);
+        if (cached != liveValues_.end() && cached->second.wasRead) {
+            snapshot.entries.emplace(descriptor.id, cached->second.value);
+        }
+    }
+    store_->saveSnapshot(snapshot);
+    return snapshot;
+}
+
+void TweakEngine::deleteSnapshot(const Uuid& id) {
+    std::lock_guard lock(mutex_);
+    store_->deleteSnapshot(id);
+}
+
+void TweakEngine::clearHistory() {
+    std::lock_guard lock(mutex_);
+    store_->clearHistory();
+}
+
+std::vector<TweakServiceTarget> TweakEngine::restartPendingServices() {
+    std::vector<TweakServiceTarget> order;
+    {
+        std::lock_guard lock(mutex_);
+        order.assign(pendingRestartTargets_.begin(), pendingRestartTargets_.end());
+    }
+    std::sort(order.begin(), order.end(), [](TweakServiceTarget lhs, TweakServiceTarget rhs) {
+        return rawValue(lhs) < rawValue(rhs);
+    });
+    std::vector<TweakServiceTarget> restarted;
+    for (const TweakServiceTarget target : order) {
+        if (target == TweakServiceTarget::none) {
+            continue;
+        }
+        executor_->restartService(target);
+        std::lock_guard lock(mutex_);
+        pendingRestartTargets_.erase(target);
+        restarted.push_back(target);
+    }
+    return restarted;
+}
+
+void TweakEngine::restartService(TweakServiceTarget target) {
+    if (target == TweakServiceTarget::none) {
+        return;
+    }
+    executor_->restartService(target);
+    std::lock_guard lock(mutex_);
+    pendingRestartTargets_.erase(target);
+}
+
+void TweakEngine::dismissPendingRestarts() {
+    std::lock_guard lock(mutex_);
+    pendingRestartTargets_.clear();
+}
+
+}  // namespace dovrel

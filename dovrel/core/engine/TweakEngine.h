@@ -1,0 +1,191 @@
+#pragma once
+
+#include "dovrel/core/engine/DefaultsExecuting.h"
+#include "dovrel/core/engine/TweakEngineError.h"
+#include "dovrel/core/models/TweakBatchReport.h"
+#include "dovrel/core/models/TweakCategory.h"
+#include "dovrel/core/models/TweakChangeRecord.h"
+#include "dovrel/core/models/TweakDescriptor.h"
+#include "dovrel/core/models/TweakProfile.h"
+#include "dovrel/core/models/TweakSnapshot.h"
+#include "dovrel/core/models/TweakValue.h"
+#include "dovrel/core/models/Uuid.h"
+#include "dovrel/core/services/TweakSnapshotStore.h"
+
+#include <compare>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace dovrel {
+
+// The grouping key of a full reload: one `defaults export` per distinct pair. Ordered by domain,
+// the plain domain before its current-host variant.
+struct DomainReadKey {
+    std::string domain;
+    bool useCurrentHost = false;
+
+    friend bool operator==(const DomainReadKey&, const DomainReadKey&) = default;
+    friend auto operator<=>(const DomainReadKey&, const DomainReadKey&) = default;
+};
+
+// The copy of the engine's state that a front end shows.
+struct TweakEngineStateSnapshot {
+    std::map<std::string, TweakValue> liveValues;
+    std::map<std::string, TweakValue> originalBaseline;
+    std::set<TweakServiceTarget> pendingRestartTargets;
+    std::vector<TweakSnapshot> snapshots;    // newest first
+    std::vector<TweakChangeRecord> history;  // newest first
+
+    friend bool operator==(const TweakEngineStateSnapshot&,
+                           const TweakEngineStateSnapshot&) = default;
+};
+
+// The one object through which both front ends read and change tweaks.
+//
+// Every operation is synchronous and safe from any thread. The engine's state is guarded by one
+// mutex that is never held while a `defaults` or `killall` child runs: like an actor, an
+// operation gives the engine up at each executor call, and another operation may run meanwhile.
+// Store calls (short file accesses under the store's own locks) run while the engine is held.
+//
+// What the engine knows of a live value includes whether it was really read. A placeholder (a
+// guided tweak, a protected container left out of a reload, a read that timed out or was
+// refused) shows as `unset`, but it is never recorded as a baseline, as a change's previous value
+// or as a snapshot entry.
+class TweakEngine {
+  public:
+    // Told, in the current interface language, about a change that took effect although part
+    // of its bookkeeping failed (the history could not be written). Called without the engine
+    // held, so it may call back into the engine.
+    using WarningHandler = std::function<void(const std::string& message)>;
+
+    // Loads the baseline from the store; reads no user defaults. Two descriptors with the same
+    // id stop the program.
+    TweakEngine(std::vector<TweakDescriptor> catalog,
+                std::shared_ptr<const DefaultsExecuting> executor,
+                std::shared_ptr<TweakSnapshotStore> store, WarningHandler warn = {});
+
+    TweakEngine(const TweakEngine&) = delete;
+    TweakEngine& operator=(const TweakEngine&) = delete;
+
+    const std::vector<TweakDescriptor>& catalog() const { return catalog_; }
+
+    // --- State, loading and validation ----------------------------------------------------------
+
+    // Reloads the baseline (keeping entries not yet in the file) and every live value, with one
+    // whole-domain read per (domain, current host) group, at most 8 at once. Guided tweaks, and
+    // protected containers unless included, come back `unset` without a read. Never fails.
+    std::map<std::string, TweakValue> loadAllLiveStates(bool includeSandboxedContainers);
+    // Reads one live value and caches it; `unset` for a guided tweak without reading.
+    TweakValue readLiveValue(const std::string& tweakId);
+    TweakEngineStateSnapshot currentState() const;
+    // Throws the TweakEngineError of the first failed check.
+    static void validate(const TweakValue& value, const TweakDescriptor& descriptor);
+    // Whether a tweak differs from its baseline or, without one, from its macOS default; from
+    // the cached values only.
+    bool isModified(const std::string& tweakId) const;
+
+    // --- Single changes -------------------------------------------------------------------------
+
+    TweakChangeRecord apply(const TweakValue& value, const std::string& tweakId,
+                            const std::string& source);
+    TweakChangeRecord rollbackTweak(const std::string& tweakId);
+    TweakChangeRecord resetToFactoryDefault(const std::string& tweakId);
+
+    // --- Batches --------------------------------------------------------------------------------
+
+    std::vector<TweakChangeRecord> restoreAllToOriginalBaseline(bool autoRestart);
+    TweakBatchReport restoreAllToOriginalBaselineWithReport(bool autoRestart);
+    std::vector<TweakChangeRecord> applyValuesBatch(const std::map<std::string, TweakValue>& values,
+                                                    const std::string& source, bool autoRestart);
+    TweakBatchReport applyValuesBatchDetailed(const std::map<std::string, TweakValue>& values,
+                                              const std::string& source, bool autoRestart,
+                                              bool includeSandboxedContainers);
+    std::vector<TweakChangeRecord> applyProfile(const TweakProfile& profile, bool autoRestart);
+    TweakBatchReport applyProfileWithReport(const TweakProfile& profile, bool autoRestart,
+                                            bool includeSandboxedContainers);
+    std::vector<TweakChangeRecord> applyCategoryRecommended(TweakCategory category,
+                                                            bool autoRestart);
+    TweakBatchReport applyCategoryRecommendedWithReport(TweakCategory category, bool autoRestart,
+                                                        bool includeSandboxedContainers);
+    std::vector<TweakChangeRecord> resetCategoryToDefaults(TweakCategory category,
+                                                           bool autoRestart);
+    TweakBatchReport resetCategoryToDefaultsWithReport(TweakCategory category, bool autoRestart,
+                                                       bool includeSandboxedContainers);
+    std::vector<TweakChangeRecord> restoreSnapshot(const TweakSnapshot& snapshot, bool autoRestart);
+    TweakBatchReport restoreSnapshotWithReport(const TweakSnapshot& snapshot, bool autoRestart);
+
+    // --- Snapshots, history and service restarts ------------------------------------------------
+
+    TweakSnapshot createSnapshot(const std::string& name,
+                                 const std::optional<std::string>& notes = std::nullopt);
+    void deleteSnapshot(const Uuid& id);
+    void clearHistory();
+    // In restart order (by raw value: cfprefsd, dock, finder, systemUIServer); the first failure
+    // ends the call, and the targets restarted before it are no longer pending.
+    std::vector<TweakServiceTarget> restartPendingServices();
+    void restartService(TweakServiceTarget target);
+    void dismissPendingRestarts();
+
+  private:
+    // Restores put back values this Mac held, which may lie outside a slider's range or a
+    // choice's options; only their kind is checked. Everything a user or profile asks for gets
+    // the full check.
+    enum class Validation { full, kindOnly };
+
+    struct BatchRun;
+
+    const TweakDescriptor* descriptorFor(std::string_view tweakId) const;
+    const TweakDescriptor& requireDescriptor(const std::string& tweakId) const;
+    static void validateWith(const TweakValue& value, const TweakDescriptor& descriptor,
+                             Validation validation);
+
+    // Reads the groups with at most 8 whole-domain reads at once; no engine state is touched.
+    std::vector<std::pair<std::string, DefaultsReadResult>> readDomainGroups(
+        const std::vector<const TweakDescriptor*>& descriptors) const;
+
+    // The cached value when it was really read, else a fresh read (not cached). Throws when the
+    // value cannot be read: a change must know what it replaces.
+    TweakValue previousValueForChange(const TweakDescriptor& descriptor);
+    DefaultsReadResult readOne(const TweakDescriptor& descriptor) const;
+    void writeOrDelete(const TweakDescriptor& descriptor, const TweakValue& value) const;
+
+    // Holding the engine: records the first original of a tweak and saves the merged baseline.
+    void recordFirstTouchLocked(const std::string& tweakId, const TweakValue& previous);
+    TweakChangeRecord noteAppliedLocked(const TweakDescriptor& descriptor, const TweakValue& value,
+                                        const TweakValue& previous, const std::string& source);
+    // Appends the records; a failure becomes a warning message (the changes stand).
+    std::optional<std::string> appendHistoryLocked(const std::vector<TweakChangeRecord>& records);
+    void warn(const std::optional<std::string>& message) const;
+
+    TweakChangeRecord applyChecked(const TweakValue& value, const TweakDescriptor& descriptor,
+                                   const std::string& source, Validation validation);
+    TweakBatchReport runBatch(const std::map<std::string, TweakValue>& values,
+                              const std::string& source, bool autoRestart,
+                              bool includeSandboxedContainers, Validation validation);
+    void processBatchEntry(BatchRun& run, const TweakDescriptor& descriptor,
+                           const TweakValue& value);
+    std::map<std::string, TweakValue> categoryValues(TweakCategory category,
+                                                     bool recommended) const;
+
+    const std::vector<TweakDescriptor> catalog_;
+    std::map<std::string, const TweakDescriptor*, std::less<>> catalogByID_;
+    const std::shared_ptr<const DefaultsExecuting> executor_;
+    const std::shared_ptr<TweakSnapshotStore> store_;
+    const WarningHandler warn_;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, DefaultsReadResult> liveValues_;
+    std::map<std::string, TweakValue> originalBaseline_;
+    std::set<TweakServiceTarget> pendingRestartTargets_;
+};
+
+}  // namespace dovrel
