@@ -252,6 +252,15 @@ std::string_view firstGrapheme(std::string_view text) {
     return text.substr(0, end);
 }
 
+std::vector<std::size_t> graphemeEnds(std::string_view text) {
+    std::vector<std::size_t> ends;
+    walkGraphemes(text, [&ends](std::size_t boundary) {
+        ends.push_back(boundary);
+        return true;
+    });
+    return ends;
+}
+
 std::size_t graphemeCount(std::string_view text) {
     std::size_t count = 0;
     walkGraphemes(text, [&count](std::size_t) {

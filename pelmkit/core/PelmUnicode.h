@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text helpers that behave the same whatever the process locale is. Every text is UTF-8.
 namespace pelm::unicode {
@@ -24,5 +25,8 @@ std::string sanitizedUTF8(std::string_view bytes);
 // The first user-perceived character (extended grapheme cluster); empty for an empty text.
 std::string_view firstGrapheme(std::string_view text);
 std::size_t graphemeCount(std::string_view text);
+// The byte offset at which each user-perceived character ends, in order; the last is the
+// text's size. Empty for an empty text.
+std::vector<std::size_t> graphemeEnds(std::string_view text);
 
 }  // namespace pelm::unicode

@@ -181,7 +181,7 @@ TEST(PelmText, UsesTheCurrentLanguageUnlessOneIsGiven) {
                         std::string(PelmLanguage::defaultsKey), "tr");
     EXPECT_EQ(pelmText("Cancelled", "İptal edildi"), "İptal edildi");
     EXPECT_EQ(pelmText("Cancelled", "İptal edildi", std::nullopt, PelmLanguage::en), "Cancelled");
-    // Packs are not read from disk yet, so every other language shows English.
+    // The test home holds no language pack, so every other language shows English.
     EXPECT_EQ(pelmText("Cancelled", "İptal edildi", "process.cancelled", PelmLanguage::de),
               "Cancelled");
 
