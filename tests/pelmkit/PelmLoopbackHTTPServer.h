@@ -1,0 +1,255 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace pelm::testing {
+
+// What one connection sent.
+struct RecordedHTTPRequest {
+    std::string method;
+    std::string target;
+    std::vector<std::pair<std::string, std::string>> headers;  // names lower-cased
+    std::string body;
+
+    std::optional<std::string> header(const std::string& lowerName) const {
+        for (const auto& [name, value] : headers) {
+            if (name == lowerName) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+// A one-connection HTTP server on 127.0.0.1 and an ephemeral port, on a thread of its own. It
+// reads one request (headers and a Content-Length body), records it and lets the responder write
+// whatever it likes to the socket. Every wait is bounded, so a client that never comes or never
+// finishes cannot keep it (or the test) alive: it gives up after `patience`.
+class LoopbackHTTPServer {
+  public:
+    using Responder = std::function<void(int socket, const RecordedHTTPRequest& request)>;
+
+    explicit LoopbackHTTPServer(Responder responder,
+                                std::chrono::milliseconds patience = std::chrono::seconds(20))
+        : responder_(std::move(responder)), patience_(patience) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener_ < 0) {
+            throw std::system_error(errno, std::generic_category(), "socket");
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 4) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            const int error = errno;
+            ::close(listener_);
+            throw std::system_error(error, std::generic_category(), "bind");
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serveOneConnection(); });
+    }
+
+    ~LoopbackHTTPServer() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        ::close(listener_);
+    }
+    LoopbackHTTPServer(const LoopbackHTTPServer&) = delete;
+    LoopbackHTTPServer& operator=(const LoopbackHTTPServer&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+    // Waits for the connection to be served; absent when no complete request came.
+    const std::optional<RecordedHTTPRequest>& request() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return request_;
+    }
+
+    // A complete reply with a body and "Connection: close".
+    static std::string reply(int status, const std::string& body,
+                             const std::string& contentType = "application/json") {
+        return "HTTP/1.1 " + std::to_string(status) + " Status\r\nContent-Type: " + contentType +
+               "\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    static void writeAll(int socket, const std::string& bytes) {
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t count =
+                ::send(socket, bytes.data() + written, bytes.size() - written, MSG_NOSIGNAL);
+            if (count <= 0) {
+                return;
+            }
+            written += static_cast<std::size_t>(count);
+        }
+    }
+
+  private:
+    using SteadyClock = std::chrono::steady_clock;
+
+    bool waitReadable(int socket, SteadyClock::time_point deadline) const {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd entry{socket, POLLIN, 0};
+        return ::poll(&entry, 1, static_cast<int>(left.count())) > 0;
+    }
+
+    void serveOneConnection() {
+        const SteadyClock::time_point deadline = SteadyClock::now() + patience_;
+        if (!waitReadable(listener_, deadline)) {
+            return;
+        }
+        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            return;
+        }
+        if (std::optional<RecordedHTTPRequest> request = readRequest(connection, deadline)) {
+            request_ = std::move(request);
+            responder_(connection, *request_);
+        }
+        ::shutdown(connection, SHUT_WR);
+        ::close(connection);
+    }
+
+    std::optional<RecordedHTTPRequest> readRequest(int connection,
+                                                   SteadyClock::time_point deadline) const {
+        std::string received;
+        std::size_t headerEnd = std::string::npos;
+        std::optional<std::size_t> bodyLength;
+        char buffer[65536];
+        while (true) {
+            if (headerEnd == std::string::npos) {
+                headerEnd = received.find("\r\n\r\n");
+            }
+            if (headerEnd != std::string::npos) {
+                if (!bodyLength) {
+                    bodyLength = contentLength(received.substr(0, headerEnd));
+                }
+                if (received.size() >= headerEnd + 4 + *bodyLength) {
+                    return parse(received, headerEnd, *bodyLength);
+                }
+            }
+            if (!waitReadable(connection, deadline)) {
+                return std::nullopt;
+            }
+            const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
+            if (count <= 0) {
+                return std::nullopt;
+            }
+            received.append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+
+    static std::string lowered(std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    }
+
+    static std::vector<std::pair<std::string, std::string>> headerLines(const std::string& head) {
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::size_t start = head.find("\r\n");
+        while (start != std::string::npos && start + 2 < head.size()) {
+            const std::size_t end = head.find("\r\n", start + 2);
+            const std::string line = head.substr(start + 2, end - start - 2);
+            const std::size_t colon = line.find(':');
+            if (colon != std::string::npos) {
+                const std::size_t valueStart = line.find_first_not_of(' ', colon + 1);
+                headers.emplace_back(lowered(line.substr(0, colon)), valueStart == std::string::npos
+                                                                         ? ""
+                                                                         : line.substr(valueStart));
+            }
+            start = end;
+        }
+        return headers;
+    }
+
+    static std::size_t contentLength(const std::string& head) {
+        for (const auto& [name, value] : headerLines(head)) {
+            if (name == "content-length") {
+                return static_cast<std::size_t>(std::stoull(value));
+            }
+        }
+        return 0;
+    }
+
+    static RecordedHTTPRequest parse(const std::string& received, std::size_t headerEnd,
+                                     std::size_t bodyLength) {
+        const std::string head = received.substr(0, headerEnd);
+        const std::string requestLine = head.substr(0, head.find("\r\n"));
+        const std::size_t firstBlank = requestLine.find(' ');
+        const std::size_t secondBlank = requestLine.find(' ', firstBlank + 1);
+        RecordedHTTPRequest request;
+        request.method = requestLine.substr(0, firstBlank);
+        request.target = requestLine.substr(firstBlank + 1, secondBlank - firstBlank - 1);
+        request.headers = headerLines(head);
+        request.body = received.substr(headerEnd + 4, bodyLength);
+        return request;
+    }
+
+    Responder responder_;
+    std::chrono::milliseconds patience_;
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+    std::thread thread_;
+    std::optional<RecordedHTTPRequest> request_;
+};
+
+// A loopback address on which nothing listens. The port stays bound (without listening) while
+// the object lives, so no other test's server can take it and connections are refused.
+class UnreachableLoopbackAddress {
+  public:
+    UnreachableLoopbackAddress() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socket_ < 0 ||
+            ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::system_error(errno, std::generic_category(), "bind");
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    ~UnreachableLoopbackAddress() { ::close(socket_); }
+    UnreachableLoopbackAddress(const UnreachableLoopbackAddress&) = delete;
+    UnreachableLoopbackAddress& operator=(const UnreachableLoopbackAddress&) = delete;
+
+    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  private:
+    int socket_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+}  // namespace pelm::testing
