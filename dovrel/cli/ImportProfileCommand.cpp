@@ -1,0 +1,96 @@
+#include "dovrel/cli/ImportProfileCommand.h"
+
+#include "dovrel/core/catalog/TweakCatalog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dovrel::cli {
+namespace {
+
+// A profile is a few kilobytes; anything far larger is the wrong file, and reading it whole
+// would only cost memory.
+constexpr std::size_t kMaximumProfileFileSize = 4 * 1024 * 1024;
+
+struct Payload {
+    bool ok = true;
+    std::string id;
+    std::string name;
+    int tweakCount = 0;
+    std::string summary;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Payload, ok, id, name, tweakCount, summary)
+
+std::string expandingTilde(const std::string& path) {
+    if (path != "~" && path.rfind("~/", 0) != 0) {
+        return path;
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        return path;
+    }
+    return std::string(home) + path.substr(1);
+}
+
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string readProfileFile(const Invocation& invocation, const std::string& path) {
+    const auto readFailure = [&](int error) {
+        invocation.fail("Could not read '" + path + "': " + std::strerror(error) + ".", 1);
+    };
+    std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        readFailure(errno);
+    }
+    std::string bytes;
+    char buffer[64 * 1024];
+    while (bytes.size() <= kMaximumProfileFileSize) {
+        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
+        bytes.append(buffer, count);
+        if (count < sizeof buffer) {
+            break;
+        }
+    }
+    if (std::ferror(file.get()) != 0) {
+        readFailure(errno);
+    }
+    if (bytes.size() > kMaximumProfileFileSize) {
+        invocation.fail(
+            "The file '" + path + "' is larger than 4 MiB and cannot be a Dovrel profile.", 1);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void ImportProfileCommand::execute(Invocation& invocation) const {
+    const std::vector<std::string> positionals = invocation.positionals();
+    if (positionals.empty()) {
+        invocation.fail("Usage: dovrel import-profile <path/to/profile.json> [--json]", 2);
+    }
+    const std::string bytes = readProfileFile(invocation, expandingTilde(positionals.front()));
+    const TweakProfile profile =
+        invocation.store().importCustomProfileData(bytes, TweakCatalog::allTweaks());
+    invocation.postDataChanged();
+
+    const auto count = static_cast<int>(profile.values.size());
+    const std::string summary = "Imported custom profile '" + profile.nameEN +
+                                "' (id: " + profile.id + ", " + std::to_string(count) + " tweaks).";
+    if (invocation.jsonMode()) {
+        invocation.printJSON(Payload{
+            .id = profile.id, .name = profile.nameEN, .tweakCount = count, .summary = summary});
+        return;
+    }
+    invocation.printLine(summary);
+}
+
+}  // namespace dovrel::cli

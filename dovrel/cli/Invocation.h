@@ -1,0 +1,71 @@
+#pragma once
+
+#include "dovrel/core/engine/SystemDefaultsExecutor.h"
+#include "dovrel/core/engine/TweakEngine.h"
+#include "dovrel/core/services/TweakSnapshotStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dovrel::cli {
+
+// What one run of the tool works with: the typed arguments, the output mode, and the store and
+// engine of this process. Every command receives it and reads its options through it.
+class Invocation {
+  public:
+    // `arguments` without the program path; at least the command word.
+    Invocation(std::string programPath, std::vector<std::string> arguments);
+
+    Invocation(const Invocation&) = delete;
+    Invocation& operator=(const Invocation&) = delete;
+
+    const std::string& programPath() const { return programPath_; }
+    // The first argument, lower-cased.
+    const std::string& command() const { return command_; }
+    bool jsonMode() const { return jsonMode_; }
+    // The arguments after the command word; every option and positional comes from here.
+    const std::vector<std::string>& operands() const { return operands_; }
+
+    bool hasFlag(std::string_view flag) const;
+    std::optional<std::string> option(std::string_view flag) const;
+    std::vector<std::string> positionals(const std::set<std::string>& flagsWithValues = {}) const;
+
+    // The store over the default folder (history limit 500) and the engine over the whole
+    // catalog, both made on first use: commands that never touch them start no faster work.
+    TweakSnapshotStore& store();
+    TweakEngine& engine();
+    std::shared_ptr<SystemDefaultsExecutor> executor();
+
+    // Output of a finished command.
+    void printLine(std::string_view line) const;
+    void printText(std::string_view text) const;
+    void printJSON(const nlohmann::json& record) const;
+    // Ends the command through the error channel of the current mode.
+    [[noreturn]] void fail(const std::string& message, int exitCode) const;
+
+    // Tells a running Dovrel that the stored state changed, so that it reloads.
+    void postDataChanged() const;
+
+  private:
+    std::string programPath_;
+    std::string command_;
+    bool jsonMode_ = false;
+    std::vector<std::string> operands_;
+
+    std::shared_ptr<SystemDefaultsExecutor> executor_;
+    std::shared_ptr<TweakSnapshotStore> store_;
+    std::unique_ptr<TweakEngine> engine_;
+};
+
+// Writes `text` to standard output as it is.
+void writeStandardOutput(std::string_view text);
+// Writes one warning line ("Warning: <message>") to standard error.
+void writeWarning(std::string_view message);
+
+}  // namespace dovrel::cli

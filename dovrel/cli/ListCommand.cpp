@@ -1,0 +1,76 @@
+#include "dovrel/cli/ListCommand.h"
+
+#include "dovrel/core/catalog/TweakCatalog.h"
+#include "pelmkit/core/PelmUnicode.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace dovrel::cli {
+namespace {
+
+struct Row {
+    std::string id;
+    std::string category;
+    std::string title;
+    std::string domain;
+    std::string key;
+    std::string safety;
+    std::string recommended;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Row, id, category, title, domain, key, safety, recommended)
+
+struct Payload {
+    bool ok = true;
+    int count = 0;
+    std::vector<Row> tweaks;
+    std::string summary;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Payload, ok, count, tweaks, summary)
+
+// A name that is no category is no error: it lists what a bare `list` lists.
+std::vector<TweakDescriptor> selectTweaks(const std::optional<std::string>& categoryName) {
+    if (categoryName) {
+        if (const auto category = tweakCategoryFromRaw(pelm::unicode::lowercased(*categoryName))) {
+            return TweakCatalog::tweaks(*category);
+        }
+    }
+    return TweakCatalog::executableTweaks();
+}
+
+Row rowFor(const TweakDescriptor& tweak) {
+    return Row{
+        .id = tweak.id,
+        .category = std::string(rawValue(tweak.category)),
+        .title = tweak.titleEN,
+        .domain = tweak.domain,
+        .key = tweak.key,
+        .safety = std::string(rawValue(tweak.safetyLevel)),
+        .recommended = tweak.recommendedValue.compactDisplay(),
+    };
+}
+
+}  // namespace
+
+void ListCommand::execute(Invocation& invocation) const {
+    const std::vector<TweakDescriptor> tweaks = selectTweaks(invocation.option("--category"));
+    const std::string countLine = std::to_string(tweaks.size()) + " macOS tweak(s) available.";
+    if (invocation.jsonMode()) {
+        Payload payload{.count = static_cast<int>(tweaks.size()), .summary = countLine};
+        for (const TweakDescriptor& tweak : tweaks) {
+            payload.tweaks.push_back(rowFor(tweak));
+        }
+        invocation.printJSON(payload);
+        return;
+    }
+    std::string text;
+    for (const TweakDescriptor& tweak : tweaks) {
+        text += "[" + std::string(rawValue(tweak.category)) + "] " + tweak.id + " — " +
+                tweak.titleEN + " (recommended: " + tweak.recommendedValue.compactDisplay() + ")\n";
+    }
+    invocation.printText(text);
+}
+
+}  // namespace dovrel::cli

@@ -1,0 +1,172 @@
+// The audit command, run as a user runs it. The expected report is computed by the audit service
+// from the same values the tool reads, so the tests pin the command's output and its fix road.
+#include "CliTestSupport.h"
+
+#include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/services/TweakAuditService.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dovrel_cli_test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// The report of a Mac on which no tweak has been set: every value is the macOS default.
+dovrel::TweakAuditReport freshReport(bool includeProtected) {
+    return dovrel::TweakAuditService::evaluate({}, dovrel::TweakCatalog::allTweaks(),
+                                               includeProtected, std::chrono::system_clock::now());
+}
+
+std::string expectedText(const dovrel::TweakAuditReport& report) {
+    const auto actionable = report.actionableFindings();
+    std::string text = "Dovrel Health Audit: " + std::to_string(report.overallScore) +
+                       "/100 (Grade " + std::string(dovrel::rawValue(report.grade)) + ") — " +
+                       std::to_string(report.passedCount()) + "/" +
+                       std::to_string(report.totalCount()) + " passed, " +
+                       std::to_string(actionable.size()) + " suggestion(s).\n";
+    for (const auto& pillar : report.pillarReports) {
+        text += "  [" + std::string(dovrel::rawValue(pillar.pillar)) + "] " +
+                std::to_string(pillar.score) + "/100 (" + std::to_string(pillar.passedCount) + "/" +
+                std::to_string(pillar.totalCount) + " passed)\n";
+    }
+    if (!actionable.empty()) {
+        text += "Actionable suggestions:\n";
+        for (const auto& finding : actionable) {
+            text += "  - [" + std::string(dovrel::titleEN(finding.impact())) + "] " + finding.id() +
+                    ": " + finding.currentValue.compactDisplay() + " -> " +
+                    finding.recommendedValue().compactDisplay() + "\n";
+        }
+    }
+    return text;
+}
+
+class CliAuditTest : public ::testing::Test {
+  protected:
+    CliWorld world;
+};
+
+TEST_F(CliAuditTest, ReportsTheAuditOfTheLiveValues) {
+    world.recordRestarts();
+    const dovrel::TweakAuditReport expected = freshReport(false);
+    ASSERT_FALSE(expected.actionableFindings().empty());
+    RunResult result = world.run({"audit"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, expectedText(expected));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.dataChanged, 0);
+
+    result = world.run({"HEALTH", "--json", "--restart", "--unknown"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const nlohmann::json payload = parseJSONLine(result.out);
+    EXPECT_EQ(payload["overallScore"], expected.overallScore);
+    EXPECT_EQ(payload["grade"], std::string(dovrel::rawValue(expected.grade)));
+    EXPECT_EQ(payload["passedCount"], expected.passedCount());
+    EXPECT_EQ(payload["totalCount"], expected.totalCount());
+    EXPECT_EQ(payload["appliedCount"], 0);
+    EXPECT_EQ(payload["summary"], lines(expectedText(expected)).front());
+    ASSERT_EQ(payload["pillars"].size(), 4u);
+    EXPECT_EQ(payload["pillars"][0],
+              (nlohmann::json{{"passed", expected.pillarReports[0].passedCount},
+                              {"pillar", "speed"},
+                              {"score", expected.pillarReports[0].score},
+                              {"total", expected.pillarReports[0].totalCount}}));
+    const auto actionable = expected.actionableFindings();
+    ASSERT_EQ(payload["actionable"].size(), actionable.size());
+    const auto& first = actionable.front();
+    // An absent value is shown as the macOS default the audit judged, never as "Default".
+    EXPECT_EQ(payload["actionable"][0],
+              (nlohmann::json{{"current", first.currentValue.compactDisplay()},
+                              {"id", first.id()},
+                              {"impact", std::string(dovrel::titleEN(first.impact()))},
+                              {"passed", false},
+                              {"pillar", std::string(dovrel::rawValue(first.pillar()))},
+                              {"recommended", first.recommendedValue().compactDisplay()}}));
+    EXPECT_NE(first.currentValue.compactDisplay(), "Default");
+    // --restart without --apply restarts nothing.
+    EXPECT_TRUE(world.restarts().empty());
+    EXPECT_EQ(result.dataChanged, 0);
+}
+
+TEST_F(CliAuditTest, ApplyWritesEveryFixOnceAndReportsTheStateAfterIt) {
+    world.recordRestarts();
+    const std::size_t fixes = freshReport(false).actionableFindings().size();
+    RunResult result = world.run({"audit", "--apply", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    nlohmann::json payload = parseJSONLine(result.out);
+    EXPECT_EQ(payload["appliedCount"], fixes);
+    EXPECT_EQ(payload["actionable"], nlohmann::json::array());
+    EXPECT_EQ(payload["passedCount"], payload["totalCount"]);
+    EXPECT_EQ(result.dataChanged, 1);
+    EXPECT_TRUE(world.restarts().empty());
+    const nlohmann::json history = world.readDataFile("history.json");
+    EXPECT_EQ(history.size(), fixes);
+    for (const auto& record : history) {
+        EXPECT_EQ(record["source"], "cli-audit");
+    }
+
+    // Nothing left to fix: nothing written, nothing posted, and no suggestion lines.
+    result = world.run({"audit", "--apply", "--restart"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr(" 0 suggestion(s).\n"));
+    EXPECT_THAT(result.out, ::testing::Not(HasSubstr("Actionable suggestions:")));
+    EXPECT_EQ(lines(result.out).size(), 5u);
+    EXPECT_EQ(result.dataChanged, 0);
+    EXPECT_EQ(world.readDataFile("history.json").size(), fixes);
+    EXPECT_TRUE(world.restarts().empty());
+}
+
+TEST_F(CliAuditTest, ApplyWithRestartRestartsTheAffectedServices) {
+    world.recordRestarts();
+    const RunResult result = world.run({"audit", "--apply", "--restart"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(world.restarts().empty());
+    EXPECT_EQ(result.dataChanged, 1);
+}
+
+// Protected application containers are audited only when asked; without Full Disk Access their
+// values cannot be read and count as macOS defaults.
+TEST_F(CliAuditTest, IncludeProtectedWidensTheAudit) {
+    const RunResult narrow = world.run({"audit", "--json"});
+    world.setEnvironment("DOVREL_FULL_DISK_ACCESS", "1");
+    world.defaults({"write", "com.apple.Safari", "IncludeDevelopMenu", "-bool", "true"});
+    const RunResult wide = world.run({"audit", "--json", "--include-protected"});
+    ASSERT_EQ(wide.status, 0) << wide.err;
+    EXPECT_EQ(parseJSONLine(narrow.out)["totalCount"], freshReport(false).totalCount());
+    EXPECT_EQ(parseJSONLine(wide.out)["totalCount"], freshReport(true).totalCount());
+    EXPECT_GT(freshReport(true).totalCount(), freshReport(false).totalCount());
+}
+
+// A batch that fails leaves the command with status 1, no result and no signal.
+TEST_F(CliAuditTest, FailedFixBatchIsARuntimeFailure) {
+    const std::filesystem::path refusing = world.home() / "defaults-refusing-writes";
+    world.writeFile(refusing,
+                    "#!/bin/sh\n"
+                    "case \"$1\" in write|delete) echo 'disk on fire' >&2; exit 1;; esac\n"
+                    "exec '" +
+                        defaultsStandinPath() + "' \"$@\"\n");
+    std::filesystem::permissions(refusing, std::filesystem::perms::owner_all);
+    world.setEnvironment("DOVREL_DEFAULTS_EXECUTABLE", refusing.string());
+
+    RunResult result = world.run({"audit", "--apply"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, StartsWith("Error: "));
+    EXPECT_THAT(result.err, HasSubstr("disk on fire"));
+    EXPECT_EQ(result.dataChanged, 0);
+
+    result = world.run({"audit", "--apply", "--json"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(parseJSONLine(result.out)["ok"], false);
+}
+
+}  // namespace
+}  // namespace dovrel_cli_test

@@ -1,0 +1,252 @@
+// export-script, export-profile and import-profile, run as a user runs them.
+#include "CliTestSupport.h"
+
+#include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/services/TweakScriptExporter.h"
+#include "dovrel/core/services/TweakSnapshotStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dovrel_cli_test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const dovrel::TweakProfile& builtIn(const std::string& id) {
+    return *dovrel::TweakCatalog::profile(id);
+}
+
+// A custom profile answering to a built-in id: export-profile prefers it, the others do not.
+dovrel::TweakProfile shadowingProfile() {
+    return dovrel::TweakProfile::make("custom-minimal-0f0f", "My Minimal", "Benim Sade",
+                                      std::nullopt, std::nullopt, "CUSTOM", "ÖZEL", "Mine", "Benim",
+                                      "star", dovrel::TweakProfileTier::custom, {"minimal"},
+                                      {{"dock.autohide", dovrel::TweakValue::makeBool(true)}});
+}
+
+nlohmann::json withoutExportDate(nlohmann::json envelope) {
+    envelope.erase("exportedAt");
+    return envelope;
+}
+
+class CliExportImportTest : public ::testing::Test {
+  protected:
+    CliWorld world;
+};
+
+TEST_F(CliExportImportTest, ExportScriptWritesTheExportersScriptExactly) {
+    dovrel::TweakSnapshotStore(world.dataFolder()).saveCustomProfile(shadowingProfile());
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string profileId;
+    };
+    const std::vector<Case> cases = {
+        {{"export-script", "developer"}, "developer"},
+        {{"export-script", "MINIMAL"}, "minimal"},  // the built-in wins here
+        {{"export-script", "minimal", "--profile", "creator"}, "creator"},
+        {{"export-script", "--profile", "turbo"}, "pro-performance"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(::testing::PrintToString(row.arguments));
+        const RunResult result = world.run(row.arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out,
+                  dovrel::TweakScriptExporter::exportProfileScript(builtIn(row.profileId)));
+        EXPECT_EQ(result.dataChanged, 0);
+    }
+
+    const RunResult custom = world.run({"export-script", "custom-minimal-0f0f"});
+    EXPECT_EQ(custom.out, dovrel::TweakScriptExporter::exportProfileScript(shadowingProfile()));
+}
+
+TEST_F(CliExportImportTest, ExportScriptInJSONAndAsRollback) {
+    const dovrel::TweakProfile& developer = builtIn("developer");
+    RunResult result = world.run({"export-script", "developer", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("\\/usr\\/bin\\/defaults write"));
+    EXPECT_EQ(
+        parseJSONLine(result.out),
+        (nlohmann::json{{"ok", true},
+                        {"profileID", "developer"},
+                        {"rollback", false},
+                        {"script", dovrel::TweakScriptExporter::exportProfileScript(developer)},
+                        {"summary", "Generated bash script for 'Developer Speed'."}}));
+
+    // Without any stored baseline the rollback returns every tweak to its macOS default; with
+    // one it uses the recorded originals.
+    result = world.run({"export-script", "developer", "--rollback"});
+    EXPECT_EQ(result.out, dovrel::TweakScriptExporter::exportProfileRollbackScript(
+                              developer, {}, dovrel::TweakCatalog::allTweaks()));
+    world.defaults({"write", "com.apple.dock", "autohide", "-bool", "true"});
+    world.run({"set", "dock.autohide", "off"});
+    const auto baseline = dovrel::TweakSnapshotStore(world.dataFolder()).loadOriginalBaseline();
+    ASSERT_EQ(baseline.count("dock.autohide"), 1u);
+    result = world.run({"export-script", "developer", "--rollback", "--json"});
+    const nlohmann::json payload = parseJSONLine(result.out);
+    EXPECT_EQ(payload["rollback"], true);
+    EXPECT_EQ(payload["summary"], "Generated rollback.sh script for 'Developer Speed'.");
+    EXPECT_EQ(payload["script"], dovrel::TweakScriptExporter::exportProfileRollbackScript(
+                                     developer, baseline, dovrel::TweakCatalog::allTweaks()));
+}
+
+TEST_F(CliExportImportTest, ExportProfileWritesThePrettyEnvelopeInEveryMode) {
+    dovrel::TweakSnapshotStore(world.dataFolder()).saveCustomProfile(shadowingProfile());
+    const RunResult text = world.run({"export-profile", "minimal"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_GT(lines(text.out).size(), 3u);  // the one multi-line output of the tool
+    ASSERT_EQ(text.out.back(), '\n');
+    const nlohmann::json envelope = nlohmann::json::parse(text.out);
+    EXPECT_EQ(envelope["schemaVersion"], 1);
+    EXPECT_EQ(envelope["app"], "Dovrel");
+    EXPECT_EQ(envelope["kind"], "custom-profile");
+    EXPECT_EQ(envelope["profile"]["id"], "custom-minimal-0f0f");  // the user's own wins here
+    EXPECT_TRUE(envelope["exportedAt"].is_string());
+
+    const RunResult json = world.run({"export-profile", "minimal", "--json"});
+    EXPECT_EQ(withoutExportDate(nlohmann::json::parse(json.out)), withoutExportDate(envelope));
+
+    const RunResult builtInExport = world.run({"export-profile", "creator"});
+    EXPECT_EQ(nlohmann::json::parse(builtInExport.out)["profile"]["id"], "creator");
+    EXPECT_EQ(builtInExport.dataChanged, 0);
+}
+
+TEST_F(CliExportImportTest, ExportUsageErrors) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"export-script"}, "Usage: dovrel export-script <profile-id> [--rollback] [--json]"},
+        {{"export-script", "nothing"},
+         "Usage: dovrel export-script <profile-id> [--rollback] [--json]"},
+        {{"export-script", "--profile"},
+         "Usage: dovrel export-script <profile-id> [--rollback] [--json]"},
+        {{"export-profile"}, "Usage: dovrel export-profile <profile-id> [--json]"},
+        {{"export-profile", "nothing"}, "Usage: dovrel export-profile <profile-id> [--json]"},
+        {{"import-profile"}, "Usage: dovrel import-profile <path/to/profile.json> [--json]"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(::testing::PrintToString(row.arguments));
+        RunResult result = world.run(row.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Error: " + row.message + "\n");
+        std::vector<std::string> json = row.arguments;
+        json.push_back("--json");
+        result = world.run(json);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(parseJSONLine(result.out)["error"], row.message);
+    }
+}
+
+// An exported profile comes back as a new custom profile under an id of its own, every time.
+TEST_F(CliExportImportTest, ImportProfileRoundTrip) {
+    const std::filesystem::path file = world.home() / "exports" / "minimal.dovrel-profile.json";
+    world.writeFile(file, world.run({"export-profile", "minimal"}).out);
+
+    RunResult result = world.run({"import-profile", "~/exports/minimal.dovrel-profile.json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.dataChanged, 1);
+    std::vector<dovrel::TweakProfile> stored =
+        dovrel::TweakSnapshotStore(world.dataFolder()).loadCustomProfiles();
+    ASSERT_EQ(stored.size(), 1u);
+    const dovrel::TweakProfile first = stored.front();
+    EXPECT_EQ(first.tier, dovrel::TweakProfileTier::custom);
+    EXPECT_NE(first.id, "minimal");
+    EXPECT_EQ(result.out, "Imported custom profile 'Clean Minimal Desktop' (id: " + first.id +
+                              ", " + std::to_string(first.values.size()) + " tweaks).\n");
+
+    result = world.run({"import-profile", file.string(), "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    stored = dovrel::TweakSnapshotStore(world.dataFolder()).loadCustomProfiles();
+    ASSERT_EQ(stored.size(), 2u);
+    const nlohmann::json payload = parseJSONLine(result.out);
+    EXPECT_NE(payload["id"], first.id);
+    EXPECT_EQ(payload["id"], stored.front().id);
+    EXPECT_EQ(payload["name"], "Clean Minimal Desktop");
+    EXPECT_EQ(payload["tweakCount"], stored.front().values.size());
+    EXPECT_EQ(payload["summary"],
+              "Imported custom profile 'Clean Minimal Desktop' (id: " + stored.front().id + ", " +
+                  std::to_string(stored.front().values.size()) + " tweaks).");
+
+    // The imported profiles are listed and can be applied.
+    const RunResult profiles = world.run({"profiles", "--json"});
+    EXPECT_EQ(parseJSONLine(profiles.out)["count"], 9);
+    result = world.run({"mode", first.id});
+    EXPECT_EQ(result.status, 0) << result.err;
+}
+
+TEST_F(CliExportImportTest, ImportProfileFailuresStoreAndPostNothing) {
+    const std::filesystem::path notJSON = world.home() / "notes.txt";
+    world.writeFile(notJSON, "just some notes");
+    const std::filesystem::path onlyGuided = world.home() / "guided.json";
+    world.writeFile(onlyGuided,
+                    R"({"id":"x","nameEN":"Guided","nameTR":"Rehber","shortLabelEN":"G",)"
+                    R"("shortLabelTR":"G","descriptionEN":"","descriptionTR":"","symbolName":"s",)"
+                    R"("tier":"custom","aliases":[],)"
+                    R"("values":{"privacy.guided-firewall":{"type":"bool","boolValue":true}}})");
+    const std::filesystem::path huge = world.home() / "huge.json";
+    world.writeFile(huge, std::string(4 * 1024 * 1024 + 1, ' '));
+    const std::filesystem::path exactlyFourMiB = world.home() / "four.json";
+    world.writeFile(exactlyFourMiB, std::string(4 * 1024 * 1024, ' '));
+
+    struct Case {
+        std::string path;
+        std::string errStart;
+    };
+    const std::vector<Case> cases = {
+        {(world.home() / "missing.json").string(), "Error: Could not read '" +
+                                                       (world.home() / "missing.json").string() +
+                                                       "': No such file or directory."},
+        {world.home().string(), "Error: Could not read '" + world.home().string() + "': "},
+        {notJSON.string(), "Error: Could not import custom profile JSON: "},
+        {onlyGuided.string(),
+         "Error: Select a source with at least one valid tweak before saving a custom "
+         "profile.\n"},
+        {huge.string(), "Error: The file '" + huge.string() + "' is larger than 4 MiB"},
+        // Within the limit the content decides.
+        {exactlyFourMiB.string(), "Error: Could not import custom profile JSON: "},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.path);
+        const RunResult result = world.run({"import-profile", row.path});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_THAT(result.err, StartsWith(row.errStart));
+        EXPECT_EQ(lines(result.err).size(), 1u);
+        EXPECT_EQ(result.dataChanged, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(world.dataFolder() / "custom-profiles.json"));
+}
+
+// A damaged custom-profiles file is never emptied silently: the store keeps it aside and the
+// tool says so on standard error.
+TEST_F(CliExportImportTest, ImportIntoADamagedStoreKeepsTheDamagedFileAside) {
+    const std::filesystem::path stored = world.dataFolder() / "custom-profiles.json";
+    world.writeFile(stored, "[{\"broken\": ");
+    const std::filesystem::path file = world.home() / "creator.json";
+    world.writeFile(file, world.run({"export-profile", "creator"}).out);
+
+    const RunResult result = world.run({"import-profile", file.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, StartsWith("Warning: "));
+    EXPECT_THAT(result.err, HasSubstr("custom-profiles.json"));
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(world.dataFolder())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("custom-profiles.json.corrupt-", 0) == 0) {
+            keptAside = readFile(entry.path()) == "[{\"broken\": ";
+        }
+    }
+    EXPECT_TRUE(keptAside);
+    EXPECT_EQ(dovrel::TweakSnapshotStore(world.dataFolder()).loadCustomProfiles().size(), 1u);
+}
+
+}  // namespace
+}  // namespace dovrel_cli_test
