@@ -8,6 +8,8 @@
 //
 // Prints each ratio with its bound.
 
+#include "bench/RatioReporter.h"
+
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 
@@ -235,26 +237,6 @@ void BM_DovrelListJSON(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DovrelListJSON)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-// Remembers each benchmark's mean time per iteration beside the usual console output.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const {
-        const auto found = seconds_.find(name);
-        return found == seconds_.end() ? 0.0 : found->second;
-    }
-
-  private:
-    std::map<std::string, double> seconds_;
-};
 
 void printRatio(const RatioReporter& reporter, const char* what, const char* measured,
                 const char* floor, double bound) {
