@@ -67,7 +67,7 @@ TweakEngine& Invocation::engine() {
     if (!engine_) {
         store();
         engine_ = std::make_unique<TweakEngine>(
-            TweakCatalog::allTweaks(), executor(), store_,
+            TweakCatalog::sharedAllTweaks(), executor(), store_,
             [](const std::string& message) { writeWarning(message); });
     }
     return *engine_;

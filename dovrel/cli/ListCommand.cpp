@@ -30,14 +30,22 @@ struct Payload {
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Payload, ok, count, tweaks, summary)
 
-// A name that is no category is no error: it lists what a bare `list` lists.
-std::vector<TweakDescriptor> selectTweaks(const std::optional<std::string>& categoryName) {
+// A category lists all of its tweaks, guided ones included; a bare `list` lists every tweak the
+// engine may write. A name that is no category is no error: it lists what a bare `list` lists.
+// Pointers into the catalog, which lives as long as the program: the list copies no descriptor.
+std::vector<const TweakDescriptor*> selectTweaks(const std::optional<std::string>& categoryName) {
+    std::optional<TweakCategory> category;
     if (categoryName) {
-        if (const auto category = tweakCategoryFromRaw(pelm::unicode::lowercased(*categoryName))) {
-            return TweakCatalog::tweaks(*category);
+        category = tweakCategoryFromRaw(pelm::unicode::lowercased(*categoryName));
+    }
+    std::vector<const TweakDescriptor*> selected;
+    for (const TweakDescriptor& tweak : TweakCatalog::allTweaks()) {
+        if (category ? tweak.category == *category
+                     : tweak.safetyLevel != TweakSafetyLevel::guidedManual) {
+            selected.push_back(&tweak);
         }
     }
-    return TweakCatalog::executableTweaks();
+    return selected;
 }
 
 Row rowFor(const TweakDescriptor& tweak) {
@@ -55,20 +63,23 @@ Row rowFor(const TweakDescriptor& tweak) {
 }  // namespace
 
 void ListCommand::execute(Invocation& invocation) const {
-    const std::vector<TweakDescriptor> tweaks = selectTweaks(invocation.option("--category"));
+    const std::vector<const TweakDescriptor*> tweaks =
+        selectTweaks(invocation.option("--category"));
     const std::string countLine = std::to_string(tweaks.size()) + " macOS tweak(s) available.";
     if (invocation.jsonMode()) {
         Payload payload{.count = static_cast<int>(tweaks.size()), .summary = countLine};
-        for (const TweakDescriptor& tweak : tweaks) {
-            payload.tweaks.push_back(rowFor(tweak));
+        payload.tweaks.reserve(tweaks.size());
+        for (const TweakDescriptor* tweak : tweaks) {
+            payload.tweaks.push_back(rowFor(*tweak));
         }
         invocation.printJSON(payload);
         return;
     }
     std::string text;
-    for (const TweakDescriptor& tweak : tweaks) {
-        text += "[" + std::string(rawValue(tweak.category)) + "] " + tweak.id + " — " +
-                tweak.titleEN + " (recommended: " + tweak.recommendedValue.compactDisplay() + ")\n";
+    for (const TweakDescriptor* tweak : tweaks) {
+        text += "[" + std::string(rawValue(tweak->category)) + "] " + tweak->id + " — " +
+                tweak->titleEN + " (recommended: " + tweak->recommendedValue.compactDisplay() +
+                ")\n";
     }
     invocation.printText(text);
 }

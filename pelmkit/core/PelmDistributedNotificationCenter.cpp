@@ -1,5 +1,6 @@
 #include "pelmkit/core/PelmDistributedNotificationCenter.h"
 
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <systemd/sd-bus.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <deque>
@@ -14,23 +16,81 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace pelm {
 namespace {
 
+// libsystemd is opened the first time a connection is wanted rather than when the program
+// starts: most runs of a command-line program never touch the bus, and loading libsystemd with
+// the six libraries it needs costs more than many of those runs take altogether.
+struct SdBusFunctions {
+    bool available = false;  // libsystemd was found with every function below
+    decltype(&sd_bus_open_user) openUser = nullptr;
+    decltype(&sd_bus_flush_close_unref) flushCloseUnref = nullptr;
+    decltype(&sd_bus_emit_signal) emitSignal = nullptr;
+    decltype(&sd_bus_flush) flush = nullptr;
+    decltype(&sd_bus_add_match) addMatch = nullptr;
+    decltype(&sd_bus_slot_unref) slotUnref = nullptr;
+    decltype(&sd_bus_process) process = nullptr;
+    decltype(&sd_bus_get_events) getEvents = nullptr;
+    decltype(&sd_bus_get_timeout) getTimeout = nullptr;
+    decltype(&sd_bus_get_fd) getFd = nullptr;
+    decltype(&sd_bus_query_sender_creds) querySenderCreds = nullptr;
+    decltype(&sd_bus_creds_get_euid) credsGetEuid = nullptr;
+    decltype(&sd_bus_creds_unref) credsUnref = nullptr;
+    decltype(&sd_bus_message_read) messageRead = nullptr;
+};
+
+const SdBusFunctions& sdBus() {
+    static const SdBusFunctions functions = [] {
+        SdBusFunctions loaded;
+        // Never closed: the functions stay in use until the process ends.
+        void* library = dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            return loaded;
+        }
+        bool complete = true;
+        const auto bind = [&](auto& slot, const char* name) {
+            slot = std::bit_cast<std::remove_reference_t<decltype(slot)>>(dlsym(library, name));
+            complete = complete && slot != nullptr;
+        };
+        bind(loaded.openUser, "sd_bus_open_user");
+        bind(loaded.flushCloseUnref, "sd_bus_flush_close_unref");
+        bind(loaded.emitSignal, "sd_bus_emit_signal");
+        bind(loaded.flush, "sd_bus_flush");
+        bind(loaded.addMatch, "sd_bus_add_match");
+        bind(loaded.slotUnref, "sd_bus_slot_unref");
+        bind(loaded.process, "sd_bus_process");
+        bind(loaded.getEvents, "sd_bus_get_events");
+        bind(loaded.getTimeout, "sd_bus_get_timeout");
+        bind(loaded.getFd, "sd_bus_get_fd");
+        bind(loaded.querySenderCreds, "sd_bus_query_sender_creds");
+        bind(loaded.credsGetEuid, "sd_bus_creds_get_euid");
+        bind(loaded.credsUnref, "sd_bus_creds_unref");
+        bind(loaded.messageRead, "sd_bus_message_read");
+        loaded.available = complete;
+        return loaded;
+    }();
+    return functions;
+}
+
 struct BusCloser {
-    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
+    void operator()(sd_bus* bus) const { sdBus().flushCloseUnref(bus); }
 };
 using BusHandle = std::unique_ptr<sd_bus, BusCloser>;
 
 BusHandle openSessionBus() {
-    sd_bus* bus = nullptr;
-    if (sd_bus_open_user(&bus) < 0) {
+    if (!sdBus().available) {
         return nullptr;
     }
-    return BusHandle(bus);
+    sd_bus* connection = nullptr;
+    if (sdBus().openUser(&connection) < 0) {
+        return nullptr;
+    }
+    return BusHandle(connection);
 }
 
 // A name that cannot stand inside a quoted match-rule value is matched on the interface alone;
@@ -127,10 +187,10 @@ struct PelmDistributedNotificationCenter::Impl {
                     return false;
                 }
             }
-            int result = sd_bus_emit_signal(postBus.get(), objectPath, interfaceName, memberName,
+            int result = sdBus().emitSignal(postBus.get(), objectPath, interfaceName, memberName,
                                             "ss", name.c_str(), userInfo.c_str());
             if (result >= 0) {
-                result = sd_bus_flush(postBus.get());
+                result = sdBus().flush(postBus.get());
             }
             if (result >= 0) {
                 return true;
@@ -178,7 +238,7 @@ struct PelmDistributedNotificationCenter::Impl {
             return true;
         }
         auto match = std::make_unique<Match>(Match{this, name, nullptr});
-        if (sd_bus_add_match(bus, &match->slot, matchRule(name).c_str(), &Impl::onSignal,
+        if (sdBus().addMatch(bus, &match->slot, matchRule(name).c_str(), &Impl::onSignal,
                              match.get()) < 0) {
             return false;
         }
@@ -196,7 +256,7 @@ struct PelmDistributedNotificationCenter::Impl {
             }
         }
         if (auto found = slots.find(name); found != slots.end()) {
-            sd_bus_slot_unref(found->second->slot);
+            sdBus().slotUnref(found->second->slot);
             slots.erase(found);
         }
     }
@@ -219,7 +279,7 @@ struct PelmDistributedNotificationCenter::Impl {
 
     void runLoop(sd_bus* bus) {
         while (runPendingCommands(bus)) {
-            const int processed = sd_bus_process(bus, nullptr);
+            const int processed = sdBus().process(bus, nullptr);
             if (processed < 0) {
                 break;
             }
@@ -231,10 +291,10 @@ struct PelmDistributedNotificationCenter::Impl {
             }
         }
         for (auto& [name, match] : slots) {
-            sd_bus_slot_unref(match->slot);
+            sdBus().slotUnref(match->slot);
         }
         slots.clear();
-        sd_bus_flush_close_unref(bus);
+        sdBus().flushCloseUnref(bus);
         // Callers still waiting for a command learn that it failed.
         std::deque<Command> leftover;
         {
@@ -248,12 +308,12 @@ struct PelmDistributedNotificationCenter::Impl {
     }
 
     bool waitForBusOrWake(sd_bus* bus) const {
-        const int events = sd_bus_get_events(bus);
+        const int events = sdBus().getEvents(bus);
         if (events < 0) {
             return false;
         }
         std::uint64_t timeoutMicroseconds = UINT64_MAX;
-        if (sd_bus_get_timeout(bus, &timeoutMicroseconds) < 0) {
+        if (sdBus().getTimeout(bus, &timeoutMicroseconds) < 0) {
             timeoutMicroseconds = UINT64_MAX;
         }
         int timeoutMilliseconds = -1;
@@ -268,7 +328,7 @@ struct PelmDistributedNotificationCenter::Impl {
             timeoutMilliseconds =
                 static_cast<int>(std::min<std::uint64_t>((remaining + 999) / 1000, INT_MAX));
         }
-        pollfd descriptors[2] = {{sd_bus_get_fd(bus), static_cast<short>(events), 0},
+        pollfd descriptors[2] = {{sdBus().getFd(bus), static_cast<short>(events), 0},
                                  {wakeFD, POLLIN, 0}};
         const int result = poll(descriptors, 2, timeoutMilliseconds);
         if (result < 0 && errno != EINTR) {
@@ -283,12 +343,12 @@ struct PelmDistributedNotificationCenter::Impl {
 
     static bool senderIsSameUser(sd_bus_message* message) {
         sd_bus_creds* creds = nullptr;
-        if (sd_bus_query_sender_creds(message, SD_BUS_CREDS_EUID, &creds) < 0) {
+        if (sdBus().querySenderCreds(message, SD_BUS_CREDS_EUID, &creds) < 0) {
             return false;
         }
         uid_t euid = 0;
-        const bool known = sd_bus_creds_get_euid(creds, &euid) >= 0;
-        sd_bus_creds_unref(creds);
+        const bool known = sdBus().credsGetEuid(creds, &euid) >= 0;
+        sdBus().credsUnref(creds);
         return known && euid == geteuid();
     }
 
@@ -297,7 +357,7 @@ struct PelmDistributedNotificationCenter::Impl {
         Impl* self = match->center;
         const char* name = nullptr;
         const char* userInfo = nullptr;
-        if (sd_bus_message_read(message, "ss", &name, &userInfo) < 0 || name == nullptr ||
+        if (sdBus().messageRead(message, "ss", &name, &userInfo) < 0 || name == nullptr ||
             match->name != name) {
             return 0;
         }

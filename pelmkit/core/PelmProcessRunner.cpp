@@ -13,7 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <chrono>
+#include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -474,11 +478,15 @@ enum class Stream { out, err };
 class OutputPump {
   public:
     OutputPump(Pipe& out, Pipe& err, Child& child, int wakeFd, BoundedBuffer& buffer,
-               const std::function<void(const std::string&)>& onOutput)
+               const std::function<void(const std::string&)>& onOutput,
+               PelmProcessCancellation* deadlineToken,
+               std::optional<std::chrono::steady_clock::time_point> deadline)
         : out_(std::move(out.read)),
           err_(std::move(err.read)),
           child_(child),
           wakeFd_(wakeFd),
+          deadlineToken_(deadlineToken),
+          deadline_(deadline),
           buffer_(buffer),
           onOutput_(onOutput),
           chunk_(std::make_unique_for_overwrite<char[]>(kReadChunk)) {}
@@ -511,7 +519,7 @@ class OutputPump {
         const int childIndex = watch(exited_ ? -1 : child_.pidfd());
         const int wakeIndex = watch(cancelSeen_ ? -1 : wakeFd_);
 
-        if (poll(fds.data(), count, -1) < 0) {
+        if (poll(fds.data(), count, pollTimeout()) < 0) {
             if (errno == EINTR) {
                 return;
             }
@@ -535,6 +543,24 @@ class OutputPump {
             [[maybe_unused]] const ssize_t drained = read(wakeFd_, &pending, sizeof pending);
             cancelSeen_ = true;
         }
+    }
+
+    // Milliseconds poll may wait: forever without a deadline; once the deadline has passed, the
+    // token is cancelled (which terminates the child and wakes this loop) and the wait is again
+    // unbounded, since the wake descriptor now reports at once.
+    int pollTimeout() {
+        if (!deadline_ || cancelSeen_) {
+            return -1;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            *deadline_ - std::chrono::steady_clock::now());
+        if (left.count() > 0) {
+            return static_cast<int>(
+                std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX));
+        }
+        deadline_.reset();
+        deadlineToken_->cancel();
+        return -1;
     }
 
     void readChunk(UniqueFd& fd, Stream stream) {
@@ -563,6 +589,8 @@ class OutputPump {
     UniqueFd err_;
     Child& child_;
     int wakeFd_;
+    PelmProcessCancellation* deadlineToken_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
     BoundedBuffer& buffer_;
     const std::function<void(const std::string&)>& onOutput_;
     std::unique_ptr<char[]> chunk_;
@@ -586,8 +614,11 @@ namespace PelmProcessRunner {
 PelmProcessResult run(const std::filesystem::path& executable,
                       const std::vector<std::string>& arguments,
                       const PelmProcessRunOptions& options) {
-    // Our own reference: the caller's options may drop theirs while the child runs.
-    const std::shared_ptr<PelmProcessCancellation> token = options.cancellation;
+    // Our own reference: the caller's options may drop theirs while the child runs. A deadline
+    // without a token gets a token of its own, so that it ends the run the way a cancel does.
+    const std::shared_ptr<PelmProcessCancellation> token =
+        options.cancellation || !options.deadline ? options.cancellation
+                                                  : std::make_shared<PelmProcessCancellation>();
     if (token && token->isCancelled()) {
         throw PelmProcessError::cancelled();
     }
@@ -610,7 +641,8 @@ PelmProcessResult run(const std::filesystem::path& executable,
     err.write.reset();
 
     BoundedBuffer buffer(options.captureFullStdout);
-    OutputPump pump(out, err, child, wakeFd.get(), buffer, options.onOutput);
+    OutputPump pump(out, err, child, wakeFd.get(), buffer, options.onOutput, token.get(),
+                    options.deadline);
     const std::int32_t exitCode = pump.pump();
     attachment.detachAll();
 

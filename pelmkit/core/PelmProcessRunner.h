@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -81,6 +82,9 @@ struct PelmProcessRunOptions {
     std::optional<std::map<std::string, std::string>> environment;
     bool captureFullStdout = true;
     std::shared_ptr<PelmProcessCancellation> cancellation;
+    // When set, the run is cancelled (the token above, or one of its own) once this moment has
+    // passed: the child is terminated and run() throws PelmProcessError::cancelled.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     // Called with each chunk of either stream that is valid UTF-8 by itself while the child
     // runs, and with the chunks of standard output that are still read after it has ended.
     // This implementation calls it on the thread that called run(); write it so that it is

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -471,6 +472,40 @@ TEST(PelmProcessCancellation, CancelWhileRunningTerminatesTheChildAndFails) {
     std::string signalName;
     marker >> signalName;
     EXPECT_EQ(signalName, "TERM");
+}
+
+// A deadline ends a run the way a cancel does, with or without a token of the caller's, and a
+// run that finishes in time is not touched by its deadline.
+TEST(PelmProcessRunOptions, DeadlineTerminatesALateChildAndSparesAPromptOne) {
+    for (const bool callerToken : {false, true}) {
+        SCOPED_TRACE(callerToken ? "with the caller's token" : "without a token");
+        TemporaryDirectory directory;
+        const fs::path terminated = directory.path() / "terminated";
+        PelmProcessRunOptions options;
+        if (callerToken) {
+            options.cancellation = std::make_shared<PelmProcessCancellation>();
+        }
+        options.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_TRUE(failsWithCancelled([&] {
+            runShell("trap 'echo TERM > \"$1\"; exit 0' TERM\nwhile :; do sleep 0.05; done\n",
+                     {terminated.string()}, options);
+        }));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        std::ifstream marker(terminated);
+        std::string signalName;
+        marker >> signalName;
+        EXPECT_EQ(signalName, "TERM");
+        if (callerToken) {
+            EXPECT_TRUE(options.cancellation->isCancelled());
+        }
+    }
+
+    PelmProcessRunOptions prompt;
+    prompt.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const PelmProcessResult result = runShell("echo done", {}, prompt);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.stdoutBytes, "done\n");
 }
 
 // A SIGTERM that our process ignores or blocks would survive exec and make the child deaf to

@@ -6,12 +6,14 @@
 #include "pelmkit/core/PelmUnicode.h"
 
 #include <functional>
+#include <iterator>
+#include <memory>
 
 namespace dovrel::TweakCatalog {
 
 namespace {
 
-using CategoryList = const std::vector<TweakDescriptor>& (*)();
+using CategoryList = std::vector<TweakDescriptor> (*)();
 
 // In the order of TweakCategory's cases, so that the catalog order is category order.
 constexpr std::array<CategoryList, 12> kCategoryLists = {
@@ -51,15 +53,21 @@ const std::vector<ProfileKeys>& profileKeys() {
 
 }  // namespace
 
-const std::vector<TweakDescriptor>& allTweaks() {
-    static const std::vector<TweakDescriptor> tweaks = [] {
+std::shared_ptr<const std::vector<TweakDescriptor>> sharedAllTweaks() {
+    static const auto tweaks = [] {
         std::vector<TweakDescriptor> joined;
         for (CategoryList list : kCategoryLists) {
-            const std::vector<TweakDescriptor>& rows = list();
-            joined.insert(joined.end(), rows.begin(), rows.end());
+            std::vector<TweakDescriptor> rows = list();
+            joined.insert(joined.end(), std::make_move_iterator(rows.begin()),
+                          std::make_move_iterator(rows.end()));
         }
-        return joined;
+        return std::make_shared<const std::vector<TweakDescriptor>>(std::move(joined));
     }();
+    return tweaks;
+}
+
+const std::vector<TweakDescriptor>& allTweaks() {
+    static const std::vector<TweakDescriptor>& tweaks = *sharedAllTweaks();
     return tweaks;
 }
 

@@ -4,6 +4,7 @@
 #include "dovrel/core/models/TweakDescriptor.h"
 #include "dovrel/core/models/TweakProfile.h"
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,8 @@ namespace dovrel::TweakCatalog {
 
 // The twelve category lists joined in category order: 198 descriptors.
 const std::vector<TweakDescriptor>& allTweaks();
+// The same list, for holders that share it rather than copy it (a TweakEngine).
+std::shared_ptr<const std::vector<TweakDescriptor>> sharedAllTweaks();
 // allTweaks without the guided manual ones: the tweaks the engine may write.
 const std::vector<TweakDescriptor>& executableTweaks();
 // Every descriptor of allTweaks by its id; the keys view the descriptors' own ids.

@@ -2,8 +2,8 @@
 
 namespace dovrel::TweakCatalogTables {
 
-const std::vector<TweakDescriptor>& appearanceTweaks() {
-    static const std::vector<TweakDescriptor> tweaks = {
+std::vector<TweakDescriptor> appearanceTweaks() {
+    TweakDescriptor rows[] = {
         {
             .id = "appearance.accent-color",
             .category = TweakCategory::appearance,
@@ -225,7 +225,7 @@ const std::vector<TweakDescriptor>& appearanceTweaks() {
             .restartTarget = TweakServiceTarget::none,
         },
     };
-    return tweaks;
+    return moveRows(rows);
 }
 
 }  // namespace dovrel::TweakCatalogTables

@@ -16,8 +16,8 @@ std::vector<TweakOption> textEditEncodingOptions() {
 
 }  // namespace
 
-const std::vector<TweakDescriptor>& developerTweaks() {
-    static const std::vector<TweakDescriptor> tweaks = {
+std::vector<TweakDescriptor> developerTweaks() {
+    TweakDescriptor rows[] = {
         {
             .id = "developer.safari-develop-menu",
             .category = TweakCategory::developer,
@@ -411,11 +411,11 @@ const std::vector<TweakDescriptor>& developerTweaks() {
             .restartTarget = TweakServiceTarget::none,
         },
     };
-    return tweaks;
+    return moveRows(rows);
 }
 
-const std::vector<TweakDescriptor>& systemTweaks() {
-    static const std::vector<TweakDescriptor> tweaks = {
+std::vector<TweakDescriptor> systemTweaks() {
+    TweakDescriptor rows[] = {
         {
             .id = "system.expand-save-panel",
             .category = TweakCategory::system,
@@ -907,7 +907,7 @@ const std::vector<TweakDescriptor>& systemTweaks() {
             .guidedCommand = "spctl -a -vvv -t install /Applications/YourApp.app",
         },
     };
-    return tweaks;
+    return moveRows(rows);
 }
 
 }  // namespace dovrel::TweakCatalogTables

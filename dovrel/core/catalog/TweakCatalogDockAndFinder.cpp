@@ -2,10 +2,10 @@
 
 namespace dovrel::TweakCatalogTables {
 
-const std::vector<TweakDescriptor>& dockTweaks() {
+std::vector<TweakDescriptor> dockTweaks() {
     // Every Dock key is read by the Dock process only when it starts, so each row restarts it;
     // com.apple.spaces included, because the Dock also owns Spaces and Mission Control.
-    static const std::vector<TweakDescriptor> tweaks = {
+    TweakDescriptor rows[] = {
         {
             .id = "dock.tilesize",
             .category = TweakCategory::dock,
@@ -482,13 +482,13 @@ const std::vector<TweakDescriptor>& dockTweaks() {
             .restartTarget = TweakServiceTarget::dock,
         },
     };
-    return tweaks;
+    return moveRows(rows);
 }
 
-const std::vector<TweakDescriptor>& finderTweaks() {
+std::vector<TweakDescriptor> finderTweaks() {
     // Finder picks up its preferences when it launches, so its rows restart it; the two
     // desktop-services keys belong to no single process and apply without a restart.
-    static const std::vector<TweakDescriptor> tweaks = {
+    TweakDescriptor rows[] = {
         {
             .id = "finder.show-pathbar",
             .category = TweakCategory::finder,
@@ -1006,7 +1006,7 @@ const std::vector<TweakDescriptor>& finderTweaks() {
             .restartTarget = TweakServiceTarget::finder,
         },
     };
-    return tweaks;
+    return moveRows(rows);
 }
 
 }  // namespace dovrel::TweakCatalogTables

@@ -2,10 +2,10 @@
 
 namespace dovrel::TweakCatalogTables {
 
-const std::vector<TweakDescriptor>& inputTweaks() {
+std::vector<TweakDescriptor> inputTweaks() {
     // Several of these keys look like domains (com.apple.mouse.scaling and the like) but are keys
     // of the global domain, where the keyboard and pointer settings live.
-    static const std::vector<TweakDescriptor> tweaks = {
+    TweakDescriptor rows[] = {
         {
             .id = "input.press-and-hold",
             .category = TweakCategory::input,
@@ -305,11 +305,11 @@ const std::vector<TweakDescriptor>& inputTweaks() {
             .restartTarget = TweakServiceTarget::none,
         },
     };
-    return tweaks;
+    return moveRows(rows);
 }
 
-const std::vector<TweakDescriptor>& menuBarTweaks() {
-    static const std::vector<TweakDescriptor> tweaks = {
+std::vector<TweakDescriptor> menuBarTweaks() {
+    TweakDescriptor rows[] = {
         {
             .id = "menubar.clock-seconds",
             .category = TweakCategory::menubar,
@@ -563,7 +563,7 @@ const std::vector<TweakDescriptor>& menuBarTweaks() {
             .restartTarget = TweakServiceTarget::systemUIServer,
         },
     };
-    return tweaks;
+    return moveRows(rows);
 }
 
 }  // namespace dovrel::TweakCatalogTables

@@ -2,9 +2,9 @@
 
 namespace dovrel::TweakCatalogTables {
 
-const std::vector<TweakDescriptor>& screenshotTweaks() {
+std::vector<TweakDescriptor> screenshotTweaks() {
     // The screenshot tool picks up changed settings only after SystemUIServer restarts.
-    static const std::vector<TweakDescriptor> tweaks = {
+    TweakDescriptor rows[] = {
         {
             .id = "screenshots.type",
             .category = TweakCategory::screenshots,
@@ -182,11 +182,11 @@ const std::vector<TweakDescriptor>& screenshotTweaks() {
             .restartTarget = TweakServiceTarget::systemUIServer,
         },
     };
-    return tweaks;
+    return moveRows(rows);
 }
 
-const std::vector<TweakDescriptor>& windowTweaks() {
-    static const std::vector<TweakDescriptor> tweaks = {
+std::vector<TweakDescriptor> windowTweaks() {
+    TweakDescriptor rows[] = {
         {
             .id = "windows.springing-enabled",
             .category = TweakCategory::windows,
@@ -517,7 +517,7 @@ const std::vector<TweakDescriptor>& windowTweaks() {
             .restartTarget = TweakServiceTarget::dock,
         },
     };
-    return tweaks;
+    return moveRows(rows);
 }
 
 }  // namespace dovrel::TweakCatalogTables

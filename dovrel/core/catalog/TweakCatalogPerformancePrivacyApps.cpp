@@ -2,8 +2,8 @@
 
 namespace dovrel::TweakCatalogTables {
 
-const std::vector<TweakDescriptor>& performanceTweaks() {
-    static const std::vector<TweakDescriptor> tweaks = {
+std::vector<TweakDescriptor> performanceTweaks() {
+    TweakDescriptor rows[] = {
         {
             .id = "perf.window-open-anim",
             .category = TweakCategory::performance,
@@ -174,11 +174,11 @@ const std::vector<TweakDescriptor>& performanceTweaks() {
             .restartTarget = TweakServiceTarget::none,
         },
     };
-    return tweaks;
+    return moveRows(rows);
 }
 
-const std::vector<TweakDescriptor>& privacyTweaks() {
-    static const std::vector<TweakDescriptor> tweaks = {
+std::vector<TweakDescriptor> privacyTweaks() {
+    TweakDescriptor rows[] = {
         {
             .id = "privacy.safari-dnt",
             .category = TweakCategory::privacy,
@@ -499,11 +499,11 @@ const std::vector<TweakDescriptor>& privacyTweaks() {
             .guidedCommand = "fdesetup status",
         },
     };
-    return tweaks;
+    return moveRows(rows);
 }
 
-const std::vector<TweakDescriptor>& appsTweaks() {
-    static const std::vector<TweakDescriptor> tweaks = {
+std::vector<TweakDescriptor> appsTweaks() {
+    TweakDescriptor rows[] = {
         {
             .id = "apps.safari-status-bar",
             .category = TweakCategory::apps,
@@ -729,7 +729,7 @@ const std::vector<TweakDescriptor>& appsTweaks() {
             .restartTarget = TweakServiceTarget::none,
         },
     };
-    return tweaks;
+    return moveRows(rows);
 }
 
 }  // namespace dovrel::TweakCatalogTables

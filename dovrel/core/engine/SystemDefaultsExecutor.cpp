@@ -13,14 +13,11 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <initializer_list>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 namespace dovrel {
@@ -32,41 +29,6 @@ using pelm::PelmProcessResult;
 
 // ---------------------------------------------------------------------------------------------
 // Running commands
-
-// Cancels a token once its deadline has passed, from its own thread, unless it was disarmed
-// first (by going out of scope). Nothing is locked while the child runs: the lock only guards
-// the finished flag.
-class TimeoutWatchdog {
-  public:
-    TimeoutWatchdog(std::shared_ptr<pelm::PelmProcessCancellation> token,
-                    std::chrono::milliseconds timeout)
-        : thread_([this, token = std::move(token),
-                   deadline = std::chrono::steady_clock::now() + timeout] {
-              std::unique_lock lock(mutex_);
-              if (!finished_changed_.wait_until(lock, deadline, [this] { return finished_; })) {
-                  lock.unlock();
-                  token->cancel();
-              }
-          }) {}
-
-    ~TimeoutWatchdog() {
-        {
-            std::lock_guard lock(mutex_);
-            finished_ = true;
-        }
-        finished_changed_.notify_one();
-        thread_.join();
-    }
-
-    TimeoutWatchdog(const TimeoutWatchdog&) = delete;
-    TimeoutWatchdog& operator=(const TimeoutWatchdog&) = delete;
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable finished_changed_;
-    bool finished_ = false;
-    std::thread thread_;  // last, so that it starts after the members it uses exist
-};
 
 bool isCancellation(const PelmProcessError& error) {
     return error.errorCase() == PelmProcessError::Case::cancelled;
@@ -423,11 +385,9 @@ std::filesystem::path SystemDefaultsExecutor::killallExecutablePath() {
 PelmProcessResult SystemDefaultsExecutor::runStaticProcess(
     const std::filesystem::path& executable, const std::vector<std::string>& arguments,
     std::chrono::milliseconds timeout) {
-    auto token = std::make_shared<pelm::PelmProcessCancellation>();
-    const TimeoutWatchdog watchdog(token, timeout);
     pelm::PelmProcessRunOptions options;
     options.captureFullStdout = true;
-    options.cancellation = token;
+    options.deadline = std::chrono::steady_clock::now() + timeout;
     return pelm::PelmProcessRunner::run(executable, arguments, options);
 }
 

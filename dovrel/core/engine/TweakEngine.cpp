@@ -90,14 +90,20 @@ struct TweakEngine::BatchRun {
 TweakEngine::TweakEngine(std::vector<TweakDescriptor> catalog,
                          std::shared_ptr<const DefaultsExecuting> executor,
                          std::shared_ptr<TweakSnapshotStore> store, WarningHandler warn)
+    : TweakEngine(std::make_shared<const std::vector<TweakDescriptor>>(std::move(catalog)),
+                  std::move(executor), std::move(store), std::move(warn)) {}
+
+TweakEngine::TweakEngine(std::shared_ptr<const std::vector<TweakDescriptor>> catalog,
+                         std::shared_ptr<const DefaultsExecuting> executor,
+                         std::shared_ptr<TweakSnapshotStore> store, WarningHandler warn)
     : catalog_(std::move(catalog)),
       executor_(std::move(executor)),
       store_(std::move(store)),
       warn_(warn ? std::move(warn) : WarningHandler(writeWarningToStandardError)) {
-    if (!executor_ || !store_) {
-        throw std::invalid_argument("TweakEngine needs an executor and a store");
+    if (!catalog_ || !executor_ || !store_) {
+        throw std::invalid_argument("TweakEngine needs a catalog, an executor and a store");
     }
-    for (const TweakDescriptor& descriptor : catalog_) {
+    for (const TweakDescriptor& descriptor : *catalog_) {
         if (!catalogByID_.emplace(descriptor.id, &descriptor).second) {
             // Two tweaks under one id would make every change, baseline and record ambiguous;
             // that is a broken build of the catalog, not something to run with.
@@ -213,7 +219,7 @@ std::map<std::string, TweakValue> TweakEngine::loadAllLiveStates(bool includeSan
 
     std::map<std::string, DefaultsReadResult> loaded;
     std::vector<const TweakDescriptor*> toRead;
-    for (const TweakDescriptor& descriptor : catalog_) {
+    for (const TweakDescriptor& descriptor : *catalog_) {
         if (isGuided(descriptor) ||
             (!includeSandboxedContainers && isProtectedContainer(descriptor))) {
             loaded.insert_or_assign(descriptor.id, DefaultsReadResult::notRead());
@@ -669,7 +675,7 @@ std::vector<TweakChangeRecord> TweakEngine::applyProfile(const TweakProfile& pro
 std::map<std::string, TweakValue> TweakEngine::categoryValues(TweakCategory category,
                                                               bool recommended) const {
     std::map<std::string, TweakValue> values;
-    for (const TweakDescriptor& descriptor : catalog_) {
+    for (const TweakDescriptor& descriptor : *catalog_) {
         if (descriptor.category == category && !isGuided(descriptor)) {
             values.insert_or_assign(descriptor.id, recommended ? descriptor.recommendedValue
                                                                : descriptor.macOSDefaultValue);
@@ -737,7 +743,7 @@ TweakSnapshot TweakEngine::createSnapshot(const std::string& name,
         snapshot.notes = pelm::unicode::trimmed(*notes);
     }
     std::lock_guard lock(mutex_);
-    for (const TweakDescriptor& descriptor : catalog_) {
+    for (const TweakDescriptor& descriptor : *catalog_) {
         if (isGuided(descriptor)) {
             continue;
         }

@@ -72,11 +72,15 @@ class TweakEngine {
     TweakEngine(std::vector<TweakDescriptor> catalog,
                 std::shared_ptr<const DefaultsExecuting> executor,
                 std::shared_ptr<TweakSnapshotStore> store, WarningHandler warn = {});
+    // The same over a catalog shared with others (TweakCatalog::sharedAllTweaks()), not copied.
+    TweakEngine(std::shared_ptr<const std::vector<TweakDescriptor>> catalog,
+                std::shared_ptr<const DefaultsExecuting> executor,
+                std::shared_ptr<TweakSnapshotStore> store, WarningHandler warn = {});
 
     TweakEngine(const TweakEngine&) = delete;
     TweakEngine& operator=(const TweakEngine&) = delete;
 
-    const std::vector<TweakDescriptor>& catalog() const { return catalog_; }
+    const std::vector<TweakDescriptor>& catalog() const { return *catalog_; }
 
     // --- State, loading and validation ----------------------------------------------------------
 
@@ -176,8 +180,9 @@ class TweakEngine {
     std::map<std::string, TweakValue> categoryValues(TweakCategory category,
                                                      bool recommended) const;
 
-    const std::vector<TweakDescriptor> catalog_;
-    std::map<std::string, const TweakDescriptor*, std::less<>> catalogByID_;
+    const std::shared_ptr<const std::vector<TweakDescriptor>> catalog_;
+    // Keys view the ids of catalog_, which lives as long as the engine.
+    std::map<std::string_view, const TweakDescriptor*, std::less<>> catalogByID_;
     const std::shared_ptr<const DefaultsExecuting> executor_;
     const std::shared_ptr<TweakSnapshotStore> store_;
     const WarningHandler warn_;
