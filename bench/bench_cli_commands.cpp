@@ -2,6 +2,8 @@
 // in one run on a temporary preference folder filled with every tweak's recommended value:
 //
 //   dovrel get ID           vs  one bare `defaults read` of the same key        (at most 1.5x)
+//                               and, for scale, a fully static program that only runs that
+//                               `defaults read` and waits: no reader can come below it
 //   dovrel audit            vs  the domain exports a reload needs, 8 at a time  (at most 2x),
 //                               without and with the protected containers (29 and 37 exports)
 //   dovrel list --json      vs  dovrel --version                                (at most 2x)
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -142,6 +145,16 @@ void BM_DefaultsRead(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultsRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+void BM_BareLauncherRead(benchmark::State& state) {
+    home();
+    const auto& tweak = *dovrel::TweakCatalog::tweak(kTweakId);
+    for (auto _ : state) {
+        runQuietly(state, {DOVREL_BARE_LAUNCHER_PATH, DOVREL_DEFAULTS_STANDIN_PATH, "read",
+                           tweak.domain, tweak.key});
+    }
+}
+BENCHMARK(BM_BareLauncherRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 void BM_DovrelGet(benchmark::State& state) {
     home();
     for (auto _ : state) {
@@ -238,8 +251,9 @@ void BM_DovrelListJSON(benchmark::State& state) {
 }
 BENCHMARK(BM_DovrelListJSON)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// Prints measured / floor against its bound; without a bound, the ratio only puts another in scale.
 void printRatio(const RatioReporter& reporter, const char* what, const char* measured,
-                const char* floor, double bound) {
+                const char* floor, std::optional<double> bound) {
     const double numerator = reporter.time(measured);
     const double denominator = reporter.time(floor);
     if (numerator <= 0 || denominator <= 0) {
@@ -247,8 +261,12 @@ void printRatio(const RatioReporter& reporter, const char* what, const char* mea
         return;
     }
     const double ratio = numerator / denominator;
-    std::printf("%-52s %.2fx (bound %.1fx) %s\n", what, ratio, bound,
-                ratio <= bound ? "within" : "OVER");
+    if (!bound) {
+        std::printf("%-52s %.2fx (no bound, for scale)\n", what, ratio);
+        return;
+    }
+    std::printf("%-52s %.2fx (bound %.1fx) %s\n", what, ratio, *bound,
+                ratio <= *bound ? "within" : "OVER");
 }
 
 }  // namespace
@@ -258,6 +276,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatio(reporter, "dovrel get / defaults read", "BM_DovrelGet", "BM_DefaultsRead", 1.5);
+    printRatio(reporter, "static launcher running it / defaults read", "BM_BareLauncherRead",
+               "BM_DefaultsRead", std::nullopt);
     printRatio(reporter, "dovrel audit / reload exports 8 at a time", "BM_DovrelAudit",
                "BM_ReloadExports8AtATime", 2.0);
     printRatio(reporter, "dovrel audit --include-protected / all exports",
