@@ -14,17 +14,43 @@ target_compile_options(dovrel_warnings INTERFACE
   # Catalog rows are designated initialisers that leave absent optionals out on purpose.
   -Wno-missing-field-initializers)
 if(DOVREL_SANITIZE)
-  target_compile_options(dovrel_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                   -fno-sanitize-recover=undefined)
-  target_link_options(dovrel_warnings INTERFACE -fsanitize=address,undefined)
+  # The code under test gets both sanitizers. The test programs' own code (GoogleTest's macros
+  # expand to a great deal of it) is checked by AddressSanitizer only: undefined-behaviour
+  # checks there doubled the time to compile a test and guard nothing that ships.
+  set(dovrel_is_test_code "$<BOOL:$<TARGET_PROPERTY:DOVREL_TEST_PROGRAM>>")
+  target_compile_options(dovrel_warnings INTERFACE
+    "$<IF:${dovrel_is_test_code},-fsanitize=address,-fsanitize=address$<COMMA>undefined>"
+    -fno-omit-frame-pointer
+    "$<$<NOT:${dovrel_is_test_code}>:-fno-sanitize-recover=undefined>")
+  # Not position-independent: an instrumented program carries over a million relocations that
+  # a PIE would have the loader apply at every start, and the tests start such programs often.
+  target_link_options(dovrel_warnings INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 
 # dovrel_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# Builds one GoogleTest binary and registers its cases with CTest.
+# Builds one GoogleTest binary and registers its cases with CTest. Every test program starts from
+# one precompiled header (GoogleTest, GoogleMock, nlohmann::json and common standard headers),
+# built with the first test program and reused by all the others: parsing those headers was
+# most of the time spent compiling a test. Test code itself is compiled without the costly
+# optimisations; what it tests keeps the build's own.
 function(dovrel_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES DOVREL_TEST_PROGRAM ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} dovrel_warnings GTest::gmock GTest::gtest_main)
+  if(NOT DOVREL_SANITIZE)
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
+  get_property(pch_host GLOBAL PROPERTY DOVREL_TEST_PCH_HOST)
+  if(pch_host)
+    target_precompile_headers(${name} REUSE_FROM ${pch_host})
+  else()
+    target_precompile_headers(${name} PRIVATE
+      <gmock/gmock.h> <gtest/gtest.h> <nlohmann/json.hpp>
+      <algorithm> <chrono> <filesystem> <fstream> <functional> <map> <memory> <mutex>
+      <optional> <set> <sstream> <string> <string_view> <thread> <vector>)
+    set_property(GLOBAL PROPERTY DOVREL_TEST_PCH_HOST ${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

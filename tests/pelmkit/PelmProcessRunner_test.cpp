@@ -365,12 +365,17 @@ TEST(PelmProcessRunner, UndecodableOutputIsKeptButNeverReported) {
 
 // Waits until our run has reaped the child (the shell's pid is gone), then writes to both
 // streams from a grandchild that inherited the pipes: that output is the "rest" read after
-// the child ended.
+// the child ended. The grandchild holds the pipes until the release file appears; it also gives
+// up once the test's folder is gone (a test that releases it and then removes the folder at once
+// would otherwise leave it waiting for ever) or after about a minute.
 constexpr const char* kAfterExitScript =
     "parent=$$\n"
     "( while kill -0 \"$parent\" 2>/dev/null; do sleep 0.01; done\n"
     "  printf late-out; printf late-err >&2\n"
-    "  while [ ! -e \"$2\" ]; do sleep 0.02; done ) &\n"
+    "  waited=0\n"
+    "  while [ ! -e \"$2\" ] && [ -d \"${2%/*}\" ] && [ $waited -lt 3000 ]; do\n"
+    "    sleep 0.02; waited=$((waited + 1))\n"
+    "  done ) &\n"
     "exit 0\n";
 
 TEST(PelmProcessRunner, OnOutputSeesBothStreamsWhileRunningAndOnlyStdoutAfterExit) {
