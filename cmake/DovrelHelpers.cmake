@@ -76,8 +76,10 @@ target_include_directories(dovrel_crypto INTERFACE ${OPENSSL_INCLUDE_DIR})
 
 # dovrel_link_static_runtime(target)
 # For a program started once per command, where start-up is most of the cost: ICU, libcrypto and
-# the C++ runtime are linked in, and the program is not position-independent, so the dynamic
-# loader has almost nothing to map or relocate. Sanitized builds keep the shared libraries.
+# the C++ runtime are linked in, so the dynamic loader has far less to map and relocate. It stays
+# a position-independent executable (address-space randomisation of its own code), although a
+# fixed-address build would start a few milliseconds sooner. Sanitized builds keep the shared
+# libraries.
 function(dovrel_link_static_runtime target)
   if(DOVREL_SANITIZE)
     return()
@@ -86,6 +88,6 @@ function(dovrel_link_static_runtime target)
      OR NOT DOVREL_CRYPTO_ARCHIVE)
     message(FATAL_ERROR "Static ICU and libcrypto archives are missing (libicu-dev, libssl-dev)")
   endif()
-  set_target_properties(${target} PROPERTIES DOVREL_STATIC_RUNTIME ON POSITION_INDEPENDENT_CODE OFF)
-  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -no-pie)
+  set_target_properties(${target} PROPERTIES DOVREL_STATIC_RUNTIME ON)
+  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
 endfunction()
