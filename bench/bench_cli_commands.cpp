@@ -10,10 +10,10 @@
 //
 // Prints each ratio with its bound.
 
+#include "bench/BenchmarkHome.h"
 #include "bench/RatioReporter.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "dovrel/core/engine/SystemDefaultsExecutor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,11 +25,9 @@
 
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -39,57 +37,12 @@ extern char** environ;
 
 namespace {
 
-using dovrel::SystemDefaultsExecutor;
 using dovrel::TweakCatalog::executableTweaks;
 
 const char* const kTweakId = "dock.autohide";
 
-// A home, data folder and preference folder of their own, filled with every executable tweak's
-// recommended value, so that the benchmark never reaches the real ones.
-class BenchmarkHome {
-  public:
-    BenchmarkHome() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dovrel-bench-cli-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        root_ = pattern;
-        for (const char* folder : {"home", "data", "config", "prefs"}) {
-            std::filesystem::create_directories(root_ / folder);
-        }
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-        ::setenv("DOVREL_PREFERENCES_DIR", (root_ / "prefs").c_str(), 1);
-        ::setenv("DOVREL_DEFAULTS_EXECUTABLE", DOVREL_DEFAULTS_STANDIN_PATH, 1);
-        ::unsetenv("DOVREL_FULL_DISK_ACCESS");
-        ::unsetenv("DOVREL_DEFAULTS_STANDIN_DELAY_MS");
-        // Nobody listens here; the tool must not reach the session bus of whoever runs this.
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        ::unsetenv("XDG_RUNTIME_DIR");
-
-        const SystemDefaultsExecutor executor;
-        for (const auto& tweak : executableTweaks()) {
-            if (!tweak.recommendedValue.isUnset() && !tweak.requiresFullDiskAccess()) {
-                executor.write(tweak.domain, tweak.key, tweak.recommendedValue,
-                               tweak.useCurrentHost);
-            }
-        }
-    }
-    ~BenchmarkHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    BenchmarkHome(const BenchmarkHome&) = delete;
-    BenchmarkHome& operator=(const BenchmarkHome&) = delete;
-
-  private:
-    std::filesystem::path root_;
-};
-
 BenchmarkHome& home() {
-    static BenchmarkHome instance;
+    static BenchmarkHome instance(DOVREL_DEFAULTS_STANDIN_PATH, false);
     return instance;
 }
 

@@ -2,6 +2,7 @@
 // gains over reading every executable tweak with its own `defaults read`, both through the
 // `defaults` stand-in on a temporary preference folder. Prints the ratio of the two.
 
+#include "bench/BenchmarkHome.h"
 #include "bench/RatioReporter.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
@@ -11,13 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,49 +23,8 @@ namespace {
 using dovrel::SystemDefaultsExecutor;
 using dovrel::TweakCatalog::executableTweaks;
 
-// A home, data folder and preference folder of their own, filled with every executable tweak's
-// recommended value, so that the benchmark never reaches the real ones.
-class BenchmarkHome {
-  public:
-    BenchmarkHome() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dovrel-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        root_ = pattern;
-        for (const char* folder : {"home", "data", "config", "prefs"}) {
-            std::filesystem::create_directories(root_ / folder);
-        }
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-        ::setenv("DOVREL_PREFERENCES_DIR", (root_ / "prefs").c_str(), 1);
-        ::setenv("DOVREL_FULL_DISK_ACCESS", "1", 1);
-        ::setenv("DOVREL_DEFAULTS_EXECUTABLE", DOVREL_DEFAULTS_STANDIN_PATH, 1);
-        ::unsetenv("DOVREL_DEFAULTS_STANDIN_DELAY_MS");
-
-        const SystemDefaultsExecutor executor;
-        for (const auto& tweak : executableTweaks()) {
-            if (!tweak.recommendedValue.isUnset()) {
-                executor.write(tweak.domain, tweak.key, tweak.recommendedValue,
-                               tweak.useCurrentHost);
-            }
-        }
-    }
-    ~BenchmarkHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    BenchmarkHome(const BenchmarkHome&) = delete;
-    BenchmarkHome& operator=(const BenchmarkHome&) = delete;
-
-  private:
-    std::filesystem::path root_;
-};
-
 BenchmarkHome& home() {
-    static BenchmarkHome instance;
+    static BenchmarkHome instance(DOVREL_DEFAULTS_STANDIN_PATH, true);
     return instance;
 }
 
