@@ -134,7 +134,7 @@ void AuditCommand::execute(Invocation& invocation) const {
         appliedCount = static_cast<int>(batch.applied.size());
         invocation.postDataChanged();
         // The engine's own state after the batch; nothing is read again.
-        report = evaluate(engine.currentState().liveValues, includeProtected);
+        report = evaluate(engine.liveValues(), includeProtected);
         actionable = report.actionableFindings();
     }
 

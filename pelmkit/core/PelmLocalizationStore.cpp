@@ -472,6 +472,13 @@ std::string PelmLocalizationStore::resolve(std::optional<std::string_view> key, 
 
 std::optional<std::string> PelmLocalizationStore::customOverride(
     std::optional<std::string_view> key, std::string_view en) const {
+    {
+        // Nearly always empty: then no text needs normalising on its way to the screen.
+        const std::lock_guard guard(lock_);
+        if (customOverrides_.empty()) {
+            return std::nullopt;
+        }
+    }
     const std::string canonicalEnglish = unicode::canonical(en);
     const std::lock_guard guard(lock_);
     return lookupKeyThenEnglish(customOverrides_, key, canonicalEnglish);

@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace pelm::PelmSuiteCLIBridge {
 namespace {
@@ -270,51 +268,19 @@ PelmSuiteApp targetOfKind(PelmSuiteCommandKind kind) {
     return PelmSuiteApp::dovrel;
 }
 
-// Stops the token after the time-out unless finish() comes first.
-class Watchdog {
-  public:
-    Watchdog(std::shared_ptr<PelmProcessCancellation> token, double timeoutSeconds)
-        : thread_([this, token = std::move(token), timeoutSeconds] {
-              const auto limit = std::chrono::duration<double>(std::max(timeoutSeconds, 1.0));
-              std::unique_lock lock(mutex_);
-              if (!finished_.wait_for(lock, limit, [this] { return done_; })) {
-                  token->cancel();
-              }
-          }) {}
-    ~Watchdog() { finish(); }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-    void finish() {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        finished_.notify_all();
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable finished_;
-    bool done_ = false;
-    std::thread thread_;
-};
-
 PelmSuiteCommandResult runExecutable(const fs::path& executable,
                                      const std::vector<std::string>& arguments,
                                      double timeoutSeconds) {
     const std::string binaryName = executable.filename().string();
-    auto token = std::make_shared<PelmProcessCancellation>();
-    Watchdog watchdog(token, timeoutSeconds);
     PelmSuiteCommandResult result;
     result.transport = PelmSuiteCommandTransport::cli(binaryName);
     try {
         PelmProcessRunOptions options;
         options.captureFullStdout = true;
-        options.cancellation = token;
+        // At least a second, however short the time-out asked for.
+        options.deadline = std::chrono::steady_clock::now() +
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(std::max(timeoutSeconds, 1.0)));
         const PelmProcessResult ran = PelmProcessRunner::run(executable, arguments, options);
         result.stdoutText = unicode::trimmed(ran.stdoutString());
         result.stderrText = unicode::trimmed(ran.stderrString());
@@ -331,7 +297,6 @@ PelmSuiteCommandResult runExecutable(const fs::path& executable,
         result.stderrText = error.what();
         result.summary = result.stderrText;
     }
-    watchdog.finish();
     return result;
 }
 

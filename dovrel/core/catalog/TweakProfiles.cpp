@@ -32,8 +32,11 @@ TweakProfile::Values valuesOf(std::initializer_list<Entry> entries) {
 // Every executable tweak back at the value macOS ships with.
 TweakProfile::Values factoryValues() {
     TweakProfile::Values values;
-    for (const TweakDescriptor& descriptor : TweakCatalog::executableTweaks()) {
-        values.emplace(descriptor.id, descriptor.macOSDefaultValue);
+    // Straight from the catalog: executableTweaks() would keep a second copy of it for good.
+    for (const TweakDescriptor& descriptor : TweakCatalog::allTweaks()) {
+        if (descriptor.safetyLevel != TweakSafetyLevel::guidedManual) {
+            values.emplace(descriptor.id, descriptor.macOSDefaultValue);
+        }
     }
     return values;
 }

@@ -259,12 +259,23 @@ TweakValue TweakEngine::readLiveValue(const std::string& tweakId) {
     return value;
 }
 
+std::map<std::string, TweakValue> TweakEngine::liveValues() const {
+    std::lock_guard lock(mutex_);
+    return liveValuesLocked();
+}
+
+std::map<std::string, TweakValue> TweakEngine::liveValuesLocked() const {
+    std::map<std::string, TweakValue> values;
+    for (const auto& [tweakId, result] : liveValues_) {
+        values.emplace(tweakId, result.value);
+    }
+    return values;
+}
+
 TweakEngineStateSnapshot TweakEngine::currentState() const {
     std::lock_guard lock(mutex_);
     TweakEngineStateSnapshot state;
-    for (const auto& [tweakId, result] : liveValues_) {
-        state.liveValues.emplace(tweakId, result.value);
-    }
+    state.liveValues = liveValuesLocked();
     state.originalBaseline = originalBaseline_;
     state.pendingRestartTargets = pendingRestartTargets_;
     state.snapshots = store_->loadSnapshots();

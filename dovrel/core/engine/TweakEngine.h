@@ -91,6 +91,8 @@ class TweakEngine {
     // Reads one live value and caches it; `unset` for a guided tweak without reading.
     TweakValue readLiveValue(const std::string& tweakId);
     TweakEngineStateSnapshot currentState() const;
+    // Only the cached live values of currentState(), without reading the store's files.
+    std::map<std::string, TweakValue> liveValues() const;
     // Throws the TweakEngineError of the first failed check.
     static void validate(const TweakValue& value, const TweakDescriptor& descriptor);
     // Whether a tweak differs from its baseline or, without one, from its macOS default; from
@@ -179,6 +181,8 @@ class TweakEngine {
                            const TweakValue& value);
     std::map<std::string, TweakValue> categoryValues(TweakCategory category,
                                                      bool recommended) const;
+
+    std::map<std::string, TweakValue> liveValuesLocked() const;
 
     const std::shared_ptr<const std::vector<TweakDescriptor>> catalog_;
     // Keys view the ids of catalog_, which lives as long as the engine.
