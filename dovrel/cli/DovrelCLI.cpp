@@ -218,11 +218,8 @@ std::optional<TweakValue> DovrelCLI::parseValue(const std::string& text,
     }
     switch (type.kind()) {
         case TweakValueType::Kind::boolean:
-            if (isOneOf(normalized, {"true", "1", "on", "yes"})) {
-                return TweakValue::makeBool(true);
-            }
-            if (isOneOf(normalized, {"false", "0", "off", "no"})) {
-                return TweakValue::makeBool(false);
+            if (const std::optional<bool> flag = parseTriBool(text)) {
+                return TweakValue::makeBool(*flag);
             }
             return std::nullopt;
         case TweakValueType::Kind::integer:
