@@ -8,7 +8,7 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/engine/TweakEngine.h"
-#include "dovrel/core/services/TweakSnapshotStore.h"
+#include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include <benchmark/benchmark.h>
 

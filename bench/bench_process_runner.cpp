@@ -1,4 +1,4 @@
-#include "pelmkit/core/PelmProcessRunner.h"
+#include "pelmkit/core/process/PelmProcessRunner.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "pelmkit/core/PelmLZFSE.h"
+#include "pelmkit/core/localization/PelmLZFSE.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "dovrel/cli/AuditCommand.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "dovrel/core/services/TweakAuditService.h"
+#include "dovrel/core/audit/TweakAuditService.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,9 +2,9 @@
 
 #include "dovrel/cli/CommandTable.h"
 #include "dovrel/cli/Invocation.h"
-#include "pelmkit/core/PelmAppVersion.h"
-#include "pelmkit/core/PelmBundle.h"
-#include "pelmkit/core/PelmUnicode.h"
+#include "pelmkit/core/version/PelmAppVersion.h"
+#include "pelmkit/core/version/PelmBundle.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 #include <algorithm>
 #include <array>

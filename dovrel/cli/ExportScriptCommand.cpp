@@ -2,7 +2,7 @@
 
 #include "dovrel/cli/ProfileLookup.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "dovrel/core/services/TweakScriptExporter.h"
+#include "dovrel/core/scripts/TweakScriptExporter.h"
 
 #include <nlohmann/json.hpp>
 

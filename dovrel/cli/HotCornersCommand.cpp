@@ -1,6 +1,6 @@
 #include "dovrel/cli/HotCornersCommand.h"
 
-#include "dovrel/core/services/HotCornersService.h"
+#include "dovrel/core/hotcorners/HotCornersService.h"
 
 #include <nlohmann/json.hpp>
 

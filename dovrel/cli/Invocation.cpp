@@ -2,8 +2,8 @@
 
 #include "dovrel/cli/DovrelCLI.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "pelmkit/core/PelmSuiteCLIBridge.h"
-#include "pelmkit/core/PelmUnicode.h"
+#include "pelmkit/core/suite/PelmSuiteCLIBridge.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/engine/TweakEngine.h"
-#include "dovrel/core/services/TweakSnapshotStore.h"
+#include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include <nlohmann/json.hpp>
 

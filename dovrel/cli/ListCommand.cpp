@@ -1,7 +1,7 @@
 #include "dovrel/cli/ListCommand.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "pelmkit/core/PelmUnicode.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
 

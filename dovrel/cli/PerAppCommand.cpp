@@ -1,8 +1,8 @@
 #include "dovrel/cli/PerAppCommand.h"
 
 #include "dovrel/cli/DovrelCLI.h"
-#include "dovrel/core/services/SystemPerAppDefaultsExecutor.h"
-#include "pelmkit/core/PelmUnicode.h"
+#include "dovrel/core/perapp/SystemPerAppDefaultsExecutor.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pelmkit/core/PelmMainThreadDispatcher.h"
-#include "pelmkit/core/PelmProcessRunner.h"
+#include "pelmkit/core/system/PelmMainThreadDispatcher.h"
+#include "pelmkit/core/process/PelmProcessRunner.h"
 #include "tests/pelmkit/PelmKitTestSupport.h"
 
 #include <gtest/gtest.h>

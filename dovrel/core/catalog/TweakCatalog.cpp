@@ -3,7 +3,7 @@
 #include "dovrel/core/catalog/TweakCatalogTables.h"
 #include "dovrel/core/catalog/TweakProfiles.h"
 
-#include "pelmkit/core/PelmUnicode.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 #include <functional>
 #include <iterator>

@@ -1,7 +1,7 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 
-#include "pelmkit/core/PelmLocalization.h"
-#include "pelmkit/core/PelmUnicode.h"
+#include "pelmkit/core/localization/PelmLocalization.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 #include <utility>
 

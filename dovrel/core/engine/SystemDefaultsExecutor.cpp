@@ -3,7 +3,7 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/PlatformExecutable.h"
 #include "dovrel/core/models/TweakDescriptor.h"
-#include "pelmkit/core/PelmUnicode.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 #include <locale.h>
 #include <pwd.h>

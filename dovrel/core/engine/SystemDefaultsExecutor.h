@@ -3,7 +3,7 @@
 #include "dovrel/core/engine/DefaultsExecuting.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "dovrel/core/models/TweakValue.h"
-#include "pelmkit/core/PelmProcessRunner.h"
+#include "pelmkit/core/process/PelmProcessRunner.h"
 
 #include <plist/plist.h>
 

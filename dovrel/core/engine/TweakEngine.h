@@ -10,7 +10,7 @@
 #include "dovrel/core/models/TweakSnapshot.h"
 #include "dovrel/core/models/TweakValue.h"
 #include "dovrel/core/models/Uuid.h"
-#include "dovrel/core/services/TweakSnapshotStore.h"
+#include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include <compare>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "dovrel/core/engine/TweakEngineError.h"
 
 #include "dovrel/core/models/TweakValue.h"
-#include "pelmkit/core/PelmLocalization.h"
+#include "pelmkit/core/localization/PelmLocalization.h"
 
 #include <utility>
 

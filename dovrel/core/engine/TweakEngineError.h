@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pelmkit/core/PelmLanguage.h"
+#include "pelmkit/core/localization/PelmLanguage.h"
 
 #include <exception>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "dovrel/core/models/Iso8601Date.h"
 
-#include "pelmkit/core/PelmSuiteJSON.h"
+#include "pelmkit/core/suite/PelmSuiteJSON.h"
 
 namespace dovrel {
 

@@ -1,6 +1,6 @@
 #include "dovrel/core/models/TweakURLCommand.h"
 
-#include "pelmkit/core/PelmUnicode.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "dovrel/core/models/Uuid.h"
 
-#include "pelmkit/core/PelmUUID.h"
+#include "pelmkit/core/text/PelmUUID.h"
 
 #include "dovrel/core/models/DecodingError.h"
 

@@ -3,7 +3,7 @@
 #include "CliTestSupport.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "dovrel/core/services/TweakAuditService.h"
+#include "dovrel/core/audit/TweakAuditService.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "CliTestSupport.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "dovrel/core/services/TweakSnapshotStore.h"
+#include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 
-#include "pelmkit/core/PelmUnicode.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 
-#include "pelmkit/core/PelmLanguage.h"
-#include "pelmkit/core/PelmUserDefaults.h"
+#include "pelmkit/core/localization/PelmLanguage.h"
+#include "pelmkit/core/system/PelmUserDefaults.h"
 
 #include <gtest/gtest.h>
 

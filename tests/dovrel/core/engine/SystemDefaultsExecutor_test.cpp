@@ -4,7 +4,7 @@
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
-#include "pelmkit/core/PelmProcessRunner.h"
+#include "pelmkit/core/process/PelmProcessRunner.h"
 #include "tests/dovrel/core/engine/FakeDefaultsExecutor.h"
 #include "tests/dovrel/core/engine/ScopedTestHome.h"
 

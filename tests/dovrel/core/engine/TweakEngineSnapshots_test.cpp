@@ -3,7 +3,7 @@
 #include "dovrel/core/engine/TweakEngine.h"
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
-#include "dovrel/core/services/TweakSnapshotStoreError.h"
+#include "dovrel/core/store/TweakSnapshotStoreError.h"
 #include "tests/dovrel/core/engine/TweakEngineTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
-#include "dovrel/core/services/TweakSnapshotStore.h"
+#include "dovrel/core/store/TweakSnapshotStore.h"
 #include "tests/dovrel/core/engine/ScopedTestHome.h"
 
 #include <sys/wait.h>

@@ -4,7 +4,7 @@
 // over the fake starts from.
 
 #include "dovrel/core/engine/TweakEngine.h"
-#include "dovrel/core/services/TweakSnapshotStore.h"
+#include "dovrel/core/store/TweakSnapshotStore.h"
 #include "tests/dovrel/core/engine/FakeDefaultsExecutor.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "dovrel/core/perapp/PerAppDefaultsExecuting.h"
+#include "pelmkit/core/process/PelmProcessRunner.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace dovrel {
+
+// How long each kind of command may run before its child is stopped. The defaults are the
+// product's; tests shorten them.
+struct PerAppDefaultsTimeouts {
+    std::chrono::milliseconds read{2000};
+    std::chrono::milliseconds write{4000};
+    std::chrono::milliseconds deleteKey{4000};
+};
+
+// Runs each command as one `defaults` process (the program the system executor runs, found the
+// same way), never through a shell. A run that outlasts its time-out is stopped and its
+// PelmProcessError::cancelled is passed on, as is a child that cannot be started.
+class SystemPerAppDefaultsExecutor : public PerAppDefaultsExecuting {
+  public:
+    explicit SystemPerAppDefaultsExecutor(PerAppDefaultsTimeouts timeouts = {})
+        : timeouts_(timeouts) {}
+
+    PerAppOverrideState readState(const std::string& bundleIdentifier) const override;
+    void setLanguage(const std::optional<std::string>& code,
+                     const std::string& bundleIdentifier) const override;
+    void setBoolOverride(std::optional<bool> value, PerAppOverrideKey key,
+                         const std::string& bundleIdentifier) const override;
+    void resetAllOverrides(const std::string& bundleIdentifier) const override;
+
+  private:
+    static pelm::PelmProcessResult runDefaults(const std::vector<std::string>& arguments,
+                                               std::chrono::milliseconds timeout);
+    void deleteKey(PerAppOverrideKey key, const std::string& domain) const;
+    static void handleWriteResult(const pelm::PelmProcessResult& result, const std::string& domain,
+                                  const std::string& key);
+
+    PerAppDefaultsTimeouts timeouts_;
+};
+
+}  // namespace dovrel

@@ -1,0 +1,432 @@
+#include "dovrel/core/store/TweakSnapshotStore.h"
+
+#include "dovrel/core/models/DecodingError.h"
+#include "dovrel/core/store/AtomicFileIO.h"
+#include "dovrel/core/store/InterProcessFileLock.h"
+#include "dovrel/core/store/TweakSnapshotStoreError.h"
+#include "dovrel/core/store/TweakStoreCoding.h"
+
+#include "pelmkit/core/files/PelmApplicationSupport.h"
+#include "pelmkit/core/text/PelmUnicode.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace dovrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kBaselineFile = "baseline.json";
+constexpr std::string_view kSnapshotsFile = "snapshots.json";
+constexpr std::string_view kHistoryFile = "history.json";
+constexpr std::string_view kCustomProfilesFile = "custom-profiles.json";
+constexpr std::string_view kLockFile = ".lock";
+
+void warnOnStandardError(const std::string& message) {
+    std::fputs(("warning: " + message + "\n").c_str(), stderr);
+}
+
+nlohmann::json requireArray(nlohmann::json document) {
+    if (!document.is_array()) {
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Expected a JSON array.");
+    }
+    return document;
+}
+
+TweakSnapshotStore::Baseline decodeBaseline(const nlohmann::json& document) {
+    if (!document.is_object()) {
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Expected a JSON object.");
+    }
+    TweakSnapshotStore::Baseline baseline;
+    for (auto entry = document.begin(); entry != document.end(); ++entry) {
+        baseline.emplace(entry.key(), entry.value().get<TweakValue>());
+    }
+    return baseline;
+}
+
+std::vector<TweakSnapshot> decodeSnapshots(const nlohmann::json& document) {
+    std::vector<TweakSnapshot> snapshots;
+    for (const nlohmann::json& element : requireArray(document)) {
+        snapshots.push_back(TweakStoreCoding::decodeSnapshot(element));
+    }
+    return snapshots;
+}
+
+std::vector<TweakChangeRecord> decodeHistory(const nlohmann::json& document) {
+    std::vector<TweakChangeRecord> history;
+    for (const nlohmann::json& element : requireArray(document)) {
+        history.push_back(TweakStoreCoding::decodeChangeRecord(element));
+    }
+    return history;
+}
+
+std::vector<TweakProfile> decodeProfiles(const nlohmann::json& document) {
+    std::vector<TweakProfile> profiles;
+    for (const nlohmann::json& element : requireArray(document)) {
+        profiles.push_back(element.get<TweakProfile>());
+    }
+    return profiles;
+}
+
+template <class Record>
+std::string encodeList(const std::vector<Record>& records) {
+    nlohmann::json document = nlohmann::json::array();
+    for (const Record& record : records) {
+        document.push_back(record);
+    }
+    return TweakStoreCoding::encode(document);
+}
+
+std::string encodeBaseline(const TweakSnapshotStore::Baseline& baseline) {
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [tweakId, value] : baseline) {
+        document[tweakId] = value;
+    }
+    return TweakStoreCoding::encode(document);
+}
+
+// Stable, so that snapshots of one date keep the order in which the file lists them.
+void sortNewestFirst(std::vector<TweakSnapshot>& snapshots) {
+    std::stable_sort(snapshots.begin(), snapshots.end(),
+                     [](const TweakSnapshot& lhs, const TweakSnapshot& rhs) {
+                         return lhs.createdAt > rhs.createdAt;
+                     });
+}
+
+std::string caseFolded(std::string_view text) {
+    return pelm::unicode::lowercased(text);
+}
+
+bool isBlank(std::string_view text) {
+    return pelm::unicode::trimmed(text).empty();
+}
+
+void validateCustomProfile(const TweakProfile& profile) {
+    if (isBlank(profile.nameEN) || isBlank(profile.nameTR)) {
+        throw TweakSnapshotStoreError::emptyProfileName();
+    }
+    if (profile.values.empty()) {
+        throw TweakSnapshotStoreError::emptyProfileValues();
+    }
+}
+
+// "2025-03-01T09:30:00Z" becomes "20250301T093000Z": no colons, which some file systems and
+// file managers refuse or show oddly.
+std::string compactTimestamp(Timestamp now) {
+    std::string text = iso8601Text(now);
+    std::erase_if(text, [](char character) { return character == '-' || character == ':'; });
+    return text;
+}
+
+template <class Document>
+using DocumentDecoder = Document (*)(const nlohmann::json&);
+
+template <class Document>
+Document decodeDocument(std::string_view bytes, DocumentDecoder<Document> decode) {
+    return decode(TweakStoreCoding::parse(bytes));
+}
+
+// The lenient read: a missing, unreadable or undecodable file gives the empty document.
+template <class Document>
+Document decodeOrEmpty(const std::optional<std::string>& bytes, DocumentDecoder<Document> decode) {
+    if (!bytes) {
+        return Document{};
+    }
+    try {
+        return decodeDocument<Document>(*bytes, decode);
+    } catch (const std::exception& error) {
+        if (!TweakStoreCoding::isDecodingFailure(error)) {
+            throw;
+        }
+        return Document{};
+    }
+}
+
+}  // namespace
+
+TweakSnapshotStore::TweakSnapshotStore(std::optional<fs::path> baseDirectory,
+                                       std::int64_t maxHistoryCount, Options options)
+    : baseDirectory_(baseDirectory ? std::move(*baseDirectory) : defaultBaseDirectory()),
+      maxHistoryCount_(std::max(maxHistoryCount, kMinimumHistoryCount)),
+      options_(std::move(options)) {
+    if (!options_.warn) {
+        options_.warn = warnOnStandardError;
+    }
+    if (!options_.now) {
+        options_.now = [] { return std::chrono::system_clock::now(); };
+    }
+    if (!options_.makeUuid) {
+        options_.makeUuid = [] { return Uuid::random(); };
+    }
+}
+
+fs::path TweakSnapshotStore::defaultBaseDirectory() {
+    return pelm::fennimorDirectory() / "Dovrel";
+}
+
+// --- Locking and file access -----------------------------------------------------------------
+
+void TweakSnapshotStore::ensureBaseDirectoryLocked() const {
+    std::error_code error;
+    fs::create_directories(baseDirectory_, error);
+    if (error) {
+        throw fs::filesystem_error("Could not create the data folder", baseDirectory_, error);
+    }
+    // create_directories reports success for an existing file of that name.
+    if (!fs::is_directory(baseDirectory_)) {
+        throw fs::filesystem_error("Could not create the data folder", baseDirectory_,
+                                   std::make_error_code(std::errc::not_a_directory));
+    }
+}
+
+void TweakSnapshotStore::withWriteLock(const std::function<void()>& body) {
+    std::lock_guard guard(mutex_);
+    ensureBaseDirectoryLocked();
+    // The mutex orders this object's threads; the flock orders every other store object, in this
+    // process or another, working on the same folder.
+    InterProcessFileLock folderLock(fileURL(kLockFile));
+    body();
+}
+
+std::optional<std::string> TweakSnapshotStore::readBytesLocked(std::string_view name) const {
+    try {
+        return AtomicFileIO::readWholeFile(fileURL(name));
+    } catch (const fs::filesystem_error&) {
+        return std::nullopt;
+    }
+}
+
+template <class Document, class Decode>
+Document TweakSnapshotStore::readForUpdateLocked(std::string_view name, Decode decode) {
+    // A file that cannot be read at all (no permission, an I/O error) fails the write with that
+    // error: its content may be perfectly good, so it is neither replaced nor set aside.
+    const std::optional<std::string> bytes = AtomicFileIO::readWholeFile(fileURL(name));
+    // A file without a single byte holds nothing that could be lost.
+    if (!bytes || bytes->empty()) {
+        return Document{};
+    }
+    try {
+        return decodeDocument<Document>(*bytes, decode);
+    } catch (const std::exception& error) {
+        if (!TweakStoreCoding::isDecodingFailure(error)) {
+            throw;
+        }
+        setAsideDamagedFileLocked(name, TweakStoreCoding::describeDecodingFailure(error));
+        return Document{};
+    }
+}
+
+void TweakSnapshotStore::setAsideDamagedFileLocked(std::string_view name,
+                                                   const std::string& reason) {
+    const std::string keptName = std::string(name) + ".corrupt-" + compactTimestamp(options_.now());
+    const fs::path kept = AtomicFileIO::moveAside(fileURL(name), keptName);
+    options_.warn("Dovrel could not read " + std::string(name) + " (" + reason +
+                  "). It was kept as " + kept.filename().string() + " in " +
+                  baseDirectory_.string() + " and a new file was started.");
+}
+
+void TweakSnapshotStore::writeDocumentLocked(std::string_view name, const std::string& bytes) {
+    AtomicFileIO::replaceFile(fileURL(name), bytes);
+}
+
+// --- Baseline --------------------------------------------------------------------------------
+
+TweakSnapshotStore::Baseline TweakSnapshotStore::loadOriginalBaseline() const {
+    std::lock_guard guard(mutex_);
+    return decodeOrEmpty<Baseline>(readBytesLocked(kBaselineFile), decodeBaseline);
+}
+
+TweakSnapshotStore::Baseline TweakSnapshotStore::mergeOriginalBaseline(const Baseline& entries) {
+    Baseline merged;
+    withWriteLock([&] {
+        merged = readForUpdateLocked<Baseline>(kBaselineFile, decodeBaseline);
+        for (const auto& [tweakId, value] : entries) {
+            merged.emplace(tweakId, value);  // never replaces a stored original
+        }
+        writeDocumentLocked(kBaselineFile, encodeBaseline(merged));
+    });
+    return merged;
+}
+
+TweakSnapshotStore::Baseline TweakSnapshotStore::removeOriginalBaselineEntries(
+    const std::set<std::string>& tweakIds) {
+    Baseline remaining;
+    withWriteLock([&] {
+        remaining = readForUpdateLocked<Baseline>(kBaselineFile, decodeBaseline);
+        for (const std::string& tweakId : tweakIds) {
+            remaining.erase(tweakId);
+        }
+        writeDocumentLocked(kBaselineFile, encodeBaseline(remaining));
+    });
+    return remaining;
+}
+
+// --- Snapshots -------------------------------------------------------------------------------
+
+std::vector<TweakSnapshot> TweakSnapshotStore::loadSnapshots() const {
+    std::vector<TweakSnapshot> snapshots;
+    {
+        std::lock_guard guard(mutex_);
+        snapshots = decodeOrEmpty<std::vector<TweakSnapshot>>(readBytesLocked(kSnapshotsFile),
+                                                              decodeSnapshots);
+    }
+    sortNewestFirst(snapshots);
+    return snapshots;
+}
+
+std::vector<TweakSnapshot> TweakSnapshotStore::loadSnapshotsForUpdateLocked() {
+    auto snapshots =
+        readForUpdateLocked<std::vector<TweakSnapshot>>(kSnapshotsFile, decodeSnapshots);
+    sortNewestFirst(snapshots);
+    return snapshots;
+}
+
+void TweakSnapshotStore::saveSnapshot(const TweakSnapshot& snapshot) {
+    if (isBlank(snapshot.name)) {
+        throw TweakSnapshotStoreError::emptySnapshotName();
+    }
+    withWriteLock([&] {
+        std::vector<TweakSnapshot> snapshots = loadSnapshotsForUpdateLocked();
+        std::erase_if(snapshots,
+                      [&](const TweakSnapshot& stored) { return stored.id == snapshot.id; });
+        snapshots.insert(snapshots.begin(), snapshot);
+        writeDocumentLocked(kSnapshotsFile, encodeList(snapshots));
+    });
+}
+
+void TweakSnapshotStore::deleteSnapshot(const Uuid& id) {
+    withWriteLock([&] {
+        std::vector<TweakSnapshot> snapshots = loadSnapshotsForUpdateLocked();
+        std::erase_if(snapshots, [&](const TweakSnapshot& stored) { return stored.id == id; });
+        writeDocumentLocked(kSnapshotsFile, encodeList(snapshots));
+    });
+}
+
+// --- History ---------------------------------------------------------------------------------
+
+std::vector<TweakChangeRecord> TweakSnapshotStore::loadHistory() const {
+    std::lock_guard guard(mutex_);
+    return decodeOrEmpty<std::vector<TweakChangeRecord>>(readBytesLocked(kHistoryFile),
+                                                         decodeHistory);
+}
+
+void TweakSnapshotStore::appendHistory(const std::vector<TweakChangeRecord>& records) {
+    if (records.empty()) {
+        return;
+    }
+    withWriteLock([&] {
+        std::vector<TweakChangeRecord> stored =
+            readForUpdateLocked<std::vector<TweakChangeRecord>>(kHistoryFile, decodeHistory);
+        std::vector<TweakChangeRecord> history(records.rbegin(), records.rend());
+        history.insert(history.end(), std::make_move_iterator(stored.begin()),
+                       std::make_move_iterator(stored.end()));
+        if (history.size() > static_cast<std::size_t>(maxHistoryCount_)) {
+            history.resize(static_cast<std::size_t>(maxHistoryCount_));
+        }
+        writeDocumentLocked(kHistoryFile, encodeList(history));
+    });
+}
+
+void TweakSnapshotStore::clearHistory() {
+    withWriteLock([&] {
+        // Read only so that a damaged file is kept aside rather than silently replaced.
+        (void)readForUpdateLocked<std::vector<TweakChangeRecord>>(kHistoryFile, decodeHistory);
+        writeDocumentLocked(kHistoryFile, encodeList(std::vector<TweakChangeRecord>{}));
+    });
+}
+
+// --- Custom profiles -------------------------------------------------------------------------
+
+std::vector<TweakProfile> TweakSnapshotStore::loadCustomProfiles() const {
+    std::lock_guard guard(mutex_);
+    return decodeOrEmpty<std::vector<TweakProfile>>(readBytesLocked(kCustomProfilesFile),
+                                                    decodeProfiles);
+}
+
+std::optional<TweakProfile> TweakSnapshotStore::customProfile(std::string_view idOrAlias) const {
+    const std::string query = caseFolded(pelm::unicode::trimmed(idOrAlias));
+    if (query.empty()) {
+        return std::nullopt;
+    }
+    for (const TweakProfile& profile : loadCustomProfiles()) {
+        if (caseFolded(profile.id) == query) {
+            return profile;
+        }
+        for (const std::string& alias : profile.aliases) {
+            if (caseFolded(alias) == query) {
+                return profile;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void TweakSnapshotStore::saveCustomProfile(const TweakProfile& profile) {
+    validateCustomProfile(profile);
+    withWriteLock([&] {
+        auto profiles =
+            readForUpdateLocked<std::vector<TweakProfile>>(kCustomProfilesFile, decodeProfiles);
+        const std::string id = caseFolded(profile.id);
+        const auto stored =
+            std::find_if(profiles.begin(), profiles.end(),
+                         [&](const TweakProfile& p) { return caseFolded(p.id) == id; });
+        if (stored != profiles.end()) {
+            *stored = profile;
+        } else {
+            profiles.insert(profiles.begin(), profile);
+        }
+        writeDocumentLocked(kCustomProfilesFile, encodeList(profiles));
+    });
+}
+
+void TweakSnapshotStore::deleteCustomProfile(std::string_view id) {
+    const std::string folded = caseFolded(id);
+    withWriteLock([&] {
+        auto profiles =
+            readForUpdateLocked<std::vector<TweakProfile>>(kCustomProfilesFile, decodeProfiles);
+        std::erase_if(profiles, [&](const TweakProfile& p) { return caseFolded(p.id) == folded; });
+        writeDocumentLocked(kCustomProfilesFile, encodeList(profiles));
+    });
+}
+
+TweakProfile TweakSnapshotStore::saveCustomProfileUnderFreeId(
+    TweakProfile profile, const std::vector<std::string>& reservedNames,
+    const std::function<std::string()>& alternativeId) {
+    validateCustomProfile(profile);
+    withWriteLock([&] {
+        auto profiles =
+            readForUpdateLocked<std::vector<TweakProfile>>(kCustomProfilesFile, decodeProfiles);
+        std::set<std::string> taken;
+        for (const std::string& name : reservedNames) {
+            taken.insert(caseFolded(name));
+        }
+        // A stored alias counts too: the new profile goes first in the file, so an id equal to an
+        // older profile's alias would silently take that alias over in every look-up.
+        for (const TweakProfile& stored : profiles) {
+            taken.insert(caseFolded(stored.id));
+            for (const std::string& alias : stored.aliases) {
+                taken.insert(caseFolded(alias));
+            }
+        }
+        // The alternatives are random; the bound only keeps a broken generator from hanging the
+        // caller.
+        constexpr int kMaximumDraws = 100000;
+        int draws = 0;
+        while (taken.contains(caseFolded(profile.id))) {
+            if (++draws > kMaximumDraws) {
+                throw std::runtime_error("No free custom profile id was found.");
+            }
+            profile.id = alternativeId();
+        }
+        profiles.insert(profiles.begin(), profile);
+        writeDocumentLocked(kCustomProfilesFile, encodeList(profiles));
+    });
+    return profile;
+}
+
+}  // namespace dovrel

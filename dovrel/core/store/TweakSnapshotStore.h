@@ -1,0 +1,168 @@
+#pragma once
+
+#include "dovrel/core/models/Iso8601Date.h"
+#include "dovrel/core/models/TweakChangeRecord.h"
+#include "dovrel/core/models/TweakDescriptor.h"
+#include "dovrel/core/models/TweakProfile.h"
+#include "dovrel/core/models/TweakSnapshot.h"
+#include "dovrel/core/models/TweakValue.h"
+#include "dovrel/core/models/Uuid.h"
+#include "dovrel/core/store/TweakSnapshotStoreError.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dovrel {
+
+// The system's own tweak data on disk: four JSON documents in one folder per user, shared by the
+// windowed application and the command-line tool, each with its own store object.
+//
+//   baseline.json         tweak id -> the value it had before Dovrel first changed it
+//   snapshots.json        saved snapshots, newest first (a snapshot just saved is always first)
+//   history.json          change records, newest first, at most maxHistoryCount of them
+//   custom-profiles.json  the user's profiles, most recently created first
+//
+// Nothing is cached: every operation reads or rewrites one whole file. Reads are lenient (a
+// missing or damaged file reads as empty) and never create anything. Every read-modify-write runs
+// under the store's mutex and under an exclusive flock on "<folder>/.lock", so two processes (or
+// two store objects) never lose each other's records; each file is replaced atomically. A file
+// that does not decode is renamed "<name>.corrupt-<UTC time>" before it is written again, and the
+// warning sink is told; a file that cannot be read at all fails the write instead.
+//
+// Safe to call from any thread. Validation errors are TweakSnapshotStoreError; file-system errors
+// are std::filesystem::filesystem_error; encoding errors are the JSON library's.
+class TweakSnapshotStore {
+  public:
+    using Baseline = std::map<std::string, TweakValue>;
+    // Receives one English sentence for each damaged file set aside. It is called with the
+    // store's lock held, so it must not call back into the store.
+    using WarningSink = std::function<void(const std::string& message)>;
+
+    // What a process or a test may replace; every empty member takes the real thing.
+    struct Options {
+        WarningSink warn;                // standard error
+        std::function<Timestamp()> now;  // the system clock
+        std::function<Uuid()> makeUuid;  // Uuid::random
+    };
+
+    static constexpr std::int64_t kMinimumHistoryCount = 10;
+
+    // No folder: <Application Support>/Fennimor/Dovrel. A given folder is used exactly as given.
+    // A history limit below kMinimumHistoryCount is raised to it. Creates nothing.
+    explicit TweakSnapshotStore(std::optional<std::filesystem::path> baseDirectory = std::nullopt,
+                                std::int64_t maxHistoryCount = 500, Options options = {});
+
+    TweakSnapshotStore(const TweakSnapshotStore&) = delete;
+    TweakSnapshotStore& operator=(const TweakSnapshotStore&) = delete;
+
+    static std::filesystem::path defaultBaseDirectory();
+    const std::filesystem::path& baseDirectory() const { return baseDirectory_; }
+
+    // --- Baseline -------------------------------------------------------------------------------
+
+    Baseline loadOriginalBaseline() const;
+    // Adds the entries whose ids baseline.json does not hold yet and returns the whole stored
+    // map. An id already stored keeps its stored value: the first original recorded by any
+    // process wins, and a caller holding an older copy of the map cannot erase entries that
+    // another process added meanwhile. Callers refresh their copy from the result.
+    Baseline mergeOriginalBaseline(const Baseline& entries);
+    // The same as mergeOriginalBaseline, under the name the engine knows.
+    Baseline saveOriginalBaseline(const Baseline& entries) {
+        return mergeOriginalBaseline(entries);
+    }
+    // Removing is explicit, never a side effect of saving a smaller map; returns what remains.
+    Baseline removeOriginalBaselineEntries(const std::set<std::string>& tweakIds);
+
+    // --- Snapshots ------------------------------------------------------------------------------
+
+    // Newest createdAt first; snapshots of equal date keep their file order.
+    std::vector<TweakSnapshot> loadSnapshots() const;
+    // Replaces a stored snapshot of the same id and puts this one first, whatever its date.
+    // Throws emptySnapshotName for a name of only white space (nothing is written).
+    void saveSnapshot(const TweakSnapshot& snapshot);
+    // Rewrites the file even when no snapshot has the id.
+    void deleteSnapshot(const Uuid& id);
+
+    // --- History --------------------------------------------------------------------------------
+
+    std::vector<TweakChangeRecord> loadHistory() const;
+    // Puts the records (in the order they happened) on top of the file, the last one first, and
+    // drops the oldest beyond the limit. An empty list touches nothing.
+    void appendHistory(const std::vector<TweakChangeRecord>& records);
+    void clearHistory();
+
+    // --- Custom profiles ------------------------------------------------------------------------
+
+    std::vector<TweakProfile> loadCustomProfiles() const;
+    // The first profile in file order whose id, or else one of whose aliases, equals the trimmed
+    // and lower-cased text (stored names compared lower-cased). A blank text reads no file.
+    std::optional<TweakProfile> customProfile(std::string_view idOrAlias) const;
+    // Replaces the stored profile whose id equals this one's ignoring case, in its place, or puts
+    // the new one first. Throws emptyProfileName or emptyProfileValues before touching anything.
+    void saveCustomProfile(const TweakProfile& profile);
+    // Removes every profile whose id equals `id` ignoring case.
+    void deleteCustomProfile(std::string_view id);
+    // Stores a new profile first in the file under an id nobody uses, choosing the id and saving
+    // in one critical section: the profile's own id when it is free, otherwise `alternativeId()`
+    // drawn again until one is free. Taken are the names in `reservedNames` and every stored
+    // profile's id and aliases, all compared lower-cased. Returns the profile as stored.
+    TweakProfile saveCustomProfileUnderFreeId(TweakProfile profile,
+                                              const std::vector<std::string>& reservedNames,
+                                              const std::function<std::string()>& alternativeId);
+
+    // --- Export and import of single records ----------------------------------------------------
+
+    // The export envelope around the record, stamped with the current time.
+    std::string exportSnapshotData(const TweakSnapshot& snapshot) const;
+    // Replaces `file` atomically; the store's own files are not involved.
+    void exportSnapshot(const TweakSnapshot& snapshot, const std::filesystem::path& file) const;
+    // An export envelope or a bare snapshot; stored under a new id with its name trimmed, first in
+    // snapshots.json. Throws invalidSnapshotJSON or emptySnapshotName.
+    TweakSnapshot importSnapshotData(std::string_view bytes);
+    TweakSnapshot importSnapshot(const std::filesystem::path& file);
+
+    std::string exportCustomProfileData(const TweakProfile& profile) const;
+    void exportCustomProfile(const TweakProfile& profile, const std::filesystem::path& file) const;
+    // An export envelope or a bare profile, cleaned against `validCatalog` (values of unknown or
+    // guided tweaks and values that do not fit their tweak are dropped), names filled from the
+    // other language, stored as a custom profile under a free id derived from its own (built-in
+    // profile ids and aliases count as taken). Throws invalidProfileJSON, emptyProfileName or
+    // emptyProfileValues; nothing is written then.
+    TweakProfile importCustomProfileData(std::string_view bytes,
+                                         const std::vector<TweakDescriptor>& validCatalog);
+    TweakProfile importCustomProfile(const std::filesystem::path& file,
+                                     const std::vector<TweakDescriptor>& validCatalog);
+
+  private:
+    std::filesystem::path fileURL(std::string_view name) const { return baseDirectory_ / name; }
+
+    // Runs `body` holding the mutex and the folder's flock, after creating the folder.
+    void withWriteLock(const std::function<void()>& body);
+    void ensureBaseDirectoryLocked() const;
+
+    // The lenient read: absent for a missing, unreadable or undecodable file.
+    std::optional<std::string> readBytesLocked(std::string_view name) const;
+    // The read of a read-modify-write: a file that does not decode is set aside (and reported)
+    // first, so that the write that follows cannot wipe it; a read error is thrown.
+    template <class Document, class Decode>
+    Document readForUpdateLocked(std::string_view name, Decode decode);
+    void setAsideDamagedFileLocked(std::string_view name, const std::string& reason);
+    void writeDocumentLocked(std::string_view name, const std::string& bytes);
+
+    std::vector<TweakSnapshot> loadSnapshotsForUpdateLocked();
+
+    std::filesystem::path baseDirectory_;
+    std::int64_t maxHistoryCount_;
+    Options options_;
+    mutable std::mutex mutex_;
+};
+
+}  // namespace dovrel

@@ -1,0 +1,277 @@
+// The export and import of single snapshots and custom profiles as files of their own.
+
+#include "dovrel/core/store/TweakSnapshotStore.h"
+
+#include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/store/AtomicFileIO.h"
+#include "dovrel/core/store/TweakProfileExportEnvelope.h"
+#include "dovrel/core/store/TweakSnapshotExportEnvelope.h"
+#include "dovrel/core/store/TweakSnapshotStoreError.h"
+#include "dovrel/core/store/TweakStoreCoding.h"
+
+#include "pelmkit/core/text/PelmUnicode.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <unordered_map>
+#include <utility>
+
+namespace dovrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kAlternativeIdPrefixLength = 26;
+// A float may pass its slider bounds by this much: values written by macOS's own controls land a
+// hair outside them.
+constexpr double kRangeTolerance = 0.0001;
+
+std::string readWholeFileOrThrow(const fs::path& file) {
+    std::optional<std::string> bytes = AtomicFileIO::readWholeFile(file);
+    if (!bytes) {
+        throw fs::filesystem_error("Could not open file", file,
+                                   std::make_error_code(std::errc::no_such_file_or_directory));
+    }
+    return std::move(*bytes);
+}
+
+// Decodes `bytes` as the envelope, else as the bare record. When both fail, the error says why
+// the bare record failed: that is the form a hand-made file most likely aimed at.
+template <class Envelope, class Record, class RecordOfEnvelope, class DecodeBare, class MakeError>
+Record decodeEnvelopeOrBare(std::string_view bytes, RecordOfEnvelope recordOf,
+                            DecodeBare decodeBare, MakeError makeError) {
+    nlohmann::json document;
+    try {
+        document = TweakStoreCoding::parse(bytes);
+    } catch (const nlohmann::json::exception& error) {
+        throw makeError(TweakStoreCoding::describeDecodingFailure(error));
+    }
+    try {
+        return recordOf(document.get<Envelope>());
+    } catch (const std::exception& error) {
+        if (!TweakStoreCoding::isDecodingFailure(error)) {
+            throw;
+        }
+    }
+    try {
+        return decodeBare(document);
+    } catch (const std::exception& error) {
+        if (!TweakStoreCoding::isDecodingFailure(error)) {
+            throw;
+        }
+        throw makeError(TweakStoreCoding::describeDecodingFailure(error));
+    }
+}
+
+std::string lowercaseHexPrefix(const Uuid& uuid, std::size_t count) {
+    std::string text = uuid.toString().substr(0, count);
+    for (char& character : text) {
+        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    }
+    return text;
+}
+
+// Lower-cased, every run of characters other than a-z, 0-9 and "-" made one "-", and "-" trimmed
+// from both ends. Non-ASCII letters are bytes of 0x80 and above, so they go like punctuation.
+std::string slugifiedProfileId(std::string_view id) {
+    const std::string lowered = pelm::unicode::lowercased(id);
+    std::string slug;
+    bool inRun = false;
+    for (const char character : lowered) {
+        const bool allowed = (character >= 'a' && character <= 'z') ||
+                             (character >= '0' && character <= '9') || character == '-';
+        if (allowed) {
+            slug.push_back(character);
+            inRun = false;
+        } else if (!inRun) {
+            slug.push_back('-');
+            inRun = true;
+        }
+    }
+    const std::size_t first = slug.find_first_not_of('-');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return slug.substr(first, slug.find_last_not_of('-') - first + 1);
+}
+
+bool fitsNumericRange(const TweakValue& value, const TweakNumericRange& range) {
+    if (const auto integer = value.intValue(); value.kind() == TweakValue::Kind::integer) {
+        const double number = static_cast<double>(*integer);
+        return number >= range.min && number <= range.max;
+    }
+    if (value.kind() == TweakValue::Kind::floating) {
+        const double number = *value.floatValue();
+        return number >= range.min - kRangeTolerance && number <= range.max + kRangeTolerance;
+    }
+    return true;
+}
+
+// The imported values that the catalog can apply: known, not guided, of the tweak's type and in
+// its range. `unset` fits every tweak.
+TweakProfile::Values keptImportValues(const TweakProfile::Values& values,
+                                      const std::vector<TweakDescriptor>& validCatalog) {
+    std::unordered_map<std::string_view, const TweakDescriptor*> catalogByID;
+    for (const TweakDescriptor& descriptor : validCatalog) {
+        catalogByID.emplace(descriptor.id, &descriptor);
+    }
+    TweakProfile::Values kept;
+    for (const auto& [tweakId, value] : values) {
+        const auto found = catalogByID.find(tweakId);
+        if (found == catalogByID.end()) {
+            continue;
+        }
+        const TweakDescriptor& descriptor = *found->second;
+        if (descriptor.safetyLevel == TweakSafetyLevel::guidedManual ||
+            !value.isValid(descriptor.valueType)) {
+            continue;
+        }
+        if (descriptor.numericRange && !fitsNumericRange(value, *descriptor.numericRange)) {
+            continue;
+        }
+        kept.emplace(tweakId, value);
+    }
+    return kept;
+}
+
+// Every name a built-in profile answers to; an imported id equal to one would be shadowed by it
+// in every look-up that tries the built-in profiles first.
+std::vector<std::string> builtInProfileNames() {
+    std::vector<std::string> names;
+    for (const TweakProfile& builtIn : TweakCatalog::profiles()) {
+        names.push_back(builtIn.id);
+        names.insert(names.end(), builtIn.aliases.begin(), builtIn.aliases.end());
+    }
+    return names;
+}
+
+}  // namespace
+
+// --- Snapshots -------------------------------------------------------------------------------
+
+std::string TweakSnapshotStore::exportSnapshotData(const TweakSnapshot& snapshot) const {
+    TweakSnapshotExportEnvelope envelope;
+    envelope.exportedAt = options_.now();
+    envelope.snapshot = snapshot;
+    std::lock_guard guard(mutex_);
+    return TweakStoreCoding::encode(envelope);
+}
+
+void TweakSnapshotStore::exportSnapshot(const TweakSnapshot& snapshot, const fs::path& file) const {
+    AtomicFileIO::replaceFile(file, exportSnapshotData(snapshot));
+}
+
+TweakSnapshot TweakSnapshotStore::importSnapshotData(std::string_view bytes) {
+    TweakSnapshot read;
+    {
+        std::lock_guard guard(mutex_);
+        read = decodeEnvelopeOrBare<TweakSnapshotExportEnvelope, TweakSnapshot>(
+            bytes,
+            [](TweakSnapshotExportEnvelope envelope) { return std::move(envelope.snapshot); },
+            [](const nlohmann::json& document) {
+                return TweakStoreCoding::decodeSnapshot(document);
+            },
+            [](std::string message) {
+                return TweakSnapshotStoreError::invalidSnapshotJSON(std::move(message));
+            });
+    }
+    std::string name = pelm::unicode::trimmed(read.name);
+    if (name.empty()) {
+        throw TweakSnapshotStoreError::emptySnapshotName();
+    }
+    TweakSnapshot stored{.id = options_.makeUuid(),
+                         .name = std::move(name),
+                         .createdAt = read.createdAt,
+                         .notes = std::move(read.notes),
+                         .entries = std::move(read.entries)};
+    saveSnapshot(stored);
+    return stored;
+}
+
+TweakSnapshot TweakSnapshotStore::importSnapshot(const fs::path& file) {
+    return importSnapshotData(readWholeFileOrThrow(file));
+}
+
+// --- Custom profiles -------------------------------------------------------------------------
+
+std::string TweakSnapshotStore::exportCustomProfileData(const TweakProfile& profile) const {
+    TweakProfileExportEnvelope envelope;
+    envelope.exportedAt = options_.now();
+    envelope.profile = profile;
+    std::lock_guard guard(mutex_);
+    return TweakStoreCoding::encode(envelope);
+}
+
+void TweakSnapshotStore::exportCustomProfile(const TweakProfile& profile,
+                                             const fs::path& file) const {
+    AtomicFileIO::replaceFile(file, exportCustomProfileData(profile));
+}
+
+TweakProfile TweakSnapshotStore::importCustomProfileData(
+    std::string_view bytes, const std::vector<TweakDescriptor>& validCatalog) {
+    TweakProfile read;
+    {
+        std::lock_guard guard(mutex_);
+        read = decodeEnvelopeOrBare<TweakProfileExportEnvelope, TweakProfile>(
+            bytes, [](TweakProfileExportEnvelope envelope) { return std::move(envelope.profile); },
+            [](const nlohmann::json& document) { return document.get<TweakProfile>(); },
+            [](std::string message) {
+                return TweakSnapshotStoreError::invalidProfileJSON(std::move(message));
+            });
+    }
+
+    std::string nameEN = pelm::unicode::trimmed(read.nameEN);
+    std::string nameTR = pelm::unicode::trimmed(read.nameTR);
+    if (nameEN.empty()) {
+        nameEN = nameTR;
+    }
+    if (nameTR.empty()) {
+        nameTR = nameEN;
+    }
+    if (nameEN.empty()) {
+        throw TweakSnapshotStoreError::emptyProfileName();
+    }
+
+    TweakProfile::Values values = keptImportValues(read.values, validCatalog);
+    if (values.empty()) {
+        throw TweakSnapshotStoreError::emptyProfileValues();
+    }
+    const std::string count = std::to_string(values.size());
+
+    std::string id = slugifiedProfileId(read.id);
+    if (id.empty()) {
+        id = "custom-" + lowercaseHexPrefix(options_.makeUuid(), 6);
+    }
+    std::string alternativeBase = id.starts_with("custom-") ? id : "custom-" + id;
+    alternativeBase.resize(std::min(alternativeBase.size(), kAlternativeIdPrefixLength));
+
+    std::string descriptionEN = pelm::unicode::trimmed(read.descriptionEN);
+    if (descriptionEN.empty()) {
+        descriptionEN = "Imported custom profile with " + count + " macOS tweaks.";
+    }
+    std::string descriptionTR = pelm::unicode::trimmed(read.descriptionTR);
+    if (descriptionTR.empty()) {
+        descriptionTR = count + " macOS ayarı içeren içe aktarılmış özel profil.";
+    }
+    std::string symbolName = pelm::unicode::trimmed(read.symbolName);
+    if (symbolName.empty()) {
+        symbolName = "star.fill";
+    }
+
+    TweakProfile profile =
+        TweakProfile::make(std::move(id), nameEN, nameTR, nameEN, nameTR, "CUSTOM", "ÖZEL",
+                           std::move(descriptionEN), std::move(descriptionTR),
+                           std::move(symbolName), TweakProfileTier::custom, {}, std::move(values));
+    return saveCustomProfileUnderFreeId(std::move(profile), builtInProfileNames(), [&] {
+        return alternativeBase + "-" + lowercaseHexPrefix(options_.makeUuid(), 4);
+    });
+}
+
+TweakProfile TweakSnapshotStore::importCustomProfile(
+    const fs::path& file, const std::vector<TweakDescriptor>& validCatalog) {
+    return importCustomProfileData(readWholeFileOrThrow(file), validCatalog);
+}
+
+}  // namespace dovrel

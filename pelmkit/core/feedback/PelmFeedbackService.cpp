@@ -1,0 +1,183 @@
+#include "pelmkit/core/feedback/PelmFeedbackService.h"
+
+#include "pelmkit/core/net/PelmURLComponents.h"
+#include "pelmkit/core/process/PelmURLOpener.h"
+#include "pelmkit/core/text/PelmUnicode.h"
+#include "pelmkit/core/system/PelmUserDefaults.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <sys/utsname.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+namespace pelm {
+namespace {
+
+std::optional<std::string> environmentValue(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+bool isBlank(const std::optional<std::string>& candidate) {
+    return !candidate || unicode::trimmed(*candidate).empty();
+}
+
+std::string withoutSurroundingSlashes(std::string text) {
+    const std::size_t first = text.find_first_not_of('/');
+    if (first == std::string::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of('/');
+    return text.substr(first, last - first + 1);
+}
+
+std::string processName() {
+    // glibc's copy of the program's file name, as argv[0] had it.
+    return program_invocation_short_name != nullptr ? program_invocation_short_name : "";
+}
+
+// Up to three leading decimal numbers of a release text such as "6.1.0-18-amd64"; missing ones
+// are zero.
+std::array<long, 3> leadingVersionNumbers(std::string_view release) {
+    std::array<long, 3> numbers{0, 0, 0};
+    std::size_t position = 0;
+    for (long& number : numbers) {
+        std::size_t digits = 0;
+        while (position < release.size() && release[position] >= '0' && release[position] <= '9' &&
+               digits < 9) {
+            number = number * 10 + (release[position] - '0');
+            ++position;
+            ++digits;
+        }
+        if (digits == 0 || position >= release.size() || release[position] != '.') {
+            break;
+        }
+        ++position;
+    }
+    return numbers;
+}
+
+bool hasAcceptedSchemeAndHost(const PelmURLComponents& components) {
+    const std::string scheme = unicode::lowercased(components.scheme);
+    const std::string host = components.host();
+    if (host.empty()) {
+        return false;
+    }
+    return scheme == "https" || (scheme == "http" && isLoopbackHost(host));
+}
+
+std::string pagePath(PelmLanguage language) {
+    if (language == PelmLanguage::tr) {
+        return "/tr/geri-bildirim";
+    }
+    return "/" + std::string(language.rawValue()) + "/feedback";
+}
+
+}  // namespace
+
+namespace PelmFeedbackService {
+
+bool isAcceptedAddress(std::string_view address) {
+    const std::optional<PelmURLComponents> components = PelmURLComponents::parse(address);
+    return components && hasAcceptedSchemeAndHost(*components);
+}
+
+std::string resolvedBaseURL(const std::optional<std::string>& override) {
+    const std::array<std::optional<std::string>, 3> candidates{
+        override, environmentValue(baseURLEnvironmentVariable),
+        PelmUserDefaults::standardString(std::string(baseURLDefaultsKey))};
+    for (const std::optional<std::string>& candidate : candidates) {
+        // Blank is tested before the slashes go, so a candidate of slashes only still wins.
+        if (!isBlank(candidate)) {
+            return withoutSurroundingSlashes(unicode::trimmed(*candidate));
+        }
+    }
+    return std::string(defaultBaseURL);
+}
+
+std::string resolvedCurrentAppName(const PelmBundle& bundle, const std::string& fallback) {
+    const std::array<std::optional<std::string>, 3> candidates{
+        bundle.infoString("CFBundleDisplayName"), bundle.infoString("CFBundleName"), processName()};
+    for (const std::optional<std::string>& candidate : candidates) {
+        if (!isBlank(candidate)) {
+            return unicode::trimmed(*candidate);
+        }
+    }
+    return fallback;
+}
+
+std::string normalizedAppSlug(std::string_view text) {
+    const std::string lowered = unicode::lowercased(unicode::sanitizedUTF8(text));
+    std::string slug;
+    std::int32_t offset = 0;
+    const auto length = static_cast<std::int32_t>(lowered.size());
+    while (offset < length) {
+        const std::int32_t start = offset;
+        UChar32 codePoint = 0;
+        U8_NEXT(lowered.data(), offset, length, codePoint);
+        if ((U_GET_GC_MASK(codePoint) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0) {
+            slug.append(lowered, static_cast<std::size_t>(start),
+                        static_cast<std::size_t>(offset - start));
+        }
+    }
+    return slug;
+}
+
+std::string currentOSDescription() {
+    utsname system{};
+    std::array<long, 3> numbers{0, 0, 0};
+    if (uname(&system) == 0) {
+        numbers = leadingVersionNumbers(system.release);
+    }
+    return "macOS " + std::to_string(numbers[0]) + "." + std::to_string(numbers[1]) + "." +
+           std::to_string(numbers[2]) + " (Apple Silicon)";
+}
+
+std::optional<std::string> webFeedbackURL(const std::string& appName, const PelmAppVersion& version,
+                                          PelmFeedbackKind kind, PelmLanguage language,
+                                          const std::optional<std::string>& baseURL) {
+    std::optional<PelmURLComponents> components =
+        PelmURLComponents::parse(resolvedBaseURL(baseURL) + pagePath(language));
+    if (!components || !hasAcceptedSchemeAndHost(*components)) {
+        return std::nullopt;
+    }
+    std::vector<PelmURLQueryItem> items{
+        {"type", std::string(toRawValue(kind))},
+        {"source", "desktop_app"},
+        {"os", currentOSDescription()},
+    };
+    if (std::string slug = normalizedAppSlug(appName); !slug.empty()) {
+        items.push_back({"app", std::move(slug)});
+    }
+    if (!version.shortVersion.empty()) {
+        items.push_back({"version", version.shortVersion});
+    }
+    components->setQueryItems(items);
+    return components->string();
+}
+
+void openInBrowser(const std::string& appName, const PelmAppVersion& version, PelmFeedbackKind kind,
+                   PelmLanguage language, const std::optional<std::string>& baseURL,
+                   const URLOpener& opener) {
+    const std::optional<std::string> address =
+        webFeedbackURL(appName, version, kind, language, baseURL);
+    if (!address) {
+        return;
+    }
+    if (opener) {
+        opener(*address);
+    } else {
+        PelmURLOpener::open(*address);
+    }
+}
+
+}  // namespace PelmFeedbackService
+
+}  // namespace pelm

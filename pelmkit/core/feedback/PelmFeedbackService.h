@@ -1,0 +1,114 @@
+#pragma once
+
+#include "pelmkit/core/version/PelmAppVersion.h"
+#include "pelmkit/core/version/PelmBundle.h"
+#include "pelmkit/core/feedback/PelmFeedbackKind.h"
+#include "pelmkit/core/feedback/PelmFeedbackReceipt.h"
+#include "pelmkit/core/feedback/PelmFeedbackScreenshot.h"
+#include "pelmkit/core/net/PelmHTTPSession.h"
+#include "pelmkit/core/localization/PelmLanguage.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pelm {
+
+// What the native feedback form hands over for one submission.
+struct PelmFeedbackForm {
+    std::string appName;
+    PelmAppVersion version;
+    PelmFeedbackKind kind = PelmFeedbackKind::general;
+    std::string email;
+    std::string senderName;
+    std::string subject;
+    std::string message;
+    std::vector<PelmFeedbackScreenshot> screenshots;
+    PelmLanguage language = PelmLanguage::en;
+    // Absent: the environment, the user defaults or the built-in address decide.
+    std::optional<std::string> baseURL;
+};
+
+// The feedback page on the maker's website and the native submission to its feedback endpoint.
+// Stateless: every call reads the environment, the user defaults and the bundle afresh.
+//
+// Personal data only ever goes to an address of the form https://host/... (or, for tests and
+// local servers, http:// to a loopback host); any other base address, however it was
+// configured, gives no page address and fails a submission with invalidEndpoint before anything
+// is sent.
+namespace PelmFeedbackService {
+
+inline constexpr std::string_view defaultBaseURL = "https://fennimor.com";
+inline constexpr std::string_view baseURLDefaultsKey = "com.fennimor.feedbackBaseURL";
+inline constexpr std::string_view baseURLEnvironmentVariable = "FENNIMOR_FEEDBACK_BASE_URL";
+inline constexpr std::int64_t maxScreenshots = 5;
+inline constexpr std::int64_t maxScreenshotBytes = 5242880;
+inline constexpr std::chrono::seconds requestTimeout{25};
+
+// Whether personal data may go to `address`: an absolute https address with a host, or an http
+// address whose host is this machine's loopback interface.
+bool isAcceptedAddress(std::string_view address);
+
+// The override, else FENNIMOR_FEEDBACK_BASE_URL, else the user default, else defaultBaseURL; the
+// first that is not blank wins and is returned trimmed and without slashes at either end.
+std::string resolvedBaseURL(const std::optional<std::string>& override);
+
+// The bundle's display name, else its name, else the process name, else `fallback` as passed.
+std::string resolvedCurrentAppName(const PelmBundle& bundle, const std::string& fallback);
+
+// Lower-cased, keeping only letters, marks and digits: "Dovrel Studio 2" gives "dovrelstudio2".
+std::string normalizedAppSlug(std::string_view text);
+
+// "macOS <major>.<minor>.<patch> (Apple Silicon)". The numbers are the running system's; on
+// Linux, those of the kernel release.
+std::string currentOSDescription();
+
+// The feedback page for the application, with the kind, source, system, application slug and
+// version as query items; absent when the base address is not an acceptable address.
+std::optional<std::string> webFeedbackURL(const std::string& appName, const PelmAppVersion& version,
+                                          PelmFeedbackKind kind, PelmLanguage language,
+                                          const std::optional<std::string>& baseURL);
+
+// Receives an address to show in the user's browser.
+using URLOpener = std::function<void(const std::string& url)>;
+
+// Opens the page in the default browser; does nothing when there is no page address. An empty
+// opener means xdg-open.
+void openInBrowser(const std::string& appName, const PelmAppVersion& version, PelmFeedbackKind kind,
+                   PelmLanguage language, const std::optional<std::string>& baseURL,
+                   const URLOpener& opener = {});
+
+// Checks the form, sends it as one multipart form to "<base>/api/v1/feedback" and reads the
+// server's receipt. Blocks until the reply has arrived. Every failure is a PelmFeedbackError; a
+// failed check sends nothing.
+PelmFeedbackReceipt submit(const PelmFeedbackForm& form, PelmHTTPSession& session);
+// The same over the real network.
+PelmFeedbackReceipt submit(const PelmFeedbackForm& form);
+
+// The multipart/form-data body (RFC 7578): fields with an empty value are left out, then one
+// "screenshots[]" part per screenshot. Every line ends in CR LF.
+std::string buildMultipartBody(std::string_view boundary,
+                               const std::vector<std::pair<std::string, std::string>>& fields,
+                               const std::vector<PelmFeedbackScreenshot>& screenshots);
+
+// A screenshot from an image file the user chose. The size is checked before anything is read:
+// a file larger than maxScreenshotBytes fails with screenshotTooLarge. Throws
+// std::filesystem::filesystem_error when the file cannot be examined or read.
+PelmFeedbackScreenshot screenshotFromFile(const std::filesystem::path& file);
+
+// A screenshot from PNG data taken off the pasteboard: a new id, the name
+// "clipboard-<seconds since 1970>.png" and the type "image/png". No size check here; submit
+// makes it.
+PelmFeedbackScreenshot screenshotFromPasteboardPNG(
+    std::string pngData,
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+}  // namespace PelmFeedbackService
+
+}  // namespace pelm

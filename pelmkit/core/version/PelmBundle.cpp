@@ -1,0 +1,99 @@
+#include "pelmkit/core/version/PelmBundle.h"
+
+#include <plist/plist.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+namespace pelm {
+namespace {
+
+struct PlistFree {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using PlistHandle = std::unique_ptr<void, PlistFree>;
+
+struct CharFree {
+    void operator()(char* text) const { std::free(text); }
+};
+
+// Info.plist in XML or binary form; null when missing or unreadable.
+PlistHandle readPropertyList(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return nullptr;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+        return nullptr;
+    }
+    plist_t root = nullptr;
+    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
+    return PlistHandle(root);
+}
+
+}  // namespace
+
+PelmBundle::PelmBundle(std::optional<std::filesystem::path> bundlePath)
+    : bundlePath_(std::move(bundlePath)) {}
+
+PelmBundle PelmBundle::main() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return PelmBundle();
+    }
+    return forExecutable(executable);
+}
+
+PelmBundle PelmBundle::forExecutable(const std::filesystem::path& executable) {
+    const std::filesystem::path macOS = executable.parent_path();
+    const std::filesystem::path contents = macOS.parent_path();
+    const std::filesystem::path bundle = contents.parent_path();
+    if (macOS.filename() != "MacOS" || contents.filename() != "Contents" ||
+        bundle.extension() != ".app") {
+        return PelmBundle();
+    }
+    return PelmBundle(bundle);
+}
+
+std::optional<std::filesystem::path> PelmBundle::infoPlistPath() const {
+    if (!bundlePath_) {
+        return std::nullopt;
+    }
+    return *bundlePath_ / "Contents" / "Info.plist";
+}
+
+std::optional<std::filesystem::path> PelmBundle::resourcesPath() const {
+    if (!bundlePath_) {
+        return std::nullopt;
+    }
+    return *bundlePath_ / "Contents" / "Resources";
+}
+
+std::optional<std::string> PelmBundle::infoString(const std::string& key) const {
+    const std::optional<std::filesystem::path> path = infoPlistPath();
+    if (!path) {
+        return std::nullopt;
+    }
+    const PlistHandle root = readPropertyList(*path);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
+        return std::nullopt;
+    }
+    plist_t value = plist_dict_get_item(root.get(), key.c_str());
+    if (value == nullptr || plist_get_node_type(value) != PLIST_STRING) {
+        return std::nullopt;
+    }
+    char* text = nullptr;
+    plist_get_string_val(value, &text);
+    const std::unique_ptr<char, CharFree> owned(text);
+    return text == nullptr ? std::string() : std::string(text);
+}
+
+}  // namespace pelm
