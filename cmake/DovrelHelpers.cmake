@@ -8,11 +8,16 @@ endfunction()
 
 add_library(dovrel_warnings INTERFACE)
 target_compile_options(dovrel_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Wcast-align -Wunused -Woverloaded-virtual -Wdouble-promotion -Wformat=2
   -Wimplicit-fallthrough
   # Catalog rows are designated initialisers that leave absent optionals out on purpose.
   -Wno-missing-field-initializers)
+# Warnings stop our own builds (the presets and scripts/test turn this on), never a user's or a
+# packager's plain configure with another compiler or other optimisation flags.
+if(DOVREL_WARNINGS_AS_ERRORS)
+  target_compile_options(dovrel_warnings INTERFACE -Werror)
+endif()
 if(DOVREL_SANITIZE)
   # The code under test gets both sanitizers. The test programs' own code (GoogleTest's macros
   # expand to a great deal of it) is checked by AddressSanitizer only: undefined-behaviour
