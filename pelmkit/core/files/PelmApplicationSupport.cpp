@@ -1,27 +1,14 @@
 #include "pelmkit/core/files/PelmApplicationSupport.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include "pelmkit/core/files/PelmHomeFolder.h"
 
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 namespace pelm {
 namespace {
 
 std::filesystem::path homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return home;
-    }
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return "/";
+    return currentUserHomeFolder().value_or("/");
 }
 
 }  // namespace
