@@ -5,7 +5,7 @@
 
 #include "pelmkit/core/text/PelmUnicode.h"
 
-#include <functional>
+#include <array>
 #include <iterator>
 #include <memory>
 
