@@ -3,14 +3,14 @@
 #include "dovrel/core/perapp/PerAppOverrideService.h"
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
-#include "dovrel/core/engine/SystemDefaultsExecutor.h"
+#include "dovrel/core/engine/DefaultsFailureText.h"
+#include "dovrel/core/engine/PlistHelpers.h"
 #include "dovrel/core/perapp/PerAppPreferences.h"
-#include "pelmkit/core/version/PelmBundle.h"
+#include "pelmkit/core/files/PelmHomeFolder.h"
 #include "pelmkit/core/text/PelmUnicode.h"
+#include "pelmkit/core/version/PelmBundle.h"
 #include "platform/prefstore/PreferenceStore.h"
 
-#include <pwd.h>
-#include <unistd.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/stringpiece.h>
@@ -30,18 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return home;
-    }
-    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return {};
+    return pelm::currentUserHomeFolder().value_or(fs::path());
 }
 
 std::vector<fs::path> foldersFromVariable(std::string_view list) {
@@ -203,13 +192,13 @@ std::map<std::string, PerAppOverrideState> scanExistingOverridesFast(
         } catch (const DefaultsExecutorError&) {
             continue;
         }
-        if (SystemDefaultsExecutor::isProtectedContainerDomain(app.bundleIdentifier)) {
+        if (DefaultsFailureText::isProtectedContainerDomain(app.bundleIdentifier)) {
             continue;
         }
         const std::optional<std::string> bytes =
             fileBytes(folder / (app.bundleIdentifier + ".plist"));
         const auto dictionary =
-            bytes ? per_app_preferences::parseDictionary(*bytes) : per_app_preferences::PlistPtr();
+            bytes ? PlistHelpers::parseDictionary(*bytes) : PlistHelpers::PlistPtr();
         if (!dictionary) {
             continue;
         }

@@ -1,7 +1,7 @@
 #include "dovrel/core/perapp/PerAppOverrideService.h"
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
-#include "dovrel/core/engine/SystemDefaultsExecutor.h"
+#include "dovrel/core/engine/DefaultsCommandLine.h"
 #include "dovrel/core/models/ShellQuote.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -75,7 +75,7 @@ std::string boolWord(bool value) {
 }  // namespace
 
 std::string validateBundleIdentifier(const std::string& bundleIdentifier) {
-    SystemDefaultsExecutor::validateIdentifier(bundleIdentifier);
+    DefaultsCommandLine::validateIdentifier(bundleIdentifier);
     if (!isReverseDNSName(bundleIdentifier)) {
         throw DefaultsExecutorError::invalidIdentifier(bundleIdentifier);
     }

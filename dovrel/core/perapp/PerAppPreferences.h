@@ -4,18 +4,9 @@
 
 #include <plist/plist.h>
 
-#include <memory>
 #include <string>
 
 namespace dovrel::per_app_preferences {
-
-struct PlistDeleter {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<void, PlistDeleter>;
-
-// The top-level dictionary of an XML or binary property list, or nothing.
-PlistPtr parseDictionary(const std::string& bytes);
 
 // The overrides an application's preferences dictionary holds: the first entry of an
 // "AppleLanguages" list of texts, trimmed, when not blank; each Boolean key when it converts to a

@@ -1,34 +1,17 @@
 #include "dovrel/core/perapp/SystemPerAppDefaultsExecutor.h"
 
+#include "dovrel/core/engine/DefaultsCommandLine.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
-#include "dovrel/core/engine/SystemDefaultsExecutor.h"
+#include "dovrel/core/engine/DefaultsFailureText.h"
+#include "dovrel/core/engine/DefaultsPrograms.h"
+#include "dovrel/core/engine/PlistHelpers.h"
 #include "dovrel/core/perapp/PerAppOverrideService.h"
 #include "dovrel/core/perapp/PerAppPreferences.h"
 
 #include <exception>
+#include <utility>
 
 namespace dovrel {
-
-namespace {
-
-bool isProtected(const std::string& bundleIdentifier) {
-    return SystemDefaultsExecutor::isProtectedContainerDomain(bundleIdentifier);
-}
-
-// A refusal that Full Disk Access would lift, judged as the system executor judges it: a
-// permission failure on an ordinary application's domain is an ordinary failure.
-bool isContainerDenial(const pelm::PelmProcessResult& result, const std::string& domain) {
-    return isProtected(domain) ||
-           SystemDefaultsExecutor::isContainerPermissionDenied(result.stderrString(), domain);
-}
-
-}  // namespace
-
-pelm::PelmProcessResult SystemPerAppDefaultsExecutor::runDefaults(
-    const std::vector<std::string>& arguments, std::chrono::milliseconds timeout) {
-    return SystemDefaultsExecutor::runStaticProcess(
-        SystemDefaultsExecutor::defaultsExecutablePath(), arguments, timeout);
-}
 
 PerAppOverrideState SystemPerAppDefaultsExecutor::readState(
     const std::string& bundleIdentifier) const {
@@ -39,19 +22,20 @@ PerAppOverrideState SystemPerAppDefaultsExecutor::readState(
         return PerAppOverrideState::empty(bundleIdentifier);
     }
     // Reading a protected container would only be refused (and may ask the user for access).
-    if (isProtected(domain)) {
+    if (DefaultsFailureText::isProtectedContainerDomain(domain)) {
         return PerAppOverrideState::empty(domain);
     }
     pelm::PelmProcessResult result;
     try {
-        result = runDefaults({"export", domain, "-"}, timeouts_.read);
+        result = DefaultsPrograms::runDefaults(DefaultsCommandLine::exportArguments(domain, false),
+                                               timeouts_.read);
     } catch (const std::exception&) {
         return PerAppOverrideState::empty(domain);
     }
     if (result.exitCode != 0 || result.stdoutBytes.empty()) {
         return PerAppOverrideState::empty(domain);
     }
-    const auto dictionary = per_app_preferences::parseDictionary(result.stdoutBytes);
+    const auto dictionary = PlistHelpers::parseDictionary(result.stdoutBytes);
     if (!dictionary) {
         return PerAppOverrideState::empty(domain);
     }
@@ -67,8 +51,9 @@ void SystemPerAppDefaultsExecutor::setLanguage(const std::optional<std::string>&
     }
     const std::string language = PerAppOverrideService::validateLanguageCode(*code);
     const std::string key(rawValue(PerAppOverrideKey::appleLanguages));
-    handleWriteResult(runDefaults({"write", domain, key, "-array", language}, timeouts_.write),
-                      domain, key);
+    const auto arguments =
+        DefaultsCommandLine::writeArguments(domain, key, "-array", language, false);
+    handleWriteResult(DefaultsPrograms::runDefaults(arguments, timeouts_.write), domain, key);
 }
 
 void SystemPerAppDefaultsExecutor::setBoolOverride(std::optional<bool> value, PerAppOverrideKey key,
@@ -79,9 +64,9 @@ void SystemPerAppDefaultsExecutor::setBoolOverride(std::optional<bool> value, Pe
         return;
     }
     const std::string keyName(rawValue(key));
-    handleWriteResult(runDefaults({"write", domain, keyName, "-bool", *value ? "TRUE" : "FALSE"},
-                                  timeouts_.write),
-                      domain, keyName);
+    const auto arguments = DefaultsCommandLine::writeArguments(domain, keyName, "-bool",
+                                                               *value ? "TRUE" : "FALSE", false);
+    handleWriteResult(DefaultsPrograms::runDefaults(arguments, timeouts_.write), domain, keyName);
 }
 
 void SystemPerAppDefaultsExecutor::resetAllOverrides(const std::string& bundleIdentifier) const {
@@ -94,20 +79,19 @@ void SystemPerAppDefaultsExecutor::resetAllOverrides(const std::string& bundleId
 void SystemPerAppDefaultsExecutor::deleteKey(PerAppOverrideKey key,
                                              const std::string& domain) const {
     const std::string keyName(rawValue(key));
-    const auto result = runDefaults({"delete", domain, keyName}, timeouts_.deleteKey);
+    const auto result = DefaultsPrograms::runDefaults(
+        DefaultsCommandLine::deleteArguments(domain, keyName, false), timeouts_.deleteKey);
     if (result.exitCode == 0) {
         return;
     }
-    const std::string stderrText = result.stderrString();
+    std::string stderrText = result.stderrString();
     // Removing an override that is not there is what the caller wanted.
-    if (SystemDefaultsExecutor::isKeyOrDomainMissing(stderrText)) {
+    if (DefaultsFailureText::isKeyOrDomainMissing(stderrText)) {
         return;
     }
-    if (isContainerDenial(result, domain)) {
-        throw DefaultsExecutorError::containerPermissionDenied(domain, keyName);
-    }
-    throw DefaultsExecutorError::commandFailed("defaults delete " + domain + " " + keyName,
-                                               result.exitCode, stderrText);
+    throw DefaultsFailureText::failedChange(
+        domain, keyName, DefaultsCommandLine::commandText("delete", domain, keyName, false),
+        result.exitCode, std::move(stderrText));
 }
 
 void SystemPerAppDefaultsExecutor::handleWriteResult(const pelm::PelmProcessResult& result,
@@ -116,11 +100,11 @@ void SystemPerAppDefaultsExecutor::handleWriteResult(const pelm::PelmProcessResu
     if (result.exitCode == 0) {
         return;
     }
-    if (isContainerDenial(result, domain)) {
-        throw DefaultsExecutorError::containerPermissionDenied(domain, key);
-    }
-    throw DefaultsExecutorError::commandFailed("defaults write " + domain + " " + key,
-                                               result.exitCode, result.stderrString());
+    // A refusal counts as a missing Full Disk Access as the system executor judges it: a
+    // permission failure on an ordinary application's domain is an ordinary failure.
+    throw DefaultsFailureText::failedChange(
+        domain, key, DefaultsCommandLine::commandText("write", domain, key, false), result.exitCode,
+        result.stderrString());
 }
 
 }  // namespace dovrel

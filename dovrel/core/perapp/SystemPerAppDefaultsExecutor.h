@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <string>
-#include <vector>
 
 namespace dovrel {
 
@@ -33,8 +32,6 @@ class SystemPerAppDefaultsExecutor : public PerAppDefaultsExecuting {
     void resetAllOverrides(const std::string& bundleIdentifier) const override;
 
   private:
-    static pelm::PelmProcessResult runDefaults(const std::vector<std::string>& arguments,
-                                               std::chrono::milliseconds timeout);
     void deleteKey(PerAppOverrideKey key, const std::string& domain) const;
     static void handleWriteResult(const pelm::PelmProcessResult& result, const std::string& domain,
                                   const std::string& key);

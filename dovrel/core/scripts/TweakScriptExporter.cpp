@@ -1,7 +1,7 @@
 #include "dovrel/core/scripts/TweakScriptExporter.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "dovrel/core/engine/SystemDefaultsExecutor.h"
+#include "dovrel/core/engine/DefaultsCommandLine.h"
 #include "dovrel/core/models/ShellQuote.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "pelmkit/core/text/PelmUnicode.h"
@@ -186,7 +186,7 @@ void appendCategorySections(std::vector<std::string>& lines,
 
 void appendRestartBlock(std::vector<std::string>& lines,
                         const std::set<TweakServiceTarget>& targets) {
-    const std::set<std::string>& allowed = SystemDefaultsExecutor::allowedRestartProcesses();
+    const std::set<std::string>& allowed = DefaultsCommandLine::allowedRestartProcesses();
     std::set<std::string> names;  // byte order: Dock, Finder, SystemUIServer, cfprefsd
     for (TweakServiceTarget target : targets) {
         const std::optional<std::string_view> name = processName(target);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "dovrel/core/engine/DefaultsCommandLine.h"
 #include "dovrel/core/engine/DefaultsExecuting.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
-#include "dovrel/core/engine/SystemDefaultsExecutor.h"
+#include "dovrel/core/engine/DefaultsOutputParsing.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "dovrel/core/models/TweakValue.h"
 
@@ -139,8 +140,8 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
     DefaultsReadResult performRead(const std::string& domain, const std::string& key,
                                    const TweakValueType& expectedType,
                                    bool useCurrentHost) const override {
-        SystemDefaultsExecutor::validateIdentifier(domain);
-        SystemDefaultsExecutor::validateIdentifier(key);
+        DefaultsCommandLine::validateIdentifier(domain);
+        DefaultsCommandLine::validateIdentifier(key);
         record({Operation::read, domain, key, {}, useCurrentHost, TweakServiceTarget::none});
         const ReadInProgress reading(*this);
         std::lock_guard lock(mutex_);
@@ -154,7 +155,7 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
             return {};
         }
         try {
-            SystemDefaultsExecutor::validateIdentifier(domain);
+            DefaultsCommandLine::validateIdentifier(domain);
         } catch (const DefaultsExecutorError&) {
             return {};
         }
@@ -176,8 +177,8 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
 
     void performWrite(const std::string& domain, const std::string& key, const TweakValue& value,
                       bool useCurrentHost) const override {
-        SystemDefaultsExecutor::validateIdentifier(domain);
-        SystemDefaultsExecutor::validateIdentifier(key);
+        DefaultsCommandLine::validateIdentifier(domain);
+        DefaultsCommandLine::validateIdentifier(key);
         record({Operation::write, domain, key, value, useCurrentHost, TweakServiceTarget::none});
         std::lock_guard lock(mutex_);
         throwChangeError(domain, key);
@@ -190,8 +191,8 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
 
     void performDelete(const std::string& domain, const std::string& key,
                        bool useCurrentHost) const override {
-        SystemDefaultsExecutor::validateIdentifier(domain);
-        SystemDefaultsExecutor::validateIdentifier(key);
+        DefaultsCommandLine::validateIdentifier(domain);
+        DefaultsCommandLine::validateIdentifier(key);
         record({Operation::deleteKey, domain, key, {}, useCurrentHost, TweakServiceTarget::none});
         std::lock_guard lock(mutex_);
         throwChangeError(domain, key);
@@ -280,7 +281,7 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
             return DefaultsReadResult::read(TweakValue::makeUnset());
         }
         return DefaultsReadResult::read(
-            SystemDefaultsExecutor::parseOutput(printed(found->second), expectedType));
+            DefaultsOutputParsing::parseOutput(printed(found->second), expectedType));
     }
 
     // Called with the lock held.

@@ -4,6 +4,8 @@
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "dovrel/core/engine/DefaultsPrograms.h"
+#include "dovrel/core/engine/DockExtras.h"
 #include "tests/dovrel/core/engine/FakeDefaultsExecutor.h"
 #include "tests/dovrel/core/engine/ScopedTestHome.h"
 
@@ -165,10 +167,10 @@ TEST_F(SystemDefaultsExecutorCommandsTest, ArgumentLists) {
 }
 
 TEST_F(SystemDefaultsExecutorCommandsTest, DockExtrasAppendThenRestartTheDock) {
-    executor_.addDockSpacer(true);
-    executor_.addDockSpacer(false);
-    executor_.addDockRecentsStack();
-    executor_.resetLaunchpadLayout();
+    DockExtras::addDockSpacer(executor_, true);
+    DockExtras::addDockSpacer(executor_, false);
+    DockExtras::addDockRecentsStack(executor_);
+    DockExtras::resetLaunchpadLayout(executor_);
     EXPECT_EQ(calls(), (std::vector<Arguments>{
                            {"write", "com.apple.dock", "persistent-apps", "-array-add",
                             R"({"tile-type"="small-spacer-tile";})"},
@@ -186,13 +188,13 @@ TEST_F(SystemDefaultsExecutorCommandsTest, DockExtrasAppendThenRestartTheDock) {
 
 TEST_F(SystemDefaultsExecutorCommandsTest, FailedDockChangesDoNotRestartTheDock) {
     answer("write", 1, "", "boom\n");
-    EXPECT_EQ(thrownError([&] { executor_.addDockSpacer(true); }),
+    EXPECT_EQ(thrownError([&] { DockExtras::addDockSpacer(executor_, true); }),
               DefaultsExecutorError::commandFailed(
                   "defaults write com.apple.dock persistent-apps -array-add", 1, "boom\n"));
-    EXPECT_EQ(thrownError([&] { executor_.addDockRecentsStack(); }),
+    EXPECT_EQ(thrownError([&] { DockExtras::addDockRecentsStack(executor_); }),
               DefaultsExecutorError::commandFailed(
                   "defaults write com.apple.dock persistent-others -array-add", 1, "boom\n"));
-    EXPECT_EQ(thrownError([&] { executor_.resetLaunchpadLayout(); }),
+    EXPECT_EQ(thrownError([&] { DockExtras::resetLaunchpadLayout(executor_); }),
               DefaultsExecutorError::commandFailed("defaults write com.apple.dock ResetLaunchPad",
                                                    1, "boom\n"));
     for (const auto& call : calls()) {
@@ -202,7 +204,7 @@ TEST_F(SystemDefaultsExecutorCommandsTest, FailedDockChangesDoNotRestartTheDock)
     answer("write", 0, "");
     answer("killall", 1, "", "killall: permission trouble\n");
     EXPECT_EQ(
-        thrownError([&] { executor_.addDockSpacer(false); }),
+        thrownError([&] { DockExtras::addDockSpacer(executor_, false); }),
         DefaultsExecutorError::commandFailed("killall Dock", 1, "killall: permission trouble\n"));
 }
 
@@ -424,7 +426,7 @@ TEST_F(SystemDefaultsExecutorCommandsTest, MissingProgramIsPassedOn) {
     EXPECT_THROW(executor_.write("com.apple.dock", "k", B(true)), std::system_error);
     EXPECT_THROW(executor_.deleteKey("com.apple.dock", "k"), std::system_error);
     EXPECT_THROW(executor_.restartService(TweakServiceTarget::dock), std::system_error);
-    EXPECT_THROW(executor_.addDockSpacer(false), std::system_error);
+    EXPECT_THROW(DockExtras::addDockSpacer(executor_, false), std::system_error);
     EXPECT_EQ(executor_.readDomain("com.apple.dock", {{"k", TweakValueType::boolType()}}),
               (DefaultsDomainValues{{"k", NotRead}}));
     EXPECT_EQ(SystemDefaultsExecutor::readLoginWindowText(), std::nullopt);
@@ -433,12 +435,12 @@ TEST_F(SystemDefaultsExecutorCommandsTest, MissingProgramIsPassedOn) {
 // Without an override the programs beside the running one are used, never this machine's own
 // /usr/bin/killall, whose meaning and messages differ.
 TEST_F(SystemDefaultsExecutorCommandsTest, ProgramsAreFoundBesideTheRunningProgram) {
-    EXPECT_EQ(SystemDefaultsExecutor::defaultsExecutablePath(), folder_ / "defaults");
+    EXPECT_EQ(DefaultsPrograms::defaultsExecutablePath(), folder_ / "defaults");
     ScopedEnvironmentVariable noDefaults("DOVREL_DEFAULTS_EXECUTABLE", std::nullopt);
     ScopedEnvironmentVariable noKillall("DOVREL_KILLALL_EXECUTABLE", "");
     const auto programFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    EXPECT_EQ(SystemDefaultsExecutor::defaultsExecutablePath(), programFolder / "defaults");
-    EXPECT_EQ(SystemDefaultsExecutor::killallExecutablePath(), programFolder / "killall");
+    EXPECT_EQ(DefaultsPrograms::defaultsExecutablePath(), programFolder / "defaults");
+    EXPECT_EQ(DefaultsPrograms::killallExecutablePath(), programFolder / "killall");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include "dovrel/core/engine/DefaultsCommandLine.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
-#include "dovrel/core/engine/SystemDefaultsExecutor.h"
+#include "dovrel/core/engine/DefaultsFailureText.h"
+#include "dovrel/core/engine/DefaultsOutputParsing.h"
 
 #include <plist/plist.h>
 
@@ -14,8 +16,6 @@
 
 namespace dovrel {
 namespace {
-
-using Executor = SystemDefaultsExecutor;
 
 TweakValue B(bool v) {
     return TweakValue::makeBool(v);
@@ -47,7 +47,7 @@ TEST(SystemDefaultsExecutorParsingTest, ValidateIdentifier) {
     for (const std::string accepted :
          {"com.apple.dock", "NSGlobalDomain", "/Library/Preferences/com.apple.loginwindow", "a b",
           "wvous-tl-corner"}) {
-        EXPECT_EQ(Executor::validateIdentifier(accepted), accepted);
+        EXPECT_EQ(DefaultsCommandLine::validateIdentifier(accepted), accepted);
     }
     const std::vector<std::string> rejected = {
         "",     "   ",  " com.apple.dock",      "com.apple.dock ", "-g",        "  -g",
@@ -59,7 +59,7 @@ TEST(SystemDefaultsExecutorParsingTest, ValidateIdentifier) {
     for (const auto& identifier : rejected) {
         SCOPED_TRACE(identifier);
         try {
-            Executor::validateIdentifier(identifier);
+            DefaultsCommandLine::validateIdentifier(identifier);
             ADD_FAILURE() << "accepted";
         } catch (const DefaultsExecutorError& error) {
             // The error carries the text exactly as it was passed in.
@@ -69,14 +69,15 @@ TEST(SystemDefaultsExecutorParsingTest, ValidateIdentifier) {
 }
 
 TEST(SystemDefaultsExecutorParsingTest, RestartAllowList) {
-    EXPECT_EQ(Executor::validatedProcessName(TweakServiceTarget::none), std::nullopt);
-    EXPECT_EQ(Executor::validatedProcessName(TweakServiceTarget::dock), "Dock");
-    EXPECT_EQ(Executor::validatedProcessName(TweakServiceTarget::finder), "Finder");
-    EXPECT_EQ(Executor::validatedProcessName(TweakServiceTarget::systemUIServer), "SystemUIServer");
-    EXPECT_EQ(Executor::validatedProcessName(TweakServiceTarget::cfprefsd), "cfprefsd");
+    EXPECT_EQ(DefaultsCommandLine::validatedProcessName(TweakServiceTarget::none), std::nullopt);
+    EXPECT_EQ(DefaultsCommandLine::validatedProcessName(TweakServiceTarget::dock), "Dock");
+    EXPECT_EQ(DefaultsCommandLine::validatedProcessName(TweakServiceTarget::finder), "Finder");
+    EXPECT_EQ(DefaultsCommandLine::validatedProcessName(TweakServiceTarget::systemUIServer),
+              "SystemUIServer");
+    EXPECT_EQ(DefaultsCommandLine::validatedProcessName(TweakServiceTarget::cfprefsd), "cfprefsd");
     for (const std::string name : {"loginwindow", "dock", "Dock ", ""}) {
         try {
-            Executor::validateProcessName(name);
+            DefaultsCommandLine::validateProcessName(name);
             ADD_FAILURE() << "accepted " << name;
         } catch (const DefaultsExecutorError& error) {
             EXPECT_EQ(error, DefaultsExecutorError::disallowedProcess(name));
@@ -119,9 +120,11 @@ TEST(SystemDefaultsExecutorParsingTest, StandardErrorClassifiers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stderrText + " / " + c.domain);
-        EXPECT_EQ(Executor::isKeyOrDomainMissing(c.stderrText), c.missing);
-        EXPECT_EQ(Executor::isContainerPermissionDenied(c.stderrText), c.permissionPhrase);
-        EXPECT_EQ(Executor::isContainerPermissionDenied(c.stderrText, c.domain), c.containerDenial);
+        EXPECT_EQ(DefaultsFailureText::isKeyOrDomainMissing(c.stderrText), c.missing);
+        EXPECT_EQ(DefaultsFailureText::isContainerPermissionDenied(c.stderrText),
+                  c.permissionPhrase);
+        EXPECT_EQ(DefaultsFailureText::isContainerPermissionDenied(c.stderrText, c.domain),
+                  c.containerDenial);
     }
 }
 
@@ -137,7 +140,7 @@ TEST(SystemDefaultsExecutorParsingTest, ParseBool) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Executor::parseBool(c.text), c.expected);
+        EXPECT_EQ(DefaultsOutputParsing::parseBool(c.text), c.expected);
     }
 }
 
@@ -196,7 +199,7 @@ TEST(SystemDefaultsExecutorParsingTest, ParseOutput) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("'" + c.text + "'");
-        EXPECT_EQ(Executor::parseOutput(c.text, c.type), c.expected);
+        EXPECT_EQ(DefaultsOutputParsing::parseOutput(c.text, c.type), c.expected);
     }
 }
 
@@ -271,7 +274,7 @@ TEST(SystemDefaultsExecutorParsingTest, ParsePlistObject) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Executor::parsePlistObject(c.node.get(), c.type), c.expected);
+        EXPECT_EQ(DefaultsOutputParsing::parsePlistObject(c.node.get(), c.type), c.expected);
     }
 }
 

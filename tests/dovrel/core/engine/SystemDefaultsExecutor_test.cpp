@@ -4,6 +4,7 @@
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "dovrel/core/engine/DockExtras.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
 #include "tests/dovrel/core/engine/FakeDefaultsExecutor.h"
 #include "tests/dovrel/core/engine/ScopedTestHome.h"
@@ -313,7 +314,7 @@ TEST_F(SystemDefaultsExecutorTest, TimedOutCommands) {
                   DefaultsExecutorError::containerPermissionDenied("com.apple.mail", "k"));
 
         try {
-            hurried.addDockSpacer(false);
+            DockExtras::addDockSpacer(hurried, false);
             ADD_FAILURE() << "a timed-out append must fail";
         } catch (const pelm::PelmProcessError& error) {
             EXPECT_EQ(error.errorCase(), pelm::PelmProcessError::Case::cancelled);
@@ -370,10 +371,10 @@ TEST_F(SystemDefaultsExecutorTest, LoginWindowText) {
 }
 
 TEST_F(SystemDefaultsExecutorTest, DockExtras) {
-    executor_.addDockSpacer(false);
-    executor_.addDockSpacer(true);
-    executor_.addDockRecentsStack();
-    executor_.resetLaunchpadLayout();
+    DockExtras::addDockSpacer(executor_, false);
+    DockExtras::addDockSpacer(executor_, true);
+    DockExtras::addDockRecentsStack(executor_);
+    DockExtras::resetLaunchpadLayout(executor_);
 
     const PlistPtr apps = storedNode("com.apple.dock", "persistent-apps");
     ASSERT_TRUE(apps);
@@ -405,7 +406,7 @@ TEST_F(SystemDefaultsExecutorTest, DockExtras) {
 
 TEST_F(SystemDefaultsExecutorTest, FailedDockAppendReportsTheCommand) {
     standin({"write", "com.apple.dock", "persistent-apps", "-string", "not an array"});
-    const auto error = thrownError([&] { executor_.addDockSpacer(true); });
+    const auto error = thrownError([&] { DockExtras::addDockSpacer(executor_, true); });
     EXPECT_EQ(error.errorCase(), DefaultsExecutorError::Case::commandFailed);
     EXPECT_EQ(error.command(), "defaults write com.apple.dock persistent-apps -array-add");
     EXPECT_EQ(error.exitCode(), 1);
