@@ -1,7 +1,5 @@
 #include "dovrel/cli/GetCommand.h"
 
-#include "dovrel/core/catalog/TweakCatalog.h"
-
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -23,13 +21,17 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Payload, ok, id, title, value, recommended, s
 }  // namespace
 
 void GetCommand::execute(Invocation& invocation) const {
+    constexpr const char* usage = "Usage: dovrel get <tweak-id> [--json]";
     const std::vector<std::string> positionals = invocation.positionals();
-    const TweakDescriptor* tweak =
-        positionals.empty() ? nullptr : TweakCatalog::tweak(positionals.front());
-    if (tweak == nullptr) {
-        invocation.fail("Usage: dovrel get <tweak-id> [--json]", 2);
+    if (positionals.empty()) {
+        invocation.fail(usage, 2);
     }
-    const std::string value = invocation.engine().readLiveValue(tweak->id).compactDisplay();
+    TweakEngine& engine = invocation.engine();
+    const TweakDescriptor* tweak = engine.descriptor(positionals.front());
+    if (tweak == nullptr) {
+        invocation.fail(usage, 2);
+    }
+    const std::string value = engine.readLiveValue(tweak->id).compactDisplay();
     const std::string summary = tweak->id + " = " + value + " (" + tweak->titleEN + ")";
     if (invocation.jsonMode()) {
         invocation.printJSON(Payload{

@@ -2,6 +2,7 @@
 
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/engine/TweakEngine.h"
+#include "dovrel/core/engine/TweakEngineAssembly.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include <nlohmann/json.hpp>
@@ -36,8 +37,9 @@ class Invocation {
     std::optional<std::string> option(std::string_view flag) const;
     std::vector<std::string> positionals(const std::set<std::string>& flagsWithValues = {}) const;
 
-    // The store over the default folder (history limit 500) and the engine over the whole
-    // catalog, both made on first use: commands that never touch them start no faster work.
+    // The store, engine and executor of this process, as TweakEngineAssembly builds them, with
+    // the warnings of the store and the engine written as "Warning: ..." lines. Each is made on
+    // first use: commands that never touch them start no faster work.
     TweakSnapshotStore& store();
     TweakEngine& engine();
     std::shared_ptr<SystemDefaultsExecutor> executor();
@@ -58,14 +60,7 @@ class Invocation {
     bool jsonMode_ = false;
     std::vector<std::string> operands_;
 
-    std::shared_ptr<SystemDefaultsExecutor> executor_;
-    std::shared_ptr<TweakSnapshotStore> store_;
-    std::unique_ptr<TweakEngine> engine_;
+    TweakEngineAssembly core_;
 };
-
-// Writes `text` to standard output as it is.
-void writeStandardOutput(std::string_view text);
-// Writes one warning line ("Warning: <message>") to standard error.
-void writeWarning(std::string_view message);
 
 }  // namespace dovrel::cli

@@ -1,6 +1,6 @@
 #include "dovrel/cli/PerAppCommand.h"
 
-#include "dovrel/cli/DovrelCLI.h"
+#include "dovrel/cli/ArgumentParsing.h"
 #include "dovrel/core/perapp/SystemPerAppDefaultsExecutor.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -69,7 +69,7 @@ void applyOverrides(const Invocation& invocation, const PerAppDefaultsExecuting&
     }
     if (const std::optional<std::string> keyRepeat = invocation.option("--key-repeat")) {
         // Key repeat is the opposite of the press-and-hold accent menu.
-        std::optional<bool> pressAndHold = DovrelCLI::parseTriBool(*keyRepeat);
+        std::optional<bool> pressAndHold = ArgumentParsing::parseTriBool(*keyRepeat);
         if (pressAndHold) {
             pressAndHold = !*pressAndHold;
         }
@@ -77,11 +77,11 @@ void applyOverrides(const Invocation& invocation, const PerAppDefaultsExecuting&
                                  bundleIdentifier);
     }
     if (const std::optional<std::string> noAppNap = invocation.option("--no-app-nap")) {
-        executor.setBoolOverride(DovrelCLI::parseTriBool(*noAppNap),
+        executor.setBoolOverride(ArgumentParsing::parseTriBool(*noAppNap),
                                  PerAppOverrideKey::appNapDisabled, bundleIdentifier);
     }
     if (const std::optional<std::string> keepWindows = invocation.option("--keep-windows")) {
-        executor.setBoolOverride(DovrelCLI::parseTriBool(*keepWindows),
+        executor.setBoolOverride(ArgumentParsing::parseTriBool(*keepWindows),
                                  PerAppOverrideKey::quitAlwaysKeepsWindows, bundleIdentifier);
     }
 }

@@ -1,7 +1,7 @@
 #include "dovrel/cli/SetCommand.h"
 
-#include "dovrel/cli/DovrelCLI.h"
-#include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/cli/ArgumentParsing.h"
+#include "dovrel/cli/CommandOutput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,27 +27,31 @@ void restartPendingServices(TweakEngine& engine) {
     try {
         engine.restartPendingServices();
     } catch (const std::exception& error) {
-        writeWarning("The value was applied, but restarting the affected service failed: " +
-                     std::string(error.what()));
+        CommandOutput::writeWarning(
+            "The value was applied, but restarting the affected service failed: " +
+            std::string(error.what()));
     }
 }
 
 }  // namespace
 
 void SetCommand::execute(Invocation& invocation) const {
+    constexpr const char* usage = "Usage: dovrel set <tweak-id> <value|unset> [--restart] [--json]";
     const std::vector<std::string> positionals = invocation.positionals();
-    const TweakDescriptor* tweak =
-        positionals.size() < 2 ? nullptr : TweakCatalog::tweak(positionals[0]);
+    if (positionals.size() < 2) {
+        invocation.fail(usage, 2);
+    }
+    TweakEngine& engine = invocation.engine();
+    const TweakDescriptor* tweak = engine.descriptor(positionals[0]);
     if (tweak == nullptr) {
-        invocation.fail("Usage: dovrel set <tweak-id> <value|unset> [--restart] [--json]", 2);
+        invocation.fail(usage, 2);
     }
     const std::string& typed = positionals[1];
-    const std::optional<TweakValue> value = DovrelCLI::parseValue(typed, tweak->valueType);
+    const std::optional<TweakValue> value = ArgumentParsing::parseValue(typed, tweak->valueType);
     if (!value) {
         invocation.fail("Invalid value '" + typed + "' for tweak '" + tweak->id + "'.", 2);
     }
 
-    TweakEngine& engine = invocation.engine();
     const TweakChangeRecord record = engine.apply(*value, tweak->id, "cli");
     if (invocation.hasFlag("--restart")) {
         restartPendingServices(engine);

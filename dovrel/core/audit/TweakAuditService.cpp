@@ -1,9 +1,9 @@
 #include "dovrel/core/audit/TweakAuditService.h"
 
 #include "dovrel/core/models/TweakCategory.h"
+#include "dovrel/core/models/WarningSink.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
@@ -19,8 +19,8 @@ CatalogIndex indexCatalog(const std::vector<TweakDescriptor>& catalog) {
     index.reserve(catalog.size());
     for (const TweakDescriptor& descriptor : catalog) {
         if (!index.emplace(descriptor.id, &descriptor).second) {
-            std::fprintf(stderr, "dovrel: duplicate tweak id '%s' in the audited catalog\n",
-                         descriptor.id.c_str());
+            writeWarningToStandardError(
+                "dovrel: ", "duplicate tweak id '" + descriptor.id + "' in the audited catalog");
             std::abort();
         }
     }

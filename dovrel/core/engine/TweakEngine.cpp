@@ -1,6 +1,7 @@
 #include "dovrel/core/engine/TweakEngine.h"
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "dovrel/core/models/WarningSink.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -8,10 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -62,10 +61,6 @@ TweakChangeRecord makeRecord(const std::string& tweakId, const TweakValue& previ
         Uuid::random(), tweakId, previous, value, std::chrono::system_clock::now(), source};
 }
 
-void writeWarningToStandardError(const std::string& message) {
-    std::cerr << "dovrel: " << message << '\n';
-}
-
 // The kind a value needs to be one of a choice's options, whatever the option list says.
 bool hasOptionOfKind(const TweakValueType& type, TweakValue::Kind kind) {
     return std::any_of(type.options().begin(), type.options().end(),
@@ -99,7 +94,7 @@ TweakEngine::TweakEngine(std::shared_ptr<const std::vector<TweakDescriptor>> cat
     : catalog_(std::move(catalog)),
       executor_(std::move(executor)),
       store_(std::move(store)),
-      warn_(warn ? std::move(warn) : WarningHandler(writeWarningToStandardError)) {
+      warn_(warn ? std::move(warn) : standardErrorWarningSink("dovrel: ")) {
     if (!catalog_ || !executor_ || !store_) {
         throw std::invalid_argument("TweakEngine needs a catalog, an executor and a store");
     }
@@ -107,25 +102,25 @@ TweakEngine::TweakEngine(std::shared_ptr<const std::vector<TweakDescriptor>> cat
         if (!catalogByID_.emplace(descriptor.id, &descriptor).second) {
             // Two tweaks under one id would make every change, baseline and record ambiguous;
             // that is a broken build of the catalog, not something to run with.
-            std::fprintf(stderr, "dovrel: duplicate tweak id '%s' in the catalog\n",
-                         descriptor.id.c_str());
+            writeWarningToStandardError(
+                "dovrel: ", "duplicate tweak id '" + descriptor.id + "' in the catalog");
             std::abort();
         }
     }
     originalBaseline_ = store_->loadOriginalBaseline();
 }
 
-const TweakDescriptor* TweakEngine::descriptorFor(std::string_view tweakId) const {
+const TweakDescriptor* TweakEngine::descriptor(std::string_view tweakId) const {
     const auto found = catalogByID_.find(tweakId);
     return found == catalogByID_.end() ? nullptr : found->second;
 }
 
 const TweakDescriptor& TweakEngine::requireDescriptor(const std::string& tweakId) const {
-    const TweakDescriptor* descriptor = descriptorFor(tweakId);
-    if (descriptor == nullptr) {
+    const TweakDescriptor* known = descriptor(tweakId);
+    if (known == nullptr) {
         throw TweakEngineError::unknownTweak(tweakId);
     }
-    return *descriptor;
+    return *known;
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -350,8 +345,8 @@ void TweakEngine::validateWith(const TweakValue& value, const TweakDescriptor& d
 }
 
 bool TweakEngine::isModified(const std::string& tweakId) const {
-    const TweakDescriptor* descriptor = descriptorFor(tweakId);
-    if (descriptor == nullptr || isGuided(*descriptor)) {
+    const TweakDescriptor* tweak = descriptor(tweakId);
+    if (tweak == nullptr || isGuided(*tweak)) {
         return false;
     }
     std::lock_guard lock(mutex_);
@@ -365,7 +360,7 @@ bool TweakEngine::isModified(const std::string& tweakId) const {
     if (live.isUnset()) {
         return false;
     }
-    return !live.matches(descriptor->macOSDefaultValue);
+    return !live.matches(tweak->macOSDefaultValue);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -586,13 +581,13 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
     // The map already walks its ids in ascending byte order, the batch's processing order.
     std::vector<std::pair<const TweakDescriptor*, TweakValue>> plan;
     for (const auto& [tweakId, value] : values) {
-        const TweakDescriptor* descriptor = descriptorFor(tweakId);
-        if (descriptor == nullptr || isGuided(*descriptor) ||
-            (!includeSandboxedContainers && isProtectedContainer(*descriptor))) {
+        const TweakDescriptor* tweak = descriptor(tweakId);
+        if (tweak == nullptr || isGuided(*tweak) ||
+            (!includeSandboxedContainers && isProtectedContainer(*tweak))) {
             continue;
         }
-        validateWith(value, *descriptor, validation);
-        plan.emplace_back(descriptor, value);
+        validateWith(value, *tweak, validation);
+        plan.emplace_back(tweak, value);
     }
 
     if (!plan.empty()) {

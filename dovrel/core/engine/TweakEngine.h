@@ -10,6 +10,7 @@
 #include "dovrel/core/models/TweakSnapshot.h"
 #include "dovrel/core/models/TweakValue.h"
 #include "dovrel/core/models/Uuid.h"
+#include "dovrel/core/models/WarningSink.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include <compare>
@@ -65,10 +66,10 @@ class TweakEngine {
     // Told, in the current interface language, about a change that took effect although part
     // of its bookkeeping failed (the history could not be written). Called without the engine
     // held, so it may call back into the engine.
-    using WarningHandler = std::function<void(const std::string& message)>;
+    using WarningHandler = WarningSink;
 
     // Loads the baseline from the store; reads no user defaults. Two descriptors with the same
-    // id stop the program.
+    // id stop the program. Without a handler, warnings go to standard error as "dovrel: ...".
     TweakEngine(std::vector<TweakDescriptor> catalog,
                 std::shared_ptr<const DefaultsExecuting> executor,
                 std::shared_ptr<TweakSnapshotStore> store, WarningHandler warn = {});
@@ -81,6 +82,10 @@ class TweakEngine {
     TweakEngine& operator=(const TweakEngine&) = delete;
 
     const std::vector<TweakDescriptor>& catalog() const { return *catalog_; }
+    // The descriptor of a tweak of this engine's catalog, by its exact id; nullptr for an id the
+    // engine does not know. It lives as long as the engine, so a caller resolves a tweak once
+    // and against the same catalog the engine's operations use.
+    const TweakDescriptor* descriptor(std::string_view tweakId) const;
 
     // --- State, loading and validation ----------------------------------------------------------
 
@@ -149,7 +154,6 @@ class TweakEngine {
 
     struct BatchRun;
 
-    const TweakDescriptor* descriptorFor(std::string_view tweakId) const;
     const TweakDescriptor& requireDescriptor(const std::string& tweakId) const;
     static void validateWith(const TweakValue& value, const TweakDescriptor& descriptor,
                              Validation validation);

@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 namespace dovrel {
@@ -26,10 +25,6 @@ constexpr std::string_view kSnapshotsFile = "snapshots.json";
 constexpr std::string_view kHistoryFile = "history.json";
 constexpr std::string_view kCustomProfilesFile = "custom-profiles.json";
 constexpr std::string_view kLockFile = ".lock";
-
-void warnOnStandardError(const std::string& message) {
-    std::fputs(("warning: " + message + "\n").c_str(), stderr);
-}
 
 nlohmann::json requireArray(nlohmann::json document) {
     if (!document.is_array()) {
@@ -155,7 +150,7 @@ TweakSnapshotStore::TweakSnapshotStore(std::optional<fs::path> baseDirectory,
       maxHistoryCount_(std::max(maxHistoryCount, kMinimumHistoryCount)),
       options_(std::move(options)) {
     if (!options_.warn) {
-        options_.warn = warnOnStandardError;
+        options_.warn = standardErrorWarningSink("warning: ");
     }
     if (!options_.now) {
         options_.now = [] { return std::chrono::system_clock::now(); };

@@ -7,6 +7,7 @@
 #include "dovrel/core/models/TweakSnapshot.h"
 #include "dovrel/core/models/TweakValue.h"
 #include "dovrel/core/models/Uuid.h"
+#include "dovrel/core/models/WarningSink.h"
 #include "dovrel/core/store/TweakSnapshotStoreError.h"
 
 #include <cstdint>
@@ -44,7 +45,7 @@ class TweakSnapshotStore {
     using Baseline = std::map<std::string, TweakValue>;
     // Receives one English sentence for each damaged file set aside. It is called with the
     // store's lock held, so it must not call back into the store.
-    using WarningSink = std::function<void(const std::string& message)>;
+    using WarningSink = dovrel::WarningSink;
 
     // What a process or a test may replace; every empty member takes the real thing.
     struct Options {

@@ -1,0 +1,55 @@
+#include "dovrel/cli/CommandOutput.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace dovrel::cli::CommandOutput {
+
+void writeStandardOutput(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void writeWarning(std::string_view message) {
+    const std::string line = "Warning: " + std::string(message) + "\n";
+    std::fputs(line.c_str(), stderr);
+}
+
+std::string encodeJSON(const nlohmann::json& record) {
+    const std::string compact =
+        record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // A slash occurs only inside strings, and never as part of an escape sequence.
+    std::string escaped;
+    escaped.reserve(compact.size() + 16);
+    for (const char character : compact) {
+        if (character == '/') {
+            escaped += "\\/";
+        } else {
+            escaped += character;
+        }
+    }
+    return escaped;
+}
+
+void printJSON(const nlohmann::json& record) {
+    std::string line;
+    try {
+        line = encodeJSON(record);
+    } catch (const std::exception& error) {
+        std::fputs(("Error: Could not encode the JSON output: " + std::string(error.what()) + "\n")
+                       .c_str(),
+                   stderr);
+        throw CommandExit{1};
+    }
+    writeStandardOutput(line + "\n");
+}
+
+void emitError(const std::string& message, bool jsonMode, int exitCode) {
+    if (jsonMode) {
+        printJSON(nlohmann::json{{"ok", false}, {"error", message}, {"summary", message}});
+    } else {
+        std::fputs(("Error: " + message + "\n").c_str(), stderr);
+    }
+    throw CommandExit{exitCode};
+}
+
+}  // namespace dovrel::cli::CommandOutput
