@@ -1,7 +1,8 @@
 #include "dovrel/core/audit/TweakAuditRule.h"
 
-#include "dovrel/core/models/DecodingError.h"
+#include "dovrel/core/models/JsonFields.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
+#include "pelmkit/core/text/PelmRawValueTable.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,66 +70,17 @@ constexpr std::array<GradeFacts, 5> kGrades = {{
 }};
 
 const PillarFacts& facts(TweakAuditPillar pillar) {
-    return kPillars.at(static_cast<std::size_t>(pillar));
+    return pelm::rowOf(kPillars, pillar);
 }
 const ImpactFacts& facts(TweakAuditImpact impact) {
     return kImpacts.at(static_cast<std::size_t>(weight(impact) - 1));
 }
 const GradeFacts& facts(TweakAuditGrade grade) {
-    return kGrades.at(static_cast<std::size_t>(grade));
+    return pelm::rowOf(kGrades, grade);
 }
 
 std::string localized(std::string_view en, std::string_view tr) {
     return pelm::pelmText(en, tr);
-}
-
-template <class Json>
-std::string readRawText(const Json& json, const char* typeName) {
-    if (!json.is_string()) {
-        throw DecodingError(DecodingError::Kind::typeMismatch,
-                            std::string("Expected a string for ") + typeName + ".");
-    }
-    return json.template get<std::string>();
-}
-
-[[noreturn]] void throwInvalidRaw(const char* typeName, const std::string& raw) {
-    throw DecodingError(
-        DecodingError::Kind::dataCorrupted,
-        std::string("Cannot initialize ") + typeName + " from invalid value " + raw + ".");
-}
-
-template <class Json>
-void readPillar(const Json& json, TweakAuditPillar& pillar) {
-    const std::string raw = readRawText(json, "TweakAuditPillar");
-    const auto parsed = tweakAuditPillarFromRaw(raw);
-    if (!parsed) {
-        throwInvalidRaw("TweakAuditPillar", "\"" + raw + "\"");
-    }
-    pillar = *parsed;
-}
-
-template <class Json>
-void readGrade(const Json& json, TweakAuditGrade& grade) {
-    const std::string raw = readRawText(json, "TweakAuditGrade");
-    const auto parsed = tweakAuditGradeFromRaw(raw);
-    if (!parsed) {
-        throwInvalidRaw("TweakAuditGrade", "\"" + raw + "\"");
-    }
-    grade = *parsed;
-}
-
-template <class Json>
-void readImpact(const Json& json, TweakAuditImpact& impact) {
-    if (!json.is_number_integer()) {
-        throw DecodingError(DecodingError::Kind::typeMismatch,
-                            "Expected an integer for TweakAuditImpact.");
-    }
-    const auto raw = json.template get<std::int64_t>();
-    const auto parsed = tweakAuditImpactFromRaw(raw);
-    if (!parsed) {
-        throwInvalidRaw("TweakAuditImpact", std::to_string(raw));
-    }
-    impact = *parsed;
 }
 
 }  // namespace
@@ -136,21 +88,14 @@ void readImpact(const Json& json, TweakAuditImpact& impact) {
 // --- Pillars ------------------------------------------------------------------------------------
 
 const std::array<TweakAuditPillar, 4>& allTweakAuditPillars() {
-    static constexpr std::array<TweakAuditPillar, 4> cases = {
-        TweakAuditPillar::speed, TweakAuditPillar::privacy, TweakAuditPillar::productivity,
-        TweakAuditPillar::ergonomics};
+    static constexpr auto cases = pelm::allCasesOf<TweakAuditPillar, 4>();
     return cases;
 }
 std::string_view rawValue(TweakAuditPillar pillar) {
     return facts(pillar).raw;
 }
 std::optional<TweakAuditPillar> tweakAuditPillarFromRaw(std::string_view raw) {
-    for (TweakAuditPillar pillar : allTweakAuditPillars()) {
-        if (facts(pillar).raw == raw) {
-            return pillar;
-        }
-    }
-    return std::nullopt;
+    return pelm::caseForRaw<TweakAuditPillar>(kPillars, raw, &PillarFacts::raw);
 }
 std::string_view titleEN(TweakAuditPillar pillar) {
     return facts(pillar).titleEN;
@@ -188,12 +133,7 @@ int weight(TweakAuditImpact impact) {
     return rawValue(impact);
 }
 std::optional<TweakAuditImpact> tweakAuditImpactFromRaw(std::int64_t raw) {
-    for (TweakAuditImpact impact : allTweakAuditImpacts()) {
-        if (rawValue(impact) == raw) {
-            return impact;
-        }
-    }
-    return std::nullopt;
+    return pelm::caseWithValue(allTweakAuditImpacts(), raw);
 }
 std::string_view titleEN(TweakAuditImpact impact) {
     return facts(impact).titleEN;
@@ -208,21 +148,14 @@ std::string title(TweakAuditImpact impact) {
 // --- Grades -------------------------------------------------------------------------------------
 
 const std::array<TweakAuditGrade, 5>& allTweakAuditGrades() {
-    static constexpr std::array<TweakAuditGrade, 5> cases = {TweakAuditGrade::s, TweakAuditGrade::a,
-                                                             TweakAuditGrade::b, TweakAuditGrade::c,
-                                                             TweakAuditGrade::d};
+    static constexpr auto cases = pelm::allCasesOf<TweakAuditGrade, 5>();
     return cases;
 }
 std::string_view rawValue(TweakAuditGrade grade) {
     return facts(grade).raw;
 }
 std::optional<TweakAuditGrade> tweakAuditGradeFromRaw(std::string_view raw) {
-    for (TweakAuditGrade grade : allTweakAuditGrades()) {
-        if (facts(grade).raw == raw) {
-            return grade;
-        }
-    }
-    return std::nullopt;
+    return pelm::caseForRaw<TweakAuditGrade>(kGrades, raw, &GradeFacts::raw);
 }
 std::string_view titleEN(TweakAuditGrade grade) {
     return facts(grade).titleEN;
@@ -299,41 +232,56 @@ std::string TweakAuditRule::reason() const {
 
 // --- JSON forms ---------------------------------------------------------------------------------
 
-void to_json(nlohmann::json& json, TweakAuditPillar pillar) {
-    json = std::string(rawValue(pillar));
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakAuditPillar pillar) {
+    json = rawValue(pillar);
 }
-void from_json(const nlohmann::json& json, TweakAuditPillar& pillar) {
-    readPillar(json, pillar);
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakAuditPillar& pillar) {
+    pillar = json_fields::caseFromRawText(json, tweakAuditPillarFromRaw, "TweakAuditPillar");
 }
-void to_json(nlohmann::json& json, TweakAuditImpact impact) {
+
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakAuditImpact impact) {
     json = rawValue(impact);
 }
-void from_json(const nlohmann::json& json, TweakAuditImpact& impact) {
-    readImpact(json, impact);
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakAuditImpact& impact) {
+    if (!json.is_number_integer()) {
+        throw DecodingError(DecodingError::Kind::typeMismatch,
+                            "Expected an integer for TweakAuditImpact.");
+    }
+    const auto raw = json.template get<std::int64_t>();
+    const auto parsed = tweakAuditImpactFromRaw(raw);
+    if (!parsed) {
+        throw json_fields::invalidRawValue("TweakAuditImpact", std::to_string(raw));
+    }
+    impact = *parsed;
 }
-void to_json(nlohmann::json& json, TweakAuditGrade grade) {
-    json = std::string(rawValue(grade));
+
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakAuditGrade grade) {
+    json = rawValue(grade);
 }
-void from_json(const nlohmann::json& json, TweakAuditGrade& grade) {
-    readGrade(json, grade);
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakAuditGrade& grade) {
+    grade = json_fields::caseFromRawText(json, tweakAuditGradeFromRaw, "TweakAuditGrade");
 }
-void to_json(nlohmann::ordered_json& json, TweakAuditPillar pillar) {
-    json = std::string(rawValue(pillar));
-}
-void from_json(const nlohmann::ordered_json& json, TweakAuditPillar& pillar) {
-    readPillar(json, pillar);
-}
-void to_json(nlohmann::ordered_json& json, TweakAuditImpact impact) {
-    json = rawValue(impact);
-}
-void from_json(const nlohmann::ordered_json& json, TweakAuditImpact& impact) {
-    readImpact(json, impact);
-}
-void to_json(nlohmann::ordered_json& json, TweakAuditGrade grade) {
-    json = std::string(rawValue(grade));
-}
-void from_json(const nlohmann::ordered_json& json, TweakAuditGrade& grade) {
-    readGrade(json, grade);
-}
+
+template void to_json(nlohmann::json&, TweakAuditPillar);
+template void to_json(nlohmann::ordered_json&, TweakAuditPillar);
+template void from_json(const nlohmann::json&, TweakAuditPillar&);
+template void from_json(const nlohmann::ordered_json&, TweakAuditPillar&);
+template void to_json(nlohmann::json&, TweakAuditImpact);
+template void to_json(nlohmann::ordered_json&, TweakAuditImpact);
+template void from_json(const nlohmann::json&, TweakAuditImpact&);
+template void from_json(const nlohmann::ordered_json&, TweakAuditImpact&);
+template void to_json(nlohmann::json&, TweakAuditGrade);
+template void to_json(nlohmann::ordered_json&, TweakAuditGrade);
+template void from_json(const nlohmann::json&, TweakAuditGrade&);
+template void from_json(const nlohmann::ordered_json&, TweakAuditGrade&);
 
 }  // namespace dovrel

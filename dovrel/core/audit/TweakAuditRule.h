@@ -1,8 +1,7 @@
 #pragma once
 
 #include "dovrel/core/models/TweakValue.h"
-
-#include <nlohmann/json_fwd.hpp>
+#include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <array>
 #include <cstdint>
@@ -122,17 +121,17 @@ struct TweakAuditRule {
     friend bool operator==(const TweakAuditRule&, const TweakAuditRule&) = default;
 };
 
-void to_json(nlohmann::json& json, TweakAuditPillar pillar);
-void from_json(const nlohmann::json& json, TweakAuditPillar& pillar);
-void to_json(nlohmann::json& json, TweakAuditImpact impact);
-void from_json(const nlohmann::json& json, TweakAuditImpact& impact);
-void to_json(nlohmann::json& json, TweakAuditGrade grade);
-void from_json(const nlohmann::json& json, TweakAuditGrade& grade);
-void to_json(nlohmann::ordered_json& json, TweakAuditPillar pillar);
-void from_json(const nlohmann::ordered_json& json, TweakAuditPillar& pillar);
-void to_json(nlohmann::ordered_json& json, TweakAuditImpact impact);
-void from_json(const nlohmann::ordered_json& json, TweakAuditImpact& impact);
-void to_json(nlohmann::ordered_json& json, TweakAuditGrade grade);
-void from_json(const nlohmann::ordered_json& json, TweakAuditGrade& grade);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakAuditPillar pillar);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakAuditPillar& pillar);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakAuditImpact impact);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakAuditImpact& impact);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakAuditGrade grade);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakAuditGrade& grade);
 
 }  // namespace dovrel

@@ -1,8 +1,8 @@
 #include "dovrel/core/companions/PelmSystemCompanion.h"
 
-#include "dovrel/core/models/DecodingError.h"
 #include "dovrel/core/models/JsonFields.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
+#include "pelmkit/core/text/PelmRawValueTable.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +29,7 @@ constexpr std::array<AreaFacts, 5> kAreas = {{
 }};
 
 const AreaFacts& facts(PelmSystemCompanionArea area) {
-    return kAreas.at(static_cast<std::size_t>(area));
+    return pelm::rowOf(kAreas, area);
 }
 
 bool isHexDigit(char character) {
@@ -83,44 +83,6 @@ void combineHash(std::size_t& seed, std::size_t value) {
 }
 
 template <class Json>
-void readArea(const Json& json, PelmSystemCompanionArea& area) {
-    if (!json.is_string()) {
-        throw DecodingError(DecodingError::Kind::typeMismatch,
-                            "Expected a string for PelmSystemCompanionArea.");
-    }
-    const auto raw = json.template get<std::string>();
-    const auto parsed = pelmSystemCompanionAreaFromRaw(raw);
-    if (!parsed) {
-        throw DecodingError(
-            DecodingError::Kind::dataCorrupted,
-            "Cannot initialize PelmSystemCompanionArea from invalid value \"" + raw + "\".");
-    }
-    area = *parsed;
-}
-
-template <class Json>
-void writeCompanion(Json& json, const PelmSystemCompanion& companion) {
-    Json categories = Json::array();
-    for (TweakCategory category : companion.relatedCategories) {
-        categories.push_back(std::string(rawValue(category)));
-    }
-    json = Json::object();
-    json["id"] = companion.id;
-    json["name"] = companion.name;
-    json["bundleIdentifier"] = companion.bundleIdentifier;
-    json["appFileName"] = companion.appFileName;
-    json["symbolName"] = companion.symbolName;
-    json["area"] = std::string(rawValue(companion.area));
-    json["taglineEN"] = companion.taglineEN;
-    json["taglineTR"] = companion.taglineTR;
-    json["descriptionEN"] = companion.descriptionEN;
-    json["descriptionTR"] = companion.descriptionTR;
-    json["relatedCategories"] = std::move(categories);
-    json["websiteURLString"] = companion.websiteURLString;
-    json["accentKey"] = companion.accentKey;
-}
-
-template <class Json>
 std::vector<TweakCategory> readCategories(const Json& object) {
     const Json& array = json_fields::requireMember(object, "relatedCategories");
     if (!array.is_array()) {
@@ -143,7 +105,7 @@ void readCompanion(const Json& json, PelmSystemCompanion& companion) {
     read.bundleIdentifier = requireString(json, "bundleIdentifier");
     read.appFileName = requireString(json, "appFileName");
     read.symbolName = requireString(json, "symbolName");
-    readArea(json_fields::requireMember(json, "area"), read.area);
+    read.area = json_fields::requireMember(json, "area").template get<PelmSystemCompanionArea>();
     read.taglineEN = requireString(json, "taglineEN");
     read.taglineTR = requireString(json, "taglineTR");
     read.descriptionEN = requireString(json, "descriptionEN");
@@ -157,22 +119,14 @@ void readCompanion(const Json& json, PelmSystemCompanion& companion) {
 }  // namespace
 
 const std::array<PelmSystemCompanionArea, 5>& allPelmSystemCompanionAreas() {
-    static constexpr std::array<PelmSystemCompanionArea, 5> cases = {
-        PelmSystemCompanionArea::performance, PelmSystemCompanionArea::diskAndFiles,
-        PelmSystemCompanionArea::securityAndNetwork, PelmSystemCompanionArea::interfaceAndInput,
-        PelmSystemCompanionArea::maintenance};
+    static constexpr auto cases = pelm::allCasesOf<PelmSystemCompanionArea, 5>();
     return cases;
 }
 std::string_view rawValue(PelmSystemCompanionArea area) {
     return facts(area).raw;
 }
 std::optional<PelmSystemCompanionArea> pelmSystemCompanionAreaFromRaw(std::string_view raw) {
-    for (PelmSystemCompanionArea area : allPelmSystemCompanionAreas()) {
-        if (facts(area).raw == raw) {
-            return area;
-        }
-    }
-    return std::nullopt;
+    return pelm::caseForRaw<PelmSystemCompanionArea>(kAreas, raw, &AreaFacts::raw);
 }
 std::string_view titleEN(PelmSystemCompanionArea area) {
     return facts(area).titleEN;
@@ -238,29 +192,51 @@ std::size_t PelmSystemCompanion::hash() const {
     return seed;
 }
 
-void to_json(nlohmann::json& json, PelmSystemCompanionArea area) {
-    json = std::string(rawValue(area));
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, PelmSystemCompanionArea area) {
+    json = rawValue(area);
 }
-void from_json(const nlohmann::json& json, PelmSystemCompanionArea& area) {
-    readArea(json, area);
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, PelmSystemCompanionArea& area) {
+    area = json_fields::caseFromRawText(json, pelmSystemCompanionAreaFromRaw,
+                                        "PelmSystemCompanionArea");
 }
-void to_json(nlohmann::json& json, const PelmSystemCompanion& companion) {
-    writeCompanion(json, companion);
+
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const PelmSystemCompanion& companion) {
+    Json categories = Json::array();
+    for (TweakCategory category : companion.relatedCategories) {
+        categories.push_back(std::string(rawValue(category)));
+    }
+    json = Json::object();
+    json["id"] = companion.id;
+    json["name"] = companion.name;
+    json["bundleIdentifier"] = companion.bundleIdentifier;
+    json["appFileName"] = companion.appFileName;
+    json["symbolName"] = companion.symbolName;
+    json["area"] = std::string(rawValue(companion.area));
+    json["taglineEN"] = companion.taglineEN;
+    json["taglineTR"] = companion.taglineTR;
+    json["descriptionEN"] = companion.descriptionEN;
+    json["descriptionTR"] = companion.descriptionTR;
+    json["relatedCategories"] = std::move(categories);
+    json["websiteURLString"] = companion.websiteURLString;
+    json["accentKey"] = companion.accentKey;
 }
-void from_json(const nlohmann::json& json, PelmSystemCompanion& companion) {
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, PelmSystemCompanion& companion) {
     readCompanion(json, companion);
 }
-void to_json(nlohmann::ordered_json& json, PelmSystemCompanionArea area) {
-    json = std::string(rawValue(area));
-}
-void from_json(const nlohmann::ordered_json& json, PelmSystemCompanionArea& area) {
-    readArea(json, area);
-}
-void to_json(nlohmann::ordered_json& json, const PelmSystemCompanion& companion) {
-    writeCompanion(json, companion);
-}
-void from_json(const nlohmann::ordered_json& json, PelmSystemCompanion& companion) {
-    readCompanion(json, companion);
-}
+
+template void to_json(nlohmann::json&, PelmSystemCompanionArea);
+template void to_json(nlohmann::ordered_json&, PelmSystemCompanionArea);
+template void from_json(const nlohmann::json&, PelmSystemCompanionArea&);
+template void from_json(const nlohmann::ordered_json&, PelmSystemCompanionArea&);
+template void to_json(nlohmann::json&, const PelmSystemCompanion&);
+template void to_json(nlohmann::ordered_json&, const PelmSystemCompanion&);
+template void from_json(const nlohmann::json&, PelmSystemCompanion&);
+template void from_json(const nlohmann::ordered_json&, PelmSystemCompanion&);
 
 }  // namespace dovrel

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "dovrel/core/models/TweakCategory.h"
-
-#include <nlohmann/json_fwd.hpp>
+#include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <array>
 #include <cstddef>
@@ -94,14 +93,14 @@ class PelmAppInstallationChecking {
 };
 
 // JSON form: all thirteen fields, required; the area and the categories as raw values.
-void to_json(nlohmann::json& json, PelmSystemCompanionArea area);
-void from_json(const nlohmann::json& json, PelmSystemCompanionArea& area);
-void to_json(nlohmann::json& json, const PelmSystemCompanion& companion);
-void from_json(const nlohmann::json& json, PelmSystemCompanion& companion);
-void to_json(nlohmann::ordered_json& json, PelmSystemCompanionArea area);
-void from_json(const nlohmann::ordered_json& json, PelmSystemCompanionArea& area);
-void to_json(nlohmann::ordered_json& json, const PelmSystemCompanion& companion);
-void from_json(const nlohmann::ordered_json& json, PelmSystemCompanion& companion);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, PelmSystemCompanionArea area);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, PelmSystemCompanionArea& area);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const PelmSystemCompanion& companion);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, PelmSystemCompanion& companion);
 
 }  // namespace dovrel
 

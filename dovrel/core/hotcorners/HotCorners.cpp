@@ -2,6 +2,7 @@
 
 #include "dovrel/core/models/DecodingError.h"
 #include "dovrel/core/models/JsonFields.h"
+#include "pelmkit/core/text/PelmRawValueTable.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,7 @@ constexpr std::array<PositionFacts, 4> kPositions = {{
     {HotCornerPosition::bottomLeft, "bl", "Bottom-Left", "Sol Alt"},
     {HotCornerPosition::bottomRight, "br", "Bottom-Right", "Sağ Alt"},
 }};
+static_assert(pelm::rowsFollowDeclarationOrder(kPositions, &PositionFacts::position));
 
 struct ActionFacts {
     HotCornerAction action;
@@ -134,17 +136,15 @@ const std::array<ModifierFacts, 5> kModifiers = {{
 }};
 
 const PositionFacts& facts(HotCornerPosition position) {
-    return kPositions.at(static_cast<std::size_t>(position));
+    return pelm::rowOf(kPositions, position);
 }
 
 const ActionFacts& facts(HotCornerAction action) {
-    return *std::find_if(kActions.begin(), kActions.end(),
-                         [action](const ActionFacts& entry) { return entry.action == action; });
+    return pelm::rowNaming(kActions, action, &ActionFacts::action);
 }
 
 const ModifierFacts& facts(HotCornerModifier modifier) {
-    return *std::find_if(kModifiers.begin(), kModifiers.end(),
-                         [modifier](const auto& entry) { return entry.modifier == modifier; });
+    return pelm::rowNaming(kModifiers, modifier, &ModifierFacts::modifier);
 }
 
 std::string cliWord(std::string_view name) {
@@ -187,21 +187,13 @@ std::int64_t requireInteger(const nlohmann::json& json, const char* typeName) {
     return json.get<std::int64_t>();
 }
 
-DecodingError invalidRawValue(const char* typeName, const std::string& raw) {
-    return DecodingError(
-        DecodingError::Kind::dataCorrupted,
-        std::string("Cannot initialize ") + typeName + " from invalid value " + raw + ".");
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Positions
 
 const std::array<HotCornerPosition, 4>& allHotCornerPositions() {
-    static const std::array<HotCornerPosition, 4> cases{
-        HotCornerPosition::topLeft, HotCornerPosition::topRight, HotCornerPosition::bottomLeft,
-        HotCornerPosition::bottomRight};
+    static constexpr auto cases = pelm::allCasesOf<HotCornerPosition, 4>();
     return cases;
 }
 
@@ -210,12 +202,7 @@ std::string_view rawValue(HotCornerPosition position) {
 }
 
 std::optional<HotCornerPosition> hotCornerPositionFromRaw(std::string_view raw) {
-    for (const auto& entry : kPositions) {
-        if (entry.raw == raw) {
-            return entry.position;
-        }
-    }
-    return std::nullopt;
+    return pelm::caseForRaw<HotCornerPosition>(kPositions, raw, &PositionFacts::raw);
 }
 
 std::string cornerKey(HotCornerPosition position) {
@@ -238,12 +225,7 @@ std::string_view titleTR(HotCornerPosition position) {
 // Actions
 
 const std::array<HotCornerAction, 11>& allHotCornerActions() {
-    static const auto cases = [] {
-        std::array<HotCornerAction, 11> all{};
-        std::transform(kActions.begin(), kActions.end(), all.begin(),
-                       [](const ActionFacts& entry) { return entry.action; });
-        return all;
-    }();
+    static const auto cases = pelm::casesNamedBy(kActions, &ActionFacts::action);
     return cases;
 }
 
@@ -252,12 +234,7 @@ std::int64_t rawValue(HotCornerAction action) {
 }
 
 std::optional<HotCornerAction> hotCornerActionFromRaw(std::int64_t code) {
-    for (const auto& entry : kActions) {
-        if (rawValue(entry.action) == code) {
-            return entry.action;
-        }
-    }
-    return std::nullopt;
+    return pelm::caseWithValue(allHotCornerActions(), code);
 }
 
 HotCornerAction hotCornerActionFromRawCode(std::int64_t code) {
@@ -304,9 +281,7 @@ std::string_view cliSlug(HotCornerAction action) {
 // Modifiers
 
 const std::array<HotCornerModifier, 5>& allHotCornerModifiers() {
-    static const std::array<HotCornerModifier, 5> cases{
-        HotCornerModifier::none, HotCornerModifier::command, HotCornerModifier::option,
-        HotCornerModifier::control, HotCornerModifier::shift};
+    static const auto cases = pelm::casesNamedBy(kModifiers, &ModifierFacts::modifier);
     return cases;
 }
 
@@ -315,12 +290,7 @@ std::int64_t rawValue(HotCornerModifier modifier) {
 }
 
 std::optional<HotCornerModifier> hotCornerModifierFromRaw(std::int64_t mask) {
-    for (const auto& entry : kModifiers) {
-        if (rawValue(entry.modifier) == mask) {
-            return entry.modifier;
-        }
-    }
-    return std::nullopt;
+    return pelm::caseWithValue(allHotCornerModifiers(), mask);
 }
 
 HotCornerModifier hotCornerModifierFromRawMask(std::int64_t mask) {
@@ -398,16 +368,7 @@ void to_json(nlohmann::json& json, HotCornerPosition position) {
 }
 
 void from_json(const nlohmann::json& json, HotCornerPosition& position) {
-    if (!json.is_string()) {
-        throw DecodingError(DecodingError::Kind::typeMismatch,
-                            "Expected a string for HotCornerPosition.");
-    }
-    const auto& raw = json.get_ref<const std::string&>();
-    const auto parsed = hotCornerPositionFromRaw(raw);
-    if (!parsed) {
-        throw invalidRawValue("HotCornerPosition", "\"" + raw + "\"");
-    }
-    position = *parsed;
+    position = json_fields::caseFromRawText(json, hotCornerPositionFromRaw, "HotCornerPosition");
 }
 
 void to_json(nlohmann::json& json, HotCornerAction action) {
@@ -418,7 +379,7 @@ void from_json(const nlohmann::json& json, HotCornerAction& action) {
     const std::int64_t code = requireInteger(json, "HotCornerAction");
     const auto parsed = hotCornerActionFromRaw(code);
     if (!parsed) {
-        throw invalidRawValue("HotCornerAction", std::to_string(code));
+        throw json_fields::invalidRawValue("HotCornerAction", std::to_string(code));
     }
     action = *parsed;
 }
@@ -431,7 +392,7 @@ void from_json(const nlohmann::json& json, HotCornerModifier& modifier) {
     const std::int64_t mask = requireInteger(json, "HotCornerModifier");
     const auto parsed = hotCornerModifierFromRaw(mask);
     if (!parsed) {
-        throw invalidRawValue("HotCornerModifier", std::to_string(mask));
+        throw json_fields::invalidRawValue("HotCornerModifier", std::to_string(mask));
     }
     modifier = *parsed;
 }

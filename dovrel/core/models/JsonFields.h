@@ -103,6 +103,35 @@ std::optional<std::string> optionalString(const Json& object, const char* key) {
     return stringOf(*member, key);
 }
 
+// The error for a stored raw value that no case of `typeName` has; `shownRaw` is the value as
+// the message shows it (a text in quotes, a number bare).
+inline DecodingError invalidRawValue(const char* typeName, const std::string& shownRaw) {
+    return DecodingError(
+        DecodingError::Kind::dataCorrupted,
+        std::string("Cannot initialize ") + typeName + " from invalid value " + shownRaw + ".");
+}
+
+// An enumeration's case stored as its raw text. `fromRaw` is the enumeration's own exact lookup;
+// `valueName` is what the type error says a string was expected for.
+template <class Json, class FromRaw>
+auto caseFromRawText(const Json& json, FromRaw fromRaw, const char* typeName,
+                     const char* valueName) {
+    if (!json.is_string()) {
+        throw DecodingError(DecodingError::Kind::typeMismatch,
+                            std::string("Expected a string for ") + valueName + ".");
+    }
+    const auto& raw = json.template get_ref<const std::string&>();
+    if (const auto value = fromRaw(raw)) {
+        return *value;
+    }
+    throw invalidRawValue(typeName, "\"" + raw + "\"");
+}
+
+template <class Json, class FromRaw>
+auto caseFromRawText(const Json& json, FromRaw fromRaw, const char* typeName) {
+    return caseFromRawText(json, fromRaw, typeName, typeName);
+}
+
 // A date written as ISO-8601 text in UTC ("2024-05-01T09:30:00Z").
 template <class Json>
 Timestamp requireDate(const Json& object, const char* key) {

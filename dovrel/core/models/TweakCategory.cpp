@@ -1,10 +1,9 @@
 #include "dovrel/core/models/TweakCategory.h"
 
-#include "dovrel/core/models/DecodingError.h"
+#include "dovrel/core/models/JsonFields.h"
+#include "pelmkit/core/text/PelmRawValueTable.h"
 
 #include <nlohmann/json.hpp>
-
-#include <cstddef>
 
 namespace dovrel {
 
@@ -88,157 +87,117 @@ constexpr std::array<TargetFacts, 5> kServiceTargets = {{
     {"cfprefsd", "cfprefsd", "cfprefsd"},
 }};
 
-template <class Enum, std::size_t N>
-std::array<Enum, N> allCasesOf() {
-    std::array<Enum, N> cases{};
-    for (std::size_t index = 0; index < N; ++index) {
-        cases[index] = static_cast<Enum>(index);
-    }
-    return cases;
-}
-
-template <class Enum, class Table>
-std::optional<Enum> caseForRaw(const Table& table, std::string_view raw) {
-    for (std::size_t index = 0; index < table.size(); ++index) {
-        if (table[index].raw == raw) {
-            return static_cast<Enum>(index);
-        }
-    }
-    return std::nullopt;
-}
-
-const CategoryFacts& facts(TweakCategory category) {
-    return kCategories.at(static_cast<std::size_t>(category));
-}
-const SafetyFacts& facts(TweakSafetyLevel level) {
-    return kSafetyLevels.at(static_cast<std::size_t>(level));
-}
-const TargetFacts& facts(TweakServiceTarget target) {
-    return kServiceTargets.at(static_cast<std::size_t>(target));
-}
-
-template <class Enum, class Json, class Parse>
-Enum readRaw(const Json& json, Parse parse, const char* typeName) {
-    if (!json.is_string()) {
-        throw DecodingError(DecodingError::Kind::typeMismatch,
-                            std::string("Expected a string for ") + typeName + ".");
-    }
-    const auto& raw = json.template get_ref<const std::string&>();
-    if (std::optional<Enum> value = parse(raw)) {
-        return *value;
-    }
-    throw DecodingError(
-        DecodingError::Kind::dataCorrupted,
-        std::string("Cannot initialize ") + typeName + " from invalid value \"" + raw + "\".");
-}
+using pelm::allCasesOf;
+using pelm::caseForRaw;
+using pelm::rowOf;
 
 }  // namespace
 
 const std::array<TweakCategory, 12>& allTweakCategories() {
-    static const auto cases = allCasesOf<TweakCategory, 12>();
+    static constexpr auto cases = allCasesOf<TweakCategory, 12>();
     return cases;
 }
 std::string_view rawValue(TweakCategory category) {
-    return facts(category).raw;
+    return rowOf(kCategories, category).raw;
 }
 std::optional<TweakCategory> tweakCategoryFromRaw(std::string_view raw) {
-    return caseForRaw<TweakCategory>(kCategories, raw);
+    return caseForRaw<TweakCategory>(kCategories, raw, &CategoryFacts::raw);
 }
 std::string_view titleEN(TweakCategory category) {
-    return facts(category).titleEN;
+    return rowOf(kCategories, category).titleEN;
 }
 std::string_view titleTR(TweakCategory category) {
-    return facts(category).titleTR;
+    return rowOf(kCategories, category).titleTR;
 }
 std::string_view subtitleEN(TweakCategory category) {
-    return facts(category).subtitleEN;
+    return rowOf(kCategories, category).subtitleEN;
 }
 std::string_view subtitleTR(TweakCategory category) {
-    return facts(category).subtitleTR;
+    return rowOf(kCategories, category).subtitleTR;
 }
 std::string_view symbolName(TweakCategory category) {
-    return facts(category).symbol;
+    return rowOf(kCategories, category).symbol;
 }
 std::string_view idPrefix(TweakCategory category) {
-    return facts(category).idPrefix;
+    return rowOf(kCategories, category).idPrefix;
 }
 
 const std::array<TweakSafetyLevel, 3>& allTweakSafetyLevels() {
-    static const auto cases = allCasesOf<TweakSafetyLevel, 3>();
+    static constexpr auto cases = allCasesOf<TweakSafetyLevel, 3>();
     return cases;
 }
 std::string_view rawValue(TweakSafetyLevel level) {
-    return facts(level).raw;
+    return rowOf(kSafetyLevels, level).raw;
 }
 std::optional<TweakSafetyLevel> tweakSafetyLevelFromRaw(std::string_view raw) {
-    return caseForRaw<TweakSafetyLevel>(kSafetyLevels, raw);
+    return caseForRaw<TweakSafetyLevel>(kSafetyLevels, raw, &SafetyFacts::raw);
 }
 std::string_view titleEN(TweakSafetyLevel level) {
-    return facts(level).titleEN;
+    return rowOf(kSafetyLevels, level).titleEN;
 }
 std::string_view titleTR(TweakSafetyLevel level) {
-    return facts(level).titleTR;
+    return rowOf(kSafetyLevels, level).titleTR;
 }
 std::string_view symbolName(TweakSafetyLevel level) {
-    return facts(level).symbol;
+    return rowOf(kSafetyLevels, level).symbol;
 }
 
 const std::array<TweakServiceTarget, 5>& allTweakServiceTargets() {
-    static const auto cases = allCasesOf<TweakServiceTarget, 5>();
+    static constexpr auto cases = allCasesOf<TweakServiceTarget, 5>();
     return cases;
 }
 std::string_view rawValue(TweakServiceTarget target) {
-    return facts(target).raw;
+    return rowOf(kServiceTargets, target).raw;
 }
 std::optional<TweakServiceTarget> tweakServiceTargetFromRaw(std::string_view raw) {
-    return caseForRaw<TweakServiceTarget>(kServiceTargets, raw);
+    return caseForRaw<TweakServiceTarget>(kServiceTargets, raw, &TargetFacts::raw);
 }
 std::string_view displayName(TweakServiceTarget target) {
-    return facts(target).displayName;
+    return rowOf(kServiceTargets, target).displayName;
 }
 std::optional<std::string_view> processName(TweakServiceTarget target) {
     if (target == TweakServiceTarget::none) {
         return std::nullopt;
     }
-    return facts(target).processName;
+    return rowOf(kServiceTargets, target).processName;
 }
 
-void to_json(nlohmann::json& json, TweakCategory category) {
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakCategory category) {
     json = rawValue(category);
 }
-void from_json(const nlohmann::json& json, TweakCategory& category) {
-    category = readRaw<TweakCategory>(json, tweakCategoryFromRaw, "TweakCategory");
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakCategory& category) {
+    category = json_fields::caseFromRawText(json, tweakCategoryFromRaw, "TweakCategory");
 }
-void to_json(nlohmann::json& json, TweakSafetyLevel level) {
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakSafetyLevel level) {
     json = rawValue(level);
 }
-void from_json(const nlohmann::json& json, TweakSafetyLevel& level) {
-    level = readRaw<TweakSafetyLevel>(json, tweakSafetyLevelFromRaw, "TweakSafetyLevel");
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakSafetyLevel& level) {
+    level = json_fields::caseFromRawText(json, tweakSafetyLevelFromRaw, "TweakSafetyLevel");
 }
-void to_json(nlohmann::json& json, TweakServiceTarget target) {
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakServiceTarget target) {
     json = rawValue(target);
 }
-void from_json(const nlohmann::json& json, TweakServiceTarget& target) {
-    target = readRaw<TweakServiceTarget>(json, tweakServiceTargetFromRaw, "TweakServiceTarget");
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakServiceTarget& target) {
+    target = json_fields::caseFromRawText(json, tweakServiceTargetFromRaw, "TweakServiceTarget");
 }
 
-void to_json(nlohmann::ordered_json& json, TweakCategory category) {
-    json = rawValue(category);
-}
-void from_json(const nlohmann::ordered_json& json, TweakCategory& category) {
-    category = readRaw<TweakCategory>(json, tweakCategoryFromRaw, "TweakCategory");
-}
-void to_json(nlohmann::ordered_json& json, TweakSafetyLevel level) {
-    json = rawValue(level);
-}
-void from_json(const nlohmann::ordered_json& json, TweakSafetyLevel& level) {
-    level = readRaw<TweakSafetyLevel>(json, tweakSafetyLevelFromRaw, "TweakSafetyLevel");
-}
-void to_json(nlohmann::ordered_json& json, TweakServiceTarget target) {
-    json = rawValue(target);
-}
-void from_json(const nlohmann::ordered_json& json, TweakServiceTarget& target) {
-    target = readRaw<TweakServiceTarget>(json, tweakServiceTargetFromRaw, "TweakServiceTarget");
-}
+template void to_json(nlohmann::json&, TweakCategory);
+template void to_json(nlohmann::ordered_json&, TweakCategory);
+template void from_json(const nlohmann::json&, TweakCategory&);
+template void from_json(const nlohmann::ordered_json&, TweakCategory&);
+template void to_json(nlohmann::json&, TweakSafetyLevel);
+template void to_json(nlohmann::ordered_json&, TweakSafetyLevel);
+template void from_json(const nlohmann::json&, TweakSafetyLevel&);
+template void from_json(const nlohmann::ordered_json&, TweakSafetyLevel&);
+template void to_json(nlohmann::json&, TweakServiceTarget);
+template void to_json(nlohmann::ordered_json&, TweakServiceTarget);
+template void from_json(const nlohmann::json&, TweakServiceTarget&);
+template void from_json(const nlohmann::ordered_json&, TweakServiceTarget&);
 
 }  // namespace dovrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <array>
 #include <optional>
@@ -56,17 +56,17 @@ std::string_view displayName(TweakServiceTarget target);
 // Absent for none.
 std::optional<std::string_view> processName(TweakServiceTarget target);
 
-void to_json(nlohmann::json& json, TweakCategory category);
-void from_json(const nlohmann::json& json, TweakCategory& category);
-void to_json(nlohmann::json& json, TweakSafetyLevel level);
-void from_json(const nlohmann::json& json, TweakSafetyLevel& level);
-void to_json(nlohmann::json& json, TweakServiceTarget target);
-void from_json(const nlohmann::json& json, TweakServiceTarget& target);
-void to_json(nlohmann::ordered_json& json, TweakCategory category);
-void from_json(const nlohmann::ordered_json& json, TweakCategory& category);
-void to_json(nlohmann::ordered_json& json, TweakSafetyLevel level);
-void from_json(const nlohmann::ordered_json& json, TweakSafetyLevel& level);
-void to_json(nlohmann::ordered_json& json, TweakServiceTarget target);
-void from_json(const nlohmann::ordered_json& json, TweakServiceTarget& target);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakCategory category);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakCategory& category);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakSafetyLevel level);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakSafetyLevel& level);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakServiceTarget target);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakServiceTarget& target);
 
 }  // namespace dovrel

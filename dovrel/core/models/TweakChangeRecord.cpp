@@ -11,18 +11,6 @@ namespace dovrel {
 namespace {
 
 template <class Json>
-void writeRecord(Json& json, const TweakChangeRecord& record) {
-    Json built = Json::object();
-    built["id"] = record.id;
-    built["tweakId"] = record.tweakId;
-    built["previousValue"] = record.previousValue;
-    built["newValue"] = record.newValue;
-    built["timestamp"] = iso8601Text(record.timestamp);
-    built["source"] = record.source;
-    json = std::move(built);
-}
-
-template <class Json>
 TweakChangeRecord readRecord(const Json& json) {
     using namespace json_fields;
     requireObject(json, "a change record");
@@ -38,17 +26,26 @@ TweakChangeRecord readRecord(const Json& json) {
 
 }  // namespace
 
-void to_json(nlohmann::json& json, const TweakChangeRecord& record) {
-    writeRecord(json, record);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakChangeRecord& record) {
+    Json built = Json::object();
+    built["id"] = record.id;
+    built["tweakId"] = record.tweakId;
+    built["previousValue"] = record.previousValue;
+    built["newValue"] = record.newValue;
+    built["timestamp"] = iso8601Text(record.timestamp);
+    built["source"] = record.source;
+    json = std::move(built);
 }
-void from_json(const nlohmann::json& json, TweakChangeRecord& record) {
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakChangeRecord& record) {
     record = readRecord(json);
 }
-void to_json(nlohmann::ordered_json& json, const TweakChangeRecord& record) {
-    writeRecord(json, record);
-}
-void from_json(const nlohmann::ordered_json& json, TweakChangeRecord& record) {
-    record = readRecord(json);
-}
+
+template void to_json(nlohmann::json&, const TweakChangeRecord&);
+template void to_json(nlohmann::ordered_json&, const TweakChangeRecord&);
+template void from_json(const nlohmann::json&, TweakChangeRecord&);
+template void from_json(const nlohmann::ordered_json&, TweakChangeRecord&);
 
 }  // namespace dovrel

@@ -3,8 +3,7 @@
 #include "dovrel/core/models/Iso8601Date.h"
 #include "dovrel/core/models/TweakValue.h"
 #include "dovrel/core/models/Uuid.h"
-
-#include <nlohmann/json_fwd.hpp>
+#include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <string>
 
@@ -24,9 +23,9 @@ struct TweakChangeRecord {
 };
 
 // The timestamp is written as ISO-8601 text in UTC to the whole second.
-void to_json(nlohmann::json& json, const TweakChangeRecord& record);
-void from_json(const nlohmann::json& json, TweakChangeRecord& record);
-void to_json(nlohmann::ordered_json& json, const TweakChangeRecord& record);
-void from_json(const nlohmann::ordered_json& json, TweakChangeRecord& record);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakChangeRecord& record);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakChangeRecord& record);
 
 }  // namespace dovrel

@@ -44,38 +44,6 @@ std::string withoutAppleDomainPrefix(std::string domain) {
 }
 
 template <class Json>
-void writeDescriptor(Json& json, const TweakDescriptor& descriptor) {
-    Json built = Json::object();
-    built["id"] = descriptor.id;
-    built["category"] = descriptor.category;
-    built["titleEN"] = descriptor.titleEN;
-    built["titleTR"] = descriptor.titleTR;
-    built["descriptionEN"] = descriptor.descriptionEN;
-    built["descriptionTR"] = descriptor.descriptionTR;
-    built["domain"] = descriptor.domain;
-    built["key"] = descriptor.key;
-    built["useCurrentHost"] = descriptor.useCurrentHost;
-    built["valueType"] = descriptor.valueType;
-    built["recommendedValue"] = descriptor.recommendedValue;
-    built["macOSDefaultValue"] = descriptor.macOSDefaultValue;
-    built["safetyLevel"] = descriptor.safetyLevel;
-    built["restartTarget"] = descriptor.restartTarget;
-    if (descriptor.numericRange) {
-        built["numericRange"] = *descriptor.numericRange;
-    }
-    if (descriptor.guidedStepsEN) {
-        built["guidedStepsEN"] = *descriptor.guidedStepsEN;
-    }
-    if (descriptor.guidedStepsTR) {
-        built["guidedStepsTR"] = *descriptor.guidedStepsTR;
-    }
-    if (descriptor.guidedCommand) {
-        built["guidedCommand"] = *descriptor.guidedCommand;
-    }
-    json = std::move(built);
-}
-
-template <class Json>
 TweakDescriptor readDescriptor(const Json& json) {
     using namespace json_fields;
     requireObject(json, "a tweak descriptor");
@@ -154,17 +122,46 @@ std::string TweakDescriptor::friendlyContainerName(const std::string& domain, bo
     return withoutAppleDomainPrefix(domain);
 }
 
-void to_json(nlohmann::json& json, const TweakDescriptor& descriptor) {
-    writeDescriptor(json, descriptor);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakDescriptor& descriptor) {
+    Json built = Json::object();
+    built["id"] = descriptor.id;
+    built["category"] = descriptor.category;
+    built["titleEN"] = descriptor.titleEN;
+    built["titleTR"] = descriptor.titleTR;
+    built["descriptionEN"] = descriptor.descriptionEN;
+    built["descriptionTR"] = descriptor.descriptionTR;
+    built["domain"] = descriptor.domain;
+    built["key"] = descriptor.key;
+    built["useCurrentHost"] = descriptor.useCurrentHost;
+    built["valueType"] = descriptor.valueType;
+    built["recommendedValue"] = descriptor.recommendedValue;
+    built["macOSDefaultValue"] = descriptor.macOSDefaultValue;
+    built["safetyLevel"] = descriptor.safetyLevel;
+    built["restartTarget"] = descriptor.restartTarget;
+    if (descriptor.numericRange) {
+        built["numericRange"] = *descriptor.numericRange;
+    }
+    if (descriptor.guidedStepsEN) {
+        built["guidedStepsEN"] = *descriptor.guidedStepsEN;
+    }
+    if (descriptor.guidedStepsTR) {
+        built["guidedStepsTR"] = *descriptor.guidedStepsTR;
+    }
+    if (descriptor.guidedCommand) {
+        built["guidedCommand"] = *descriptor.guidedCommand;
+    }
+    json = std::move(built);
 }
-void from_json(const nlohmann::json& json, TweakDescriptor& descriptor) {
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakDescriptor& descriptor) {
     descriptor = readDescriptor(json);
 }
-void to_json(nlohmann::ordered_json& json, const TweakDescriptor& descriptor) {
-    writeDescriptor(json, descriptor);
-}
-void from_json(const nlohmann::ordered_json& json, TweakDescriptor& descriptor) {
-    descriptor = readDescriptor(json);
-}
+
+template void to_json(nlohmann::json&, const TweakDescriptor&);
+template void to_json(nlohmann::ordered_json&, const TweakDescriptor&);
+template void from_json(const nlohmann::json&, TweakDescriptor&);
+template void from_json(const nlohmann::ordered_json&, TweakDescriptor&);
 
 }  // namespace dovrel

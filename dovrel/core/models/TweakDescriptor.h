@@ -2,8 +2,7 @@
 
 #include "dovrel/core/models/TweakCategory.h"
 #include "dovrel/core/models/TweakValue.h"
-
-#include <nlohmann/json_fwd.hpp>
+#include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <optional>
 #include <set>
@@ -48,9 +47,9 @@ struct TweakDescriptor {
     friend bool operator==(const TweakDescriptor&, const TweakDescriptor&) = default;
 };
 
-void to_json(nlohmann::json& json, const TweakDescriptor& descriptor);
-void from_json(const nlohmann::json& json, TweakDescriptor& descriptor);
-void to_json(nlohmann::ordered_json& json, const TweakDescriptor& descriptor);
-void from_json(const nlohmann::ordered_json& json, TweakDescriptor& descriptor);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakDescriptor& descriptor);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakDescriptor& descriptor);
 
 }  // namespace dovrel

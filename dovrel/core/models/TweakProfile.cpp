@@ -1,6 +1,7 @@
 #include "dovrel/core/models/TweakProfile.h"
 
 #include "dovrel/core/models/JsonFields.h"
+#include "pelmkit/core/text/PelmRawValueTable.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,19 +13,6 @@ namespace dovrel {
 namespace {
 
 constexpr std::array<std::string_view, 3> kTierRawValues = {"quickMode", "workflow", "custom"};
-
-template <class Json>
-TweakProfileTier readTier(const Json& json) {
-    if (!json.is_string()) {
-        throw DecodingError(DecodingError::Kind::typeMismatch, "Expected a string for tier.");
-    }
-    const auto& raw = json.template get_ref<const std::string&>();
-    if (std::optional<TweakProfileTier> tier = tweakProfileTierFromRaw(raw)) {
-        return *tier;
-    }
-    throw DecodingError(DecodingError::Kind::dataCorrupted,
-                        "Cannot initialize TweakProfileTier from invalid value \"" + raw + "\".");
-}
 
 template <class Json>
 TweakProfile::Values readValueMap(const Json& object, const char* key) {
@@ -54,33 +42,6 @@ std::vector<std::string> readStringList(const Json& object, const char* key) {
 }
 
 template <class Json>
-void writeProfile(Json& json, const TweakProfile& profile) {
-    Json built = Json::object();
-    built["id"] = profile.id;
-    built["nameEN"] = profile.nameEN;
-    built["nameTR"] = profile.nameTR;
-    built["shortLabelEN"] = profile.shortLabelEN;
-    built["shortLabelTR"] = profile.shortLabelTR;
-    if (profile.badgeEN) {
-        built["badgeEN"] = *profile.badgeEN;
-    }
-    if (profile.badgeTR) {
-        built["badgeTR"] = *profile.badgeTR;
-    }
-    built["descriptionEN"] = profile.descriptionEN;
-    built["descriptionTR"] = profile.descriptionTR;
-    built["symbolName"] = profile.symbolName;
-    built["tier"] = profile.tier;
-    built["aliases"] = profile.aliases;
-    Json values = Json::object();
-    for (const auto& [tweakId, value] : profile.values) {
-        values[tweakId] = value;
-    }
-    built["values"] = std::move(values);
-    json = std::move(built);
-}
-
-template <class Json>
 TweakProfile readProfile(const Json& json) {
     using namespace json_fields;
     requireObject(json, "a profile");
@@ -96,7 +57,7 @@ TweakProfile readProfile(const Json& json) {
     profile.descriptionEN = requireString(json, "descriptionEN");
     profile.descriptionTR = requireString(json, "descriptionTR");
     profile.symbolName = requireString(json, "symbolName");
-    profile.tier = readTier(requireMember(json, "tier"));
+    profile.tier = requireMember(json, "tier").template get<TweakProfileTier>();
     profile.aliases = readStringList(json, "aliases");
     profile.values = readValueMap(json, "values");
     return profile;
@@ -105,16 +66,11 @@ TweakProfile readProfile(const Json& json) {
 }  // namespace
 
 std::string_view rawValue(TweakProfileTier tier) {
-    return kTierRawValues.at(static_cast<std::size_t>(tier));
+    return pelm::rowOf(kTierRawValues, tier);
 }
 
 std::optional<TweakProfileTier> tweakProfileTierFromRaw(std::string_view raw) {
-    for (std::size_t index = 0; index < kTierRawValues.size(); ++index) {
-        if (kTierRawValues[index] == raw) {
-            return static_cast<TweakProfileTier>(index);
-        }
-    }
-    return std::nullopt;
+    return pelm::caseForRaw<TweakProfileTier>(kTierRawValues, raw);
 }
 
 TweakProfile TweakProfile::make(std::string id, std::string nameEN, std::string nameTR,
@@ -142,29 +98,55 @@ TweakProfile TweakProfile::make(std::string id, std::string nameEN, std::string 
     return profile;
 }
 
-void to_json(nlohmann::json& json, TweakProfileTier tier) {
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakProfileTier tier) {
     json = rawValue(tier);
 }
-void from_json(const nlohmann::json& json, TweakProfileTier& tier) {
-    tier = readTier(json);
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakProfileTier& tier) {
+    tier = json_fields::caseFromRawText(json, tweakProfileTierFromRaw, "TweakProfileTier", "tier");
 }
-void to_json(nlohmann::json& json, const TweakProfile& profile) {
-    writeProfile(json, profile);
+
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakProfile& profile) {
+    Json built = Json::object();
+    built["id"] = profile.id;
+    built["nameEN"] = profile.nameEN;
+    built["nameTR"] = profile.nameTR;
+    built["shortLabelEN"] = profile.shortLabelEN;
+    built["shortLabelTR"] = profile.shortLabelTR;
+    if (profile.badgeEN) {
+        built["badgeEN"] = *profile.badgeEN;
+    }
+    if (profile.badgeTR) {
+        built["badgeTR"] = *profile.badgeTR;
+    }
+    built["descriptionEN"] = profile.descriptionEN;
+    built["descriptionTR"] = profile.descriptionTR;
+    built["symbolName"] = profile.symbolName;
+    built["tier"] = profile.tier;
+    built["aliases"] = profile.aliases;
+    Json values = Json::object();
+    for (const auto& [tweakId, value] : profile.values) {
+        values[tweakId] = value;
+    }
+    built["values"] = std::move(values);
+    json = std::move(built);
 }
-void from_json(const nlohmann::json& json, TweakProfile& profile) {
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakProfile& profile) {
     profile = readProfile(json);
 }
-void to_json(nlohmann::ordered_json& json, TweakProfileTier tier) {
-    json = rawValue(tier);
-}
-void from_json(const nlohmann::ordered_json& json, TweakProfileTier& tier) {
-    tier = readTier(json);
-}
-void to_json(nlohmann::ordered_json& json, const TweakProfile& profile) {
-    writeProfile(json, profile);
-}
-void from_json(const nlohmann::ordered_json& json, TweakProfile& profile) {
-    profile = readProfile(json);
-}
+
+template void to_json(nlohmann::json&, TweakProfileTier);
+template void to_json(nlohmann::ordered_json&, TweakProfileTier);
+template void from_json(const nlohmann::json&, TweakProfileTier&);
+template void from_json(const nlohmann::ordered_json&, TweakProfileTier&);
+template void to_json(nlohmann::json&, const TweakProfile&);
+template void to_json(nlohmann::ordered_json&, const TweakProfile&);
+template void from_json(const nlohmann::json&, TweakProfile&);
+template void from_json(const nlohmann::ordered_json&, TweakProfile&);
 
 }  // namespace dovrel

@@ -2,8 +2,7 @@
 
 #include "dovrel/core/models/TweakDescriptor.h"
 #include "dovrel/core/models/TweakValue.h"
-
-#include <nlohmann/json_fwd.hpp>
+#include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <map>
 #include <optional>
@@ -66,13 +65,13 @@ struct TweakProfileDiffItem {
     friend bool operator==(const TweakProfileDiffItem&, const TweakProfileDiffItem&) = default;
 };
 
-void to_json(nlohmann::json& json, TweakProfileTier tier);
-void from_json(const nlohmann::json& json, TweakProfileTier& tier);
-void to_json(nlohmann::json& json, const TweakProfile& profile);
-void from_json(const nlohmann::json& json, TweakProfile& profile);
-void to_json(nlohmann::ordered_json& json, TweakProfileTier tier);
-void from_json(const nlohmann::ordered_json& json, TweakProfileTier& tier);
-void to_json(nlohmann::ordered_json& json, const TweakProfile& profile);
-void from_json(const nlohmann::ordered_json& json, TweakProfile& profile);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, TweakProfileTier tier);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakProfileTier& tier);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakProfile& profile);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakProfile& profile);
 
 }  // namespace dovrel

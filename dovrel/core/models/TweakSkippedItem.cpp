@@ -11,16 +11,6 @@ namespace dovrel {
 namespace {
 
 template <class Json>
-void writeItem(Json& json, const TweakSkippedItem& item) {
-    Json built = Json::object();
-    built["tweakId"] = item.tweakId;
-    built["domain"] = item.domain;
-    built["reason"] = item.reason;
-    built["requiresFullDiskAccess"] = item.requiresFullDiskAccess;
-    json = std::move(built);
-}
-
-template <class Json>
 TweakSkippedItem readItem(const Json& json) {
     using namespace json_fields;
     requireObject(json, "a skipped item");
@@ -34,17 +24,24 @@ TweakSkippedItem readItem(const Json& json) {
 
 }  // namespace
 
-void to_json(nlohmann::json& json, const TweakSkippedItem& item) {
-    writeItem(json, item);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakSkippedItem& item) {
+    Json built = Json::object();
+    built["tweakId"] = item.tweakId;
+    built["domain"] = item.domain;
+    built["reason"] = item.reason;
+    built["requiresFullDiskAccess"] = item.requiresFullDiskAccess;
+    json = std::move(built);
 }
-void from_json(const nlohmann::json& json, TweakSkippedItem& item) {
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakSkippedItem& item) {
     item = readItem(json);
 }
-void to_json(nlohmann::ordered_json& json, const TweakSkippedItem& item) {
-    writeItem(json, item);
-}
-void from_json(const nlohmann::ordered_json& json, TweakSkippedItem& item) {
-    item = readItem(json);
-}
+
+template void to_json(nlohmann::json&, const TweakSkippedItem&);
+template void to_json(nlohmann::ordered_json&, const TweakSkippedItem&);
+template void from_json(const nlohmann::json&, TweakSkippedItem&);
+template void from_json(const nlohmann::ordered_json&, TweakSkippedItem&);
 
 }  // namespace dovrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <string>
 
@@ -18,9 +18,9 @@ struct TweakSkippedItem {
     friend bool operator==(const TweakSkippedItem&, const TweakSkippedItem&) = default;
 };
 
-void to_json(nlohmann::json& json, const TweakSkippedItem& item);
-void from_json(const nlohmann::json& json, TweakSkippedItem& item);
-void to_json(nlohmann::ordered_json& json, const TweakSkippedItem& item);
-void from_json(const nlohmann::ordered_json& json, TweakSkippedItem& item);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakSkippedItem& item);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakSkippedItem& item);
 
 }  // namespace dovrel

@@ -11,23 +11,6 @@ namespace dovrel {
 namespace {
 
 template <class Json>
-void writeSnapshot(Json& json, const TweakSnapshot& snapshot) {
-    Json built = Json::object();
-    built["id"] = snapshot.id;
-    built["name"] = snapshot.name;
-    built["createdAt"] = iso8601Text(snapshot.createdAt);
-    if (snapshot.notes) {
-        built["notes"] = *snapshot.notes;
-    }
-    Json entries = Json::object();
-    for (const auto& [tweakId, value] : snapshot.entries) {
-        entries[tweakId] = value;
-    }
-    built["entries"] = std::move(entries);
-    json = std::move(built);
-}
-
-template <class Json>
 TweakSnapshot readSnapshot(const Json& json) {
     using namespace json_fields;
     requireObject(json, "a snapshot");
@@ -48,17 +31,31 @@ TweakSnapshot readSnapshot(const Json& json) {
 
 }  // namespace
 
-void to_json(nlohmann::json& json, const TweakSnapshot& snapshot) {
-    writeSnapshot(json, snapshot);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakSnapshot& snapshot) {
+    Json built = Json::object();
+    built["id"] = snapshot.id;
+    built["name"] = snapshot.name;
+    built["createdAt"] = iso8601Text(snapshot.createdAt);
+    if (snapshot.notes) {
+        built["notes"] = *snapshot.notes;
+    }
+    Json entries = Json::object();
+    for (const auto& [tweakId, value] : snapshot.entries) {
+        entries[tweakId] = value;
+    }
+    built["entries"] = std::move(entries);
+    json = std::move(built);
 }
-void from_json(const nlohmann::json& json, TweakSnapshot& snapshot) {
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakSnapshot& snapshot) {
     snapshot = readSnapshot(json);
 }
-void to_json(nlohmann::ordered_json& json, const TweakSnapshot& snapshot) {
-    writeSnapshot(json, snapshot);
-}
-void from_json(const nlohmann::ordered_json& json, TweakSnapshot& snapshot) {
-    snapshot = readSnapshot(json);
-}
+
+template void to_json(nlohmann::json&, const TweakSnapshot&);
+template void to_json(nlohmann::ordered_json&, const TweakSnapshot&);
+template void from_json(const nlohmann::json&, TweakSnapshot&);
+template void from_json(const nlohmann::ordered_json&, TweakSnapshot&);
 
 }  // namespace dovrel

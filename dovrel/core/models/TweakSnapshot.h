@@ -3,8 +3,7 @@
 #include "dovrel/core/models/Iso8601Date.h"
 #include "dovrel/core/models/TweakValue.h"
 #include "dovrel/core/models/Uuid.h"
-
-#include <nlohmann/json_fwd.hpp>
+#include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <map>
 #include <optional>
@@ -26,9 +25,9 @@ struct TweakSnapshot {
 
 // The date is written as ISO-8601 text in UTC to the whole second (the form of the snapshot
 // store's documents), so a fraction of a second does not survive a round trip.
-void to_json(nlohmann::json& json, const TweakSnapshot& snapshot);
-void from_json(const nlohmann::json& json, TweakSnapshot& snapshot);
-void to_json(nlohmann::ordered_json& json, const TweakSnapshot& snapshot);
-void from_json(const nlohmann::ordered_json& json, TweakSnapshot& snapshot);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakSnapshot& snapshot);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakSnapshot& snapshot);
 
 }  // namespace dovrel

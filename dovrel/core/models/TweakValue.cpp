@@ -249,39 +249,6 @@ std::int64_t wholeNumberOf(const auto& member) {
 }
 
 template <class Json>
-void writeValue(Json& json, const TweakValue& value) {
-    Json built = Json::object();
-    switch (value.kind()) {
-        case TweakValue::Kind::boolean:
-            built["type"] = "bool";
-            built["boolValue"] = *value.boolValue();
-            break;
-        case TweakValue::Kind::integer:
-            built["type"] = "int";
-            built["intValue"] = *value.intValue();
-            break;
-        case TweakValue::Kind::floating: {
-            const double number = *value.floatValue();
-            // nlohmann would write null, which no reader takes back: refuse instead of losing it.
-            if (!std::isfinite(number)) {
-                throw std::domain_error("A non-finite float has no JSON form.");
-            }
-            built["type"] = "float";
-            built["floatValue"] = number;
-            break;
-        }
-        case TweakValue::Kind::string:
-            built["type"] = "string";
-            built["stringValue"] = *value.stringValue();
-            break;
-        case TweakValue::Kind::unset:
-            built["type"] = "unset";
-            break;
-    }
-    json = std::move(built);
-}
-
-template <class Json>
 TweakValue readValue(const Json& json) {
     json_fields::requireObject(json, "a tweak value");
     const std::string type = json_fields::requireString(json, "type");
@@ -305,35 +272,6 @@ TweakValue readValue(const Json& json) {
 }
 
 constexpr std::array<const char*, 5> kValueTypeKeys = {"bool", "int", "float", "string", "choice"};
-
-template <class Json>
-void writeValueType(Json& json, const TweakValueType& type) {
-    Json built = Json::object();
-    switch (type.kind()) {
-        case TweakValueType::Kind::boolean:
-            built["bool"] = Json::object();
-            break;
-        case TweakValueType::Kind::integer:
-            built["int"] = Json::object();
-            break;
-        case TweakValueType::Kind::floating:
-            built["float"] = Json::object();
-            break;
-        case TweakValueType::Kind::string:
-            built["string"] = Json::object();
-            break;
-        case TweakValueType::Kind::choice: {
-            Json options = Json::array();
-            for (const TweakOption& option : type.options()) {
-                options.push_back(option);
-            }
-            built["choice"] = Json::object();
-            built["choice"]["_0"] = std::move(options);
-            break;
-        }
-    }
-    json = std::move(built);
-}
 
 template <class Json>
 TweakValueType readValueType(const Json& json) {
@@ -382,16 +320,6 @@ TweakValueType readValueType(const Json& json) {
 }
 
 template <class Json>
-void writeOption(Json& json, const TweakOption& option) {
-    Json built = Json::object();
-    built["id"] = option.id;
-    built["value"] = option.value;
-    built["labelEN"] = option.labelEN;
-    built["labelTR"] = option.labelTR;
-    json = std::move(built);
-}
-
-template <class Json>
 TweakOption readOption(const Json& json) {
     json_fields::requireObject(json, "a tweak option");
     TweakOption option;
@@ -400,18 +328,6 @@ TweakOption readOption(const Json& json) {
     option.labelEN = json_fields::requireString(json, "labelEN");
     option.labelTR = json_fields::requireString(json, "labelTR");
     return option;
-}
-
-template <class Json>
-void writeRange(Json& json, const TweakNumericRange& range) {
-    Json built = Json::object();
-    built["min"] = range.min;
-    built["max"] = range.max;
-    built["step"] = range.step;
-    if (range.unit) {
-        built["unit"] = *range.unit;
-    }
-    json = std::move(built);
 }
 
 template <class Json>
@@ -427,56 +343,125 @@ TweakNumericRange readRange(const Json& json) {
 
 }  // namespace
 
-void to_json(nlohmann::json& json, const TweakValue& value) {
-    writeValue(json, value);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakValue& value) {
+    Json built = Json::object();
+    switch (value.kind()) {
+        case TweakValue::Kind::boolean:
+            built["type"] = "bool";
+            built["boolValue"] = *value.boolValue();
+            break;
+        case TweakValue::Kind::integer:
+            built["type"] = "int";
+            built["intValue"] = *value.intValue();
+            break;
+        case TweakValue::Kind::floating: {
+            const double number = *value.floatValue();
+            // nlohmann would write null, which no reader takes back: refuse instead of losing it.
+            if (!std::isfinite(number)) {
+                throw std::domain_error("A non-finite float has no JSON form.");
+            }
+            built["type"] = "float";
+            built["floatValue"] = number;
+            break;
+        }
+        case TweakValue::Kind::string:
+            built["type"] = "string";
+            built["stringValue"] = *value.stringValue();
+            break;
+        case TweakValue::Kind::unset:
+            built["type"] = "unset";
+            break;
+    }
+    json = std::move(built);
 }
-void from_json(const nlohmann::json& json, TweakValue& value) {
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakValue& value) {
     value = readValue(json);
 }
-void to_json(nlohmann::ordered_json& json, const TweakValue& value) {
-    writeValue(json, value);
-}
-void from_json(const nlohmann::ordered_json& json, TweakValue& value) {
-    value = readValue(json);
+
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakValueType& type) {
+    Json built = Json::object();
+    switch (type.kind()) {
+        case TweakValueType::Kind::boolean:
+            built["bool"] = Json::object();
+            break;
+        case TweakValueType::Kind::integer:
+            built["int"] = Json::object();
+            break;
+        case TweakValueType::Kind::floating:
+            built["float"] = Json::object();
+            break;
+        case TweakValueType::Kind::string:
+            built["string"] = Json::object();
+            break;
+        case TweakValueType::Kind::choice: {
+            Json options = Json::array();
+            for (const TweakOption& option : type.options()) {
+                options.push_back(option);
+            }
+            built["choice"] = Json::object();
+            built["choice"]["_0"] = std::move(options);
+            break;
+        }
+    }
+    json = std::move(built);
 }
 
-void to_json(nlohmann::json& json, const TweakValueType& type) {
-    writeValueType(json, type);
-}
-void from_json(const nlohmann::json& json, TweakValueType& type) {
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakValueType& type) {
     type = readValueType(json);
 }
-void to_json(nlohmann::ordered_json& json, const TweakValueType& type) {
-    writeValueType(json, type);
-}
-void from_json(const nlohmann::ordered_json& json, TweakValueType& type) {
-    type = readValueType(json);
+
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakOption& option) {
+    Json built = Json::object();
+    built["id"] = option.id;
+    built["value"] = option.value;
+    built["labelEN"] = option.labelEN;
+    built["labelTR"] = option.labelTR;
+    json = std::move(built);
 }
 
-void to_json(nlohmann::json& json, const TweakOption& option) {
-    writeOption(json, option);
-}
-void from_json(const nlohmann::json& json, TweakOption& option) {
-    option = readOption(json);
-}
-void to_json(nlohmann::ordered_json& json, const TweakOption& option) {
-    writeOption(json, option);
-}
-void from_json(const nlohmann::ordered_json& json, TweakOption& option) {
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakOption& option) {
     option = readOption(json);
 }
 
-void to_json(nlohmann::json& json, const TweakNumericRange& range) {
-    writeRange(json, range);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakNumericRange& range) {
+    Json built = Json::object();
+    built["min"] = range.min;
+    built["max"] = range.max;
+    built["step"] = range.step;
+    if (range.unit) {
+        built["unit"] = *range.unit;
+    }
+    json = std::move(built);
 }
-void from_json(const nlohmann::json& json, TweakNumericRange& range) {
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakNumericRange& range) {
     range = readRange(json);
 }
-void to_json(nlohmann::ordered_json& json, const TweakNumericRange& range) {
-    writeRange(json, range);
-}
-void from_json(const nlohmann::ordered_json& json, TweakNumericRange& range) {
-    range = readRange(json);
-}
+
+template void to_json(nlohmann::json&, const TweakValue&);
+template void to_json(nlohmann::ordered_json&, const TweakValue&);
+template void from_json(const nlohmann::json&, TweakValue&);
+template void from_json(const nlohmann::ordered_json&, TweakValue&);
+template void to_json(nlohmann::json&, const TweakValueType&);
+template void to_json(nlohmann::ordered_json&, const TweakValueType&);
+template void from_json(const nlohmann::json&, TweakValueType&);
+template void from_json(const nlohmann::ordered_json&, TweakValueType&);
+template void to_json(nlohmann::json&, const TweakOption&);
+template void to_json(nlohmann::ordered_json&, const TweakOption&);
+template void from_json(const nlohmann::json&, TweakOption&);
+template void from_json(const nlohmann::ordered_json&, TweakOption&);
+template void to_json(nlohmann::json&, const TweakNumericRange&);
+template void to_json(nlohmann::ordered_json&, const TweakNumericRange&);
+template void from_json(const nlohmann::json&, TweakNumericRange&);
+template void from_json(const nlohmann::ordered_json&, TweakNumericRange&);
 
 }  // namespace dovrel

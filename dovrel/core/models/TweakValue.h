@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <cstdint>
 #include <optional>
@@ -103,23 +103,21 @@ struct TweakNumericRange {
     friend bool operator==(const TweakNumericRange&, const TweakNumericRange&) = default;
 };
 
-void to_json(nlohmann::json& json, const TweakValue& value);
-void from_json(const nlohmann::json& json, TweakValue& value);
-void to_json(nlohmann::json& json, const TweakValueType& type);
-void from_json(const nlohmann::json& json, TweakValueType& type);
-void to_json(nlohmann::json& json, const TweakOption& option);
-void from_json(const nlohmann::json& json, TweakOption& option);
-void to_json(nlohmann::json& json, const TweakNumericRange& range);
-void from_json(const nlohmann::json& json, TweakNumericRange& range);
-
-// The same forms for writers that keep the members in the order written.
-void to_json(nlohmann::ordered_json& json, const TweakValue& value);
-void from_json(const nlohmann::ordered_json& json, TweakValue& value);
-void to_json(nlohmann::ordered_json& json, const TweakValueType& type);
-void from_json(const nlohmann::ordered_json& json, TweakValueType& type);
-void to_json(nlohmann::ordered_json& json, const TweakOption& option);
-void from_json(const nlohmann::ordered_json& json, TweakOption& option);
-void to_json(nlohmann::ordered_json& json, const TweakNumericRange& range);
-void from_json(const nlohmann::ordered_json& json, TweakNumericRange& range);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakValue& value);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakValue& value);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakValueType& type);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakValueType& type);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakOption& option);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakOption& option);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const TweakNumericRange& range);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, TweakNumericRange& range);
 
 }  // namespace dovrel

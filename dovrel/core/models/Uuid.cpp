@@ -88,17 +88,19 @@ std::string Uuid::toString() const {
     return text;
 }
 
-void to_json(nlohmann::json& json, const Uuid& uuid) {
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const Uuid& uuid) {
     json = uuid.toString();
 }
-void from_json(const nlohmann::json& json, Uuid& uuid) {
+
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, Uuid& uuid) {
     uuid = readUuid(json);
 }
-void to_json(nlohmann::ordered_json& json, const Uuid& uuid) {
-    json = uuid.toString();
-}
-void from_json(const nlohmann::ordered_json& json, Uuid& uuid) {
-    uuid = readUuid(json);
-}
+
+template void to_json(nlohmann::json&, const Uuid&);
+template void to_json(nlohmann::ordered_json&, const Uuid&);
+template void from_json(const nlohmann::json&, Uuid&);
+template void from_json(const nlohmann::ordered_json&, Uuid&);
 
 }  // namespace dovrel

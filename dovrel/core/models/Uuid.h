@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <array>
 #include <cstdint>
@@ -33,9 +33,9 @@ class Uuid {
     std::array<std::uint8_t, 16> bytes_{};
 };
 
-void to_json(nlohmann::json& json, const Uuid& uuid);
-void from_json(const nlohmann::json& json, Uuid& uuid);
-void to_json(nlohmann::ordered_json& json, const Uuid& uuid);
-void from_json(const nlohmann::ordered_json& json, Uuid& uuid);
+template <pelm::PelmJSONValue Json>
+void to_json(Json& json, const Uuid& uuid);
+template <pelm::PelmJSONValue Json>
+void from_json(const Json& json, Uuid& uuid);
 
 }  // namespace dovrel

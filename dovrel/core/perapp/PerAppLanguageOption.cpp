@@ -1,8 +1,7 @@
 #include "dovrel/core/perapp/PerAppLanguageOption.h"
 
+#include "pelmkit/core/text/PelmRawValueTable.h"
 #include "pelmkit/core/text/PelmUnicode.h"
-
-#include <cstddef>
 
 namespace dovrel {
 
@@ -29,7 +28,7 @@ constexpr std::array<OptionFacts, 11> kOptions = {{
 }};
 
 const OptionFacts& facts(PerAppLanguageOption option) {
-    return kOptions.at(static_cast<std::size_t>(option));
+    return pelm::rowOf(kOptions, option);
 }
 
 // The first two user-perceived characters (fewer when the text is shorter).
@@ -42,13 +41,7 @@ std::string_view firstTwoCharacters(std::string_view text) {
 }  // namespace
 
 const std::array<PerAppLanguageOption, 11>& allPerAppLanguageOptions() {
-    static const auto cases = [] {
-        std::array<PerAppLanguageOption, 11> all{};
-        for (std::size_t index = 0; index < all.size(); ++index) {
-            all[index] = static_cast<PerAppLanguageOption>(index);
-        }
-        return all;
-    }();
+    static constexpr auto cases = pelm::allCasesOf<PerAppLanguageOption, 11>();
     return cases;
 }
 

@@ -1,6 +1,7 @@
 #include "dovrel/core/perapp/PerAppOverrideState.h"
 
-#include <cstddef>
+#include "pelmkit/core/text/PelmRawValueTable.h"
+
 #include <utility>
 
 namespace dovrel {
@@ -13,23 +14,16 @@ constexpr std::array<std::string_view, 4> kKeyNames = {
 }  // namespace
 
 const std::array<PerAppOverrideKey, 4>& allPerAppOverrideKeys() {
-    static const std::array<PerAppOverrideKey, 4> cases{
-        PerAppOverrideKey::appleLanguages, PerAppOverrideKey::pressAndHoldEnabled,
-        PerAppOverrideKey::appNapDisabled, PerAppOverrideKey::quitAlwaysKeepsWindows};
+    static constexpr auto cases = pelm::allCasesOf<PerAppOverrideKey, 4>();
     return cases;
 }
 
 std::string_view rawValue(PerAppOverrideKey key) {
-    return kKeyNames.at(static_cast<std::size_t>(key));
+    return pelm::rowOf(kKeyNames, key);
 }
 
 std::optional<PerAppOverrideKey> perAppOverrideKeyFromRaw(std::string_view raw) {
-    for (const PerAppOverrideKey key : allPerAppOverrideKeys()) {
-        if (rawValue(key) == raw) {
-            return key;
-        }
-    }
-    return std::nullopt;
+    return pelm::caseForRaw<PerAppOverrideKey>(kKeyNames, raw);
 }
 
 PerAppOverrideState PerAppOverrideState::empty(std::string bundleIdentifier) {

@@ -1,10 +1,9 @@
 #include "dovrel/core/wifiqr/WiFiQRConfiguration.h"
 
-#include "dovrel/core/models/DecodingError.h"
+#include "dovrel/core/models/JsonFields.h"
+#include "pelmkit/core/text/PelmRawValueTable.h"
 
 #include <nlohmann/json.hpp>
-
-#include <cstddef>
 
 namespace dovrel {
 
@@ -23,14 +22,13 @@ constexpr std::array<SecurityFacts, 3> kSecurityTypes = {{
 }};
 
 const SecurityFacts& facts(WiFiSecurityType type) {
-    return kSecurityTypes.at(static_cast<std::size_t>(type));
+    return pelm::rowOf(kSecurityTypes, type);
 }
 
 }  // namespace
 
 const std::array<WiFiSecurityType, 3>& allWiFiSecurityTypes() {
-    static const std::array<WiFiSecurityType, 3> cases{WiFiSecurityType::wpa, WiFiSecurityType::wep,
-                                                       WiFiSecurityType::nopass};
+    static constexpr auto cases = pelm::allCasesOf<WiFiSecurityType, 3>();
     return cases;
 }
 
@@ -39,12 +37,7 @@ std::string_view rawValue(WiFiSecurityType type) {
 }
 
 std::optional<WiFiSecurityType> wifiSecurityTypeFromRaw(std::string_view raw) {
-    for (const WiFiSecurityType type : allWiFiSecurityTypes()) {
-        if (rawValue(type) == raw) {
-            return type;
-        }
-    }
-    return std::nullopt;
+    return pelm::caseForRaw<WiFiSecurityType>(kSecurityTypes, raw, &SecurityFacts::raw);
 }
 
 std::string_view labelEN(WiFiSecurityType type) {
@@ -60,18 +53,7 @@ void to_json(nlohmann::json& json, WiFiSecurityType type) {
 }
 
 void from_json(const nlohmann::json& json, WiFiSecurityType& type) {
-    if (!json.is_string()) {
-        throw DecodingError(DecodingError::Kind::typeMismatch,
-                            "Expected a string for WiFiSecurityType.");
-    }
-    const auto& raw = json.get_ref<const std::string&>();
-    const auto parsed = wifiSecurityTypeFromRaw(raw);
-    if (!parsed) {
-        throw DecodingError(
-            DecodingError::Kind::dataCorrupted,
-            "Cannot initialize WiFiSecurityType from invalid value \"" + raw + "\".");
-    }
-    type = *parsed;
+    type = json_fields::caseFromRawText(json, wifiSecurityTypeFromRaw, "WiFiSecurityType");
 }
 
 }  // namespace dovrel

@@ -1,8 +1,7 @@
 #include "pelmkit/core/feedback/PelmFeedbackKind.h"
 
 #include "pelmkit/core/localization/PelmLocalization.h"
-
-#include <cstddef>
+#include "pelmkit/core/text/PelmRawValueTable.h"
 
 namespace pelm {
 namespace {
@@ -23,7 +22,7 @@ constexpr std::array<KindRow, 4> kKindRows{{
 }};
 
 const KindRow& row(PelmFeedbackKind kind) {
-    return kKindRows[static_cast<std::size_t>(kind)];
+    return rowOf(kKindRows, kind);
 }
 
 }  // namespace
@@ -33,18 +32,11 @@ std::string_view toRawValue(PelmFeedbackKind kind) {
 }
 
 std::optional<PelmFeedbackKind> feedbackKindFromRawValue(std::string_view text) {
-    for (const PelmFeedbackKind kind : allFeedbackKinds()) {
-        if (row(kind).rawValue == text) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return caseForRaw<PelmFeedbackKind>(kKindRows, text, &KindRow::rawValue);
 }
 
 const std::array<PelmFeedbackKind, 4>& allFeedbackKinds() {
-    static constexpr std::array<PelmFeedbackKind, 4> kinds{
-        PelmFeedbackKind::bug, PelmFeedbackKind::feature, PelmFeedbackKind::newApp,
-        PelmFeedbackKind::general};
+    static constexpr auto kinds = allCasesOf<PelmFeedbackKind, 4>();
     return kinds;
 }
 

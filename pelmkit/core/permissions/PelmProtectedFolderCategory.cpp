@@ -1,7 +1,8 @@
 #include "pelmkit/core/permissions/PelmProtectedFolderCategory.h"
 
+#include "pelmkit/core/text/PelmRawValueTable.h"
+
 #include <array>
-#include <cstddef>
 
 namespace pelm {
 namespace {
@@ -13,17 +14,12 @@ constexpr std::array<std::string_view, 8> kRawValues{
 }  // namespace
 
 std::string_view toRawValue(PelmProtectedFolderCategory category) {
-    return kRawValues[static_cast<std::size_t>(category)];
+    return rowOf(kRawValues, category);
 }
 
 std::optional<PelmProtectedFolderCategory> protectedFolderCategoryFromRawValue(
     std::string_view text) {
-    for (std::size_t index = 0; index < kRawValues.size(); ++index) {
-        if (kRawValues[index] == text) {
-            return static_cast<PelmProtectedFolderCategory>(index);
-        }
-    }
-    return std::nullopt;
+    return caseForRaw<PelmProtectedFolderCategory>(kRawValues, text);
 }
 
 }  // namespace pelm

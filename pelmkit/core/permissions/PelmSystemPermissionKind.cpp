@@ -1,6 +1,6 @@
 #include "pelmkit/core/permissions/PelmSystemPermissionKind.h"
 
-#include <cstddef>
+#include "pelmkit/core/text/PelmRawValueTable.h"
 
 namespace pelm {
 namespace {
@@ -24,7 +24,7 @@ constexpr std::array<KindRow, 9> kKindRows{{
 }};
 
 const KindRow& row(PelmSystemPermissionKind kind) {
-    return kKindRows[static_cast<std::size_t>(kind)];
+    return rowOf(kKindRows, kind);
 }
 
 }  // namespace
@@ -34,19 +34,11 @@ std::string_view toRawValue(PelmSystemPermissionKind kind) {
 }
 
 std::optional<PelmSystemPermissionKind> systemPermissionKindFromRawValue(std::string_view text) {
-    for (const PelmSystemPermissionKind kind : allSystemPermissionKinds()) {
-        if (row(kind).rawValue == text) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return caseForRaw<PelmSystemPermissionKind>(kKindRows, text, &KindRow::rawValue);
 }
 
 const std::array<PelmSystemPermissionKind, 9>& allSystemPermissionKinds() {
-    using enum PelmSystemPermissionKind;
-    static constexpr std::array<PelmSystemPermissionKind, 9> kinds{
-        accessibility, screenRecording, systemAudio, fullDiskAccess, filesAndFolders,
-        automation,    camera,          microphone,  localNetwork};
+    static constexpr auto kinds = allCasesOf<PelmSystemPermissionKind, 9>();
     return kinds;
 }
 

@@ -2,6 +2,8 @@
 
 #include "pelmkit/core/version/PelmBundle.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
+#include "pelmkit/core/suite/PelmSuiteJSON.h"
+#include "pelmkit/core/text/PelmRawValueTable.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,10 +80,7 @@ constexpr std::array<SuiteAppRow, 50> suiteAppRows{{
     {PelmSuiteApp::lorvane, "Lorvane", "externaldrive.badge.checkmark"},
     {PelmSuiteApp::jastrel, "Jastrel", "bubble.left.and.bubble.right.fill"},
 }};
-
-const SuiteAppRow& rowOf(PelmSuiteApp app) {
-    return suiteAppRows.at(static_cast<std::size_t>(app));
-}
+static_assert(rowsFollowDeclarationOrder(suiteAppRows, &SuiteAppRow::app));
 
 std::string asciiLowercased(std::string_view text) {
     std::string lowered(text);
@@ -224,27 +223,16 @@ bool startDetached(const fs::path& executable) {
 }  // namespace
 
 const std::array<PelmSuiteApp, 50>& allSuiteApps() {
-    static const std::array<PelmSuiteApp, 50> apps = [] {
-        std::array<PelmSuiteApp, 50> all{};
-        for (std::size_t index = 0; index < suiteAppRows.size(); ++index) {
-            all[index] = suiteAppRows[index].app;
-        }
-        return all;
-    }();
+    static constexpr auto apps = allCasesOf<PelmSuiteApp, 50>();
     return apps;
 }
 
 std::string_view rawValue(PelmSuiteApp app) {
-    return rowOf(app).rawValue;
+    return rowOf(suiteAppRows, app).rawValue;
 }
 
 std::optional<PelmSuiteApp> suiteAppFromRawValue(std::string_view raw) {
-    for (const SuiteAppRow& row : suiteAppRows) {
-        if (row.rawValue == raw) {
-            return row.app;
-        }
-    }
-    return std::nullopt;
+    return caseForRaw<PelmSuiteApp>(suiteAppRows, raw, &SuiteAppRow::rawValue);
 }
 
 std::string lowercasedName(PelmSuiteApp app) {
@@ -256,7 +244,7 @@ std::string bundleIdentifier(PelmSuiteApp app) {
 }
 
 std::string_view symbolName(PelmSuiteApp app) {
-    return rowOf(app).symbolName;
+    return rowOf(suiteAppRows, app).symbolName;
 }
 
 std::vector<fs::path> suiteApplicationsFolders() {
@@ -369,34 +357,19 @@ bool isCLIAvailable(PelmSuiteApp app) {
     return cliExecutableURL(app, {}).has_value();
 }
 
-namespace {
-
-template <typename Json>
-void decodeSuiteApp(const Json& json, PelmSuiteApp& app) {
-    const std::string& raw = json.template get_ref<const std::string&>();
-    const std::optional<PelmSuiteApp> decoded = suiteAppFromRawValue(raw);
-    if (!decoded) {
-        throw Json::other_error::create(501, "unknown suite application \"" + raw + "\"", &json);
-    }
-    app = *decoded;
+template <PelmJSONValue Json>
+void to_json(Json& json, PelmSuiteApp app) {
+    json = rawValue(app);
 }
 
-}  // namespace
-
-void to_json(nlohmann::json& json, PelmSuiteApp app) {
-    json = std::string(rawValue(app));
+template <PelmJSONValue Json>
+void from_json(const Json& json, PelmSuiteApp& app) {
+    app = suiteCaseFromRawValue(json, suiteAppFromRawValue, "suite application");
 }
 
-void from_json(const nlohmann::json& json, PelmSuiteApp& app) {
-    decodeSuiteApp(json, app);
-}
-
-void to_json(nlohmann::ordered_json& json, PelmSuiteApp app) {
-    json = std::string(rawValue(app));
-}
-
-void from_json(const nlohmann::ordered_json& json, PelmSuiteApp& app) {
-    decodeSuiteApp(json, app);
-}
+template void to_json(nlohmann::json&, PelmSuiteApp);
+template void to_json(nlohmann::ordered_json&, PelmSuiteApp);
+template void from_json(const nlohmann::json&, PelmSuiteApp&);
+template void from_json(const nlohmann::ordered_json&, PelmSuiteApp&);
 
 }  // namespace pelm

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <array>
 #include <filesystem>
@@ -110,9 +110,9 @@ bool isCLIAvailable(PelmSuiteApp app);
 
 // A single JSON string holding the raw value; decoding any other value throws
 // nlohmann::json::exception.
-void to_json(nlohmann::json& json, PelmSuiteApp app);
-void from_json(const nlohmann::json& json, PelmSuiteApp& app);
-void to_json(nlohmann::ordered_json& json, PelmSuiteApp app);
-void from_json(const nlohmann::ordered_json& json, PelmSuiteApp& app);
+template <PelmJSONValue Json>
+void to_json(Json& json, PelmSuiteApp app);
+template <PelmJSONValue Json>
+void from_json(const Json& json, PelmSuiteApp& app);
 
 }  // namespace pelm

@@ -1,5 +1,8 @@
 #include "pelmkit/core/suite/PelmSuiteCommandKind.h"
 
+#include "pelmkit/core/suite/PelmSuiteJSON.h"
+#include "pelmkit/core/text/PelmRawValueTable.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -293,20 +296,7 @@ constexpr std::array<CommandKindRow, suiteCommandKindCount> commandKindRows{{
     {PelmSuiteCommandKind::dravikOpenToday, "dravikOpenToday",
      PelmSuiteCommandExecutionStyle::openUI},
 }};
-
-const CommandKindRow& rowOf(PelmSuiteCommandKind kind) {
-    return commandKindRows.at(static_cast<std::size_t>(kind));
-}
-
-template <typename Json>
-void decodeKind(const Json& json, PelmSuiteCommandKind& kind) {
-    const std::string& raw = json.template get_ref<const std::string&>();
-    const std::optional<PelmSuiteCommandKind> decoded = suiteCommandKindFromRawValue(raw);
-    if (!decoded) {
-        throw Json::other_error::create(501, "unknown suite command kind \"" + raw + "\"", &json);
-    }
-    kind = *decoded;
-}
+static_assert(rowsFollowDeclarationOrder(commandKindRows, &CommandKindRow::kind));
 
 }  // namespace
 
@@ -323,51 +313,39 @@ std::string_view rawValue(PelmSuiteCommandExecutionStyle style) {
 }
 
 const std::array<PelmSuiteCommandKind, suiteCommandKindCount>& allSuiteCommandKinds() {
-    static const std::array<PelmSuiteCommandKind, suiteCommandKindCount> kinds = [] {
-        std::array<PelmSuiteCommandKind, suiteCommandKindCount> all{};
-        for (std::size_t index = 0; index < commandKindRows.size(); ++index) {
-            all[index] = commandKindRows[index].kind;
-        }
-        return all;
-    }();
+    static constexpr auto kinds = allCasesOf<PelmSuiteCommandKind, suiteCommandKindCount>();
     return kinds;
 }
 
 std::string_view rawValue(PelmSuiteCommandKind kind) {
-    return rowOf(kind).rawValue;
+    return rowOf(commandKindRows, kind).rawValue;
 }
 
 std::optional<PelmSuiteCommandKind> suiteCommandKindFromRawValue(std::string_view raw) {
-    for (const CommandKindRow& row : commandKindRows) {
-        if (row.rawValue == raw) {
-            return row.kind;
-        }
-    }
-    return std::nullopt;
+    return caseForRaw<PelmSuiteCommandKind>(commandKindRows, raw, &CommandKindRow::rawValue);
 }
 
 PelmSuiteCommandExecutionStyle executionStyle(PelmSuiteCommandKind kind) {
-    return rowOf(kind).style;
+    return rowOf(commandKindRows, kind).style;
 }
 
 bool isHeadlessFeature(PelmSuiteCommandKind kind) {
     return executionStyle(kind) == PelmSuiteCommandExecutionStyle::headlessFeature;
 }
 
-void to_json(nlohmann::json& json, PelmSuiteCommandKind kind) {
-    json = std::string(rawValue(kind));
+template <PelmJSONValue Json>
+void to_json(Json& json, PelmSuiteCommandKind kind) {
+    json = rawValue(kind);
 }
 
-void from_json(const nlohmann::json& json, PelmSuiteCommandKind& kind) {
-    decodeKind(json, kind);
+template <PelmJSONValue Json>
+void from_json(const Json& json, PelmSuiteCommandKind& kind) {
+    kind = suiteCaseFromRawValue(json, suiteCommandKindFromRawValue, "suite command kind");
 }
 
-void to_json(nlohmann::ordered_json& json, PelmSuiteCommandKind kind) {
-    json = std::string(rawValue(kind));
-}
-
-void from_json(const nlohmann::ordered_json& json, PelmSuiteCommandKind& kind) {
-    decodeKind(json, kind);
-}
+template void to_json(nlohmann::json&, PelmSuiteCommandKind);
+template void to_json(nlohmann::ordered_json&, PelmSuiteCommandKind);
+template void from_json(const nlohmann::json&, PelmSuiteCommandKind&);
+template void from_json(const nlohmann::ordered_json&, PelmSuiteCommandKind&);
 
 }  // namespace pelm

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <array>
 #include <cstddef>
@@ -173,9 +173,9 @@ PelmSuiteCommandExecutionStyle executionStyle(PelmSuiteCommandKind kind);
 bool isHeadlessFeature(PelmSuiteCommandKind kind);
 
 // A JSON string holding the raw value; decoding any other value throws nlohmann::json::exception.
-void to_json(nlohmann::json& json, PelmSuiteCommandKind kind);
-void from_json(const nlohmann::json& json, PelmSuiteCommandKind& kind);
-void to_json(nlohmann::ordered_json& json, PelmSuiteCommandKind kind);
-void from_json(const nlohmann::ordered_json& json, PelmSuiteCommandKind& kind);
+template <PelmJSONValue Json>
+void to_json(Json& json, PelmSuiteCommandKind kind);
+template <PelmJSONValue Json>
+void from_json(const Json& json, PelmSuiteCommandKind& kind);
 
 }  // namespace pelm

@@ -84,6 +84,19 @@ double suiteJSONDouble(const PelmSuiteJSONObject& value, std::string_view what);
 // Throws PelmSuiteEncodingError for an infinity or not-a-number; gives the value otherwise.
 double finiteForEncoding(double value, std::string_view what);
 
+// A case of one of the suite's enumerations written as its raw text; `fromRawValue` is the
+// enumeration's exact lookup. A value that is no string throws nlohmann's type_error, a text that
+// names no case its other_error 501, which names `what` and the text.
+template <class Json, class FromRawValue>
+auto suiteCaseFromRawValue(const Json& json, FromRawValue fromRawValue, std::string_view what) {
+    const std::string& raw = json.template get_ref<const std::string&>();
+    if (const auto decoded = fromRawValue(raw)) {
+        return *decoded;
+    }
+    throw Json::other_error::create(501, "unknown " + std::string(what) + " \"" + raw + "\"",
+                                    &json);
+}
+
 // Parses a whole file's bytes; absent when they are not JSON.
 std::optional<PelmSuiteJSONObject> parseSuiteJSON(std::string_view bytes);
 // Compact text, keys in insertion order.
