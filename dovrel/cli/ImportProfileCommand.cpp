@@ -2,6 +2,8 @@
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 
+#include "pelmkit/core/files/PelmHomeFolder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -32,11 +34,11 @@ std::string expandingTilde(const std::string& path) {
     if (path != "~" && path.rfind("~/", 0) != 0) {
         return path;
     }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
+    const std::optional<std::filesystem::path> home = pelm::currentUserHomeFolder();
+    if (!home) {
         return path;
     }
-    return std::string(home) + path.substr(1);
+    return home->string() + path.substr(1);
 }
 
 struct FileClose {

@@ -1,9 +1,11 @@
 #include "platform/prefstore/PreferenceStore.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include "pelmkit/core/files/PelmApplicationSupport.h"
+#include "pelmkit/core/files/PelmAtomicFile.h"
+#include "pelmkit/core/files/PelmFileContents.h"
+#include "pelmkit/core/files/PelmFileLock.h"
+#include "pelmkit/core/files/PelmHomeFolder.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -107,11 +109,11 @@ bool startsWithComponents(const std::vector<std::string>& path,
 // "~/Library/Preferences/x" reach the same file, as they do on macOS.
 std::optional<std::vector<std::string>> homeRelativeComponents(
     const std::vector<std::string>& absolute) {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') {
+    const std::optional<fs::path> home = pelm::currentUserHomeFolder();
+    if (!home || !home->is_absolute()) {
         return std::nullopt;
     }
-    std::vector<std::string> homeComponents = splitPathComponents(home);
+    std::vector<std::string> homeComponents = splitPathComponents(home->string());
     for (const std::string& component : homeComponents) {
         if (component == "..") {
             return std::nullopt;
@@ -207,55 +209,16 @@ std::string fileStemOf(const std::string& plainName) {
 
 // --- Files -------------------------------------------------------------------------------------
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    // Closes now so that a failing close (a late write error on some file systems) is seen.
-    int close() {
-        int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-  private:
-    int fd_;
-};
-
-[[noreturn]] void throwErrno(const std::string& what) {
-    throw std::system_error(errno, std::generic_category(), what);
-}
-
-// The whole file, or nothing when it does not exist.
+// The whole file, or nothing when it does not exist (a path domain whose folder is a file does
+// not exist either).
 std::optional<std::string> readWholeFile(const fs::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
+    try {
+        return pelm::readFileContents(file);
+    } catch (const fs::filesystem_error& failure) {
+        if (failure.code() == std::errc::not_a_directory) {
             return std::nullopt;
         }
-        throwErrno("Could not read " + file.string());
-    }
-    std::string bytes;
-    std::array<char, 65536> buffer{};
-    for (;;) {
-        ssize_t count = ::read(fd.get(), buffer.data(), buffer.size());
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throwErrno("Could not read " + file.string());
-        }
-        if (count == 0) {
-            return bytes;
-        }
-        bytes.append(buffer.data(), static_cast<std::size_t>(count));
+        throw std::system_error(failure.code(), "Could not read " + file.string());
     }
 }
 
@@ -303,28 +266,6 @@ std::string toBinaryPlist(plist_t node) {
     return bytes;
 }
 
-void writeAll(int fd, const std::string& bytes, const std::string& what) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throwErrno(what);
-        }
-        written += static_cast<std::size_t>(count);
-    }
-}
-
-// Makes a rename or unlink in the folder durable, so a crash cannot bring back the old file.
-void syncFolder(const fs::path& folder) {
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) {
-        ::fsync(fd.get());
-    }
-}
-
 std::string utcTimestamp() {
     std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -334,91 +275,51 @@ std::string utcTimestamp() {
     return std::string(text.data(), length);
 }
 
-// Keeps a corrupt file under a name of its own. With `keepOriginal` the file stays where it is
+// Keeps a corrupt file as "<file>.corrupt-<UTC time>". With keepName the file stays where it is
 // too (a hard link), so that the rename that follows replaces it without a moment in which the
 // domain has no file.
-void setCorruptFileAside(const fs::path& file, bool keepOriginal) {
-    std::string base = file.string() + ".corrupt-" + utcTimestamp();
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (keepOriginal) {
-            if (::link(file.c_str(), aside.c_str()) == 0) {
-                std::fprintf(stderr, "warning: %s is not a readable property list; kept it as %s\n",
-                             file.c_str(), aside.c_str());
-                return;
-            }
-            if (errno == EEXIST) {
-                continue;
-            }
-            // A file system without hard links: move the file instead.
-            keepOriginal = false;
-        }
-        if (::access(aside.c_str(), F_OK) == 0) {
-            continue;
-        }
-        if (::rename(file.c_str(), aside.c_str()) != 0) {
-            throwErrno("Could not move aside " + file.string());
-        }
-        std::fprintf(stderr, "warning: %s is not a readable property list; moved it to %s\n",
-                     file.c_str(), aside.c_str());
-        return;
+void setCorruptFileAside(const fs::path& file, pelm::PelmAtomicFile::AsideMode mode) {
+    pelm::PelmAtomicFile::SetAsideResult aside;
+    try {
+        aside = pelm::PelmAtomicFile::setAside(
+            file, file.filename().string() + ".corrupt-" + utcTimestamp(), mode);
+    } catch (const fs::filesystem_error& failure) {
+        throw std::system_error(failure.code(), "Could not move aside " + file.string());
     }
-    throw std::system_error(EEXIST, std::generic_category(),
-                            "Could not move aside " + file.string());
+    std::fprintf(stderr, "warning: %s is not a readable property list; %s %s\n", file.c_str(),
+                 aside.nameKept ? "kept it as" : "moved it to", aside.keptAs.c_str());
 }
 
+// The domain files are private to the user, and their temporary files are named
+// ".<file>.XXXXXX" beside them.
 void replaceFileAtomically(const fs::path& file, const std::string& bytes, bool keepOldAsCorrupt) {
-    fs::path folder = file.parent_path();
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        throwErrno("Could not write " + file.string());
+    pelm::PelmAtomicFile::Options options{
+        .naming = pelm::PelmAtomicFile::TemporaryNaming::sixRandomCharacters,
+        .permissions = 0600,
+    };
+    if (keepOldAsCorrupt) {
+        options.beforeReplacing = [&file] {
+            setCorruptFileAside(file, pelm::PelmAtomicFile::AsideMode::keepName);
+        };
     }
     try {
-        writeAll(fd.get(), bytes, "Could not write " + file.string());
-        if (::fsync(fd.get()) != 0 || fd.close() != 0) {
-            throwErrno("Could not write " + file.string());
-        }
-        if (keepOldAsCorrupt) {
-            setCorruptFileAside(file, true);
-        }
-        if (::rename(temporary.c_str(), file.c_str()) != 0) {
-            throwErrno("Could not write " + file.string());
-        }
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
+        pelm::PelmAtomicFile::replace(file, bytes, options);
+    } catch (const fs::filesystem_error& failure) {
+        throw std::system_error(failure.code(), "Could not write " + file.string());
     }
-    syncFolder(folder);
 }
 
 // Serialises the writers of one domain across processes. The lock files live in a ".locks"
-// folder beside the domains and are never removed: removing one would let two writers hold
-// "the" lock on two different files.
-class DomainLock {
-  public:
-    explicit DomainLock(const fs::path& file) : fd_(openLockFile(file)) {
-        while (::flock(fd_.get(), LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                throwErrno("Could not lock " + file.string());
-            }
-        }
+// folder beside the domains.
+pelm::PelmFileLock lockDomain(const fs::path& file) {
+    const fs::path locks = file.parent_path() / ".locks";
+    fs::create_directories(locks);
+    try {
+        return pelm::PelmFileLock(locks / (file.filename().string() + ".lock"), 0600);
+    } catch (const fs::filesystem_error& failure) {
+        throw std::system_error(failure.code(), "Could not lock " + file.string());
     }
-
-  private:
-    static int openLockFile(const fs::path& file) {
-        fs::path locks = file.parent_path() / ".locks";
-        fs::create_directories(locks);
-        fs::path lockFile = locks / (file.filename().string() + ".lock");
-        int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            throwErrno("Could not lock " + file.string());
-        }
-        return fd;
-    }
-
-    FileDescriptor fd_;
-};
+}
 
 std::string hexDigits(uint64_t value) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -437,16 +338,6 @@ uint64_t fnv1a(const std::string& text, uint64_t seed) {
         hash *= 0x100000001b3ULL;
     }
     return hash;
-}
-
-fs::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        return home;
-    }
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir) {
-        return entry->pw_dir;
-    }
-    return "/";
 }
 
 // macOS names ByHost files after the hardware UUID. The closest stable id of a Linux machine is
@@ -483,14 +374,7 @@ fs::path PreferenceStore::defaultRoot() {
     if (const char* dir = std::getenv("DOVREL_PREFERENCES_DIR"); dir != nullptr && dir[0] != '\0') {
         return dir;
     }
-    fs::path dataHome;
-    // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-        dataHome = xdg;
-    } else {
-        dataHome = homeFolder() / ".local" / "share";
-    }
-    return dataHome / "Fennimor" / "Preferences";
+    return pelm::fennimorDirectory() / "Preferences";
 }
 
 std::optional<std::string> PreferenceStore::hostIdentifierFromMachineId(
@@ -575,7 +459,7 @@ PlistPtr PreferenceStore::readKey(const std::string& domain, const std::string& 
 void PreferenceStore::modifyDomain(const std::string& domain, bool currentHost,
                                    const std::function<void(plist_t dictionary)>& edit) {
     fs::path file = domainPath(domain, currentHost);
-    DomainLock lock(file);
+    const pelm::PelmFileLock lock = lockDomain(file);
     LoadedDomain loaded = loadDomain(file);
     std::string before = toBinaryPlist(loaded.dictionary.get());
     edit(loaded.dictionary.get());
@@ -591,21 +475,23 @@ bool PreferenceStore::removeDomain(const std::string& domain, bool currentHost) 
     if (!fs::exists(file.parent_path())) {
         return false;
     }
-    DomainLock lock(file);
+    const pelm::PelmFileLock lock = lockDomain(file);
     LoadedDomain loaded = loadDomain(file);
     switch (loaded.state) {
         case FileState::missing:
             return false;
         case FileState::corrupt:
-            setCorruptFileAside(file, false);
+            setCorruptFileAside(file, pelm::PelmAtomicFile::AsideMode::move);
             break;
         case FileState::valid:
             if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
-                throwErrno("Could not remove " + file.string());
+                const int error = errno;
+                throw std::system_error(error, std::generic_category(),
+                                        "Could not remove " + file.string());
             }
             break;
     }
-    syncFolder(file.parent_path());
+    pelm::PelmAtomicFile::syncFolder(file.parent_path());
     return true;
 }
 

@@ -39,7 +39,8 @@ class PreferenceStore {
     // For tests that pin the current-host file names.
     PreferenceStore(std::filesystem::path root, std::string hostIdentifier);
 
-    // $DOVREL_PREFERENCES_DIR, else ${XDG_DATA_HOME:-$HOME/.local/share}/Fennimor/Preferences.
+    // $DOVREL_PREFERENCES_DIR, else <Application Support>/Fennimor/Preferences, which on Linux is
+    // ${XDG_DATA_HOME:-$HOME/.local/share}/Fennimor/Preferences.
     static std::filesystem::path defaultRoot();
 
     // This machine's id as the ByHost file names carry it, see the definition.

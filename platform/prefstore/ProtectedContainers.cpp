@@ -1,5 +1,7 @@
 #include "platform/prefstore/ProtectedContainers.h"
 
+#include "pelmkit/core/files/PelmHomeFolder.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
@@ -35,8 +37,7 @@ bool hasFullDiskAccess(const std::filesystem::path& preferenceRoot) {
 }
 
 std::string containerPreferencesPath(const std::string& domain) {
-    const char* home = std::getenv("HOME");
-    std::string base = home != nullptr && home[0] != '\0' ? home : "~";
+    const std::string base = pelm::currentUserHomeFolder().value_or("~").string();
     return base + "/Library/Containers/" + domain + "/Data/Library/Preferences/" + domain;
 }
 

@@ -1,30 +1,13 @@
 #include "dovrel/core/companions/MacOSAppInstallationChecker.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include "pelmkit/core/files/PelmHomeFolder.h"
 
-#include <cstdlib>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 namespace dovrel {
 
 namespace {
-
-std::filesystem::path currentHomeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return home;
-    }
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return "/";
-}
 
 bool somethingExistsAt(const std::filesystem::path& path) {
     std::error_code error;
@@ -46,7 +29,8 @@ MacOSAppInstallationChecker::MacOSAppInstallationChecker(std::filesystem::path h
 
 std::optional<std::filesystem::path> MacOSAppInstallationChecker::installedURL(
     const PelmSystemCompanion& companion) const {
-    const std::filesystem::path home = homeFolder_ ? *homeFolder_ : currentHomeFolder();
+    const std::filesystem::path home =
+        homeFolder_ ? *homeFolder_ : pelm::currentUserHomeFolder().value_or("/");
     const std::filesystem::path inHome = home / "Applications" / companion.appFileName;
     if (somethingExistsAt(inHome)) {
         return inHome;

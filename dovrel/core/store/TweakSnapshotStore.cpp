@@ -1,12 +1,13 @@
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include "dovrel/core/models/DecodingError.h"
-#include "dovrel/core/store/AtomicFileIO.h"
-#include "dovrel/core/store/InterProcessFileLock.h"
 #include "dovrel/core/store/TweakSnapshotStoreError.h"
 #include "dovrel/core/store/TweakStoreCoding.h"
 
 #include "pelmkit/core/files/PelmApplicationSupport.h"
+#include "pelmkit/core/files/PelmAtomicFile.h"
+#include "pelmkit/core/files/PelmFileContents.h"
+#include "pelmkit/core/files/PelmFileLock.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,8 @@ constexpr std::string_view kSnapshotsFile = "snapshots.json";
 constexpr std::string_view kHistoryFile = "history.json";
 constexpr std::string_view kCustomProfilesFile = "custom-profiles.json";
 constexpr std::string_view kLockFile = ".lock";
+// The user's default permissions (0666 less the umask), for the documents and the lock file.
+constexpr mode_t kDocumentPermissions = 0666;
 
 nlohmann::json requireArray(nlohmann::json document) {
     if (!document.is_array()) {
@@ -184,13 +187,13 @@ void TweakSnapshotStore::withWriteLock(const std::function<void()>& body) {
     ensureBaseDirectoryLocked();
     // The mutex orders this object's threads; the flock orders every other store object, in this
     // process or another, working on the same folder.
-    InterProcessFileLock folderLock(fileURL(kLockFile));
+    const pelm::PelmFileLock folderLock(fileURL(kLockFile), kDocumentPermissions);
     body();
 }
 
 std::optional<std::string> TweakSnapshotStore::readBytesLocked(std::string_view name) const {
     try {
-        return AtomicFileIO::readWholeFile(fileURL(name));
+        return pelm::readFileContents(fileURL(name));
     } catch (const fs::filesystem_error&) {
         return std::nullopt;
     }
@@ -200,7 +203,7 @@ template <class Document, class Decode>
 Document TweakSnapshotStore::readForUpdateLocked(std::string_view name, Decode decode) {
     // A file that cannot be read at all (no permission, an I/O error) fails the write with that
     // error: its content may be perfectly good, so it is neither replaced nor set aside.
-    const std::optional<std::string> bytes = AtomicFileIO::readWholeFile(fileURL(name));
+    const std::optional<std::string> bytes = pelm::readFileContents(fileURL(name));
     // A file without a single byte holds nothing that could be lost.
     if (!bytes || bytes->empty()) {
         return Document{};
@@ -219,14 +222,23 @@ Document TweakSnapshotStore::readForUpdateLocked(std::string_view name, Decode d
 void TweakSnapshotStore::setAsideDamagedFileLocked(std::string_view name,
                                                    const std::string& reason) {
     const std::string keptName = std::string(name) + ".corrupt-" + compactTimestamp(options_.now());
-    const fs::path kept = AtomicFileIO::moveAside(fileURL(name), keptName);
+    const fs::path kept = pelm::PelmAtomicFile::setAside(fileURL(name), keptName,
+                                                         pelm::PelmAtomicFile::AsideMode::move)
+                              .keptAs;
     options_.warn("Dovrel could not read " + std::string(name) + " (" + reason +
                   "). It was kept as " + kept.filename().string() + " in " +
                   baseDirectory_.string() + " and a new file was started.");
 }
 
 void TweakSnapshotStore::writeDocumentLocked(std::string_view name, const std::string& bytes) {
-    AtomicFileIO::replaceFile(fileURL(name), bytes);
+    replaceFileAtomically(fileURL(name), bytes);
+}
+
+void TweakSnapshotStore::replaceFileAtomically(const fs::path& file, const std::string& bytes) {
+    pelm::PelmAtomicFile::replace(
+        file, bytes,
+        {.naming = pelm::PelmAtomicFile::TemporaryNaming::tmpAndEightHexDigits,
+         .permissions = kDocumentPermissions});
 }
 
 // --- Baseline --------------------------------------------------------------------------------

@@ -157,6 +157,8 @@ class TweakSnapshotStore {
     Document readForUpdateLocked(std::string_view name, Decode decode);
     void setAsideDamagedFileLocked(std::string_view name, const std::string& reason);
     void writeDocumentLocked(std::string_view name, const std::string& bytes);
+    // How every file the store writes, its own documents and exported ones, is replaced.
+    static void replaceFileAtomically(const std::filesystem::path& file, const std::string& bytes);
 
     std::vector<TweakSnapshot> loadSnapshotsForUpdateLocked();
 

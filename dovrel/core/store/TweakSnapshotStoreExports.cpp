@@ -3,12 +3,12 @@
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "dovrel/core/store/AtomicFileIO.h"
 #include "dovrel/core/store/TweakProfileExportEnvelope.h"
 #include "dovrel/core/store/TweakSnapshotExportEnvelope.h"
 #include "dovrel/core/store/TweakSnapshotStoreError.h"
 #include "dovrel/core/store/TweakStoreCoding.h"
 
+#include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -29,7 +29,7 @@ constexpr std::size_t kAlternativeIdPrefixLength = 26;
 constexpr double kRangeTolerance = 0.0001;
 
 std::string readWholeFileOrThrow(const fs::path& file) {
-    std::optional<std::string> bytes = AtomicFileIO::readWholeFile(file);
+    std::optional<std::string> bytes = pelm::readFileContents(file);
     if (!bytes) {
         throw fs::filesystem_error("Could not open file", file,
                                    std::make_error_code(std::errc::no_such_file_or_directory));
@@ -160,7 +160,7 @@ std::string TweakSnapshotStore::exportSnapshotData(const TweakSnapshot& snapshot
 }
 
 void TweakSnapshotStore::exportSnapshot(const TweakSnapshot& snapshot, const fs::path& file) const {
-    AtomicFileIO::replaceFile(file, exportSnapshotData(snapshot));
+    replaceFileAtomically(file, exportSnapshotData(snapshot));
 }
 
 TweakSnapshot TweakSnapshotStore::importSnapshotData(std::string_view bytes) {
@@ -206,7 +206,7 @@ std::string TweakSnapshotStore::exportCustomProfileData(const TweakProfile& prof
 
 void TweakSnapshotStore::exportCustomProfile(const TweakProfile& profile,
                                              const fs::path& file) const {
-    AtomicFileIO::replaceFile(file, exportCustomProfileData(profile));
+    replaceFileAtomically(file, exportCustomProfileData(profile));
 }
 
 TweakProfile TweakSnapshotStore::importCustomProfileData(

@@ -38,11 +38,6 @@ std::string withoutSurroundingSlashes(std::string text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string processName() {
-    // glibc's copy of the program's file name, as argv[0] had it.
-    return program_invocation_short_name != nullptr ? program_invocation_short_name : "";
-}
-
 // Up to three leading decimal numbers of a release text such as "6.1.0-18-amd64"; missing ones
 // are zero.
 std::array<long, 3> leadingVersionNumbers(std::string_view release) {
@@ -77,7 +72,12 @@ std::string pagePath(PelmLanguage language) {
     if (language == PelmLanguage::tr) {
         return "/tr/geri-bildirim";
     }
-    return "/" + std::string(language.rawValue()) + "/feedback";
+    // Appended piece by piece: GCC 12 at -O3 takes "/" + std::string for an overlapping copy (a
+    // false -Wrestrict).
+    std::string path(1, '/');
+    path += language.rawValue();
+    path += "/feedback";
+    return path;
 }
 
 }  // namespace
@@ -103,14 +103,7 @@ std::string resolvedBaseURL(const std::optional<std::string>& override) {
 }
 
 std::string resolvedCurrentAppName(const PelmBundle& bundle, const std::string& fallback) {
-    const std::array<std::optional<std::string>, 3> candidates{
-        bundle.infoString("CFBundleDisplayName"), bundle.infoString("CFBundleName"), processName()};
-    for (const std::optional<std::string>& candidate : candidates) {
-        if (!isBlank(candidate)) {
-            return unicode::trimmed(*candidate);
-        }
-    }
-    return fallback;
+    return bundle.resolvedAppName(fallback);
 }
 
 std::string normalizedAppSlug(std::string_view text) {

@@ -59,7 +59,8 @@ bool isAcceptedAddress(std::string_view address);
 // first that is not blank wins and is returned trimmed and without slashes at either end.
 std::string resolvedBaseURL(const std::optional<std::string>& override);
 
-// The bundle's display name, else its name, else the process name, else `fallback` as passed.
+// The bundle's display name, else its name, else the process name, else `fallback` as passed
+// (PelmBundle::resolvedAppName, which the kit's other units use directly).
 std::string resolvedCurrentAppName(const PelmBundle& bundle, const std::string& fallback);
 
 // Lower-cased, keeping only letters, marks and digits: "Dovrel Studio 2" gives "dovrelstudio2".

@@ -1,8 +1,7 @@
 #include "pelmkit/core/localization/PelmLanguage.h"
 
-#include "pelmkit/core/localization/PelmLocalizationStore.h"
-#include "pelmkit/core/text/PelmUnicode.h"
 #include "pelmkit/core/system/PelmUserDefaults.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
 #include <unicode/coll.h>
@@ -162,6 +161,28 @@ struct ChangeObservers {
 ChangeObservers& changeObservers() {
     static ChangeObservers registry;
     return registry;
+}
+
+struct PreloadHook {
+    std::mutex lock;
+    PelmLanguage::ChangeObserver hook;
+};
+
+PreloadHook& preloadHook() {
+    static PreloadHook registry;
+    return registry;
+}
+
+void preloadTextsOf(PelmLanguage language) {
+    PelmLanguage::ChangeObserver hook;
+    {
+        PreloadHook& registry = preloadHook();
+        const std::lock_guard guard(registry.lock);
+        hook = registry.hook;
+    }
+    if (hook) {
+        hook(language);
+    }
 }
 
 void postLanguageDidChange(PelmLanguage language) {
@@ -378,7 +399,7 @@ void PelmLanguage::setCurrent(PelmLanguage language) {
         PelmUserDefaults::setStandardString(std::string(defaultsKey),
                                             std::string(language.rawValue()));
     }
-    PelmLocalizationStore::shared().preloadIfNeeded(language);
+    preloadTextsOf(language);
     postLanguageDidChange(language);
 }
 
@@ -386,7 +407,7 @@ void PelmLanguage::setFollowSystem() {
     PelmUserDefaults::setStandardString(std::string(defaultsKey),
                                         std::string(systemPreferenceCode));
     const PelmLanguage resolved = systemResolved();
-    PelmLocalizationStore::shared().preloadIfNeeded(resolved);
+    preloadTextsOf(resolved);
     postLanguageDidChange(resolved);
 }
 
@@ -422,6 +443,12 @@ void PelmLanguage::removeChangeObserver(std::uint64_t token) {
     ChangeObservers& registry = changeObservers();
     const std::lock_guard guard(registry.lock);
     registry.observers.erase(token);
+}
+
+void PelmLanguage::setPreloadHook(ChangeObserver hook) {
+    PreloadHook& registry = preloadHook();
+    const std::lock_guard guard(registry.lock);
+    registry.hook = std::move(hook);
 }
 
 PelmLanguageSelection PelmLanguageSelection::current() {

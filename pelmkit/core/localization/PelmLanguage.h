@@ -112,6 +112,11 @@ class PelmLanguage {
     static std::uint64_t addChangeObserver(ChangeObserver observer);
     static void removeChangeObserver(std::uint64_t token);
 
+    // Runs on every language change before the observers, so that the texts of the new language
+    // are loaded by the time the observers redraw. The localization store sets it; an empty
+    // function removes it.
+    static void setPreloadHook(ChangeObserver hook);
+
   private:
     Value value_;
 };

@@ -106,8 +106,13 @@ class CharacterText {
     std::vector<std::size_t> ends_;
 };
 
+// Appended piece by piece: GCC 12 at -O3 takes "{" + std::string for an overlapping copy (a
+// false -Wrestrict).
 std::string placeholderToken(std::size_t number) {
-    return "{" + std::to_string(number) + "}";
+    std::string token(1, '{');
+    token += std::to_string(number);
+    token += '}';
+    return token;
 }
 
 void replaceAll(std::string& text, std::string_view token, std::string_view replacement) {
@@ -434,6 +439,19 @@ PelmLocalizationStore& PelmLocalizationStore::shared() {
     static PelmLocalizationStore store;
     return store;
 }
+
+namespace {
+
+// Set when the program starts rather than at the shared store's first use, so that a language
+// change preloads its pack even before the first text was looked up. PelmLanguage knows only
+// the hook, which keeps the include arrow pointing from the store to the language.
+[[maybe_unused]] const bool preloadsOnLanguageChange = [] {
+    PelmLanguage::setPreloadHook(
+        [](PelmLanguage language) { PelmLocalizationStore::shared().preloadIfNeeded(language); });
+    return true;
+}();
+
+}  // namespace
 
 std::filesystem::path PelmLocalizationStore::sharedSuiteLocalizationsDirectory() {
     return fennimorDirectory() / "Localizations";

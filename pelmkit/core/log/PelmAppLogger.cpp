@@ -1,6 +1,8 @@
 #include "pelmkit/core/log/PelmAppLogger.h"
 
 #include "pelmkit/core/files/PelmApplicationSupport.h"
+#include "pelmkit/core/files/PelmAtomicFile.h"
+#include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
 #include "pelmkit/core/text/PelmUUID.h"
 #include "pelmkit/core/text/PelmUnicode.h"
@@ -20,8 +22,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -154,20 +154,6 @@ const std::vector<std::unique_ptr<icu::RegexPattern>>& redactionPatterns() {
 
 // ---- files ----
 
-bool writeAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 std::string errnoText() {
     return std::error_code(errno, std::generic_category()).message();
 }
@@ -189,44 +175,23 @@ std::string appendToFile(const std::filesystem::path& file, const std::string& l
     }
     // A line torn by a crash would otherwise swallow this entry into the same unreadable line.
     const std::string bytes = endsWithLineFeed(descriptor) ? line : "\n" + line;
-    std::string failure = writeAll(descriptor, bytes) ? "" : errnoText();
+    std::string failure = writeAllBytes(descriptor, bytes) ? "" : errnoText();
     ::close(descriptor);
     return failure;
 }
 
-// A new file appears whole or not at all: written aside, then renamed into place.
+// A new file appears whole or not at all: written aside, then renamed into place. Readable by
+// all (exactly 0644, whatever the umask) and, like the appends after it, not flushed to the
+// disk.
 std::string writeNewFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX"));
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        return errnoText();
-    }
-    std::string failure;
-    if (::fchmod(descriptor, 0644) != 0 || !writeAll(descriptor, bytes)) {
-        failure = errnoText();
-    }
-    if (::close(descriptor) != 0 && failure.empty()) {
-        failure = errnoText();
-    }
-    if (failure.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) {
-        failure = errnoText();
-    }
-    if (!failure.empty()) {
-        ::unlink(temporary.c_str());
-    }
-    return failure;
-}
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-    std::ifstream input(file, std::ios::binary);
-    if (!input) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    if (input.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
+    std::error_code error;
+    PelmAtomicFile::replace(file, bytes,
+                            {.naming = PelmAtomicFile::TemporaryNaming::sixRandomCharacters,
+                             .permissions = 0644,
+                             .exactPermissions = true,
+                             .flushToDisk = false},
+                            error);
+    return error ? error.message() : std::string();
 }
 
 void writeToSyslog(PelmLogLevel level, const std::string& subsystem, const std::string& category,
@@ -374,7 +339,10 @@ PelmAppLogger::PelmAppLogger(std::string appName, std::optional<std::filesystem:
 
 std::filesystem::path PelmAppLogger::rotatedLogFileURL(int index) const {
     std::filesystem::path path = currentLogFile_;
-    path += "." + std::to_string(index);
+    // Appended piece by piece: GCC 12 at -O3 takes "." + std::string for an overlapping copy
+    // (a false -Wrestrict).
+    path += '.';
+    path += std::to_string(index);
     return path;
 }
 
@@ -484,7 +452,8 @@ std::vector<PelmLogEntry> PelmAppLogger::recentEntries(int limit, PelmLogLevel m
         return entries;
     }
     const std::lock_guard guard(lock_);
-    const std::optional<std::string> content = readWholeFile(currentLogFile_);
+    std::error_code unreadable;
+    const std::optional<std::string> content = readFileContents(currentLogFile_, unreadable);
     if (!content || content->empty()) {
         return entries;
     }

@@ -1,9 +1,8 @@
 #include "pelmkit/core/permissions/PelmPermissionCenter.h"
 
-#include "pelmkit/core/version/PelmBundle.h"
-#include "pelmkit/core/feedback/PelmFeedbackService.h"
 #include "pelmkit/core/files/PelmPathNormalization.h"
 #include "pelmkit/core/text/PelmUnicode.h"
+#include "pelmkit/core/version/PelmBundle.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -220,9 +219,7 @@ void openSystemSettings(PelmSystemPermissionKind kind,
         return;
     }
     const std::shared_ptr<PelmAppLogger> target =
-        logger ? logger
-               : PelmAppLogger::shared(
-                     PelmFeedbackService::resolvedCurrentAppName(PelmBundle::main(), "Fennimor"));
+        logger ? logger : PelmAppLogger::shared(PelmBundle::main().resolvedAppName("Fennimor"));
     target->info("System Settings pane requested, but this system has none to open: " + *pane,
                  "permissions");
 }

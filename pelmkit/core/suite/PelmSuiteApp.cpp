@@ -1,5 +1,6 @@
 #include "pelmkit/core/suite/PelmSuiteApp.h"
 
+#include "pelmkit/core/files/PelmHomeFolder.h"
 #include "pelmkit/core/version/PelmBundle.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
 #include "pelmkit/core/suite/PelmSuiteJSON.h"
@@ -95,8 +96,7 @@ bool equalsIgnoringCase(std::string_view left, std::string_view right) {
 }
 
 fs::path homeFolder() {
-    const char* home = std::getenv("HOME");
-    return home != nullptr && *home != '\0' ? fs::path(home) : fs::path("/");
+    return currentUserHomeFolder().value_or("/");
 }
 
 bool isExecutableFile(const fs::path& path) {

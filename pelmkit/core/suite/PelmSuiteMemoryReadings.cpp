@@ -1,6 +1,7 @@
 #include "pelmkit/core/suite/PelmSuiteMemoryReadings.h"
 
 #include "pelmkit/core/files/PelmApplicationSupport.h"
+#include "pelmkit/core/files/PelmHomeFolder.h"
 #include "pelmkit/core/suite/PelmSuiteFiles.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -152,8 +153,8 @@ fs::path cachesDirectory(const PelmVirtualMemorySources& sources) {
     if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && cache[0] == '/') {
         return cache;
     }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return fs::path(home) / ".cache";
+    if (const std::optional<fs::path> home = currentUserHomeFolder()) {
+        return *home / ".cache";
     }
     return fs::temp_directory_path();
 }

@@ -1,9 +1,9 @@
 #include "pelmkit/core/system/PelmLaunchAtLogin.h"
 
-#include "pelmkit/core/version/PelmBundle.h"
-#include "pelmkit/core/feedback/PelmFeedbackService.h"
-#include "pelmkit/core/text/PelmUUID.h"
+#include "pelmkit/core/files/PelmAtomicFile.h"
+#include "pelmkit/core/files/PelmHomeFolder.h"
 #include "pelmkit/core/system/PelmUserDefaults.h"
+#include "pelmkit/core/version/PelmBundle.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,8 +22,7 @@ std::filesystem::path configHome() {
     if (configured != nullptr && *configured == '/') {
         return configured;
     }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : "") / ".config";
+    return currentUserHomeFolder().value_or(std::filesystem::path()) / ".config";
 }
 
 bool hasControlCharacter(std::string_view text) {
@@ -48,23 +47,12 @@ bool writeAtomically(const std::filesystem::path& file, const std::string& text)
     if (error) {
         return false;
     }
-    const std::filesystem::path temporary =
-        file.parent_path() / ("." + file.filename().string() + "." + makeUUIDString());
-    {
-        std::ofstream output(temporary, std::ios::binary | std::ios::trunc);
-        output << text;
-        output.flush();
-        if (!output) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    PelmAtomicFile::replace(file, text,
+                            {.naming = PelmAtomicFile::TemporaryNaming::uuidShaped,
+                             .permissions = 0666,
+                             .flushToDisk = false},
+                            error);
+    return !error;
 }
 
 std::optional<std::filesystem::path> runningExecutable() {
@@ -137,8 +125,7 @@ bool setEnabled(bool enabled) {
         return !error;
     }
     const std::optional<std::filesystem::path> executable = runningExecutable();
-    const std::string name =
-        PelmFeedbackService::resolvedCurrentAppName(PelmBundle::main(), "Fennimor");
+    const std::string name = PelmBundle::main().resolvedAppName("Fennimor");
     // A line break would end the key early and smuggle in keys of its own.
     if (!executable || hasControlCharacter(executable->string()) || hasControlCharacter(name)) {
         return false;

@@ -1,7 +1,11 @@
 #include "pelmkit/core/version/PelmBundle.h"
 
+#include "pelmkit/core/text/PelmUnicode.h"
+
 #include <plist/plist.h>
 
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +40,11 @@ PlistHandle readPropertyList(const std::filesystem::path& path) {
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
     return PlistHandle(root);
+}
+
+std::string processName() {
+    // glibc's copy of the program's file name, as argv[0] had it.
+    return program_invocation_short_name != nullptr ? program_invocation_short_name : "";
 }
 
 }  // namespace
@@ -94,6 +103,20 @@ std::optional<std::string> PelmBundle::infoString(const std::string& key) const 
     plist_get_string_val(value, &text);
     const std::unique_ptr<char, CharFree> owned(text);
     return text == nullptr ? std::string() : std::string(text);
+}
+
+std::string PelmBundle::resolvedAppName(const std::string& fallback) const {
+    const std::array<std::optional<std::string>, 3> candidates{
+        infoString("CFBundleDisplayName"), infoString("CFBundleName"), processName()};
+    for (const std::optional<std::string>& candidate : candidates) {
+        if (candidate) {
+            std::string trimmed = unicode::trimmed(*candidate);
+            if (!trimmed.empty()) {
+                return trimmed;
+            }
+        }
+    }
+    return fallback;
 }
 
 }  // namespace pelm

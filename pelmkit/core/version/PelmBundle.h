@@ -27,6 +27,10 @@ class PelmBundle {
     // the value is not text. The file is read on every call.
     std::optional<std::string> infoString(const std::string& key) const;
 
+    // The running application's name as the user sees it: the display name, else the bundle
+    // name, else the process name, trimmed; `fallback` as passed when all of them are blank.
+    std::string resolvedAppName(const std::string& fallback) const;
+
   private:
     std::optional<std::filesystem::path> bundlePath_;
 };

@@ -1,4 +1,4 @@
-#include "dovrel/core/store/InterProcessFileLock.h"
+#include "pelmkit/core/files/PelmFileLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,28 +7,28 @@
 #include <cerrno>
 #include <system_error>
 
-namespace dovrel {
+namespace pelm {
 
-InterProcessFileLock::InterProcessFileLock(const std::filesystem::path& lockFile) {
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
+PelmFileLock::PelmFileLock(const std::filesystem::path& lockFile, mode_t permissions) {
+    descriptor_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, permissions);
+    if (descriptor_ < 0) {
         throw std::filesystem::filesystem_error("Could not open lock file", lockFile,
                                                 std::error_code(errno, std::generic_category()));
     }
-    while (::flock(fd_, LOCK_EX) != 0) {
+    while (::flock(descriptor_, LOCK_EX) != 0) {
         if (errno == EINTR) {
             continue;
         }
         const int error = errno;
-        ::close(fd_);
+        ::close(descriptor_);
         throw std::filesystem::filesystem_error("Could not lock file", lockFile,
                                                 std::error_code(error, std::generic_category()));
     }
 }
 
-InterProcessFileLock::~InterProcessFileLock() {
+PelmFileLock::~PelmFileLock() {
     // Closing the only descriptor of this open file releases the lock.
-    ::close(fd_);
+    ::close(descriptor_);
 }
 
-}  // namespace dovrel
+}  // namespace pelm

@@ -1,0 +1,180 @@
+#include "pelmkit/core/files/PelmAtomicFile.h"
+
+#include "pelmkit/core/files/PelmFileContents.h"
+#include "pelmkit/core/files/PelmFileDescriptor.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <utility>
+
+namespace pelm::PelmAtomicFile {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kNameAttempts = 100;
+constexpr int kAsideAttempts = 1000;
+
+[[noreturn]] void throwSystemError(const char* what, const fs::path& path, int error) {
+    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+std::string randomCharacters(std::string_view alphabet, std::size_t count) {
+    std::random_device entropy;
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string text;
+    text.reserve(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        text.push_back(alphabet[pick(entropy)]);
+    }
+    return text;
+}
+
+std::string randomPartOfName(TemporaryNaming naming) {
+    switch (naming) {
+        case TemporaryNaming::sixRandomCharacters:
+            return randomCharacters(
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 6);
+        case TemporaryNaming::tmpAndEightHexDigits:
+            return randomCharacters("0123456789abcdef", 8);
+        case TemporaryNaming::uuidShaped: {
+            std::string text = randomCharacters("0123456789ABCDEF", 32);
+            for (const std::size_t dash : {20U, 16U, 12U, 8U}) {
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(dash), '-');
+            }
+            return text;
+        }
+    }
+    return {};
+}
+
+fs::path folderOf(const fs::path& file) {
+    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
+}
+
+fs::path sibling(const fs::path& file, const std::string& name) {
+    fs::path path = file;
+    path.replace_filename(name);
+    return path;
+}
+
+// A new, empty file beside `target` whose name no other writer uses.
+std::pair<fs::path, int> createTemporarySibling(const fs::path& target, const Options& options) {
+    const std::string prefix = temporaryNamePrefix(target, options.naming);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        fs::path candidate = sibling(target, prefix + randomPartOfName(options.naming));
+        const int descriptor =
+            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.permissions);
+        if (descriptor >= 0) {
+            return {std::move(candidate), descriptor};
+        }
+        if (errno != EEXIST) {
+            throwSystemError("Could not create a temporary file", candidate, errno);
+        }
+    }
+    throwSystemError("Could not create a temporary file", target, EEXIST);
+}
+
+void completeAndReplace(PelmFileDescriptor& file, const fs::path& temporary, const fs::path& target,
+                        std::string_view bytes, const Options& options) {
+    if (options.exactPermissions && ::fchmod(file.get(), options.permissions) != 0) {
+        throwSystemError("Could not set the permissions of file", temporary, errno);
+    }
+    if (!writeAllBytes(file.get(), bytes)) {
+        throwSystemError("Could not write file", temporary, errno);
+    }
+    if (options.flushToDisk && ::fsync(file.get()) != 0) {
+        throwSystemError("Could not flush file", temporary, errno);
+    }
+    if (file.close() != 0) {
+        throwSystemError("Could not close file", temporary, errno);
+    }
+    if (options.beforeReplacing) {
+        options.beforeReplacing();
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        throwSystemError("Could not replace file", target, errno);
+    }
+}
+
+}  // namespace
+
+std::string temporaryNamePrefix(const fs::path& target, TemporaryNaming naming) {
+    std::string prefix(1, '.');
+    prefix += target.filename().string();
+    prefix += naming == TemporaryNaming::tmpAndEightHexDigits ? ".tmp-" : ".";
+    return prefix;
+}
+
+void replace(const fs::path& target, std::string_view bytes, const Options& options) {
+    auto [temporary, descriptor] = createTemporarySibling(target, options);
+    PelmFileDescriptor file(descriptor);
+    try {
+        completeAndReplace(file, temporary, target, bytes, options);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (options.flushToDisk) {
+        syncFolder(folderOf(target));
+    }
+}
+
+void replace(const fs::path& target, std::string_view bytes, const Options& options,
+             std::error_code& error) {
+    error.clear();
+    try {
+        replace(target, bytes, options);
+    } catch (const fs::filesystem_error& failure) {
+        error = failure.code();
+    }
+}
+
+SetAsideResult setAside(const fs::path& file, const std::string& preferredName, AsideMode mode) {
+    for (int attempt = 1; attempt < kAsideAttempts; ++attempt) {
+        std::string name = preferredName;
+        if (attempt > 1) {
+            name += '-';
+            name += std::to_string(attempt);
+        }
+        const fs::path candidate = sibling(file, name);
+        // link never replaces an existing file, unlike rename.
+        if (::link(file.c_str(), candidate.c_str()) == 0) {
+            if (mode == AsideMode::move) {
+                ::unlink(file.c_str());
+            }
+            syncFolder(folderOf(file));
+            return {candidate, mode == AsideMode::keepName};
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        // No hard links here (a folder in the way, or a file system without them): rename,
+        // after making sure nothing of that name exists.
+        std::error_code ignored;
+        if (fs::exists(fs::symlink_status(candidate, ignored))) {
+            continue;
+        }
+        if (::rename(file.c_str(), candidate.c_str()) != 0) {
+            throwSystemError("Could not set the file aside", file, errno);
+        }
+        syncFolder(folderOf(file));
+        return {candidate, false};
+    }
+    throwSystemError("Could not set the file aside", file, EEXIST);
+}
+
+void syncFolder(const fs::path& folder) {
+    const PelmFileDescriptor descriptor(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor.isOpen()) {
+        ::fsync(descriptor.get());
+    }
+}
+
+}  // namespace pelm::PelmAtomicFile
