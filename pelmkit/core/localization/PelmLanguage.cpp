@@ -1,6 +1,7 @@
 #include "pelmkit/core/localization/PelmLanguage.h"
 
 #include "pelmkit/core/system/PelmUserDefaults.h"
+#include "pelmkit/core/text/PelmRawValueTable.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -65,7 +66,7 @@ constexpr std::array<LanguageRow, PelmLanguage::caseCount> kRows{{
 }};
 
 const LanguageRow& rowOf(PelmLanguage language) {
-    return kRows[static_cast<std::size_t>(static_cast<PelmLanguage::Value>(language))];
+    return pelm::rowOf(kRows, static_cast<PelmLanguage::Value>(language));
 }
 
 bool startsWith(std::string_view text, std::string_view prefix) {
@@ -207,12 +208,9 @@ std::string_view PelmLanguage::rawValue() const {
 }
 
 std::optional<PelmLanguage> PelmLanguage::fromRawValue(std::string_view code) {
-    for (const PelmLanguage language : allCases()) {
-        if (language.rawValue() == code) {
-            return language;
-        }
-    }
-    return std::nullopt;
+    const std::optional<PelmLanguage::Value> value =
+        caseForRaw<PelmLanguage::Value>(kRows, code, &LanguageRow::code);
+    return value ? std::optional<PelmLanguage>(*value) : std::nullopt;
 }
 
 std::string_view PelmLanguage::nativeName() const {

@@ -4,6 +4,7 @@
 #include "pelmkit/core/files/PelmAtomicFile.h"
 #include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
+#include "pelmkit/core/text/PelmRawValueTable.h"
 #include "pelmkit/core/text/PelmUUID.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -240,25 +241,19 @@ LoggerRegistry& loggerRegistry() {
 }  // namespace
 
 std::string_view toRawValue(PelmLogLevel level) {
-    return kLevelNames[static_cast<std::size_t>(level)];
+    return rowOf(kLevelNames, level);
 }
 
 std::optional<PelmLogLevel> logLevelFromRawValue(std::string_view text) {
-    for (const PelmLogLevel level : allLogLevels()) {
-        if (toRawValue(level) == text) {
-            return level;
-        }
-    }
-    return std::nullopt;
+    return caseForRaw<PelmLogLevel>(kLevelNames, text);
 }
 
 std::string_view label(PelmLogLevel level) {
-    return kLevelLabels[static_cast<std::size_t>(level)];
+    return rowOf(kLevelLabels, level);
 }
 
 const std::array<PelmLogLevel, 4>& allLogLevels() {
-    static constexpr std::array<PelmLogLevel, 4> levels{PelmLogLevel::debug, PelmLogLevel::info,
-                                                        PelmLogLevel::warn, PelmLogLevel::error};
+    static constexpr std::array<PelmLogLevel, 4> levels = allCasesOf<PelmLogLevel, 4>();
     return levels;
 }
 

@@ -1,6 +1,7 @@
 #include "pelmkit/core/suite/PelmLiveActivityTile.h"
 
 #include "pelmkit/core/suite/PelmSuiteFiles.h"
+#include "pelmkit/core/text/PelmRawValueTable.h"
 
 #include <array>
 #include <cmath>
@@ -11,13 +12,9 @@ namespace {
 
 using Tone = PelmLiveActivityTile::Tone;
 
-constexpr std::array<std::pair<Tone, std::string_view>, 5> toneNames{{
-    {Tone::neutral, "neutral"},
-    {Tone::active, "active"},
-    {Tone::success, "success"},
-    {Tone::warning, "warning"},
-    {Tone::danger, "danger"},
-}};
+// In declaration order of Tone.
+constexpr std::array<std::string_view, 5> kToneNames{"neutral", "active", "success", "warning",
+                                                     "danger"};
 
 double clampedProgress(double value) {
     if (std::isnan(value) || value < 0) {
@@ -29,21 +26,13 @@ double clampedProgress(double value) {
 }  // namespace
 
 std::string_view rawValue(Tone tone) {
-    for (const auto& [candidate, name] : toneNames) {
-        if (candidate == tone) {
-            return name;
-        }
-    }
-    return "neutral";
+    // A tone cast from a number no case has reads as the neutral one.
+    const auto index = static_cast<std::size_t>(tone);
+    return index < kToneNames.size() ? kToneNames[index] : kToneNames.front();
 }
 
 std::optional<Tone> liveTileToneFromRawValue(std::string_view raw) {
-    for (const auto& [tone, name] : toneNames) {
-        if (name == raw) {
-            return tone;
-        }
-    }
-    return std::nullopt;
+    return caseForRaw<Tone>(kToneNames, raw);
 }
 
 PelmLiveActivityTile PelmLiveActivityTile::make(PelmSuiteApp app, PelmSuiteDate timestamp,

@@ -1,5 +1,6 @@
 #include "pelmkit/core/version/PelmSemVer.h"
 
+#include "pelmkit/core/text/PelmRawValueTable.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -83,22 +84,16 @@ std::int64_t requiredInteger(const nlohmann::json& json, const char* member) {
 }  // namespace
 
 std::string_view toRawValue(PelmVersionBumpKind kind) {
-    return kBumpKindNames[static_cast<std::size_t>(kind)];
+    return rowOf(kBumpKindNames, kind);
 }
 
 std::optional<PelmVersionBumpKind> versionBumpKindFromRawValue(std::string_view text) {
-    for (const PelmVersionBumpKind kind : allVersionBumpKinds()) {
-        if (toRawValue(kind) == text) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return caseForRaw<PelmVersionBumpKind>(kBumpKindNames, text);
 }
 
 const std::array<PelmVersionBumpKind, 4>& allVersionBumpKinds() {
-    static constexpr std::array<PelmVersionBumpKind, 4> kinds{
-        PelmVersionBumpKind::build, PelmVersionBumpKind::patch, PelmVersionBumpKind::minor,
-        PelmVersionBumpKind::major};
+    static constexpr std::array<PelmVersionBumpKind, 4> kinds =
+        allCasesOf<PelmVersionBumpKind, 4>();
     return kinds;
 }
 
