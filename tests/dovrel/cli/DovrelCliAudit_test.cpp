@@ -1,6 +1,6 @@
 // The audit command, run as a user runs it. The expected report is computed by the audit service
 // from the same values the tool reads, so the tests pin the command's output and its fix road.
-#include "CliTestSupport.h"
+#include "tests/dovrel/cli/CliWorld.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/audit/TweakAuditService.h"

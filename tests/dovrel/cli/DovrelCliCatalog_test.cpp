@@ -1,6 +1,6 @@
 // The read-only commands list, profiles and get, run as a user runs them. What they print is
 // checked against the catalog itself, so the tests pin the formats, not the catalog's contents.
-#include "CliTestSupport.h"
+#include "tests/dovrel/cli/CliWorld.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"

@@ -1,7 +1,7 @@
 // The commands that change tweaks (set, rollback, mode/apply-profile), run as a user runs them:
 // what they write to the live defaults and the store, what they print, and the data-changed
 // signal they post.
-#include "CliTestSupport.h"
+#include "tests/dovrel/cli/CliWorld.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"

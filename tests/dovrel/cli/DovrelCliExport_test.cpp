@@ -1,5 +1,5 @@
 // export-script, export-profile and import-profile, run as a user runs them.
-#include "CliTestSupport.h"
+#include "tests/dovrel/cli/CliWorld.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/scripts/TweakScriptExporter.h"

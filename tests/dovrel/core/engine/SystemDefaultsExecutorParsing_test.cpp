@@ -1,5 +1,6 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
+#include "tests/support/PlistFiles.h"
 
 #include <plist/plist.h>
 
@@ -200,10 +201,7 @@ TEST(SystemDefaultsExecutorParsingTest, ParseOutput) {
     }
 }
 
-struct PlistDeleter {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+using test_support::PlistPtr;
 
 PlistPtr dateNode() {
     return PlistPtr(plist_new_date(700000000, 0));

@@ -6,7 +6,9 @@
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
-#include "tests/dovrel/core/engine/ScopedTestHome.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/ScopedStandins.h"
+#include "tests/support/ScopedTestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +24,8 @@
 namespace dovrel {
 namespace {
 
-using testing::ScopedEnvironmentVariable;
-using testing::ScopedTestHome;
+using test_support::ScopedEnvironmentVariable;
+using test_support::ScopedTestHome;
 using namespace std::chrono_literals;
 
 constexpr const char* kApp = "com.example.Notes";
@@ -54,9 +56,7 @@ class PerAppStandInTest : public ::testing::Test {
     }
 
     ScopedTestHome home_;
-    ScopedEnvironmentVariable defaultsPath_{"DOVREL_DEFAULTS_EXECUTABLE",
-                                            std::string(DOVREL_DEFAULTS_STANDIN_PATH)};
-    ScopedEnvironmentVariable noDelay_{"DOVREL_DEFAULTS_STANDIN_DELAY_MS", std::nullopt};
+    test_support::ScopedStandins standins_;
     SystemPerAppDefaultsExecutor executor_{generousTimeouts()};
 };
 

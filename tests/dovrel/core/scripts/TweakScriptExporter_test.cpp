@@ -4,7 +4,7 @@
 #include "dovrel/core/models/ShellQuote.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
-#include "tests/dovrel/core/engine/ScopedTestHome.h"
+#include "tests/support/ScopedTestHome.h"
 
 #include <pwd.h>
 
@@ -249,7 +249,7 @@ class ScriptRunTest : public ::testing::Test {
         EXPECT_THAT(names, ElementsAre("calls.log", "run.sh", "syntax.sh"));
     }
 
-    dovrel::testing::ScopedTestHome home_;
+    test_support::ScopedTestHome home_;
     fs::path fakes_;
     fs::path work_;
 };
