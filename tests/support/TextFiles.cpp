@@ -19,7 +19,7 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes) {
     output << bytes;
 }
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> result;
     std::stringstream stream(text);
     for (std::string line; std::getline(stream, line);) {

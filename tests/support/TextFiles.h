@@ -13,6 +13,6 @@ std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 
 // The lines of `text`, without their line ends.
-std::vector<std::string> lines(const std::string& text);
+std::vector<std::string> linesOf(const std::string& text);
 
 }  // namespace test_support

@@ -123,7 +123,7 @@ void CliWorld::recordRestarts(bool failing) {
 }
 
 std::vector<std::string> CliWorld::restarts() const {
-    return lines(readFile(home() / "killall.log"));
+    return linesOf(readFile(home() / "killall.log"));
 }
 
 nlohmann::json CliWorld::readDataFile(const std::string& name) const {

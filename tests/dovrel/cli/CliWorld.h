@@ -18,7 +18,7 @@ namespace dovrel_cli_test {
 
 using test_support::defaultsStandinPath;
 using test_support::killallStandinPath;
-using test_support::lines;
+using test_support::linesOf;
 using test_support::readFile;
 
 struct RunResult {

@@ -212,7 +212,7 @@ TEST_F(CliChangeTest, SetRestartsTheTweaksServiceOnlyWhenAsked) {
     EXPECT_EQ(parseJSONLine(result.out)["summary"], "Applied dock.autohide: ON -> OFF.");
     EXPECT_THAT(result.err, StartsWith("Warning: The value was applied, but restarting"));
     EXPECT_THAT(result.err, HasSubstr("Operation not permitted"));
-    EXPECT_EQ(lines(result.err).size(), 1u);
+    EXPECT_EQ(linesOf(result.err).size(), 1u);
     EXPECT_EQ(result.dataChanged, 1);
     EXPECT_EQ(world.readDefault("com.apple.dock", "autohide"), "0");
 }

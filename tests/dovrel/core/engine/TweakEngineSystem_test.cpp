@@ -10,6 +10,7 @@
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
+#include "tests/support/TextFiles.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,12 +98,7 @@ class TweakEngineSystemTest : public ::testing::Test {
 
     std::filesystem::path commandLog() const { return home_.root() / "commands.log"; }
     std::vector<std::string> loggedCommands() const {
-        std::vector<std::string> lines;
-        std::ifstream in(commandLog());
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
+        return test_support::linesOf(test_support::readFile(commandLog()));
     }
     void clearCommandLog() const { std::filesystem::remove(commandLog()); }
     static std::size_t countStartingWith(const std::vector<std::string>& lines,

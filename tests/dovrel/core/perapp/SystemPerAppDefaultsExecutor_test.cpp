@@ -9,6 +9,7 @@
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -195,12 +196,7 @@ class PerAppScriptTest : public ::testing::Test {
     std::filesystem::path logPath() const { return home_.root() / "calls.log"; }
 
     std::vector<std::string> calls() const {
-        std::vector<std::string> lines;
-        std::ifstream file(logPath());
-        for (std::string line; std::getline(file, line);) {
-            lines.push_back(line);
-        }
-        return lines;
+        return test_support::linesOf(test_support::readFile(logPath()));
     }
 
     void failOn(const std::string& key, const std::string& text) {
