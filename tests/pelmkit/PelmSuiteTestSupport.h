@@ -146,7 +146,6 @@ inline std::filesystem::path builtProgram(const std::string& name) {
 
 // Writes a shell script and makes it executable (0755), creating its folder.
 inline void writeScript(const std::filesystem::path& path, const std::string& body) {
-    std::filesystem::create_directories(path.parent_path());
     test_support::writeFile(path, "#!/bin/sh\n" + body);
     chmod(path.c_str(), 0755);
 }
