@@ -96,3 +96,18 @@ function(dovrel_link_static_runtime target)
   set_target_properties(${target} PROPERTIES DOVREL_STATIC_RUNTIME ON)
   target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
 endfunction()
+
+# dovrel_use_standins(target)
+# For a test or benchmark that runs the `defaults` and `killall` stand-ins: they are built before
+# it, and their paths reach its code as DOVREL_DEFAULTS_STANDIN_PATH and DOVREL_KILLALL_STANDIN_PATH
+# (read by tests/support/ScopedStandins.h).
+function(dovrel_use_standins target)
+  if(NOT TARGET defaults-standin OR NOT TARGET killall-standin)
+    message(FATAL_ERROR "${target} runs the stand-ins, but platform/defaults or platform/killall "
+                        "is not part of this build")
+  endif()
+  add_dependencies(${target} defaults-standin killall-standin)
+  target_compile_definitions(${target} PRIVATE
+    DOVREL_DEFAULTS_STANDIN_PATH="$<TARGET_FILE:defaults-standin>"
+    DOVREL_KILLALL_STANDIN_PATH="$<TARGET_FILE:killall-standin>")
+endfunction()

@@ -2,7 +2,9 @@
 
 #include "pelmkit/core/system/PelmMainThreadDispatcher.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -137,67 +139,6 @@ class BackgroundProcess {
     std::thread thread_;
 };
 
-// A D-Bus session bus of the test's own, so that nothing another test posts at the same time on
-// the shared session bus can reach it. The test process is pointed at it while it lives.
-class PrivateSessionBus {
-  public:
-    PrivateSessionBus() {
-        daemon_ = std::make_unique<BackgroundProcess>(
-            "/usr/bin/dbus-daemon",
-            std::vector<std::string>{"--session", "--nofork", "--print-address=1"});
-        if (!daemon_->output().waitFor("\n")) {
-            ADD_FAILURE() << "dbus-daemon printed no address";
-            return;
-        }
-        address_ = daemon_->output().text();
-        address_.erase(address_.find('\n'));
-        if (const char* previous = getenv("DBUS_SESSION_BUS_ADDRESS")) {
-            previous_ = previous;
-        }
-        setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
-    }
-    ~PrivateSessionBus() {
-        if (previous_) {
-            setenv("DBUS_SESSION_BUS_ADDRESS", previous_->c_str(), 1);
-        } else {
-            unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        }
-        daemon_.reset();
-    }
-    PrivateSessionBus(const PrivateSessionBus&) = delete;
-    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
-
-    const std::string& address() const { return address_; }
-
-  private:
-    std::unique_ptr<BackgroundProcess> daemon_;
-    std::string address_;
-    std::optional<std::string> previous_;
-};
-
-// Points the session-bus address at a socket that does not exist while it lives.
-class NoSessionBus {
-  public:
-    NoSessionBus() {
-        if (const char* previous = getenv("DBUS_SESSION_BUS_ADDRESS")) {
-            previous_ = previous;
-        }
-        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/dovrel-test-bus", 1);
-    }
-    ~NoSessionBus() {
-        if (previous_) {
-            setenv("DBUS_SESSION_BUS_ADDRESS", previous_->c_str(), 1);
-        } else {
-            unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        }
-    }
-    NoSessionBus(const NoSessionBus&) = delete;
-    NoSessionBus& operator=(const NoSessionBus&) = delete;
-
-  private:
-    std::optional<std::string> previous_;
-};
-
 // A program of the build beside the running test program (all of them land in one folder).
 inline std::filesystem::path builtProgram(const std::string& name) {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
@@ -205,8 +146,7 @@ inline std::filesystem::path builtProgram(const std::string& name) {
 
 // Writes a shell script and makes it executable (0755), creating its folder.
 inline void writeScript(const std::filesystem::path& path, const std::string& body) {
-    std::filesystem::create_directories(path.parent_path());
-    writeFile(path, "#!/bin/sh\n" + body);
+    test_support::writeFile(path, "#!/bin/sh\n" + body);
     chmod(path.c_str(), 0755);
 }
 
@@ -216,17 +156,17 @@ inline std::filesystem::path writeBundle(const std::filesystem::path& folder,
                                          const std::string& executableName) {
     const std::filesystem::path bundle = folder / (name + ".app");
     std::filesystem::create_directories(bundle / "Contents" / "MacOS");
-    writeFile(bundle / "Contents" / "Info.plist",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<plist version=\"1.0\"><dict>"
-              "<key>CFBundleIdentifier</key><string>" +
-                  identifier +
-                  "</string>"
-                  "<key>CFBundleName</key><string>" +
-                  name +
-                  "</string>"
-                  "<key>CFBundleExecutable</key><string>" +
-                  executableName + "</string></dict></plist>\n");
+    test_support::writeFile(bundle / "Contents" / "Info.plist",
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<plist version=\"1.0\"><dict>"
+                            "<key>CFBundleIdentifier</key><string>" +
+                                identifier +
+                                "</string>"
+                                "<key>CFBundleName</key><string>" +
+                                name +
+                                "</string>"
+                                "<key>CFBundleExecutable</key><string>" +
+                                executableName + "</string></dict></plist>\n");
     return bundle;
 }
 

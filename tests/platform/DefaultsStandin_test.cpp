@@ -4,7 +4,11 @@
 #include "platform/prefstore/PreferenceStore.h"
 #include "platform/prefstore/ProtectedContainers.h"
 
-#include "StandinProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PlistFiles.h"
+#include "tests/support/ScopedStandins.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,14 +25,14 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using standin_test::ChildProcess;
-using standin_test::ProcessResult;
-using standin_test::readFile;
-using standin_test::TemporaryFolder;
+using test_support::ChildProcess;
+using test_support::ProcessResult;
+using test_support::readFile;
+using test_support::TemporaryDirectory;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const std::string kDefaults = DEFAULTS_STANDIN_PATH;
+const std::string kDefaults = test_support::defaultsStandinPath();
 
 std::string lowercased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -60,21 +64,13 @@ bool classifiesAsContainerDenial(const std::string& err) {
     return false;
 }
 
+// The stand-in's output as the store's own node type, which the checks below compare with.
 PlistPtr parsePlist(const std::string& text) {
-    plist_t node = nullptr;
-    plist_from_memory(text.data(), static_cast<uint32_t>(text.size()), &node);
-    return PlistPtr(node);
+    return PlistPtr(test_support::parsePlist(text).release());
 }
 
 std::string stringOf(plist_t node) {
-    if (node == nullptr || plist_get_node_type(node) != PLIST_STRING) {
-        return "<not a string>";
-    }
-    char* text = nullptr;
-    plist_get_string_val(node, &text);
-    std::string value = text;
-    std::free(text);
-    return value;
+    return test_support::plistString(node).value_or("<not a string>");
 }
 
 class DefaultsStandinTest : public ::testing::Test {
@@ -90,7 +86,7 @@ class DefaultsStandinTest : public ::testing::Test {
 
     ProcessResult defaults(const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment = {}) const {
-        return standin_test::runProgram(kDefaults, arguments, environmentWith(environment),
+        return test_support::runProgram(kDefaults, arguments, environmentWith(environment),
                                         outputs_);
     }
 
@@ -101,7 +97,7 @@ class DefaultsStandinTest : public ::testing::Test {
     }
 
     std::vector<std::string> environmentWith(const std::vector<std::string>& extra) const {
-        return standin_test::isolatedEnvironment(home_, root_, extra);
+        return test_support::isolatedEnvironment(home_, root_, extra);
     }
 
     PlistPtr exported(const std::string& domain) const {
@@ -112,7 +108,7 @@ class DefaultsStandinTest : public ::testing::Test {
         return node;
     }
 
-    TemporaryFolder folder_;
+    TemporaryDirectory folder_;
     fs::path home_;
     fs::path root_;
     fs::path outputs_;
@@ -425,7 +421,7 @@ TEST_F(DefaultsStandinTest, EitherGrantOpensTheProtectedContainers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.marker) {
-            standin_test::writeFile(root_ / std::string(kFullDiskAccessMarkerName), "");
+            test_support::writeFile(root_ / std::string(kFullDiskAccessMarkerName), "");
         }
         ProcessResult written = defaults(
             {"write", "com.apple.Safari", "IncludeDevelopMenu", "-bool", "TRUE"}, c.environment);
@@ -483,7 +479,7 @@ TEST_F(DefaultsStandinTest, DelayKnobHoldsTheCommandBeforeItActs) {
 
 TEST_F(DefaultsStandinTest, CorruptDomainReadsAsMissingAndIsKeptAsideOnWrite) {
     fs::path file = root_ / "com.example.corrupt.plist";
-    standin_test::writeFile(file, "not a property list");
+    test_support::writeFile(file, "not a property list");
     EXPECT_EQ(defaults({"read", "com.example.corrupt"}).err,
               "Domain com.example.corrupt does not exist\n");
 

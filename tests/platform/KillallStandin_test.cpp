@@ -1,6 +1,9 @@
 // Runs the built `killall` stand-in against real processes started for the test.
 
-#include "StandinProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedStandins.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -17,15 +20,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using standin_test::ChildProcess;
-using standin_test::ProcessResult;
-using standin_test::TemporaryFolder;
+using test_support::ChildProcess;
+using test_support::ProcessResult;
+using test_support::TemporaryDirectory;
 
-const std::string kKillall = KILLALL_STANDIN_PATH;
+const std::string kKillall = test_support::killallStandinPath();
 const std::string kNoMatch = "No matching processes belonging to you were found\n";
 
 std::string commOf(pid_t pid) {
-    std::string comm = standin_test::readFile("/proc/" + std::to_string(pid) + "/comm");
+    std::string comm = test_support::readFile("/proc/" + std::to_string(pid) + "/comm");
     if (!comm.empty() && comm.back() == '\n') {
         comm.pop_back();
     }
@@ -57,14 +60,14 @@ class KillallStandinTest : public ::testing::Test {
     }
 
     ProcessResult killall(const std::vector<std::string>& arguments) const {
-        return standin_test::runProgram(kKillall, arguments, environment(), outputs_);
+        return test_support::runProgram(kKillall, arguments, environment(), outputs_);
     }
 
     std::vector<std::string> environment() const {
-        return standin_test::isolatedEnvironment(folder_.path(), folder_.path() / "prefs");
+        return test_support::isolatedEnvironment(folder_.path(), folder_.path() / "prefs");
     }
 
-    TemporaryFolder folder_;
+    TemporaryDirectory folder_;
     fs::path outputs_;
     const std::string pid_ = std::to_string(::getpid());
 };

@@ -1,6 +1,8 @@
 #include "platform/prefstore/PreferenceStore.h"
 
-#include "StandinProcess.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,34 +20,12 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using standin_test::readFile;
-using standin_test::TemporaryFolder;
-using standin_test::writeFile;
+using test_support::readFile;
+using test_support::ScopedEnvironmentVariable;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 
 constexpr const char* kHostId = "0123ABCD-4567-89EF-0123-456789ABCDEF";
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        set(value);
-    }
-    ~ScopedEnvironment() { set(old_); }
-
-  private:
-    void set(const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name_, value->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class PreferenceStoreTest : public ::testing::Test {
   protected:
@@ -65,8 +45,8 @@ class PreferenceStoreTest : public ::testing::Test {
         return names;
     }
 
-    TemporaryFolder folder_;
-    ScopedEnvironment home_;
+    TemporaryDirectory folder_;
+    ScopedEnvironmentVariable home_;
     PreferenceStore store_;
 };
 
@@ -214,10 +194,10 @@ TEST(PreferenceStoreRootTest, DefaultRootFollowsTheOverrides) {
         // A relative XDG_DATA_HOME is invalid and ignored.
         {std::nullopt, "relative/data", "/tmp/h/.local/share/Fennimor/Preferences"},
     };
-    ScopedEnvironment home("HOME", "/tmp/h");
+    ScopedEnvironmentVariable home("HOME", "/tmp/h");
     for (const Case& c : cases) {
-        ScopedEnvironment dir("DOVREL_PREFERENCES_DIR", c.preferencesDir);
-        ScopedEnvironment data("XDG_DATA_HOME", c.dataHome);
+        ScopedEnvironmentVariable dir("DOVREL_PREFERENCES_DIR", c.preferencesDir);
+        ScopedEnvironmentVariable data("XDG_DATA_HOME", c.dataHome);
         EXPECT_EQ(PreferenceStore::defaultRoot(), fs::path(c.expected));
     }
 }

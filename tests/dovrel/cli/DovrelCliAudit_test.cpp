@@ -1,6 +1,6 @@
 // The audit command, run as a user runs it. The expected report is computed by the audit service
 // from the same values the tool reads, so the tests pin the command's output and its fix road.
-#include "CliTestSupport.h"
+#include "tests/dovrel/cli/CliWorld.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/audit/TweakAuditService.h"
@@ -71,7 +71,7 @@ TEST_F(CliAuditTest, ReportsTheAuditOfTheLiveValues) {
     EXPECT_EQ(payload["passedCount"], expected.passedCount());
     EXPECT_EQ(payload["totalCount"], expected.totalCount());
     EXPECT_EQ(payload["appliedCount"], 0);
-    EXPECT_EQ(payload["summary"], lines(expectedText(expected)).front());
+    EXPECT_EQ(payload["summary"], linesOf(expectedText(expected)).front());
     ASSERT_EQ(payload["pillars"].size(), 4u);
     EXPECT_EQ(payload["pillars"][0],
               (nlohmann::json{{"passed", expected.pillarReports[0].passedCount},
@@ -117,7 +117,7 @@ TEST_F(CliAuditTest, ApplyWritesEveryFixOnceAndReportsTheStateAfterIt) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr(" 0 suggestion(s).\n"));
     EXPECT_THAT(result.out, ::testing::Not(HasSubstr("Actionable suggestions:")));
-    EXPECT_EQ(lines(result.out).size(), 5u);
+    EXPECT_EQ(linesOf(result.out).size(), 5u);
     EXPECT_EQ(result.dataChanged, 0);
     EXPECT_EQ(world.readDataFile("history.json").size(), fixes);
     EXPECT_TRUE(world.restarts().empty());

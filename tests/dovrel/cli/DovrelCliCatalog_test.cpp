@@ -1,6 +1,6 @@
 // The read-only commands list, profiles and get, run as a user runs them. What they print is
 // checked against the catalog itself, so the tests pin the formats, not the catalog's contents.
-#include "CliTestSupport.h"
+#include "tests/dovrel/cli/CliWorld.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
@@ -116,7 +116,7 @@ TEST_F(CliCatalogTest, ListRecordsAndRows) {
         expected += listRow(tweak) + "\n";
     }
     EXPECT_EQ(text.out, expected);
-    EXPECT_THAT(lines(text.out).front(),
+    EXPECT_THAT(linesOf(text.out).front(),
                 ::testing::Eq("[dock] dock.tilesize — Dock Icon Size (Tile Height) "
                               "(recommended: 56)"));
 }
@@ -130,13 +130,13 @@ TEST_F(CliCatalogTest, ProfilesListsBuiltInsThenCustomProfiles) {
     }
     RunResult result = world.run({"profiles"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(lines(result.out), expectedRows);
+    EXPECT_EQ(linesOf(result.out), expectedRows);
 
     dovrel::TweakSnapshotStore store(world.dataFolder());
     store.saveCustomProfile(customProfile("custom-mine-ab12", "Mine"));
     result = world.run({"MODES"});
     expectedRows.push_back("[CUSTOM] custom-mine-ab12\tMine (2 tweaks)");
-    EXPECT_EQ(lines(result.out), expectedRows);
+    EXPECT_EQ(linesOf(result.out), expectedRows);
 
     result = world.run({"profiles", "--json"});
     const nlohmann::json payload = parseJSONLine(result.out);

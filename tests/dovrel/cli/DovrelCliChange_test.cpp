@@ -1,7 +1,7 @@
 // The commands that change tweaks (set, rollback, mode/apply-profile), run as a user runs them:
 // what they write to the live defaults and the store, what they print, and the data-changed
 // signal they post.
-#include "CliTestSupport.h"
+#include "tests/dovrel/cli/CliWorld.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
@@ -212,7 +212,7 @@ TEST_F(CliChangeTest, SetRestartsTheTweaksServiceOnlyWhenAsked) {
     EXPECT_EQ(parseJSONLine(result.out)["summary"], "Applied dock.autohide: ON -> OFF.");
     EXPECT_THAT(result.err, StartsWith("Warning: The value was applied, but restarting"));
     EXPECT_THAT(result.err, HasSubstr("Operation not permitted"));
-    EXPECT_EQ(lines(result.err).size(), 1u);
+    EXPECT_EQ(linesOf(result.err).size(), 1u);
     EXPECT_EQ(result.dataChanged, 1);
     EXPECT_EQ(world.readDefault("com.apple.dock", "autohide"), "0");
 }

@@ -1,6 +1,6 @@
 // The frame of the `dovrel` tool, run as a user runs it: dispatch, the help and version texts,
 // the error channels of both output modes, option scanning and the JSON encoding.
-#include "CliTestSupport.h"
+#include "tests/dovrel/cli/CliWorld.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

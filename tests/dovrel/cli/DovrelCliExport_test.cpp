@@ -1,5 +1,5 @@
 // export-script, export-profile and import-profile, run as a user runs them.
-#include "CliTestSupport.h"
+#include "tests/dovrel/cli/CliWorld.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/scripts/TweakScriptExporter.h"
@@ -99,7 +99,7 @@ TEST_F(CliExportImportTest, ExportProfileWritesThePrettyEnvelopeInEveryMode) {
     dovrel::TweakSnapshotStore(world.dataFolder()).saveCustomProfile(shadowingProfile());
     const RunResult text = world.run({"export-profile", "minimal"});
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_GT(lines(text.out).size(), 3u);  // the one multi-line output of the tool
+    EXPECT_GT(linesOf(text.out).size(), 3u);  // the one multi-line output of the tool
     ASSERT_EQ(text.out.back(), '\n');
     const nlohmann::json envelope = nlohmann::json::parse(text.out);
     EXPECT_EQ(envelope["schemaVersion"], 1);
@@ -219,7 +219,7 @@ TEST_F(CliExportImportTest, ImportProfileFailuresStoreAndPostNothing) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_THAT(result.err, StartsWith(row.errStart));
-        EXPECT_EQ(lines(result.err).size(), 1u);
+        EXPECT_EQ(linesOf(result.err).size(), 1u);
         EXPECT_EQ(result.dataChanged, 0);
     }
     EXPECT_FALSE(std::filesystem::exists(world.dataFolder() / "custom-profiles.json"));

@@ -1,6 +1,6 @@
 // per-app and hot-corners, run as a user runs them: the order of their writes, what a failure
 // leaves behind, the Dock restart, and the state they read back.
-#include "CliTestSupport.h"
+#include "tests/dovrel/cli/CliWorld.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
 #include "pelmkit/core/bookmarks/PelmSecurityBookmarkStore.h"
 
 #include "pelmkit/core/system/PelmUserDefaults.h"
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,8 +21,8 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
-using pelm::testing::TemporaryDirectory;
-using pelm::testing::writeFile;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 using ::testing::ElementsAre;
 
 constexpr const char* kDomain = "com.fennimor.bookmarktest";

@@ -2,7 +2,9 @@
 
 #include "pelmkit/core/process/PelmURLOpener.h"
 #include "pelmkit/core/system/PelmUserDefaults.h"
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,9 +22,9 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
-using pelm::testing::readFile;
-using pelm::testing::TemporaryDirectory;
-using pelm::testing::writeFile;
+using test_support::readFile;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 
 // Each test starts with no environment override and empty in-memory user defaults.
 class PelmFeedbackServiceTest : public ::testing::Test {

@@ -3,8 +3,10 @@
 #include "pelmkit/core/feedback/PelmFeedbackService.h"
 
 #include "pelmkit/core/system/PelmUserDefaults.h"
-#include "tests/pelmkit/PelmKitTestSupport.h"
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,9 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using pelm::testing::LoopbackHTTPServer;
 using pelm::testing::RecordedHTTPRequest;
-using pelm::testing::TemporaryDirectory;
 using pelm::testing::UnreachableLoopbackAddress;
-using pelm::testing::writeFile;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;

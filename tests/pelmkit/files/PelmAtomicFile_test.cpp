@@ -1,6 +1,7 @@
 #include "pelmkit/core/files/PelmAtomicFile.h"
 
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,9 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
-using pelm::testing::readFile;
-using pelm::testing::TemporaryDirectory;
-using pelm::testing::writeFile;
+using test_support::readFile;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 using Naming = PelmAtomicFile::TemporaryNaming;
 
 std::vector<std::string> namesIn(const fs::path& folder) {

@@ -1,6 +1,7 @@
 #include "pelmkit/core/files/PelmFileContents.h"
 
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
-using pelm::testing::TemporaryDirectory;
-using pelm::testing::writeFile;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 
 TEST(PelmFileContents, AMissingFileIsAbsentAndAnyOtherFailureIsAnError) {
     const TemporaryDirectory folder;

@@ -1,6 +1,6 @@
 #include "pelmkit/core/files/PelmFileLock.h"
 
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
-using pelm::testing::TemporaryDirectory;
+using test_support::TemporaryDirectory;
 
 // Whether another open file of `lockFile` could take the lock right now, without waiting.
 bool lockIsFree(const fs::path& lockFile) {

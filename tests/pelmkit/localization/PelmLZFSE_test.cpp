@@ -1,6 +1,7 @@
 #include "pelmkit/core/localization/PelmLZFSE.h"
 
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace pelm {
 namespace {
 
 using Reason = PelmLZFSEError::Reason;
-using pelm::testing::readFile;
+using test_support::readFile;
 
 // Streams made by an independent encoder, beside their originals.
 const std::filesystem::path kStreams = std::filesystem::path(__FILE__).parent_path() / "data/lzfse";

@@ -1,7 +1,7 @@
 #include "pelmkit/core/localization/PelmLanguage.h"
 
 #include "pelmkit/core/system/PelmUserDefaults.h"
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

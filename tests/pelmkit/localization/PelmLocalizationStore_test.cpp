@@ -2,7 +2,9 @@
 
 #include "pelmkit/core/localization/PelmLZFSE.h"
 #include "pelmkit/core/localization/PelmLocalizationPack.h"
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,9 +25,9 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
-using pelm::testing::readFile;
-using pelm::testing::TemporaryDirectory;
-using pelm::testing::writeFile;
+using test_support::readFile;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 
 const fs::path kStreams = fs::path(__FILE__).parent_path() / "data/lzfse";
 

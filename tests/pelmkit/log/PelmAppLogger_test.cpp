@@ -1,6 +1,8 @@
 #include "pelmkit/core/log/PelmAppLogger.h"
 
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,9 +20,9 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
-using pelm::testing::readFile;
-using pelm::testing::TemporaryDirectory;
-using pelm::testing::writeFile;
+using test_support::readFile;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 

@@ -1,7 +1,9 @@
 #include "pelmkit/core/permissions/PelmPermissionCenter.h"
 
 #include "pelmkit/core/files/PelmPathNormalization.h"
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,8 +22,8 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
-using pelm::testing::TemporaryDirectory;
-using pelm::testing::writeFile;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 using ::testing::HasSubstr;
 
 TEST(PelmPathNormalization, ExpandsMakesAbsoluteStandardisesAndDropsOneTrailingSlash) {

@@ -1,6 +1,9 @@
 #include "pelmkit/core/process/PelmProcessRunner.h"
 
 #include "pelmkit/core/localization/PelmLanguage.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,51 +35,10 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ScopedEnvironmentVariable;
+using test_support::TemporaryDirectory;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-class TemporaryDirectory {
-  public:
-    TemporaryDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "pelm-runner-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        }
-        path_ = pattern;
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-// Nothing here may reach the real home folder or the user's defaults: the error descriptions
-// consult the interface language, which reads the preference store.
-class IsolatedHome : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        home_ = std::make_unique<TemporaryDirectory>();
-        const fs::path& root = home_->path();
-        setenv("HOME", root.c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        setenv("DOVREL_PREFERENCES_DIR", (root / "preferences").c_str(), 1);
-    }
-    void TearDown() override { home_.reset(); }
-
-  private:
-    std::unique_ptr<TemporaryDirectory> home_;
-};
-
-[[maybe_unused]] ::testing::Environment* const isolatedHome =
-    ::testing::AddGlobalTestEnvironment(new IsolatedHome);
 
 void writeFile(const fs::path& path, const std::string& content, fs::perms permissions) {
     std::ofstream(path, std::ios::binary) << content;
@@ -291,32 +253,9 @@ std::map<std::string, std::string> ourEnvironment() {
     return parseEnvironment(joined);
 }
 
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(PelmProcessRunner, EnvironmentOverlayKeepsEveryOtherVariable) {
-    const ScopedVariable lang("LANG", "tr_TR.UTF-8");
-    const ScopedVariable probe("PELM_RUNNER_PROBE", "kept");
+    const ScopedEnvironmentVariable lang("LANG", "tr_TR.UTF-8");
+    const ScopedEnvironmentVariable probe("PELM_RUNNER_PROBE", "kept");
     std::map<std::string, std::string> expected = ourEnvironment();
 
     const PelmProcessResult inherited = PelmProcessRunner::run("/usr/bin/env", {"-0"});
@@ -801,13 +740,13 @@ TEST_F(PelmBinaryLocatorTest, SearchesOnlyAbsolutePathEntriesInOrderAfterTheFixe
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
-        const ScopedVariable path("PATH", c.path.c_str());
+        const ScopedEnvironmentVariable path("PATH", c.path.c_str());
         EXPECT_EQ(PelmBinaryLocator::locate(kTool, std::nullopt, {}), c.expected) << c.path;
     }
     const fs::path inFirst = tool("path1");
     makeExecutable(first / "sh");
-    const ScopedVariable path("PATH",
-                              (first.string() + ":" + inSecond.parent_path().string()).c_str());
+    const ScopedEnvironmentVariable path(
+        "PATH", (first.string() + ":" + inSecond.parent_path().string()).c_str());
     EXPECT_EQ(PelmBinaryLocator::locate(kTool, std::nullopt, {}), inFirst);
     // PATH comes after the fixed system directories.
     EXPECT_NE(PelmBinaryLocator::locate("sh", std::nullopt, {}), first / "sh");

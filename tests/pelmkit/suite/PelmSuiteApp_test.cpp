@@ -16,9 +16,9 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::TemporaryDirectory;
 using testing::BackgroundProcess;
 using testing::eventually;
-using testing::TemporaryDirectory;
 using testing::writeBundle;
 using testing::writeScript;
 

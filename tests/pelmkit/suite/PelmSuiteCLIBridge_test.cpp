@@ -3,6 +3,9 @@
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "pelmkit/core/suite/PelmSuiteCommandBus.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
+#include "tests/support/NoSessionBus.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,12 +20,13 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::NoSessionBus;
+using test_support::PrivateSessionBus;
+using test_support::ScopedEnvironmentVariable;
+using test_support::TemporaryDirectory;
 using testing::BackgroundProcess;
 using testing::builtProgram;
-using testing::NoSessionBus;
-using testing::PrivateSessionBus;
 using testing::QueueDispatcher;
-using testing::TemporaryDirectory;
 using testing::writeScript;
 using Kind = PelmSuiteCommandKind;
 using Arguments = std::vector<std::string>;
@@ -381,24 +385,17 @@ class PelmSuiteCLIBridgeToolTest : public ::testing::Test {
         home = root.path() / "home";
         fs::create_directories(applications);
         fs::create_directories(home);
-        setenv("DOVREL_APPLICATIONS_DIRS", applications.c_str(), 1);
-        savedHome = getenv("HOME");
-        setenv("HOME", home.c_str(), 1);
+        variables.emplace_back("DOVREL_APPLICATIONS_DIRS", applications.string());
+        variables.emplace_back("HOME", home.string());
         // The locator's last resort is PATH; nothing of the machine's may answer for a sibling.
-        savedPath = getenv("PATH");
-        setenv("PATH", (root.path() / "empty-path").c_str(), 1);
+        variables.emplace_back("PATH", (root.path() / "empty-path").string());
     }
-    void TearDown() override {
-        unsetenv("DOVREL_APPLICATIONS_DIRS");
-        setenv("HOME", savedHome.c_str(), 1);
-        setenv("PATH", savedPath.c_str(), 1);
-    }
+    void TearDown() override { variables.clear(); }
 
     TemporaryDirectory root;
     fs::path applications;
     fs::path home;
-    std::string savedHome;
-    std::string savedPath;
+    std::deque<ScopedEnvironmentVariable> variables;  // deque: the entries cannot move
 };
 
 TEST_F(PelmSuiteCLIBridgeToolTest, SearchOrderOfTheToolsLocations) {

@@ -2,6 +2,8 @@
 
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,14 +20,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test_support::PrivateSessionBus;
+using test_support::readFile;
+using test_support::ScopedEnvironmentVariable;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 using testing::BackgroundProcess;
 using testing::eventually;
-using testing::PrivateSessionBus;
 using testing::QueueDispatcher;
-using testing::readFile;
-using testing::TemporaryDirectory;
 using testing::writeBundle;
-using testing::writeFile;
 using testing::writeScript;
 using Kind = PelmSuiteCommandKind;
 
@@ -315,9 +318,7 @@ TEST_F(PelmSuiteCommandBusTest, StoppedTargetIsLaunchedOnlyWhenAskedAndInstalled
 
 TEST_F(PelmSuiteCommandBusTest, SendRunsAHeadlessToolWithoutWaiting) {
     const fs::path home = root.path() / "home";
-    const char* savedHome = getenv("HOME");
-    const std::string previousHome = savedHome != nullptr ? savedHome : "";
-    setenv("HOME", home.c_str(), 1);
+    const ScopedEnvironmentVariable homeVariable("HOME", home.string());
     const fs::path marker = root.path() / "ran";
     writeScript(home / ".local/bin/nimsker-cli", "printf '%s ' \"$@\" > '" + marker.string() +
                                                      ".tmp' && mv '" + marker.string() + ".tmp' '" +
@@ -330,7 +331,6 @@ TEST_F(PelmSuiteCommandBusTest, SendRunsAHeadlessToolWithoutWaiting) {
     // No tool and no running target: nothing to hand the command to.
     EXPECT_FALSE(bus.send(Kind::kelvardQuickUpscale, PelmSuiteApp::dovrel, PelmSuiteApp::kelvard,
                           std::nullopt, std::nullopt, "/a.png", false, false));
-    setenv("HOME", previousHome.c_str(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "pelmkit/core/suite/PelmSuiteTelemetryBus.h"
 
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
+#include "tests/support/PrivateSessionBus.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,11 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::PrivateSessionBus;
+using test_support::PrivateSessionBus;
+using test_support::readFile;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 using testing::QueueDispatcher;
-using testing::readFile;
-using testing::TemporaryDirectory;
-using testing::writeFile;
 using Tone = PelmLiveActivityTile::Tone;
 
 const char* const sentinel = "com.fennimor.test.sentinel";

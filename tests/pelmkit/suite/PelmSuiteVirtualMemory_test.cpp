@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::TemporaryDirectory;
-using testing::writeFile;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 
 constexpr std::int64_t KiB = 1024;
 

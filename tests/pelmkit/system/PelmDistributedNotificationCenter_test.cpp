@@ -1,6 +1,9 @@
 #include "pelmkit/core/system/PelmDistributedNotificationCenter.h"
 
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
+#include "tests/support/NoSessionBus.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,12 +16,13 @@
 namespace pelm {
 namespace {
 
+using test_support::NoSessionBus;
+using test_support::PrivateSessionBus;
+using test_support::ScopedEnvironmentVariable;
+using test_support::TemporaryDirectory;
 using testing::BackgroundProcess;
 using testing::builtProgram;
-using testing::NoSessionBus;
-using testing::PrivateSessionBus;
 using testing::QueueDispatcher;
-using testing::TemporaryDirectory;
 using Center = PelmDistributedNotificationCenter;
 
 const char* const sentinel = "com.fennimor.test.sentinel";
@@ -160,9 +164,7 @@ TEST(PelmDistributedNotificationCenterWithoutBus, PostingDoesNothingAndObserving
         if (scenario.unsetAddress) {
             unsetenv("DBUS_SESSION_BUS_ADDRESS");
         }
-        const char* previousRuntime = getenv("XDG_RUNTIME_DIR");
-        const std::string savedRuntime = previousRuntime != nullptr ? previousRuntime : "";
-        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        ScopedEnvironmentVariable runtimeFolder("XDG_RUNTIME_DIR", runtime.path().string());
 
         Center center;
         EXPECT_FALSE(center.post("com.fennimor.suite.datachanged.dovrel"));
@@ -171,12 +173,6 @@ TEST(PelmDistributedNotificationCenterWithoutBus, PostingDoesNothingAndObserving
                                       std::make_shared<QueueDispatcher>(),
                                       [](const PelmDistributedNotification&) {})
                          .has_value());
-
-        if (previousRuntime != nullptr) {
-            setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-        } else {
-            unsetenv("XDG_RUNTIME_DIR");
-        }
     }
 }
 

@@ -1,7 +1,10 @@
 #include "pelmkit/core/system/PelmLaunchAtLogin.h"
 
 #include "pelmkit/core/system/PelmUserDefaults.h"
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,28 +18,22 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
-using pelm::testing::readFile;
-using pelm::testing::TemporaryDirectory;
-using pelm::testing::writeFile;
+using test_support::readFile;
+using test_support::ScopedEnvironmentVariable;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 using ::testing::HasSubstr;
 
 // Points XDG_CONFIG_HOME at a folder of the test's own.
 class PelmLaunchAtLoginTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* previous = std::getenv("XDG_CONFIG_HOME");
-        previous_ = previous != nullptr ? previous : "";
-        setenv("XDG_CONFIG_HOME", (folder_.path() / "config").c_str(), 1);
-    }
-    void TearDown() override { setenv("XDG_CONFIG_HOME", previous_.c_str(), 1); }
-
     fs::path entry() const {
         return folder_.path() / "config" / "autostart" /
                (PelmUserDefaults::applicationDomain() + ".desktop");
     }
 
     TemporaryDirectory folder_;
-    std::string previous_;
+    ScopedEnvironmentVariable configHome_{"XDG_CONFIG_HOME", (folder_.path() / "config").string()};
 };
 
 TEST_F(PelmLaunchAtLoginTest, WritesAndRemovesTheAutostartEntry) {

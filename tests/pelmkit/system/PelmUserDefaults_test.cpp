@@ -2,7 +2,10 @@
 
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "platform/prefstore/PreferenceStore.h"
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +15,8 @@
 namespace pelm {
 namespace {
 
-using pelm::testing::TemporaryDirectory;
+using test_support::ScopedEnvironmentVariable;
+using test_support::TemporaryDirectory;
 
 // The same behaviour is asked of the in-memory store and of the one over preference files.
 class PelmUserDefaultsContract : public ::testing::TestWithParam<bool> {
@@ -63,7 +67,7 @@ TEST(PelmPreferenceStoreUserDefaults, TheLanguageChoiceLandsInTheApplicationDoma
 
 TEST(PelmPreferenceStoreUserDefaults, DefaultRootFollowsTheEnvironment) {
     TemporaryDirectory root;
-    setenv("DOVREL_PREFERENCES_DIR", root.path().c_str(), 1);
+    const ScopedEnvironmentVariable preferences("DOVREL_PREFERENCES_DIR", root.path().string());
     PelmPreferenceStoreUserDefaults defaults;
     defaults.setString("com.fennimor.dovrel", "key", "value");
     EXPECT_EQ(platform::PreferenceStore(root.path()).readString("com.fennimor.dovrel", "key"),
@@ -72,7 +76,7 @@ TEST(PelmPreferenceStoreUserDefaults, DefaultRootFollowsTheEnvironment) {
 
 TEST(PelmPreferenceStoreUserDefaults, AFailedWriteIsReportedNotThrown) {
     TemporaryDirectory root;
-    pelm::testing::writeFile(root.path() / "blocker", "a file where the folder should be");
+    test_support::writeFile(root.path() / "blocker", "a file where the folder should be");
     PelmPreferenceStoreUserDefaults defaults(root.path() / "blocker");
     ::testing::internal::CaptureStderr();
     EXPECT_NO_THROW(defaults.setString("com.fennimor.dovrel", "key", "value"));

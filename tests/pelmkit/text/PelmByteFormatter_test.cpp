@@ -1,6 +1,8 @@
 #include "pelmkit/core/text/PelmByteFormatter.h"
 
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +17,8 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
-using pelm::testing::TemporaryDirectory;
-using pelm::testing::writeFile;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 
 void expectFormattedTexts() {
     struct SizeCase {

@@ -1,7 +1,10 @@
 #include "pelmkit/core/version/PelmAppVersion.h"
 
 #include "pelmkit/core/version/PelmBundle.h"
-#include "tests/pelmkit/PelmKitTestSupport.h"
+#include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/PlistFiles.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -15,25 +18,18 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
-using pelm::testing::TemporaryDirectory;
+using test_support::TemporaryDirectory;
 
 // A bundle "Tool.app" with an Info.plist made by `fill`, written in XML or binary form.
 class BundleOnDisk {
   public:
     explicit BundleOnDisk(const std::function<void(plist_t)>& fill, bool binary = false) {
         fs::create_directories(root() / "Contents" / "MacOS");
-        plist_t dictionary = plist_new_dict();
-        fill(dictionary);
-        char* bytes = nullptr;
-        uint32_t length = 0;
-        if (binary) {
-            plist_to_bin(dictionary, &bytes, &length);
-        } else {
-            plist_to_xml(dictionary, &bytes, &length);
-        }
-        pelm::testing::writeFile(root() / "Contents" / "Info.plist", std::string(bytes, length));
-        std::free(bytes);
-        plist_free(dictionary);
+        const test_support::PlistPtr dictionary(plist_new_dict());
+        fill(dictionary.get());
+        test_support::writePlistFile(
+            root() / "Contents" / "Info.plist", dictionary.get(),
+            binary ? test_support::PlistFormat::binary : test_support::PlistFormat::xml);
     }
     fs::path root() const { return folder_.path() / "Tool.app"; }
     PelmBundle bundle() const { return PelmBundle::forExecutable(root() / "Contents/MacOS/tool"); }
@@ -116,7 +112,7 @@ TEST(PelmAppVersion, ABundleWithoutOrWithABrokenInfoPlistGivesTheFallbacks) {
     EXPECT_EQ(bundle.bundlePath(), app);
     EXPECT_EQ(bundle.resourcesPath(), app / "Contents" / "Resources");
     EXPECT_EQ(PelmAppVersion::current(bundle, "1.0.0", "100"), (PelmAppVersion{"1.0.0", "100"}));
-    pelm::testing::writeFile(app / "Contents" / "Info.plist", "<plist><dict><key>CFBundle");
+    test_support::writeFile(app / "Contents" / "Info.plist", "<plist><dict><key>CFBundle");
     EXPECT_EQ(PelmAppVersion::current(bundle, "1.0.0", "100"), (PelmAppVersion{"1.0.0", "100"}));
 }
 

@@ -1,5 +1,7 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 
+#include "tests/support/TextFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,14 +20,7 @@ const std::vector<std::string> kGuidedIds = {
     "privacy.guided-login-message", "privacy.guided-firewall", "privacy.guided-filevault",
     "system.guided-touchid-sudo", "system.guided-quarantine-info"};
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using test_support::linesOf;
 
 std::string leadingWords(const std::string& line, int count) {
     std::istringstream stream(line);

@@ -5,7 +5,7 @@
 
 #include "dovrel/core/models/DecodingError.h"
 
-#include "tests/dovrel/core/engine/ScopedTestHome.h"
+#include "tests/support/ScopedTestHome.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -150,7 +150,7 @@ class InstallationCheckerTest : public ::testing::Test {
         return bundle;
     }
 
-    dovrel::testing::ScopedTestHome home_;
+    test_support::ScopedTestHome home_;
     const fs::path systemApplications_ = home_.root() / "Applications";
     const PelmSystemCompanion vimbrel_ = PelmSystemCompanionCatalog::all().front();
 };

@@ -1,7 +1,7 @@
 #include "dovrel/core/engine/DefaultsExecuting.h"
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
-#include "tests/dovrel/core/engine/FakeDefaultsExecutor.h"
+#include "tests/support/FakeDefaultsExecutor.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST(DefaultsExecutingTest, ShortFormsUseTheUserDomainsNotTheCurrentHost) {
 }
 
 // The fake stands in for the system executor in engine tests; these pin what they rely on.
-using testing::FakeDefaultsExecutor;
+using test_support::FakeDefaultsExecutor;
 using Operation = FakeDefaultsExecutor::Operation;
 
 TEST(FakeDefaultsExecutorTest, StoresConvertsAndDeletes) {

@@ -6,8 +6,9 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/DefaultsPrograms.h"
 #include "dovrel/core/engine/DockExtras.h"
-#include "tests/dovrel/core/engine/FakeDefaultsExecutor.h"
-#include "tests/dovrel/core/engine/ScopedTestHome.h"
+#include "tests/support/FakeDefaultsExecutor.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/ScopedTestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@
 namespace dovrel {
 namespace {
 
-using testing::ScopedEnvironmentVariable;
-using testing::ScopedTestHome;
+using test_support::ScopedEnvironmentVariable;
+using test_support::ScopedTestHome;
 using namespace std::chrono_literals;
 using Arguments = std::vector<std::string>;
 

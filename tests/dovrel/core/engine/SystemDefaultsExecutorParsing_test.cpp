@@ -2,6 +2,7 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/DefaultsFailureText.h"
 #include "dovrel/core/engine/DefaultsOutputParsing.h"
+#include "tests/support/PlistFiles.h"
 
 #include <plist/plist.h>
 
@@ -203,10 +204,7 @@ TEST(SystemDefaultsExecutorParsingTest, ParseOutput) {
     }
 }
 
-struct PlistDeleter {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+using test_support::PlistPtr;
 
 PlistPtr dateNode() {
     return PlistPtr(plist_new_date(700000000, 0));

@@ -6,8 +6,11 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/DockExtras.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
-#include "tests/dovrel/core/engine/FakeDefaultsExecutor.h"
-#include "tests/dovrel/core/engine/ScopedTestHome.h"
+#include "tests/support/FakeDefaultsExecutor.h"
+#include "tests/support/PlistFiles.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/ScopedStandins.h"
+#include "tests/support/ScopedTestHome.h"
 
 #include <plist/plist.h>
 #include <signal.h>
@@ -30,8 +33,9 @@ extern char** environ;
 namespace dovrel {
 namespace {
 
-using testing::ScopedEnvironmentVariable;
-using testing::ScopedTestHome;
+using test_support::PlistPtr;
+using test_support::ScopedEnvironmentVariable;
+using test_support::ScopedTestHome;
 using namespace std::chrono_literals;
 
 TweakValue B(bool v) {
@@ -54,11 +58,6 @@ DefaultsReadResult Read(TweakValue v) {
 }
 const DefaultsReadResult NotRead = DefaultsReadResult::notRead();
 
-struct PlistDeleter {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<void, PlistDeleter>;
-
 // Time-outs that a slow, loaded test machine never reaches; the time-out test sets its own.
 SystemDefaultsTimeouts generousTimeouts() {
     SystemDefaultsTimeouts t;
@@ -70,11 +69,7 @@ SystemDefaultsTimeouts generousTimeouts() {
 class SystemDefaultsExecutorTest : public ::testing::Test {
   protected:
     ScopedTestHome home_;
-    ScopedEnvironmentVariable defaultsPath_{"DOVREL_DEFAULTS_EXECUTABLE",
-                                            std::string(DOVREL_DEFAULTS_STANDIN_PATH)};
-    ScopedEnvironmentVariable killallPath_{"DOVREL_KILLALL_EXECUTABLE",
-                                           std::string(DOVREL_KILLALL_STANDIN_PATH)};
-    ScopedEnvironmentVariable noDelay_{"DOVREL_DEFAULTS_STANDIN_DELAY_MS", std::nullopt};
+    test_support::ScopedStandins standins_;
     SystemDefaultsExecutor executor_{generousTimeouts()};
 
     // Runs the stand-in directly, to prepare or inspect what the executor should find.
@@ -92,28 +87,18 @@ class SystemDefaultsExecutorTest : public ::testing::Test {
             arguments.insert(arguments.begin(), "-currentHost");
         }
         const auto xml = standin(arguments).stdoutBytes;
-        plist_t root = nullptr;
-        plist_from_memory(xml.data(), static_cast<std::uint32_t>(xml.size()), &root);
-        PlistPtr owned(root);
-        if (root == nullptr) {
+        const PlistPtr root = test_support::parsePlist(xml);
+        if (!root) {
             ADD_FAILURE() << "export did not parse: " << xml;
             return nullptr;
         }
-        plist_t item = plist_dict_get_item(root, key.c_str());
+        plist_t item = plist_dict_get_item(root.get(), key.c_str());
         return PlistPtr(item != nullptr ? plist_copy(item) : nullptr);
     }
 
     static std::optional<std::string> storedString(const std::string& domain,
                                                    const std::string& key) {
-        const PlistPtr node = storedNode(domain, key);
-        if (!node || plist_get_node_type(node.get()) != PLIST_STRING) {
-            return std::nullopt;
-        }
-        char* text = nullptr;
-        plist_get_string_val(node.get(), &text);
-        std::string result = text;
-        std::free(text);  // NOLINT
-        return result;
+        return test_support::plistString(storedNode(domain, key).get());
     }
 
     template <typename Body>

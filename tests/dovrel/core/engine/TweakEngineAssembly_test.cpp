@@ -4,7 +4,7 @@
 #include "dovrel/core/engine/TweakEngineAssembly.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "tests/dovrel/core/engine/ScopedTestHome.h"
+#include "tests/support/ScopedTestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 namespace dovrel {
 namespace {
 
-using testing::ScopedTestHome;
+using test_support::ScopedTestHome;
 
 TEST(TweakEngineAssemblyTest, EachPartIsMadeOnceAndSharesTheDefaultFolder) {
     const ScopedTestHome home;

@@ -16,6 +16,7 @@ namespace dovrel {
 namespace {
 
 using namespace testing;
+using test_support::FakeDefaultsExecutor;
 
 using Values = std::map<std::string, TweakValue>;
 

@@ -4,6 +4,7 @@
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "tests/dovrel/core/engine/TweakEngineTestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ namespace dovrel {
 namespace {
 
 using namespace testing;
+using test_support::FakeDefaultsExecutor;
+using test_support::TemporaryDirectory;
 
 class ApplyTest : public EngineTest {};
 
@@ -212,7 +215,7 @@ TEST_F(RollbackTest, ChoosesItsTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TemporaryFolder folder;
+        TemporaryDirectory folder;
         auto executor = std::make_shared<FakeDefaultsExecutor>();
         auto store = std::make_shared<TweakSnapshotStore>(folder.path());
         std::string id = "dock.tilesize";

@@ -7,7 +7,10 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
-#include "tests/dovrel/core/engine/ScopedTestHome.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/ScopedStandins.h"
+#include "tests/support/ScopedTestHome.h"
+#include "tests/support/TextFiles.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,8 +31,8 @@
 namespace dovrel {
 namespace {
 
-using testing::ScopedEnvironmentVariable;
-using testing::ScopedTestHome;
+using test_support::ScopedEnvironmentVariable;
+using test_support::ScopedTestHome;
 using namespace std::chrono_literals;
 
 TweakValue B(bool v) {
@@ -62,7 +65,8 @@ class TweakEngineSystemTest : public ::testing::Test {
         // so that tests can count the processes an operation costs.
         const auto wrapper = home_.root() / "defaults";
         std::ofstream(wrapper) << "#!/bin/sh\necho \"$*\" >> '" << commandLog().string()
-                               << "'\nexec '" << DOVREL_DEFAULTS_STANDIN_PATH << "' \"$@\"\n";
+                               << "'\nexec '" << test_support::defaultsStandinPath()
+                               << "' \"$@\"\n";
         std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
         defaultsPath_.emplace("DOVREL_DEFAULTS_EXECUTABLE", wrapper.string());
     }
@@ -94,12 +98,7 @@ class TweakEngineSystemTest : public ::testing::Test {
 
     std::filesystem::path commandLog() const { return home_.root() / "commands.log"; }
     std::vector<std::string> loggedCommands() const {
-        std::vector<std::string> lines;
-        std::ifstream in(commandLog());
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
+        return test_support::linesOf(test_support::readFile(commandLog()));
     }
     void clearCommandLog() const { std::filesystem::remove(commandLog()); }
     static std::size_t countStartingWith(const std::vector<std::string>& lines,
@@ -123,10 +122,8 @@ class TweakEngineSystemTest : public ::testing::Test {
     }
 
     ScopedTestHome home_;
-    std::optional<ScopedEnvironmentVariable> defaultsPath_;
-    ScopedEnvironmentVariable killallPath_{"DOVREL_KILLALL_EXECUTABLE",
-                                           std::string(DOVREL_KILLALL_STANDIN_PATH)};
-    ScopedEnvironmentVariable noDelay_{"DOVREL_DEFAULTS_STANDIN_DELAY_MS", std::nullopt};
+    test_support::ScopedStandins standins_;
+    std::optional<ScopedEnvironmentVariable> defaultsPath_;  // the wrapper in front of the stand-in
     std::shared_ptr<SystemDefaultsExecutor> executor_ =
         std::make_shared<SystemDefaultsExecutor>(generousTimeouts());
     std::shared_ptr<TweakSnapshotStore> store_ = std::make_shared<TweakSnapshotStore>();

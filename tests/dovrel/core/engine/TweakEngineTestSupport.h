@@ -5,14 +5,12 @@
 
 #include "dovrel/core/engine/TweakEngine.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
-#include "tests/dovrel/core/engine/FakeDefaultsExecutor.h"
+#include "tests/support/FakeDefaultsExecutor.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -124,40 +122,11 @@ inline std::vector<TweakDescriptor> testCatalog() {
     return catalog;
 }
 
-// A folder under the system's temporary folder, removed with everything in it.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dovrel-engine-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-inline void writeTextFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 // A fake executor, a store over a temporary folder and an engine over both. The engine is made
 // on first use, so a test can prepare files and stored values before the engine loads them.
 class EngineTest : public ::testing::Test {
   protected:
-    using Op = FakeDefaultsExecutor::Operation;
+    using Op = test_support::FakeDefaultsExecutor::Operation;
 
     TweakEngine& engine() {
         if (!engine_) {
@@ -170,7 +139,7 @@ class EngineTest : public ::testing::Test {
         return *engine_;
     }
 
-    FakeDefaultsExecutor& fake() { return *executor_; }
+    test_support::FakeDefaultsExecutor& fake() { return *executor_; }
     TweakSnapshotStore& store() { return *store_; }
     std::filesystem::path storeFile(const std::string& name) const {
         return folder_.path() / "store" / name;
@@ -204,9 +173,10 @@ class EngineTest : public ::testing::Test {
         return ids;
     }
 
-    TemporaryFolder folder_;
+    test_support::TemporaryDirectory folder_;
     std::vector<TweakDescriptor> catalog_ = testCatalog();
-    std::shared_ptr<FakeDefaultsExecutor> executor_ = std::make_shared<FakeDefaultsExecutor>();
+    std::shared_ptr<test_support::FakeDefaultsExecutor> executor_ =
+        std::make_shared<test_support::FakeDefaultsExecutor>();
     std::shared_ptr<TweakSnapshotStore> store_ = std::make_shared<TweakSnapshotStore>(
         folder_.path() / "store", 500,
         TweakSnapshotStore::Options{[this](const std::string& message) {

@@ -3,6 +3,8 @@
 #include "dovrel/core/engine/TweakEngine.h"
 
 #include "tests/dovrel/core/engine/TweakEngineTestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +20,12 @@ namespace dovrel {
 namespace {
 
 using namespace testing;
+using test_support::FakeDefaultsExecutor;
+using test_support::TemporaryDirectory;
+using test_support::writeFile;
 
 TEST(TweakEngineConstructionTest, DuplicateIdStopsTheProgram) {
-    TemporaryFolder folder;
+    TemporaryDirectory folder;
     auto catalog = testCatalog();
     catalog.push_back(catalog.front());
     EXPECT_DEATH(TweakEngine(catalog, std::make_shared<FakeDefaultsExecutor>(),
@@ -45,7 +50,7 @@ TEST_F(EngineTest, DamagedBaselineReadsAsEmptyAtConstructionAndReload) {
     for (const std::string content :
          {"", "null", "[]", "{\"dock.autohide\": {\"type\": \"date\"}", "{\"dock.autohide\": 3}"}) {
         SCOPED_TRACE(content);
-        writeTextFile(storeFile("baseline.json"), content);
+        writeFile(storeFile("baseline.json"), content);
         engine_.reset();
         EXPECT_TRUE(engine().currentState().originalBaseline.empty());
         engine().loadAllLiveStates(false);

@@ -6,8 +6,9 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
-#include "tests/dovrel/core/engine/FakeDefaultsExecutor.h"
-#include "tests/dovrel/core/engine/ScopedTestHome.h"
+#include "tests/support/FakeDefaultsExecutor.h"
+#include "tests/support/ScopedStandins.h"
+#include "tests/support/ScopedTestHome.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -27,7 +28,7 @@ extern char** environ;
 namespace dovrel {
 namespace {
 
-using testing::FakeDefaultsExecutor;
+using test_support::FakeDefaultsExecutor;
 using Operation = FakeDefaultsExecutor::Operation;
 using Call = FakeDefaultsExecutor::Call;
 using namespace std::chrono_literals;
@@ -267,12 +268,8 @@ class HotCornersRoundTripTest : public ::testing::Test {
         return result.stdoutString();
     }
 
-    testing::ScopedTestHome home_;
-    testing::ScopedEnvironmentVariable defaultsPath_{"DOVREL_DEFAULTS_EXECUTABLE",
-                                                     std::string(DOVREL_DEFAULTS_STANDIN_PATH)};
-    testing::ScopedEnvironmentVariable killallPath_{"DOVREL_KILLALL_EXECUTABLE",
-                                                    std::string(DOVREL_KILLALL_STANDIN_PATH)};
-    testing::ScopedEnvironmentVariable noDelay_{"DOVREL_DEFAULTS_STANDIN_DELAY_MS", std::nullopt};
+    test_support::ScopedTestHome home_;
+    test_support::ScopedStandins standins_;
     HotCornersService service_{std::make_shared<SystemDefaultsExecutor>(generousTimeouts())};
 };
 

@@ -1,6 +1,7 @@
 #include "dovrel/core/models/TweakValue.h"
 
 #include "dovrel/core/models/DecodingError.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -61,19 +62,13 @@ TEST(TweakValueTest, FormatFloatFollowsTheOneSystemFormat) {
 class CommaDecimalLocale {
   public:
     CommaDecimalLocale() {
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        std::string pattern = (base / "dovrel-locale-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            return;
-        }
-        folder_ = pattern;
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + folder_.string() + "/de_DE.UTF-8' >/dev/null 2>&1";
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + folder_.path().string() +
+                                    "/de_DE.UTF-8' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) {
             return;
         }
         previous_ = std::setlocale(LC_NUMERIC, nullptr);
-        setenv("LOCPATH", folder_.c_str(), 1);
+        setenv("LOCPATH", folder_.path().c_str(), 1);
         active_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     }
     ~CommaDecimalLocale() {
@@ -81,10 +76,6 @@ class CommaDecimalLocale {
             std::setlocale(LC_NUMERIC, previous_.c_str());
         }
         unsetenv("LOCPATH");
-        if (!folder_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder_, ignored);
-        }
     }
     CommaDecimalLocale(const CommaDecimalLocale&) = delete;
     CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
@@ -92,7 +83,7 @@ class CommaDecimalLocale {
     bool active() const { return active_; }
 
   private:
-    std::filesystem::path folder_;
+    test_support::TemporaryDirectory folder_;
     std::string previous_;
     bool active_ = false;
 };

@@ -3,7 +3,10 @@
 #include "dovrel/core/perapp/PerAppOverrideService.h"
 
 #include "dovrel/core/perapp/SystemPerAppDefaultsExecutor.h"
-#include "tests/dovrel/core/engine/ScopedTestHome.h"
+#include "tests/support/PlistFiles.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/ScopedTestHome.h"
+#include "tests/support/TextFiles.h"
 
 #include <plist/plist.h>
 
@@ -24,31 +27,18 @@ namespace dovrel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScopedEnvironmentVariable;
-using testing::ScopedTestHome;
-
-struct PlistDeleter {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<void, PlistDeleter>;
-
-enum class PlistFormat { xml, binary };
+using test_support::PlistFormat;
+using test_support::PlistPtr;
+using test_support::ScopedEnvironmentVariable;
+using test_support::ScopedTestHome;
+using test_support::writeFile;
 
 // A dictionary built by the caller, written as a property list file.
 void writePlist(const fs::path& path, const std::function<void(plist_t)>& fill,
                 PlistFormat format) {
     PlistPtr root(plist_new_dict());
     fill(root.get());
-    char* bytes = nullptr;
-    std::uint32_t length = 0;
-    if (format == PlistFormat::xml) {
-        plist_to_xml(root.get(), &bytes, &length);
-    } else {
-        plist_to_bin(root.get(), &bytes, &length);
-    }
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes, static_cast<std::streamsize>(length));
-    std::free(bytes);  // NOLINT: libplist hands out malloc'ed bytes
+    test_support::writePlistFile(path, root.get(), format);
 }
 
 void setString(plist_t dictionary, const char* key, const std::string& value) {
@@ -65,11 +55,6 @@ void setStrings(plist_t dictionary, const char* key, const std::vector<std::stri
         plist_array_append_item(array, plist_new_string(value.c_str()));
     }
     plist_dict_set_item(dictionary, key, array);
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 struct BundleInfo {

@@ -6,7 +6,10 @@
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
-#include "tests/dovrel/core/engine/ScopedTestHome.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/ScopedStandins.h"
+#include "tests/support/ScopedTestHome.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +25,8 @@
 namespace dovrel {
 namespace {
 
-using testing::ScopedEnvironmentVariable;
-using testing::ScopedTestHome;
+using test_support::ScopedEnvironmentVariable;
+using test_support::ScopedTestHome;
 using namespace std::chrono_literals;
 
 constexpr const char* kApp = "com.example.Notes";
@@ -54,9 +57,7 @@ class PerAppStandInTest : public ::testing::Test {
     }
 
     ScopedTestHome home_;
-    ScopedEnvironmentVariable defaultsPath_{"DOVREL_DEFAULTS_EXECUTABLE",
-                                            std::string(DOVREL_DEFAULTS_STANDIN_PATH)};
-    ScopedEnvironmentVariable noDelay_{"DOVREL_DEFAULTS_STANDIN_DELAY_MS", std::nullopt};
+    test_support::ScopedStandins standins_;
     SystemPerAppDefaultsExecutor executor_{generousTimeouts()};
 };
 
@@ -195,12 +196,7 @@ class PerAppScriptTest : public ::testing::Test {
     std::filesystem::path logPath() const { return home_.root() / "calls.log"; }
 
     std::vector<std::string> calls() const {
-        std::vector<std::string> lines;
-        std::ifstream file(logPath());
-        for (std::string line; std::getline(file, line);) {
-            lines.push_back(line);
-        }
-        return lines;
+        return test_support::linesOf(test_support::readFile(logPath()));
     }
 
     void failOn(const std::string& key, const std::string& text) {

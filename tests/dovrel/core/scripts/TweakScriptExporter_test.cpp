@@ -4,7 +4,8 @@
 #include "dovrel/core/models/ShellQuote.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
-#include "tests/dovrel/core/engine/ScopedTestHome.h"
+#include "tests/support/ScopedTestHome.h"
+#include "tests/support/TextFiles.h"
 
 #include <pwd.h>
 
@@ -30,14 +31,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Values = TweakScriptExporter::Values;
 
-std::vector<std::string> linesOf(const std::string& script) {
-    std::vector<std::string> lines;
-    std::istringstream stream(script);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using test_support::linesOf;
 
 TweakDescriptor descriptor(std::string id, TweakCategory category, std::string domain,
                            std::string key, TweakServiceTarget restart = TweakServiceTarget::none,
@@ -249,7 +243,7 @@ class ScriptRunTest : public ::testing::Test {
         EXPECT_THAT(names, ElementsAre("calls.log", "run.sh", "syntax.sh"));
     }
 
-    dovrel::testing::ScopedTestHome home_;
+    test_support::ScopedTestHome home_;
     fs::path fakes_;
     fs::path work_;
 };

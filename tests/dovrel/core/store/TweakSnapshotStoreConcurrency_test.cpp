@@ -4,6 +4,8 @@
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include "tests/dovrel/core/store/StoreTestSupport.h"
+#include "tests/support/ScopedTestHome.h"
+#include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +19,9 @@ namespace dovrel {
 namespace {
 
 using namespace store_testing;
+using test_support::readFile;
+using test_support::ScopedTestHome;
+using test_support::writeFile;
 
 constexpr int kWritesPerWriter = 60;
 
@@ -94,7 +99,7 @@ void runInTwoProcesses(const std::function<void()>& parent, const std::function<
 }
 
 TEST(TweakSnapshotStoreConcurrencyTest, TwoStoreObjectsWritingAtOnceLoseNothing) {
-    TemporaryHome home;
+    ScopedTestHome home;
     const fs::path folder = home.root() / "Dovrel";
     std::thread first([&] { runWriter(folder, "app"); });
     std::thread second([&] { runWriter(folder, "cli"); });
@@ -104,14 +109,14 @@ TEST(TweakSnapshotStoreConcurrencyTest, TwoStoreObjectsWritingAtOnceLoseNothing)
 }
 
 TEST(TweakSnapshotStoreConcurrencyTest, TwoProcessesWritingAtOnceLoseNothing) {
-    TemporaryHome home;
+    ScopedTestHome home;
     const fs::path folder = home.root() / "Dovrel";
     runInTwoProcesses([&] { runWriter(folder, "app"); }, [&] { runWriter(folder, "cli"); });
     expectNothingLost(folder, {"app", "cli"});
 }
 
 TEST(TweakSnapshotStoreConcurrencyTest, ThreadsSharingOneStoreLoseNothing) {
-    TemporaryHome home;
+    ScopedTestHome home;
     const fs::path folder = home.root() / "Dovrel";
     TweakSnapshotStore store(folder, 10000);
     std::vector<std::thread> threads;
@@ -129,9 +134,9 @@ TEST(TweakSnapshotStoreConcurrencyTest, ThreadsSharingOneStoreLoseNothing) {
 }
 
 TEST(TweakSnapshotStoreConcurrencyTest, ADamagedFileMetByTwoProcessesIsKeptOnceAndNothingIsLost) {
-    TemporaryHome home;
+    ScopedTestHome home;
     const fs::path folder = home.root() / "Dovrel";
-    writeText(folder / "history.json", "damaged history");
+    writeFile(folder / "history.json", "damaged history");
     runInTwoProcesses([&] { runWriter(folder, "app"); }, [&] { runWriter(folder, "cli"); });
 
     std::vector<std::string> kept;
@@ -141,7 +146,7 @@ TEST(TweakSnapshotStoreConcurrencyTest, ADamagedFileMetByTwoProcessesIsKeptOnceA
         }
     }
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(readText(folder / kept[0]), "damaged history");
+    EXPECT_EQ(readFile(folder / kept[0]), "damaged history");
     expectNothingLost(folder, {"app", "cli"});
 }
 

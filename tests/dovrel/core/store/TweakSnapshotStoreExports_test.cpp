@@ -3,6 +3,8 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/store/TweakSnapshotStoreError.h"
 #include "tests/dovrel/core/store/StoreTestSupport.h"
+#include "tests/support/ScopedTestHome.h"
+#include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +17,9 @@ namespace dovrel {
 namespace {
 
 using namespace store_testing;
+using test_support::readFile;
+using test_support::ScopedTestHome;
+using test_support::writeFile;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 
@@ -36,7 +41,7 @@ class TweakExportFilesTest : public ::testing::Test {
         store_ = std::make_unique<TweakSnapshotStore>(folder_, 500, options);
     }
 
-    TemporaryHome home_;
+    ScopedTestHome home_;
     fs::path folder_;
     std::deque<Uuid> scriptedUuids_;
     std::unique_ptr<TweakSnapshotStore> store_;
@@ -178,9 +183,9 @@ TEST_F(TweakExportFilesTest, RefusedSnapshotImportsWriteNothing) {
 
 TEST_F(TweakExportFilesTest, SnapshotFilesAreWrittenAndReadWhole) {
     const fs::path file = home_.root() / "trip.dovrel.json";
-    writeText(file, "an older export");
+    writeFile(file, "an older export");
     store_->exportSnapshot(notedSnapshot(), file);
-    EXPECT_EQ(readText(file), store_->exportSnapshotData(notedSnapshot()));
+    EXPECT_EQ(readFile(file), store_->exportSnapshotData(notedSnapshot()));
     EXPECT_EQ(fileNames(home_.root()).count("trip.dovrel.json"), 1u);
 
     EXPECT_EQ(store_->importSnapshot(file).name, "Trip");
@@ -242,7 +247,7 @@ TEST_F(TweakExportFilesTest, ProfileEnvelopeCarriesSchemaAppKindDateAndTheProfil
 
     const fs::path file = home_.root() / "work.dovrel-profile.json";
     store_->exportCustomProfile(profile, file);
-    EXPECT_EQ(readText(file), text);
+    EXPECT_EQ(readFile(file), text);
     EXPECT_FALSE(fs::exists(folder_));
 }
 
@@ -268,7 +273,7 @@ TEST_F(TweakExportFilesTest, AnImportedProfileIsRebuiltAsACustomProfile) {
 
     // The file form reads the same bytes.
     const fs::path file = home_.root() / "in.json";
-    writeText(file, bareProfile("other"));
+    writeFile(file, bareProfile("other"));
     EXPECT_EQ(store_->importCustomProfile(file, testCatalog()).id, "other");
 }
 

@@ -2,6 +2,8 @@
 
 #include "dovrel/core/store/TweakSnapshotStoreError.h"
 #include "tests/dovrel/core/store/StoreTestSupport.h"
+#include "tests/support/ScopedTestHome.h"
+#include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +17,9 @@ namespace dovrel {
 namespace {
 
 using namespace store_testing;
+using test_support::readFile;
+using test_support::ScopedTestHome;
+using test_support::writeFile;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -39,13 +44,13 @@ class TweakSnapshotStoreTest : public ::testing::Test {
 
     std::vector<std::string> snapshotNamesInFile() const {
         std::vector<std::string> names;
-        for (const auto& element : nlohmann::json::parse(readText(folder_ / "snapshots.json"))) {
+        for (const auto& element : nlohmann::json::parse(readFile(folder_ / "snapshots.json"))) {
             names.push_back(element.at("name").get<std::string>());
         }
         return names;
     }
 
-    TemporaryHome home_;
+    ScopedTestHome home_;
     fs::path folder_;
     WarningLog warnings_;
     std::unique_ptr<TweakSnapshotStore> store_ = makeStore();
@@ -70,7 +75,7 @@ std::vector<std::string> ids(const std::vector<TweakProfile>& profiles) {
 // --- Folder, reads and writes ---------------------------------------------------------------
 
 TEST(TweakSnapshotStoreFolderTest, FreshUserReadsEmptyAndTheFirstWriteCreatesTheDataFolder) {
-    TemporaryHome home;
+    ScopedTestHome home;
     TweakSnapshotStore store;
     const fs::path expected = home.dataHome() / "Fennimor" / "Dovrel";
     EXPECT_EQ(store.baseDirectory(), expected);
@@ -84,7 +89,7 @@ TEST(TweakSnapshotStoreFolderTest, FreshUserReadsEmptyAndTheFirstWriteCreatesThe
     EXPECT_FALSE(fs::exists(home.dataHome() / "Fennimor")) << "reads must create nothing";
 
     store.saveSnapshot(snapshot("First", 0));
-    const auto stored = nlohmann::json::parse(readText(expected / "snapshots.json"));
+    const auto stored = nlohmann::json::parse(readFile(expected / "snapshots.json"));
     ASSERT_TRUE(stored.is_array());
     EXPECT_EQ(stored.size(), 1u);
 }
@@ -95,7 +100,7 @@ TEST_F(TweakSnapshotStoreTest, WritesPrettyPrintedJsonWithSortedKeysAndWholeSeco
     record.previousValue = TweakValue::makeFloat(0.5);
     store_->appendHistory({record});
 
-    const std::string text = readText(folder_ / "history.json");
+    const std::string text = readFile(folder_ / "history.json");
     EXPECT_THAT(text, HasSubstr("\n    \"id\"")) << "one member per line, indented";
     EXPECT_THAT(text, HasSubstr("\"timestamp\": \"2025-03-01T09:30:00Z\""));
     const std::vector<std::string> keysInOrder = {
@@ -113,10 +118,10 @@ TEST_F(TweakSnapshotStoreTest, WritesPrettyPrintedJsonWithSortedKeysAndWholeSeco
 }
 
 TEST_F(TweakSnapshotStoreTest, AFileInTheWayOfTheFolderFailsTheWriteWithTheFileSystemError) {
-    writeText(folder_, "not a folder");
+    writeFile(folder_, "not a folder");
     EXPECT_THROW(store_->appendHistory({changeRecord("dock.autohide", 1)}), fs::filesystem_error);
     EXPECT_THROW(store_->saveSnapshot(snapshot("S", 0)), fs::filesystem_error);
-    EXPECT_EQ(readText(folder_), "not a folder");
+    EXPECT_EQ(readFile(folder_), "not a folder");
 }
 
 TEST_F(TweakSnapshotStoreTest, LeavesNoTemporaryFilesBehind) {
@@ -171,7 +176,7 @@ TEST_F(TweakSnapshotStoreTest, RemovingBaselineEntriesIsExplicit) {
 TEST_F(TweakSnapshotStoreTest, BaselineFileIsAnObjectKeyedByTweakId) {
     store_->mergeOriginalBaseline(
         {{"z.last", TweakValue::makeString("x")}, {"a.first", TweakValue::makeInt(3)}});
-    const std::string text = readText(folder_ / "baseline.json");
+    const std::string text = readFile(folder_ / "baseline.json");
     const auto document = nlohmann::json::parse(text);
     EXPECT_EQ(document, nlohmann::json::parse(R"({"a.first": {"intValue": 3, "type": "int"},
                                                  "z.last": {"stringValue": "x", "type": "string"}})"));
@@ -231,7 +236,7 @@ TEST_F(TweakSnapshotStoreTest, ClearHistoryWritesAnEmptyListAndLeavesTheRestAlon
     store_->appendHistory({changeRecord("x", 1)});
     store_->saveSnapshot(snapshot("S", 0));
     store_->clearHistory();
-    EXPECT_EQ(nlohmann::json::parse(readText(folder_ / "history.json")), nlohmann::json::array());
+    EXPECT_EQ(nlohmann::json::parse(readFile(folder_ / "history.json")), nlohmann::json::array());
     EXPECT_TRUE(store_->loadHistory().empty());
     EXPECT_EQ(store_->loadSnapshots().size(), 1u);
 }
@@ -277,7 +282,7 @@ TEST_F(TweakSnapshotStoreTest, SnapshotNamesAreStoredAsGiven) {
 TEST_F(TweakSnapshotStoreTest, DeletingSnapshots) {
     const Uuid id = Uuid::random();
     store_->deleteSnapshot(id);
-    EXPECT_EQ(nlohmann::json::parse(readText(folder_ / "snapshots.json")), nlohmann::json::array())
+    EXPECT_EQ(nlohmann::json::parse(readFile(folder_ / "snapshots.json")), nlohmann::json::array())
         << "an unknown id on a missing file still writes an empty list";
 
     store_->saveSnapshot(snapshot("Keep", 1));
@@ -298,7 +303,7 @@ TEST_F(TweakSnapshotStoreTest, ProfilesAreReplacedInPlaceAndDeletedIgnoringCase)
     EXPECT_THAT(ids(profiles), ElementsAre("play", "Work"));
     EXPECT_EQ(profiles[1].nameEN, "Renamed");
 
-    writeText(
+    writeFile(
         folder_ / "custom-profiles.json",
         nlohmann::json::array({customProfile("work"), customProfile("x"), customProfile("Work")})
             .dump());
@@ -464,8 +469,8 @@ std::vector<DamagedFileCase> damagedFileCases() {
 }
 
 TEST_F(TweakSnapshotStoreTest, TheDamagedRowsStartFromRecordsThatRead) {
-    writeText(folder_ / "history.json", "[" + kValidRecord + "]");
-    writeText(folder_ / "snapshots.json", "[" + kValidSnapshot + "]");
+    writeFile(folder_ / "history.json", "[" + kValidRecord + "]");
+    writeFile(folder_ / "snapshots.json", "[" + kValidSnapshot + "]");
     EXPECT_EQ(store_->loadHistory().size(), 1u);
     EXPECT_EQ(store_->loadSnapshots().size(), 1u);
 }
@@ -474,39 +479,39 @@ TEST_F(TweakSnapshotStoreTest, ADamagedFileReadsEmptyAndIsKeptAsideBeforeTheNext
     for (const DamagedFileCase& c : damagedFileCases()) {
         SCOPED_TRACE(std::string(c.label) + " in " + c.file);
         fs::remove_all(folder_);
-        writeText(folder_ / c.file, c.content);
+        writeFile(folder_ / c.file, c.content);
         const std::size_t warningsBefore = warnings_.messages().size();
 
         EXPECT_TRUE(c.readsEmpty(*store_));
-        EXPECT_EQ(readText(folder_ / c.file), c.content) << "a read changes nothing";
+        EXPECT_EQ(readFile(folder_ / c.file), c.content) << "a read changes nothing";
         EXPECT_EQ(warnings_.messages().size(), warningsBefore) << "reads stay silent";
 
         c.write(*store_);
         const fs::path kept = folder_ / (std::string(c.file) + ".corrupt-20250301T093000Z");
         ASSERT_TRUE(fs::exists(kept));
-        EXPECT_EQ(readText(kept), c.content);
+        EXPECT_EQ(readFile(kept), c.content);
         ASSERT_EQ(warnings_.messages().size(), warningsBefore + 1);
         EXPECT_THAT(warnings_.messages().back(), HasSubstr(kept.filename().string()));
-        EXPECT_TRUE(nlohmann::json::accept(readText(folder_ / c.file))) << "the new file is whole";
+        EXPECT_TRUE(nlohmann::json::accept(readFile(folder_ / c.file))) << "the new file is whole";
     }
 }
 
 TEST_F(TweakSnapshotStoreTest, WritesAfterASetAsideKeepTheNewDataAndEveryEarlierCopy) {
-    writeText(folder_ / "history.json", "damaged one");
+    writeFile(folder_ / "history.json", "damaged one");
     store_->appendHistory({changeRecord("x", 1, "first")});
     store_->appendHistory({changeRecord("x", 1, "second")});
     EXPECT_THAT(historySources(), ElementsAre("second", "first"));
 
-    writeText(folder_ / "history.json", "damaged two");  // within the same second
+    writeFile(folder_ / "history.json", "damaged two");  // within the same second
     store_->appendHistory({changeRecord("x", 1, "third")});
     EXPECT_THAT(historySources(), ElementsAre("third"));
-    EXPECT_EQ(readText(folder_ / "history.json.corrupt-20250301T093000Z"), "damaged one");
-    EXPECT_EQ(readText(folder_ / "history.json.corrupt-20250301T093000Z-2"), "damaged two");
+    EXPECT_EQ(readFile(folder_ / "history.json.corrupt-20250301T093000Z"), "damaged one");
+    EXPECT_EQ(readFile(folder_ / "history.json.corrupt-20250301T093000Z-2"), "damaged two");
     EXPECT_EQ(warnings_.messages().size(), 2u);
 }
 
 TEST_F(TweakSnapshotStoreTest, AnEmptyFileHoldsNothingToKeepAndIsSimplyReplaced) {
-    writeText(folder_ / "history.json", "");
+    writeFile(folder_ / "history.json", "");
     EXPECT_TRUE(store_->loadHistory().empty());
     store_->appendHistory({changeRecord("x", 1, "new")});
     EXPECT_THAT(historySources(), ElementsAre("new"));
@@ -518,18 +523,18 @@ TEST_F(TweakSnapshotStoreTest, AFileThatCannotBeReadFailsTheWriteAndStaysInPlace
     // A folder where the file should be: opening works, reading does not (also for root, which
     // file modes would not stop).
     fs::create_directories(folder_ / "history.json");
-    writeText(folder_ / "history.json" / "inside", "kept");
+    writeFile(folder_ / "history.json" / "inside", "kept");
     EXPECT_TRUE(store_->loadHistory().empty());
     EXPECT_THROW(store_->appendHistory({changeRecord("x", 1)}), fs::filesystem_error);
-    EXPECT_EQ(readText(folder_ / "history.json" / "inside"), "kept");
+    EXPECT_EQ(readFile(folder_ / "history.json" / "inside"), "kept");
     EXPECT_EQ(fileNames(folder_), (std::set<std::string>{".lock", "history.json"}));
     EXPECT_TRUE(warnings_.messages().empty());
 }
 
 TEST_F(TweakSnapshotStoreTest, AnotherFilesDamageDoesNotStopAWrite) {
-    writeText(folder_ / "baseline.json", "damaged");
+    writeFile(folder_ / "baseline.json", "damaged");
     store_->appendHistory({changeRecord("x", 1, "new")});
-    EXPECT_EQ(readText(folder_ / "baseline.json"), "damaged") << "only the written file is checked";
+    EXPECT_EQ(readFile(folder_ / "baseline.json"), "damaged") << "only the written file is checked";
     EXPECT_THAT(historySources(), ElementsAre("new"));
 }
 

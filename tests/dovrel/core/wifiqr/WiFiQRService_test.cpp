@@ -5,7 +5,7 @@
 
 #include "dovrel/core/wifiqr/WiFiQRError.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
-#include "tests/dovrel/core/engine/ScopedTestHome.h"
+#include "tests/support/ScopedTestHome.h"
 
 #include <nlohmann/json.hpp>
 
@@ -218,7 +218,7 @@ class WiFiQRDecodeTest : public ::testing::Test {
         return text;
     }
 
-    testing::ScopedTestHome home_;
+    test_support::ScopedTestHome home_;
     int count_ = 0;
 };
 

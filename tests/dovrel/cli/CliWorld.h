@@ -1,63 +1,25 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "tests/dovrel/cli/DataChangedCounter.h"
+#include "tests/support/ScopedStandins.h"
+#include "tests/support/ScopedTestHome.h"
+#include "tests/support/SessionBusDaemon.h"
+#include "tests/support/TextFiles.h"
 
-#include <systemd/sd-bus.h>
-#include <sys/types.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace dovrel_cli_test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TemporaryFolder {
-  public:
-    TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder();
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-// A private D-Bus session bus (its own dbus-daemon) with an observer that counts the
-// data-changed signals the tool posts. One per test, so tests running at the same time never
-// see each other's signals.
-class PrivateSessionBus {
-  public:
-    explicit PrivateSessionBus(const std::filesystem::path& folder);
-    PrivateSessionBus(const PrivateSessionBus&) = delete;
-    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
-    ~PrivateSessionBus();
-
-    const std::string& address() const { return address_; }
-
-    // The data-changed signals for Dovrel received since the last call. Before counting it waits
-    // until every connection that joined the bus meanwhile has left again, so all that a finished
-    // child sent has been delivered.
-    int takeDataChangedCount();
-
-  private:
-    static int onPosted(sd_bus_message* message, void* self, sd_bus_error* error);
-    static int onNameOwnerChanged(sd_bus_message* message, void* self, sd_bus_error* error);
-    void drain();
-
-    pid_t daemon_ = -1;
-    std::string address_;
-    sd_bus* bus_ = nullptr;
-    std::string ownName_;
-    int dataChangedCount_ = 0;
-    std::set<std::string> joined_;
-    std::set<std::string> left_;
-};
+using test_support::defaultsStandinPath;
+using test_support::killallStandinPath;
+using test_support::linesOf;
+using test_support::readFile;
 
 struct RunResult {
     int status = -1;  // the exit status; -1 when a signal ended the program
@@ -67,13 +29,14 @@ struct RunResult {
 };
 
 // A user's world for the tool: temporary home, XDG folders, preference root, the built stand-ins
-// and a private session bus. Every program it runs sees only that.
+// and a private session bus with a counter of the data-changed signals. Every program it runs sees
+// only that; tests running at the same time never see each other's signals.
 class CliWorld {
   public:
     CliWorld();
 
-    const std::filesystem::path& home() const { return home_.path(); }
-    std::filesystem::path preferences() const { return home() / "prefs"; }
+    std::filesystem::path home() const { return home_.home(); }
+    std::filesystem::path preferences() const { return home_.preferences(); }
     std::filesystem::path dataFolder() const;  // <XDG_DATA_HOME>/Fennimor/Dovrel
 
     // Sets (or with nullopt removes) a variable for every later run.
@@ -99,20 +62,19 @@ class CliWorld {
     void writeFile(const std::filesystem::path& file, const std::string& bytes) const;
 
   private:
+    RunResult runWithOutput(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::optional<std::filesystem::path>& standardOutput);
     std::vector<std::string> environment() const;
 
-    TemporaryFolder home_;
-    PrivateSessionBus bus_;
+    test_support::ScopedTestHome home_;
+    test_support::SessionBusDaemon bus_;
+    DataChangedCounter dataChanged_{bus_.address()};
     std::map<std::string, std::string> variables_;
 };
 
-std::string readFile(const std::filesystem::path& file);
-std::vector<std::string> lines(const std::string& text);
 // The one JSON line a command wrote, parsed; fails the test when the text is not exactly one line.
 nlohmann::json parseJSONLine(const std::string& text);
 
 std::string dovrelPath();
-std::string defaultsStandinPath();
-std::string killallStandinPath();
 
 }  // namespace dovrel_cli_test

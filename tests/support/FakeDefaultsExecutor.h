@@ -33,34 +33,35 @@ inline void PrintTo(const DefaultsReadResult& result, std::ostream* out) {
 
 }  // namespace dovrel
 
-namespace dovrel::testing {
+namespace test_support {
 
-// User defaults in memory, for tests of what sits above the executor (the engine, hot corners).
-// It records every call, can be told to refuse a protected container, to fail a read like a
-// time-out, to fail a write, delete or restart with a chosen error, and to take time per call
-// so that tests can see how many reads run at once. Safe to use from several threads.
+// User defaults in memory, for tests of what sits above the executor (the engine, hot corners). It
+// records every call, can be told to refuse a protected container, to fail a read like a time-out,
+// to fail a write, delete or restart with a chosen error, and to take time per call so that tests
+// can see how many reads run at once. Safe to use from several threads.
 //
-// Reads convert the stored value the way `defaults read` output is converted (a stored int 1
-// read as a bool is true), identifiers are checked as the system executor checks them, and
-// writing `unset` deletes.
-class FakeDefaultsExecutor : public DefaultsExecuting {
+// Reads convert the stored value the way `defaults read` output is converted (a stored int 1 read
+// as a bool is true), identifiers are checked as the system executor checks them, and writing
+// `unset` deletes.
+class FakeDefaultsExecutor : public dovrel::DefaultsExecuting {
   public:
     enum class Operation { read, readDomain, write, deleteKey, restartService };
 
     struct Call {
         Operation operation = Operation::read;
         std::string domain;
-        std::string key;   // every requested key of a readDomain, joined with ","
-        TweakValue value;  // write only
+        std::string key;           // every requested key of a readDomain, joined with ","
+        dovrel::TweakValue value;  // write only
         bool useCurrentHost = false;
-        TweakServiceTarget target = TweakServiceTarget::none;  // restartService only
+        dovrel::TweakServiceTarget target =
+            dovrel::TweakServiceTarget::none;  // restartService only
 
         friend bool operator==(const Call&, const Call&) = default;
     };
 
     // --- Stored values
 
-    void set(const std::string& domain, const std::string& key, TweakValue value,
+    void set(const std::string& domain, const std::string& key, dovrel::TweakValue value,
              bool useCurrentHost = false) {
         std::lock_guard lock(mutex_);
         if (value.isUnset()) {
@@ -71,17 +72,18 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
     }
 
     // Absent when the key is not stored.
-    std::optional<TweakValue> stored(const std::string& domain, const std::string& key,
-                                     bool useCurrentHost = false) const {
+    std::optional<dovrel::TweakValue> stored(const std::string& domain, const std::string& key,
+                                             bool useCurrentHost = false) const {
         std::lock_guard lock(mutex_);
         const auto found = values_.find({domain, useCurrentHost, key});
-        return found == values_.end() ? std::nullopt : std::optional<TweakValue>(found->second);
+        return found == values_.end() ? std::nullopt
+                                      : std::optional<dovrel::TweakValue>(found->second);
     }
 
     // --- Scripted faults
 
-    // Like a protected container without Full Disk Access: reads are not read, writes and
-    // deletes throw containerPermissionDenied.
+    // Like a protected container without Full Disk Access: reads are not read, writes and deletes
+    // throw containerPermissionDenied.
     void denyDomain(const std::string& domain) {
         std::lock_guard lock(mutex_);
         deniedDomains_.insert(domain);
@@ -93,11 +95,11 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
     }
     // Writes and deletes of the key (every key of the domain when `key` is empty) throw `error`.
     void failChanges(const std::string& domain, const std::string& key,
-                     DefaultsExecutorError error) {
+                     dovrel::DefaultsExecutorError error) {
         std::lock_guard lock(mutex_);
         changeErrors_.insert_or_assign({domain, key}, std::move(error));
     }
-    void failRestart(TweakServiceTarget target, DefaultsExecutorError error) {
+    void failRestart(dovrel::TweakServiceTarget target, dovrel::DefaultsExecutorError error) {
         std::lock_guard lock(mutex_);
         restartErrors_.insert_or_assign(target, std::move(error));
     }
@@ -106,8 +108,8 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
         std::lock_guard lock(mutex_);
         readLatency_ = latency;
     }
-    // Called by every read and readDomain while it counts as in progress (no lock held), so a
-    // test can hold reads back, for example on a std::latch, to see how many run at once.
+    // Called by every read and readDomain while it counts as in progress (no lock held), so a test
+    // can hold reads back, for example on a std::latch, to see how many run at once.
     void setReadHook(std::function<void()> hook) {
         std::lock_guard lock(mutex_);
         readHook_ = std::move(hook);
@@ -137,37 +139,42 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
     }
 
   protected:
-    DefaultsReadResult performRead(const std::string& domain, const std::string& key,
-                                   const TweakValueType& expectedType,
-                                   bool useCurrentHost) const override {
-        DefaultsCommandLine::validateIdentifier(domain);
-        DefaultsCommandLine::validateIdentifier(key);
-        record({Operation::read, domain, key, {}, useCurrentHost, TweakServiceTarget::none});
+    dovrel::DefaultsReadResult performRead(const std::string& domain, const std::string& key,
+                                           const dovrel::TweakValueType& expectedType,
+                                           bool useCurrentHost) const override {
+        dovrel::DefaultsCommandLine::validateIdentifier(domain);
+        dovrel::DefaultsCommandLine::validateIdentifier(key);
+        record(
+            {Operation::read, domain, key, {}, useCurrentHost, dovrel::TweakServiceTarget::none});
         const ReadInProgress reading(*this);
         std::lock_guard lock(mutex_);
         return lookUp(domain, key, expectedType, useCurrentHost);
     }
 
-    DefaultsDomainValues performReadDomain(const std::string& domain,
-                                           const std::vector<DefaultsKeyRequest>& keys,
-                                           bool useCurrentHost) const override {
+    dovrel::DefaultsDomainValues performReadDomain(
+        const std::string& domain, const std::vector<dovrel::DefaultsKeyRequest>& keys,
+        bool useCurrentHost) const override {
         if (keys.empty()) {
             return {};
         }
         try {
-            DefaultsCommandLine::validateIdentifier(domain);
-        } catch (const DefaultsExecutorError&) {
+            dovrel::DefaultsCommandLine::validateIdentifier(domain);
+        } catch (const dovrel::DefaultsExecutorError&) {
             return {};
         }
         std::string joined;
         for (const auto& request : keys) {
             joined += (joined.empty() ? "" : ",") + request.key;
         }
-        record(
-            {Operation::readDomain, domain, joined, {}, useCurrentHost, TweakServiceTarget::none});
+        record({Operation::readDomain,
+                domain,
+                joined,
+                {},
+                useCurrentHost,
+                dovrel::TweakServiceTarget::none});
         const ReadInProgress reading(*this);
         std::lock_guard lock(mutex_);
-        DefaultsDomainValues results;
+        dovrel::DefaultsDomainValues results;
         for (const auto& request : keys) {
             results.insert_or_assign(
                 request.key, lookUp(domain, request.key, request.expectedType, useCurrentHost));
@@ -175,11 +182,12 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
         return results;
     }
 
-    void performWrite(const std::string& domain, const std::string& key, const TweakValue& value,
-                      bool useCurrentHost) const override {
-        DefaultsCommandLine::validateIdentifier(domain);
-        DefaultsCommandLine::validateIdentifier(key);
-        record({Operation::write, domain, key, value, useCurrentHost, TweakServiceTarget::none});
+    void performWrite(const std::string& domain, const std::string& key,
+                      const dovrel::TweakValue& value, bool useCurrentHost) const override {
+        dovrel::DefaultsCommandLine::validateIdentifier(domain);
+        dovrel::DefaultsCommandLine::validateIdentifier(key);
+        record({Operation::write, domain, key, value, useCurrentHost,
+                dovrel::TweakServiceTarget::none});
         std::lock_guard lock(mutex_);
         throwChangeError(domain, key);
         if (value.isUnset()) {
@@ -191,16 +199,21 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
 
     void performDelete(const std::string& domain, const std::string& key,
                        bool useCurrentHost) const override {
-        DefaultsCommandLine::validateIdentifier(domain);
-        DefaultsCommandLine::validateIdentifier(key);
-        record({Operation::deleteKey, domain, key, {}, useCurrentHost, TweakServiceTarget::none});
+        dovrel::DefaultsCommandLine::validateIdentifier(domain);
+        dovrel::DefaultsCommandLine::validateIdentifier(key);
+        record({Operation::deleteKey,
+                domain,
+                key,
+                {},
+                useCurrentHost,
+                dovrel::TweakServiceTarget::none});
         std::lock_guard lock(mutex_);
         throwChangeError(domain, key);
         values_.erase({domain, useCurrentHost, key});
     }
 
-    void performRestartService(TweakServiceTarget target) const override {
-        if (target == TweakServiceTarget::none) {
+    void performRestartService(dovrel::TweakServiceTarget target) const override {
+        if (target == dovrel::TweakServiceTarget::none) {
             return;
         }
         record({Operation::restartService, {}, {}, {}, false, target});
@@ -249,45 +262,46 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
     }
 
     // What `defaults read` would print for the stored value.
-    static std::string printed(const TweakValue& value) {
+    static std::string printed(const dovrel::TweakValue& value) {
         switch (value.kind()) {
-            case TweakValue::Kind::boolean:
+            case dovrel::TweakValue::Kind::boolean:
                 return *value.boolValue() ? "1" : "0";
-            case TweakValue::Kind::integer:
+            case dovrel::TweakValue::Kind::integer:
                 return std::to_string(*value.intValue());
-            case TweakValue::Kind::floating: {
+            case dovrel::TweakValue::Kind::floating: {
                 std::array<char, 64> buffer{};
                 const auto end =
                     std::to_chars(buffer.data(), buffer.data() + buffer.size(), *value.floatValue())
                         .ptr;
                 return std::string(buffer.data(), end);
             }
-            case TweakValue::Kind::string:
+            case dovrel::TweakValue::Kind::string:
                 return *value.stringValue();
-            case TweakValue::Kind::unset:
+            case dovrel::TweakValue::Kind::unset:
                 break;
         }
         return {};
     }
 
     // Called with the lock held.
-    DefaultsReadResult lookUp(const std::string& domain, const std::string& key,
-                              const TweakValueType& expectedType, bool useCurrentHost) const {
+    dovrel::DefaultsReadResult lookUp(const std::string& domain, const std::string& key,
+                                      const dovrel::TweakValueType& expectedType,
+                                      bool useCurrentHost) const {
         if (deniedDomains_.count(domain) != 0 || unreadableKeys_.count({domain, key}) != 0) {
-            return DefaultsReadResult::notRead();
+            return dovrel::DefaultsReadResult::notRead();
         }
         const auto found = values_.find({domain, useCurrentHost, key});
         if (found == values_.end()) {
-            return DefaultsReadResult::read(TweakValue::makeUnset());
+            return dovrel::DefaultsReadResult::read(dovrel::TweakValue::makeUnset());
         }
-        return DefaultsReadResult::read(
-            DefaultsOutputParsing::parseOutput(printed(found->second), expectedType));
+        return dovrel::DefaultsReadResult::read(
+            dovrel::DefaultsOutputParsing::parseOutput(printed(found->second), expectedType));
     }
 
     // Called with the lock held.
     void throwChangeError(const std::string& domain, const std::string& key) const {
         if (deniedDomains_.count(domain) != 0) {
-            throw DefaultsExecutorError::containerPermissionDenied(domain, key);
+            throw dovrel::DefaultsExecutorError::containerPermissionDenied(domain, key);
         }
         for (const auto& candidate : {key, std::string()}) {
             if (const auto found = changeErrors_.find({domain, candidate});
@@ -298,16 +312,16 @@ class FakeDefaultsExecutor : public DefaultsExecuting {
     }
 
     mutable std::mutex mutex_;
-    mutable std::map<StoreKey, TweakValue> values_;
+    mutable std::map<StoreKey, dovrel::TweakValue> values_;
     mutable std::vector<Call> calls_;
     mutable int concurrentReads_ = 0;
     mutable int maxConcurrentReads_ = 0;
     std::set<std::string> deniedDomains_;
     std::set<std::pair<std::string, std::string>> unreadableKeys_;
-    std::map<std::pair<std::string, std::string>, DefaultsExecutorError> changeErrors_;
-    std::map<TweakServiceTarget, DefaultsExecutorError> restartErrors_;
+    std::map<std::pair<std::string, std::string>, dovrel::DefaultsExecutorError> changeErrors_;
+    std::map<dovrel::TweakServiceTarget, dovrel::DefaultsExecutorError> restartErrors_;
     std::chrono::milliseconds readLatency_{0};
     std::function<void()> readHook_;
 };
 
-}  // namespace dovrel::testing
+}  // namespace test_support

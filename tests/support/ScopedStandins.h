@@ -1,0 +1,41 @@
+#pragma once
+
+// The built `defaults` and `killall` stand-ins. A test or benchmark that includes this header is
+// wired to them by dovrel_use_standins() in its CMakeLists.txt, which builds them first and hands
+// over their paths.
+
+#include "tests/support/ScopedEnvironmentVariable.h"
+
+#include <optional>
+#include <string>
+
+#if !defined(DOVREL_DEFAULTS_STANDIN_PATH) || !defined(DOVREL_KILLALL_STANDIN_PATH)
+#error "call dovrel_use_standins() for this target in its CMakeLists.txt"
+#endif
+
+namespace test_support {
+
+inline std::string defaultsStandinPath() {
+    return DOVREL_DEFAULTS_STANDIN_PATH;
+}
+
+inline std::string killallStandinPath() {
+    return DOVREL_KILLALL_STANDIN_PATH;
+}
+
+// Makes the system executors run the built stand-ins while it lives (DOVREL_DEFAULTS_EXECUTABLE and
+// DOVREL_KILLALL_EXECUTABLE), with the stand-in's artificial delay switched off whatever the
+// surrounding environment asked for.
+class ScopedStandins {
+  public:
+    ScopedStandins() = default;
+    ScopedStandins(const ScopedStandins&) = delete;
+    ScopedStandins& operator=(const ScopedStandins&) = delete;
+
+  private:
+    ScopedEnvironmentVariable defaults_{"DOVREL_DEFAULTS_EXECUTABLE", defaultsStandinPath()};
+    ScopedEnvironmentVariable killall_{"DOVREL_KILLALL_EXECUTABLE", killallStandinPath()};
+    ScopedEnvironmentVariable noDelay_{"DOVREL_DEFAULTS_STANDIN_DELAY_MS", std::nullopt};
+};
+
+}  // namespace test_support
