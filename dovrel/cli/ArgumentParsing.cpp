@@ -48,7 +48,8 @@ std::optional<TweakValue> parseInteger(const std::string& text) {
     if (magnitude.empty() || !std::all_of(magnitude.begin(), magnitude.end(), isDigit)) {
         return std::nullopt;
     }
-    const std::string digits = (negative ? "-" : "") + std::string(magnitude);
+    std::string digits = negative ? "-" : "";
+    digits.append(magnitude);
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size()) {

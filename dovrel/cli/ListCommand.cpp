@@ -77,9 +77,12 @@ void ListCommand::execute(Invocation& invocation) const {
     }
     std::string text;
     for (const TweakDescriptor* tweak : tweaks) {
-        text += "[" + std::string(rawValue(tweak->category)) + "] " + tweak->id + " — " +
-                tweak->titleEN + " (recommended: " + tweak->recommendedValue.compactDisplay() +
-                ")\n";
+        // Appended piece by piece: GCC 12 at -O3 misreads a long operator+ chain that starts
+        // with a literal as an overlapping copy (-Wrestrict).
+        text.append("[").append(rawValue(tweak->category)).append("] ");
+        text.append(tweak->id).append(" — ").append(tweak->titleEN);
+        text.append(" (recommended: ").append(tweak->recommendedValue.compactDisplay());
+        text.append(")\n");
     }
     invocation.printText(text);
 }
