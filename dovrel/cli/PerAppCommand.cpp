@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -55,6 +56,14 @@ std::string describe(const std::optional<bool>& value) {
     return *value ? "true" : "false";
 }
 
+// A value option counts only with a value after it.
+bool changeRequested(const Invocation& invocation) {
+    return invocation.hasFlag("--reset") ||
+           std::any_of(kValueFlags.begin(), kValueFlags.end(), [&](const std::string& flag) {
+               return invocation.option(flag).has_value();
+           });
+}
+
 // The steps run in a fixed order, each only when asked for; a failing step ends the command and
 // leaves the earlier ones done.
 void applyOverrides(const Invocation& invocation, const PerAppDefaultsExecuting& executor,
@@ -99,7 +108,13 @@ void PerAppCommand::execute(Invocation& invocation) const {
     }
     const std::string& bundleIdentifier = positionals.front();
     const SystemPerAppDefaultsExecutor executor;
-    applyOverrides(invocation, executor, bundleIdentifier);
+    if (changeRequested(invocation)) {
+        applyOverrides(invocation, executor, bundleIdentifier);
+    } else {
+        // The state read back shows every refused identifier and every locked container as an
+        // application without overrides; a change would be refused, so the look is refused too.
+        executor.verifyAccess(bundleIdentifier);
+    }
 
     const PerAppOverrideState state = executor.readState(bundleIdentifier);
     const std::string summary = "Per-app overrides for " + bundleIdentifier +

@@ -1,6 +1,8 @@
 #include "dovrel/core/engine/TweakEngine.h"
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "dovrel/core/engine/ScreenshotLocation.h"
+#include "dovrel/core/models/DefaultsTextProblem.h"
 #include "dovrel/core/models/WarningSink.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/text/PelmUnicode.h"
@@ -59,6 +61,27 @@ TweakChangeRecord makeRecord(const std::string& tweakId, const TweakValue& previ
                              const TweakValue& value, const std::string& source) {
     return TweakChangeRecord{
         Uuid::random(), tweakId, previous, value, std::chrono::system_clock::now(), source};
+}
+
+// What the type checks leave open for a text, in restores too: a stored profile, snapshot or
+// baseline may hold a text that no `defaults` argument can carry, and the screenshot folder is
+// created before it is written, so it must name a folder of ours.
+void validateText(const std::string& text, const TweakDescriptor& descriptor) {
+    if (const auto problem = defaultsTextProblem(text)) {
+        throw DefaultsExecutorError::invalidValue(
+            describeDefaultsTextProblem(*problem, descriptor.id));
+    }
+    if (ScreenshotLocation::isScreenshotFolderSetting(descriptor.domain, descriptor.key,
+                                                      descriptor.useCurrentHost) &&
+        !ScreenshotLocation::acceptedScreenshotFolder(text)) {
+        throw DefaultsExecutorError::invalidValue(pelm::pelmText(
+            "the folder for '" + descriptor.id +
+                "' must be an absolute path, or begin with \"~/\", without \"..\": '" + text + "'.",
+            "'" + descriptor.id +
+                "' klasörü mutlak bir yol olmalı ya da \"~/\" ile başlamalı ve \"..\" "
+                "içermemeli: '" +
+                text + "'."));
+    }
 }
 
 // The kind a value needs to be one of a choice's options, whatever the option list says.
@@ -329,6 +352,7 @@ void TweakEngine::validateWith(const TweakValue& value, const TweakDescriptor& d
             if (value.kind() != TweakValue::Kind::string) {
                 throw TweakEngineError::typeMismatch(id, "string");
             }
+            validateText(*value.stringValue(), descriptor);
             return;
         case TweakValueType::Kind::choice: {
             const bool valid = validation == Validation::full
@@ -338,6 +362,9 @@ void TweakEngine::validateWith(const TweakValue& value, const TweakDescriptor& d
                                           std::isfinite(*value.floatValue()));
             if (!valid) {
                 throw TweakEngineError::invalidChoice(id);
+            }
+            if (const auto text = value.stringValue()) {
+                validateText(*text, descriptor);
             }
             return;
         }

@@ -98,7 +98,10 @@ class TweakEngine {
     TweakEngineStateSnapshot currentState() const;
     // Only the cached live values of currentState(), without reading the store's files.
     std::map<std::string, TweakValue> liveValues() const;
-    // Throws the TweakEngineError of the first failed check.
+    // Throws the TweakEngineError of the first failed check. A text of the right kind that no
+    // `defaults` argument can carry (a NUL, more than kMaximumDefaultsTextLength bytes), or a
+    // screenshot folder that ScreenshotLocation does not accept, throws
+    // DefaultsExecutorError::invalidValue.
     static void validate(const TweakValue& value, const TweakDescriptor& descriptor);
     // Whether a tweak differs from its baseline or, without one, from its macOS default; from
     // the cached values only.
@@ -148,8 +151,8 @@ class TweakEngine {
 
   private:
     // Restores put back values this Mac held, which may lie outside a slider's range or a
-    // choice's options; only their kind is checked. Everything a user or profile asks for gets
-    // the full check.
+    // choice's options; only their kind (and a text's fitness for `defaults`) is checked.
+    // Everything a user or profile asks for gets the full check.
     enum class Validation { full, kindOnly };
 
     struct BatchRun;

@@ -76,6 +76,28 @@ void SystemPerAppDefaultsExecutor::resetAllOverrides(const std::string& bundleId
     }
 }
 
+void SystemPerAppDefaultsExecutor::verifyAccess(const std::string& bundleIdentifier) const {
+    const std::string domain = PerAppOverrideService::validateBundleIdentifier(bundleIdentifier);
+    if (!DefaultsFailureText::isProtectedContainerDomain(domain)) {
+        return;
+    }
+    pelm::PelmProcessResult result;
+    try {
+        result = DefaultsPrograms::runDefaults(DefaultsCommandLine::exportArguments(domain, false),
+                                               timeouts_.read);
+    } catch (const pelm::PelmProcessError& error) {
+        if (error.errorCase() != pelm::PelmProcessError::Case::cancelled) {
+            throw;
+        }
+        throw DefaultsExecutorError::containerPermissionDenied(domain, {});
+    }
+    // Every failure on a protected container is the refusal; the text names the domain only,
+    // so the message is the one a refused change of any key gives.
+    if (result.exitCode != 0) {
+        throw DefaultsExecutorError::containerPermissionDenied(domain, {});
+    }
+}
+
 void SystemPerAppDefaultsExecutor::deleteKey(PerAppOverrideKey key,
                                              const std::string& domain) const {
     const std::string keyName(rawValue(key));

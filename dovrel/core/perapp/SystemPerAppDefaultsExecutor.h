@@ -31,6 +31,14 @@ class SystemPerAppDefaultsExecutor : public PerAppDefaultsExecuting {
                          const std::string& bundleIdentifier) const override;
     void resetAllOverrides(const std::string& bundleIdentifier) const override;
 
+    // What a change would be refused for, found without changing anything: an identifier that
+    // is no bundle identifier throws invalidIdentifier, and a protected application whose
+    // container `defaults` may not read throws containerPermissionDenied (a time-out counts as
+    // that refusal, as for a change). readState cannot tell either from an application without
+    // overrides, so a caller that shows a state uses this first. Only a protected application
+    // starts a process (one export); a child that cannot be started passes its error on.
+    void verifyAccess(const std::string& bundleIdentifier) const;
+
   private:
     void deleteKey(PerAppOverrideKey key, const std::string& domain) const;
     static void handleWriteResult(const pelm::PelmProcessResult& result, const std::string& domain,

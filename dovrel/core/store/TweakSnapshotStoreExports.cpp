@@ -3,17 +3,21 @@
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/models/DefaultsTextProblem.h"
 #include "dovrel/core/store/TweakProfileExportEnvelope.h"
 #include "dovrel/core/store/TweakSnapshotExportEnvelope.h"
 #include "dovrel/core/store/TweakSnapshotStoreError.h"
 #include "dovrel/core/store/TweakStoreCoding.h"
 
 #include "pelmkit/core/files/PelmFileContents.h"
+#include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -24,6 +28,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kAlternativeIdPrefixLength = 26;
+// A profile is applied by naming its id on a command line (`dovrel mode <id>`, the exported
+// script's header); the built-in ids are a few words long, and this is plenty for any name a
+// person gives.
+constexpr std::size_t kMaximumProfileIdLength = 256;
 // A float may pass its slider bounds by this much: values written by macOS's own controls land a
 // hair outside them.
 constexpr double kRangeTolerance = 0.0001;
@@ -136,6 +144,38 @@ TweakProfile::Values keptImportValues(const TweakProfile::Values& values,
     return kept;
 }
 
+// An imported value that no `defaults` argument can carry refuses the whole file: stored, it
+// could never be applied, or would be applied cut short at a NUL.
+template <class MakeError>
+void refuseUnwritableTexts(const std::map<std::string, TweakValue>& values, MakeError makeError) {
+    for (const auto& [tweakId, value] : values) {
+        if (const auto problem = defaultsTextProblem(value)) {
+            throw makeError(describeDefaultsTextProblem(*problem, tweakId));
+        }
+    }
+}
+
+TweakSnapshotStoreError invalidProfile(std::string message) {
+    return TweakSnapshotStoreError::invalidProfileJSON(std::move(message));
+}
+
+TweakSnapshotStoreError invalidSnapshot(std::string message) {
+    return TweakSnapshotStoreError::invalidSnapshotJSON(std::move(message));
+}
+
+void refuseOverlongProfileId(const std::string& id) {
+    if (id.size() <= kMaximumProfileIdLength) {
+        return;
+    }
+    const std::string length = std::to_string(id.size());
+    const std::string limit = std::to_string(kMaximumProfileIdLength);
+    throw invalidProfile(pelm::pelmText(
+        "the profile id has " + length + " characters; at most " + limit +
+            " are accepted, so that a command can name it.",
+        "profil kimliği " + length + " karakter; bir komutun adlandırabilmesi için en fazla " +
+            limit + " karaktere izin verilir."));
+}
+
 // Every name a built-in profile answers to; an imported id equal to one would be shadowed by it
 // in every look-up that tries the built-in profiles first.
 std::vector<std::string> builtInProfileNames() {
@@ -173,14 +213,13 @@ TweakSnapshot TweakSnapshotStore::importSnapshotData(std::string_view bytes) {
             [](const nlohmann::json& document) {
                 return TweakStoreCoding::decodeSnapshot(document);
             },
-            [](std::string message) {
-                return TweakSnapshotStoreError::invalidSnapshotJSON(std::move(message));
-            });
+            invalidSnapshot);
     }
     std::string name = pelm::unicode::trimmed(read.name);
     if (name.empty()) {
         throw TweakSnapshotStoreError::emptySnapshotName();
     }
+    refuseUnwritableTexts(read.entries, invalidSnapshot);
     TweakSnapshot stored{.id = options_.makeUuid(),
                          .name = std::move(name),
                          .createdAt = read.createdAt,
@@ -217,9 +256,7 @@ TweakProfile TweakSnapshotStore::importCustomProfileData(
         read = decodeEnvelopeOrBare<TweakProfileExportEnvelope, TweakProfile>(
             bytes, [](TweakProfileExportEnvelope envelope) { return std::move(envelope.profile); },
             [](const nlohmann::json& document) { return document.get<TweakProfile>(); },
-            [](std::string message) {
-                return TweakSnapshotStoreError::invalidProfileJSON(std::move(message));
-            });
+            invalidProfile);
     }
 
     std::string nameEN = pelm::unicode::trimmed(read.nameEN);
@@ -234,6 +271,7 @@ TweakProfile TweakSnapshotStore::importCustomProfileData(
         throw TweakSnapshotStoreError::emptyProfileName();
     }
 
+    refuseUnwritableTexts(read.values, invalidProfile);
     TweakProfile::Values values = keptImportValues(read.values, validCatalog);
     if (values.empty()) {
         throw TweakSnapshotStoreError::emptyProfileValues();
@@ -241,6 +279,7 @@ TweakProfile TweakSnapshotStore::importCustomProfileData(
     const std::string count = std::to_string(values.size());
 
     std::string id = slugifiedProfileId(read.id);
+    refuseOverlongProfileId(id);
     if (id.empty()) {
         id = "custom-" + lowercaseHexPrefix(options_.makeUuid(), 6);
     }

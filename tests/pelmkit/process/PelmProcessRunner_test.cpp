@@ -2,6 +2,7 @@
 
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/ScopedCurrentDirectory.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -35,6 +36,7 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ScopedCurrentDirectory;
 using test_support::ScopedEnvironmentVariable;
 using test_support::TemporaryDirectory;
 using ::testing::HasSubstr;
@@ -710,19 +712,6 @@ TEST_F(PelmBinaryLocatorTest, AcceptsOnlyExecutableRegularFiles) {
     fs::create_symlink(later, extra / kTool);
     EXPECT_EQ(PelmBinaryLocator::locate(kTool, std::nullopt, {extra.string()}), extra / kTool);
 }
-
-class ScopedCurrentDirectory {
-  public:
-    explicit ScopedCurrentDirectory(const fs::path& path) : previous_(fs::current_path()) {
-        fs::current_path(path);
-    }
-    ~ScopedCurrentDirectory() { fs::current_path(previous_); }
-    ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
-    ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
-
-  private:
-    fs::path previous_;
-};
 
 TEST_F(PelmBinaryLocatorTest, SearchesOnlyAbsolutePathEntriesInOrderAfterTheFixedOnes) {
     const fs::path first = directory("path1");

@@ -156,6 +156,33 @@ TEST_F(PerAppStandInTest, ProtectedApplicationNeedsFullDiskAccess) {
         DefaultsExecutorError::containerPermissionDenied("com.apple.Music", "AppleLanguages"));
 }
 
+// Without changing anything, the refusal a change would get; readState alone shows a locked
+// container as an application without overrides.
+TEST_F(PerAppStandInTest, VerifyAccessRefusesWhatAChangeWouldBeRefused) {
+    EXPECT_NO_THROW(executor_.verifyAccess(kApp));
+    const DefaultsExecutorError refused =
+        thrownError([&] { executor_.verifyAccess("com.apple.Safari"); });
+    EXPECT_EQ(refused.errorCase(), DefaultsExecutorError::Case::containerPermissionDenied);
+    EXPECT_EQ(refused.domain(), "com.apple.Safari");
+    EXPECT_EQ(refused.errorDescription(pelm::PelmLanguage::en),
+              thrownError([&] {
+                  executor_.setLanguage("tr", "com.apple.Safari");
+              }).errorDescription(pelm::PelmLanguage::en));
+    EXPECT_EQ(thrownError([&] { executor_.verifyAccess("../../etc/passwd"); }),
+              DefaultsExecutorError::invalidIdentifier("../../etc/passwd"));
+
+    // A container that keeps `defaults` waiting is refused as a change there would be.
+    {
+        ScopedEnvironmentVariable delay{"DOVREL_DEFAULTS_STANDIN_DELAY_MS", "20000"};
+        const SystemPerAppDefaultsExecutor hasty({100ms, 100ms, 100ms});
+        EXPECT_EQ(thrownError([&] { hasty.verifyAccess("com.apple.Safari"); }).errorCase(),
+                  DefaultsExecutorError::Case::containerPermissionDenied);
+    }
+
+    ScopedEnvironmentVariable granted{"DOVREL_FULL_DISK_ACCESS", "1"};
+    EXPECT_NO_THROW(executor_.verifyAccess("com.apple.Safari"));
+}
+
 TEST_F(PerAppStandInTest, HungCommandIsStoppedAndChangesNothing) {
     ScopedEnvironmentVariable delay{"DOVREL_DEFAULTS_STANDIN_DELAY_MS", "20000"};
     const SystemPerAppDefaultsExecutor hasty({100ms, 100ms, 100ms});
@@ -323,7 +350,10 @@ TEST_F(PerAppScriptTest, RefusedIdentifiersRunNothing) {
                   }),
                   expected);
         EXPECT_EQ(thrownError([&] { executor_.resetAllOverrides(identifier); }), expected);
+        EXPECT_EQ(thrownError([&] { executor_.verifyAccess(identifier); }), expected);
     }
+    // An ordinary application needs no look at its preferences.
+    EXPECT_NO_THROW(executor_.verifyAccess(kApp));
     EXPECT_EQ(executor_.readState("com.apple.Safari"),
               PerAppOverrideState::empty("com.apple.Safari"));
     // A bad language code is refused before any command as well, quoted as it was given.
