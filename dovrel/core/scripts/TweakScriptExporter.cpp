@@ -2,6 +2,7 @@
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/DefaultsCommandLine.h"
+#include "dovrel/core/models/DefaultsTextProblem.h"
 #include "dovrel/core/models/ShellQuote.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "pelmkit/core/text/PelmUnicode.h"
@@ -235,7 +236,9 @@ std::string exportScript(std::string_view title, const std::optional<std::string
     std::set<TweakServiceTarget> restartTargets;
     for (const auto& [id, value] : values) {
         const TweakDescriptor* descriptor = scriptableDescriptor(index, id);
-        if (descriptor == nullptr) {
+        // A text no `defaults write` argument can carry (a NUL would end the word early, so the
+        // script would write a shortened value) is left out like an unknown id.
+        if (descriptor == nullptr || defaultsTextProblem(value)) {
             continue;
         }
         groups[descriptor->category].emplace_back(descriptor, &value);

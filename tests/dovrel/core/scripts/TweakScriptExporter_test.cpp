@@ -458,6 +458,23 @@ TEST(TweakScriptExporterTest, SectionsFollowCategoryOrderWithIdsSorted) {
                     "/usr/bin/killall Finder 2>/dev/null || true", "", "echo D"));
 }
 
+TEST(TweakScriptExporterTest, ATextNoArgumentCanCarryIsLeftOut) {
+    // A profile stored before imports refused such texts: bash would end the word at the NUL and
+    // write a shortened value, so the pair is left out with its restart.
+    const std::vector<TweakDescriptor> catalog = {
+        descriptor("dock.a", TweakCategory::dock, "com.apple.dock", "A", TweakServiceTarget::dock),
+        descriptor("dock.b", TweakCategory::dock, "com.apple.dock", "B"),
+    };
+    const Values values = {{"dock.a", TweakValue::makeString(std::string("cut\0here", 8))},
+                           {"dock.b", TweakValue::makeString("kept")}};
+    const std::vector<std::string> lines =
+        linesOf(TweakScriptExporter::exportScript("T", std::nullopt, values, catalog, "D"));
+    const std::vector<std::string> body(lines.begin() + 6, lines.end());
+    EXPECT_THAT(body,
+                ElementsAre("# --- Dock (1) ---", "# Title of dock.b",
+                            "/usr/bin/defaults write com.apple.dock B -string kept", "", "echo D"));
+}
+
 TEST(TweakScriptExporterTest, RestartBlockListsEachAllowedServiceOnceByName) {
     const std::vector<TweakDescriptor> catalog = {
         descriptor("dock.a", TweakCategory::dock, "d", "a", TweakServiceTarget::cfprefsd),
