@@ -142,16 +142,29 @@ TEST_F(SystemDefaultsExecutorTest, WritesAndReadsBackEveryKind) {
     }
 }
 
-// An empty string is stored, but a single-key read prints only a line end, which reads as
-// absent; the export still tells the empty text.
+// An empty string is stored, and both roads read it back as the empty text: a single-key read
+// prints only a line end, which is an empty string, not an absent key.
 TEST_F(SystemDefaultsExecutorTest, EmptyStringIsPassedAsAnEmptyArgument) {
     executor_.write("com.example.kinds", "empty", S(""));
     EXPECT_EQ(storedString("com.example.kinds", "empty"), "");
     EXPECT_EQ(executor_.read("com.example.kinds", "empty", TweakValueType::stringType()),
-              Read(U()));
+              Read(S("")));
     EXPECT_EQ(executor_.readDomain("com.example.kinds", {{"empty", TweakValueType::stringType()}})
                   .at("empty"),
               Read(S("")));
+}
+
+// A string read back differs from the stored one by nothing: a trimmed value recorded as a
+// baseline would later be written back as another value.
+TEST_F(SystemDefaultsExecutorTest, StringsReadBackExactly) {
+    const auto string = TweakValueType::stringType();
+    for (const std::string text : {"  padded  ", "", " ", "\n", "two\nlines\n", "\ttab"}) {
+        SCOPED_TRACE("'" + text + "'");
+        standin({"write", "com.example.strings", "value", "-string", text});
+        EXPECT_EQ(executor_.read("com.example.strings", "value", string), Read(S(text)));
+        EXPECT_EQ(executor_.readDomain("com.example.strings", {{"value", string}}).at("value"),
+                  Read(S(text)));
+    }
 }
 
 TEST_F(SystemDefaultsExecutorTest, DeletesAndAbsentValues) {
