@@ -45,10 +45,13 @@ struct Payload {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Payload, ok, overallScore, grade, passedCount, totalCount,
                                    appliedCount, pillars, actionable, summary)
 
-TweakAuditReport evaluate(const std::map<std::string, TweakValue>& liveValues,
+// Tweaks the engine could not read are left out of the audit: judged by their macOS defaults
+// they would score as defaults and be "fixed" without their real values ever being seen.
+TweakAuditReport evaluate(const TweakEngine& engine,
+                          const std::map<std::string, TweakValue>& liveValues,
                           bool includeProtected) {
     return TweakAuditService::evaluate(liveValues, TweakCatalog::allTweaks(), includeProtected,
-                                       std::chrono::system_clock::now());
+                                       std::chrono::system_clock::now(), engine.unreadTweakIds());
 }
 
 // One entry per actionable finding: the audit names each tweak at most once.
@@ -74,6 +77,10 @@ void printText(const Invocation& invocation, const TweakAuditReport& report,
         text += "  [" + std::string(rawValue(pillar.pillar)) + "] " + std::to_string(pillar.score) +
                 "/100 (" + std::to_string(pillar.passedCount) + "/" +
                 std::to_string(pillar.totalCount) + " passed)\n";
+    }
+    if (report.unreadCount() > 0) {
+        text += "Could not read " + std::to_string(report.unreadCount()) +
+                " tweak(s); they are left out of the score.\n";
     }
     if (!actionable.empty()) {
         text += "Actionable suggestions:\n";
@@ -112,7 +119,13 @@ void printJSON(const Invocation& invocation, const TweakAuditReport& report,
             .passed = finding.passed,
         });
     }
-    invocation.printJSON(payload);
+    nlohmann::json record = payload;
+    // Present only when something could not be read, so a full reading prints what it always did.
+    if (report.unreadCount() > 0) {
+        record["unreadCount"] = report.unreadCount();
+        record["unread"] = report.unreadTweakIds;
+    }
+    invocation.printJSON(record);
 }
 
 }  // namespace
@@ -124,7 +137,7 @@ void AuditCommand::execute(Invocation& invocation) const {
 
     TweakEngine& engine = invocation.engine();
     TweakAuditReport report =
-        evaluate(engine.loadAllLiveStates(includeProtected), includeProtected);
+        evaluate(engine, engine.loadAllLiveStates(includeProtected), includeProtected);
     std::vector<TweakAuditFinding> actionable = report.actionableFindings();
 
     int appliedCount = 0;
@@ -133,8 +146,9 @@ void AuditCommand::execute(Invocation& invocation) const {
             fixesFor(actionable), "cli-audit", restart, includeProtected);
         appliedCount = static_cast<int>(batch.applied.size());
         invocation.postDataChanged();
-        // The engine's own state after the batch; nothing is read again.
-        report = evaluate(engine.liveValues(), includeProtected);
+        // The engine's own state after the batch, what it could not read included; nothing is
+        // read again.
+        report = evaluate(engine, engine.liveValues(), includeProtected);
         actionable = report.actionableFindings();
     }
 

@@ -31,7 +31,9 @@ void GetCommand::execute(Invocation& invocation) const {
     if (tweak == nullptr) {
         invocation.fail(usage, 2);
     }
-    const std::string value = engine.readLiveValue(tweak->id).compactDisplay();
+    // A read that timed out, was refused or failed ends the command with its reason: shown as
+    // "Default", it would pass for the macOS default.
+    const std::string value = engine.readLiveResult(tweak->id).value.compactDisplay();
     const std::string summary = tweak->id + " = " + value + " (" + tweak->titleEN + ")";
     if (invocation.jsonMode()) {
         invocation.printJSON(Payload{

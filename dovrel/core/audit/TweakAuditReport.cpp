@@ -41,7 +41,8 @@ const TweakAuditReport& TweakAuditReport::empty() {
                                          .overallScore = 0,
                                          .grade = TweakAuditGrade::d,
                                          .pillarReports = {},
-                                         .findings = {}};
+                                         .findings = {},
+                                         .unreadTweakIds = {}};
     return report;
 }
 

@@ -48,9 +48,13 @@ struct TweakAuditReport {
     TweakAuditGrade grade = TweakAuditGrade::d;
     std::vector<TweakAuditPillarReport> pillarReports;  // speed, privacy, productivity, ergonomics
     std::vector<TweakAuditFinding> findings;            // in rule-table order
+    // The tweaks whose rules were left out because their values could not be read, in rule-table
+    // order; they count nowhere.
+    std::vector<std::string> unreadTweakIds;
 
     int passedCount() const;
     int totalCount() const { return static_cast<int>(findings.size()); }
+    int unreadCount() const { return static_cast<int>(unreadTweakIds.size()); }
     // The findings that did not pass: highest impact first, then by pillar, then by the English
     // title of the tweak (code point order); ties keep rule order.
     std::vector<TweakAuditFinding> actionableFindings() const;

@@ -83,15 +83,23 @@ TweakAuditPillarReport pillarReport(TweakAuditPillar pillar,
 
 TweakAuditReport evaluate(const std::map<std::string, TweakValue>& liveValues,
                           const std::vector<TweakDescriptor>& catalog,
-                          bool includeSandboxedContainers, Timestamp date) {
+                          bool includeSandboxedContainers, Timestamp date,
+                          const std::set<std::string>& unreadTweakIds) {
     const CatalogIndex index = indexCatalog(catalog);
     std::vector<TweakAuditFinding> findings;
+    std::vector<std::string> unread;
     for (const TweakAuditRule& rule : rules()) {
         const auto found = index.find(rule.tweakId);
         if (found == index.end() || !takesPart(*found->second, includeSandboxedContainers)) {
             continue;
         }
         const TweakDescriptor& descriptor = *found->second;
+        // Judged by its macOS default, a value that could not be read would count as whatever
+        // that default scores: a passed rule the Mac may fail, or a fix for a value never seen.
+        if (unreadTweakIds.contains(descriptor.id)) {
+            unread.push_back(descriptor.id);
+            continue;
+        }
         TweakValue current = judgedValue(descriptor, liveValues);
         const bool passed = rule.condition.matches(current);
         findings.push_back(TweakAuditFinding{.rule = rule,
@@ -107,6 +115,7 @@ TweakAuditReport evaluate(const std::map<std::string, TweakValue>& liveValues,
     report.overallScore = weightedScore(findings);
     report.grade = tweakAuditGradeFromScore(report.overallScore);
     report.findings = std::move(findings);
+    report.unreadTweakIds = std::move(unread);
     return report;
 }
 

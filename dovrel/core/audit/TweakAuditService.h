@@ -7,6 +7,7 @@
 #include "dovrel/core/audit/TweakAuditRule.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,13 @@ const std::vector<TweakAuditRule>& rules();
 
 // Judges every rule whose tweak is in `catalog`, is not guided manual and, unless
 // `includeSandboxedContainers`, does not live in a protected container domain. A tweak without a
-// live value, or whose live value is unset, is judged by its macOS default. Reads no file and
-// changes nothing. Two descriptors with the same id stop the program.
+// live value, or whose live value is unset, is judged by its macOS default. A tweak among
+// `unreadTweakIds` (its value could not be read) is not judged at all: its rule is left out of
+// the scores and listed in the report's `unreadTweakIds`. Reads no file and changes nothing. Two
+// descriptors with the same id stop the program.
 TweakAuditReport evaluate(const std::map<std::string, TweakValue>& liveValues,
                           const std::vector<TweakDescriptor>& catalog,
-                          bool includeSandboxedContainers, Timestamp date);
+                          bool includeSandboxedContainers, Timestamp date,
+                          const std::set<std::string>& unreadTweakIds = {});
 
 }  // namespace dovrel::TweakAuditService

@@ -1,5 +1,8 @@
 #include "dovrel/core/engine/DefaultsExecuting.h"
 
+#include "dovrel/core/engine/DefaultsCommandLine.h"
+#include "dovrel/core/engine/DefaultsFailureText.h"
+
 #include <exception>
 
 namespace dovrel {
@@ -20,8 +23,12 @@ DefaultsDomainValues DefaultsExecuting::performReadDomain(
         DefaultsReadResult result;
         try {
             result = read(domain, request.key, request.expectedType, useCurrentHost);
-        } catch (const std::exception&) {
-            result = DefaultsReadResult::notRead();
+        } catch (const DefaultsExecutorError& error) {
+            result = DefaultsReadResult::notRead(error);
+        } catch (const std::exception& error) {
+            result = DefaultsReadResult::notRead(DefaultsFailureText::unrunnableCommand(
+                DefaultsCommandLine::commandText("read", domain, request.key, useCurrentHost),
+                error));
         }
         results.insert_or_assign(request.key, std::move(result));
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "dovrel/core/models/TweakValue.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,20 @@ namespace dovrel {
 struct DefaultsReadResult {
     TweakValue value;
     bool wasRead = true;
+    // Why the read did not happen (a time-out, a refusal, a failed command), where that is known;
+    // a caller that must report the missing value shows it instead of a vague failure.
+    std::optional<DefaultsExecutorError> failure;
 
-    static DefaultsReadResult read(TweakValue value) { return {std::move(value), true}; }
-    static DefaultsReadResult notRead() { return {TweakValue::makeUnset(), false}; }
+    static DefaultsReadResult read(TweakValue value) { return {std::move(value), true, {}}; }
+    static DefaultsReadResult notRead(std::optional<DefaultsExecutorError> failure = {}) {
+        return {TweakValue::makeUnset(), false, std::move(failure)};
+    }
 
-    friend bool operator==(const DefaultsReadResult&, const DefaultsReadResult&) = default;
+    // Two results are equal when they learned the same: the same value, read or not. The reason
+    // of a failed read explains the result without changing what it says.
+    friend bool operator==(const DefaultsReadResult& lhs, const DefaultsReadResult& rhs) {
+        return lhs.value == rhs.value && lhs.wasRead == rhs.wasRead;
+    }
 };
 
 // One wanted key of a whole-domain read and the type its value is converted to.
@@ -47,7 +58,8 @@ class DefaultsExecuting {
 
     // The live value converted to `expectedType`; `unset` when the key or domain is absent or
     // the stored value does not fit the type (both with `wasRead`), and when it could not be
-    // read (without). Throws DefaultsExecutorError for a bad identifier or a failed command.
+    // read (without, and with the reason in `failure`). Throws DefaultsExecutorError for a bad
+    // identifier or a failed command.
     DefaultsReadResult read(const std::string& domain, const std::string& key,
                             const TweakValueType& expectedType, bool useCurrentHost = false) const {
         return performRead(domain, key, expectedType, useCurrentHost);
@@ -80,7 +92,8 @@ class DefaultsExecuting {
     virtual DefaultsReadResult performRead(const std::string& domain, const std::string& key,
                                            const TweakValueType& expectedType,
                                            bool useCurrentHost) const = 0;
-    // Unless replaced: one read per key, in order; a read that throws counts as not read.
+    // Unless replaced: one read per key, in order; a read that throws counts as not read, with
+    // its error as the reason.
     virtual DefaultsDomainValues performReadDomain(const std::string& domain,
                                                    const std::vector<DefaultsKeyRequest>& keys,
                                                    bool useCurrentHost) const;

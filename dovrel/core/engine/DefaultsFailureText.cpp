@@ -61,13 +61,17 @@ DefaultsExecutorError failedChange(const std::string& domain, const std::string&
 
 // On a protected container a time-out is what macOS does when it holds the access back waiting
 // for a permission, so it is reported as the missing permission.
-DefaultsExecutorError timedOutChange(const std::string& domain, const std::string& key,
-                                     std::string command) {
+DefaultsExecutorError timedOut(const std::string& domain, const std::string& key,
+                               std::string command) {
     if (isProtectedContainerDomain(domain)) {
         return DefaultsExecutorError::containerPermissionDenied(domain, key);
     }
     return DefaultsExecutorError::commandFailed(std::move(command), -1,
                                                 std::string(timedOutMessage));
+}
+
+DefaultsExecutorError unrunnableCommand(std::string command, const std::exception& error) {
+    return DefaultsExecutorError::commandFailed(std::move(command), -1, error.what());
 }
 
 }  // namespace dovrel::DefaultsFailureText

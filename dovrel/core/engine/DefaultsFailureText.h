@@ -3,6 +3,7 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,7 @@
 // the domains macOS guards, and the error a failed change becomes.
 namespace dovrel::DefaultsFailureText {
 
-// The standard error of a change that ran out of time, as the error quotes it.
+// The standard error of a command that ran out of time, as the error quotes it.
 inline constexpr std::string_view timedOutMessage = "Timed out waiting for macOS defaults.";
 
 // The classifiers compare the lower-cased text by substring.
@@ -30,8 +31,10 @@ bool isNoMatchingProcess(std::string_view stderrText);
 DefaultsExecutorError failedChange(const std::string& domain, const std::string& key,
                                    std::string command, std::int32_t exitCode,
                                    std::string stderrText);
-// A write or delete that ran out of time.
-DefaultsExecutorError timedOutChange(const std::string& domain, const std::string& key,
-                                     std::string command);
+// A read, export, write or delete that ran out of time.
+DefaultsExecutorError timedOut(const std::string& domain, const std::string& key,
+                               std::string command);
+// A command whose child could not be run at all (the program is missing, say).
+DefaultsExecutorError unrunnableCommand(std::string command, const std::exception& error);
 
 }  // namespace dovrel::DefaultsFailureText

@@ -214,11 +214,12 @@ std::optional<TweakValue> parseBool(std::string_view text) {
     return std::nullopt;
 }
 
+// `defaults read` prints a string exactly as stored and ends it with one line end. Only that line
+// end is taken off: trimmed further, "  padded  " would be recorded (in a baseline, a snapshot)
+// as "padded" and an empty string as an absent key, and a rollback would then write another
+// value or delete the key. Booleans and numbers are read from their trimmed text.
 TweakValue parseOutput(std::string_view text, const TweakValueType& expectedType) {
     const std::string trimmed = pelm::unicode::trimmed(text);
-    if (trimmed.empty()) {
-        return TweakValue::makeUnset();
-    }
     switch (conversionKind(expectedType)) {
         case TweakValueType::Kind::boolean:
             return parseBool(trimmed).value_or(TweakValue::makeUnset());
@@ -230,7 +231,10 @@ TweakValue parseOutput(std::string_view text, const TweakValueType& expectedType
         case TweakValueType::Kind::choice:
             break;
     }
-    return TweakValue::makeString(trimmed);
+    if (text.ends_with('\n')) {
+        text.remove_suffix(1);
+    }
+    return TweakValue::makeString(std::string(text));
 }
 
 TweakValue parsePlistObject(plist_t object, const TweakValueType& expectedType) {

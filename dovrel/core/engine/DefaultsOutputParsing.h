@@ -17,7 +17,9 @@ namespace dovrel::DefaultsOutputParsing {
 
 // "1"/"true"/"yes" and "0"/"false"/"no" in any letter case; not trimmed.
 std::optional<TweakValue> parseBool(std::string_view text);
-// The text printed by a single-key `defaults read`, converted to the expected type.
+// The text printed by a single-key `defaults read`, converted to the expected type: a string is
+// the text without its one final line end, exactly; a boolean or number is read from the
+// trimmed text, and is `unset` when that is empty or does not parse.
 TweakValue parseOutput(std::string_view text, const TweakValueType& expectedType);
 // One value of a parsed property list (libplist node, may be null), converted.
 TweakValue parsePlistObject(plist_t object, const TweakValueType& expectedType);

@@ -10,6 +10,7 @@
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <exception>
+#include <string_view>
 #include <utility>
 
 namespace dovrel {
@@ -21,18 +22,40 @@ using pelm::PelmProcessResult;
 
 constexpr const char* loginWindowDomain = "/Library/Preferences/com.apple.loginwindow";
 constexpr const char* loginWindowTextKey = "LoginwindowText";
+constexpr std::string_view unknownKindMessage =
+    "The export did not tell which kind of value is stored.";
 
 bool isCancellation(const PelmProcessError& error) {
     return error.errorCase() == PelmProcessError::Case::cancelled;
 }
 
+std::string exportCommandText(const std::string& domain, bool useCurrentHost) {
+    return DefaultsCommandLine::commandText("export", domain, "-", useCurrentHost);
+}
+
+template <typename ResultOfKey>
 DefaultsDomainValues everyKey(const std::vector<DefaultsKeyRequest>& keys,
-                              const DefaultsReadResult& result) {
+                              const ResultOfKey& resultOfKey) {
     DefaultsDomainValues results;
     for (const auto& request : keys) {
-        results.insert_or_assign(request.key, result);
+        results.insert_or_assign(request.key, resultOfKey(request.key));
     }
     return results;
+}
+
+DefaultsReadResult refused(const std::string& domain, const std::string& key) {
+    return DefaultsReadResult::notRead(
+        DefaultsExecutorError::containerPermissionDenied(domain, key));
+}
+
+// Why a run that threw read nothing: its time-out, or the child that could not be run.
+DefaultsExecutorError runFailure(const std::exception& error, const std::string& domain,
+                                 const std::string& key, std::string command) {
+    const auto* processError = dynamic_cast<const PelmProcessError*>(&error);
+    if (processError != nullptr && isCancellation(*processError)) {
+        return DefaultsFailureText::timedOut(domain, key, std::move(command));
+    }
+    return DefaultsFailureText::unrunnableCommand(std::move(command), error);
 }
 
 }  // namespace
@@ -46,6 +69,8 @@ DefaultsReadResult SystemDefaultsExecutor::performRead(const std::string& domain
                                                        bool useCurrentHost) const {
     const std::string validDomain = DefaultsCommandLine::validateIdentifier(domain);
     const std::string validKey = DefaultsCommandLine::validateIdentifier(key);
+    std::string command =
+        DefaultsCommandLine::commandText("read", validDomain, validKey, useCurrentHost);
     PelmProcessResult result;
     try {
         result = DefaultsPrograms::runDefaults(
@@ -53,28 +78,29 @@ DefaultsReadResult SystemDefaultsExecutor::performRead(const std::string& domain
             timeouts_.read);
     } catch (const PelmProcessError& error) {
         if (isCancellation(error)) {
-            return DefaultsReadResult::notRead();
+            return DefaultsReadResult::notRead(
+                DefaultsFailureText::timedOut(validDomain, validKey, std::move(command)));
         }
         throw;
     }
     if (result.exitCode == 0) {
         TweakValue value = DefaultsOutputParsing::parseOutput(result.stdoutString(), expectedType);
         if (value.kind() == TweakValue::Kind::string &&
-            DefaultsOutputParsing::mayBePrintedNonScalar(*value.stringValue())) {
+            DefaultsOutputParsing::mayBePrintedNonScalar(
+                pelm::unicode::trimmed(*value.stringValue()))) {
             return confirmScalarText(validDomain, validKey, useCurrentHost, std::move(value));
         }
         return DefaultsReadResult::read(std::move(value));
     }
-    const std::string stderrText = result.stderrString();
+    std::string stderrText = result.stderrString();
     if (DefaultsFailureText::isKeyOrDomainMissing(stderrText)) {
         return DefaultsReadResult::read(TweakValue::makeUnset());
     }
     if (DefaultsFailureText::isContainerPermissionDenied(stderrText, validDomain)) {
-        return DefaultsReadResult::notRead();
+        return refused(validDomain, validKey);
     }
-    throw DefaultsExecutorError::commandFailed(
-        DefaultsCommandLine::commandText("read", validDomain, validKey, useCurrentHost),
-        result.exitCode, stderrText);
+    throw DefaultsExecutorError::commandFailed(std::move(command), result.exitCode,
+                                               std::move(stderrText));
 }
 
 // An array, dictionary, date or data value has no place in a tweak: taking its printed form
@@ -84,15 +110,17 @@ DefaultsReadResult SystemDefaultsExecutor::confirmScalarText(const std::string& 
                                                              const std::string& key,
                                                              bool useCurrentHost,
                                                              TweakValue printedValue) const {
+    std::string command = exportCommandText(domain, useCurrentHost);
     PelmProcessResult result;
     try {
         result = DefaultsPrograms::runDefaults(
             DefaultsCommandLine::exportArguments(domain, useCurrentHost), timeouts_.exportDomain);
-    } catch (const std::exception&) {
-        return DefaultsReadResult::notRead();
+    } catch (const std::exception& error) {
+        return DefaultsReadResult::notRead(runFailure(error, domain, key, std::move(command)));
     }
     if (result.exitCode != 0) {
-        return DefaultsReadResult::notRead();
+        return DefaultsReadResult::notRead(DefaultsExecutorError::commandFailed(
+            std::move(command), result.exitCode, result.stderrString()));
     }
     switch (DefaultsOutputParsing::exportedKindOf(result.stdoutBytes, key)) {
         case DefaultsOutputParsing::ExportedKind::text:
@@ -102,7 +130,9 @@ DefaultsReadResult SystemDefaultsExecutor::confirmScalarText(const std::string& 
         case DefaultsOutputParsing::ExportedKind::unknown:
             break;
     }
-    return DefaultsReadResult::notRead();
+    return DefaultsReadResult::notRead(DefaultsExecutorError::commandFailed(
+        DefaultsCommandLine::commandText("read", domain, key, useCurrentHost), -1,
+        std::string(unknownKindMessage)));
 }
 
 DefaultsDomainValues SystemDefaultsExecutor::performReadDomain(
@@ -120,8 +150,11 @@ DefaultsDomainValues SystemDefaultsExecutor::performReadDomain(
     try {
         result = DefaultsPrograms::runDefaults(
             DefaultsCommandLine::exportArguments(domain, useCurrentHost), timeouts_.exportDomain);
-    } catch (const std::exception&) {
-        return everyKey(keys, DefaultsReadResult::notRead());
+    } catch (const std::exception& error) {
+        return everyKey(keys, [&](const std::string& key) {
+            return DefaultsReadResult::notRead(
+                runFailure(error, domain, key, exportCommandText(domain, useCurrentHost)));
+        });
     }
     if (result.exitCode == 0) {
         if (auto values = DefaultsOutputParsing::parseExportedValues(result.stdoutBytes, keys)) {
@@ -129,15 +162,18 @@ DefaultsDomainValues SystemDefaultsExecutor::performReadDomain(
         }
     }
     const std::string stderrText = result.stderrString();
+    const auto refusedKey = [&](const std::string& key) { return refused(domain, key); };
     if (DefaultsFailureText::isContainerPermissionDenied(stderrText, domain)) {
-        return everyKey(keys, DefaultsReadResult::notRead());
+        return everyKey(keys, refusedKey);
     }
     if (DefaultsFailureText::isKeyOrDomainMissing(stderrText)) {
-        return everyKey(keys, DefaultsReadResult::read(TweakValue::makeUnset()));
+        return everyKey(keys, [](const std::string&) {
+            return DefaultsReadResult::read(TweakValue::makeUnset());
+        });
     }
     // A protected container is never tried key by key: each read would be refused as well.
     if (DefaultsFailureText::isProtectedContainerDomain(domain)) {
-        return everyKey(keys, DefaultsReadResult::notRead());
+        return everyKey(keys, refusedKey);
     }
     return DefaultsExecuting::performReadDomain(domain, keys, useCurrentHost);
 }
@@ -186,7 +222,7 @@ void SystemDefaultsExecutor::performWrite(const std::string& domain, const std::
         result = DefaultsPrograms::runDefaults(arguments, timeouts_.write);
     } catch (const PelmProcessError& error) {
         if (isCancellation(error)) {
-            throw DefaultsFailureText::timedOutChange(validDomain, validKey, std::move(command));
+            throw DefaultsFailureText::timedOut(validDomain, validKey, std::move(command));
         }
         throw;
     }
@@ -209,7 +245,7 @@ void SystemDefaultsExecutor::performDelete(const std::string& domain, const std:
             timeouts_.deleteKey);
     } catch (const PelmProcessError& error) {
         if (isCancellation(error)) {
-            throw DefaultsFailureText::timedOutChange(validDomain, validKey, std::move(command));
+            throw DefaultsFailureText::timedOut(validDomain, validKey, std::move(command));
         }
         throw;
     }

@@ -1,5 +1,6 @@
 #include "dovrel/core/engine/TweakEngine.h"
 
+#include "dovrel/core/engine/DefaultsCommandLine.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/ScreenshotLocation.h"
 #include "dovrel/core/models/DefaultsTextProblem.h"
@@ -34,22 +35,23 @@ bool isProtectedContainer(const TweakDescriptor& descriptor) {
     return TweakDescriptor::sandboxedContainerDomains().contains(descriptor.domain);
 }
 
-std::string readCommandText(const TweakDescriptor& descriptor) {
-    return std::string("defaults ") + (descriptor.useCurrentHost ? "-currentHost " : "") + "read " +
-           descriptor.domain + " " + descriptor.key;
-}
+constexpr const char* kNotChangedMessage =
+    "The current value could not be read, so nothing was changed.";
+constexpr const char* kNotReadMessage = "The current value could not be read.";
 
 // A change must know the value it replaces: that value becomes the baseline and the record's
 // previous value, and a rollback later writes it back. When it cannot be read the change is not
 // made. A protected container refuses the write as well, so it is reported as the missing
-// permission that both need.
-DefaultsExecutorError valueNotReadError(const TweakDescriptor& descriptor) {
+// permission that both need. A read that must not pass for a value says only that it failed.
+DefaultsExecutorError valueNotReadError(const TweakDescriptor& descriptor,
+                                        const char* message = kNotChangedMessage) {
     if (isProtectedContainer(descriptor)) {
         return DefaultsExecutorError::containerPermissionDenied(descriptor.domain, descriptor.key);
     }
     return DefaultsExecutorError::commandFailed(
-        readCommandText(descriptor), -1,
-        "The current value could not be read, so nothing was changed.");
+        DefaultsCommandLine::commandText("read", descriptor.domain, descriptor.key,
+                                         descriptor.useCurrentHost),
+        -1, message);
 }
 
 TweakSkippedItem containerSkip(const TweakDescriptor& descriptor,
@@ -245,7 +247,11 @@ std::map<std::string, TweakValue> TweakEngine::loadAllLiveStates(bool includeSan
             toRead.push_back(&descriptor);
         }
     }
+    std::set<std::string> unread;
     for (auto& [tweakId, result] : readDomainGroups(toRead)) {
+        if (!result.wasRead) {
+            unread.insert(tweakId);
+        }
         loaded.insert_or_assign(tweakId, std::move(result));
     }
 
@@ -255,6 +261,7 @@ std::map<std::string, TweakValue> TweakEngine::loadAllLiveStates(bool includeSan
     }
     std::lock_guard lock(mutex_);
     liveValues_ = std::move(loaded);
+    unreadTweakIds_ = std::move(unread);
     return values;
 }
 
@@ -263,18 +270,44 @@ DefaultsReadResult TweakEngine::readOne(const TweakDescriptor& descriptor) const
                            descriptor.useCurrentHost);
 }
 
-TweakValue TweakEngine::readLiveValue(const std::string& tweakId) {
-    const TweakDescriptor& descriptor = requireDescriptor(tweakId);
+DefaultsReadResult TweakEngine::readAndCache(const TweakDescriptor& descriptor) {
     if (isGuided(descriptor)) {
         std::lock_guard lock(mutex_);
-        liveValues_.insert_or_assign(tweakId, DefaultsReadResult::notRead());
-        return TweakValue::makeUnset();
+        liveValues_.insert_or_assign(descriptor.id, DefaultsReadResult::notRead());
+        unreadTweakIds_.erase(descriptor.id);
+        return DefaultsReadResult::notRead();
     }
     DefaultsReadResult result = readOne(descriptor);
-    TweakValue value = result.value;
     std::lock_guard lock(mutex_);
+    cacheReadLocked(descriptor.id, result);
+    return result;
+}
+
+TweakValue TweakEngine::readLiveValue(const std::string& tweakId) {
+    return readAndCache(requireDescriptor(tweakId)).value;
+}
+
+DefaultsReadResult TweakEngine::readLiveResult(const std::string& tweakId) {
+    const TweakDescriptor& descriptor = requireDescriptor(tweakId);
+    DefaultsReadResult result = readAndCache(descriptor);
+    if (!result.wasRead && !isGuided(descriptor)) {
+        throw result.failure.value_or(valueNotReadError(descriptor, kNotReadMessage));
+    }
+    return result;
+}
+
+void TweakEngine::cacheReadLocked(const std::string& tweakId, DefaultsReadResult result) {
+    if (result.wasRead) {
+        unreadTweakIds_.erase(tweakId);
+    } else {
+        unreadTweakIds_.insert(tweakId);
+    }
     liveValues_.insert_or_assign(tweakId, std::move(result));
-    return value;
+}
+
+std::set<std::string> TweakEngine::unreadTweakIds() const {
+    std::lock_guard lock(mutex_);
+    return unreadTweakIds_;
 }
 
 std::map<std::string, TweakValue> TweakEngine::liveValues() const {
@@ -429,7 +462,7 @@ TweakChangeRecord TweakEngine::noteAppliedLocked(const TweakDescriptor& descript
                                                  const TweakValue& value,
                                                  const TweakValue& previous,
                                                  const std::string& source) {
-    liveValues_.insert_or_assign(descriptor.id, DefaultsReadResult::read(value));
+    cacheReadLocked(descriptor.id, DefaultsReadResult::read(value));
     if (descriptor.restartTarget != TweakServiceTarget::none) {
         pendingRestartTargets_.insert(descriptor.restartTarget);
     }
@@ -509,7 +542,7 @@ TweakChangeRecord TweakEngine::rollbackTweak(const std::string& tweakId) {
         DefaultsReadResult result = readOne(descriptor);
         {
             std::lock_guard lock(mutex_);
-            liveValues_.insert_or_assign(tweakId, result);
+            cacheReadLocked(tweakId, result);
         }
         if (!result.wasRead) {
             throw valueNotReadError(descriptor);
@@ -573,7 +606,7 @@ void TweakEngine::processBatchEntry(BatchRun& run, const TweakDescriptor& descri
         DefaultsReadResult result = readOne(descriptor);
         {
             std::lock_guard lock(mutex_);
-            liveValues_.insert_or_assign(descriptor.id, result);
+            cacheReadLocked(descriptor.id, result);
         }
         if (!result.wasRead) {
             throw valueNotReadError(descriptor);
@@ -628,7 +661,7 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
         auto refreshed = readDomainGroups(descriptors);
         std::lock_guard lock(mutex_);
         for (auto& [tweakId, result] : refreshed) {
-            liveValues_.insert_or_assign(tweakId, std::move(result));
+            cacheReadLocked(tweakId, std::move(result));
         }
     }
 

@@ -95,6 +95,15 @@ class TweakEngine {
     std::map<std::string, TweakValue> loadAllLiveStates(bool includeSandboxedContainers);
     // Reads one live value and caches it; `unset` for a guided tweak without reading.
     TweakValue readLiveValue(const std::string& tweakId);
+    // The same read, for a caller that must not show a value it did not get: a read that did
+    // not happen throws its reason (the executor's DefaultsExecutorError: a time-out, a refused
+    // container, a failed command). A guided tweak gives its stand-in (`unset`, not read)
+    // without reading.
+    DefaultsReadResult readLiveResult(const std::string& tweakId);
+    // The tweaks whose latest read did not happen: since the last reload, and as later reads,
+    // changes and batches learn more. Tweaks left out by choice (guided ones, protected
+    // containers a reload leaves out) are never among them.
+    std::set<std::string> unreadTweakIds() const;
     TweakEngineStateSnapshot currentState() const;
     // Only the cached live values of currentState(), without reading the store's files.
     std::map<std::string, TweakValue> liveValues() const;
@@ -169,6 +178,10 @@ class TweakEngine {
     // value cannot be read: a change must know what it replaces.
     TweakValue previousValueForChange(const TweakDescriptor& descriptor);
     DefaultsReadResult readOne(const TweakDescriptor& descriptor) const;
+    // Reads one tweak (a guided one not at all) and caches the result.
+    DefaultsReadResult readAndCache(const TweakDescriptor& descriptor);
+    // Holding the engine: caches what a read learned and whether the tweak is now unread.
+    void cacheReadLocked(const std::string& tweakId, DefaultsReadResult result);
     void writeOrDelete(const TweakDescriptor& descriptor, const TweakValue& value) const;
 
     // Holding the engine: records the first original of a tweak and saves the merged baseline.
@@ -200,6 +213,7 @@ class TweakEngine {
 
     mutable std::mutex mutex_;
     std::map<std::string, DefaultsReadResult> liveValues_;
+    std::set<std::string> unreadTweakIds_;
     std::map<std::string, TweakValue> originalBaseline_;
     std::set<TweakServiceTarget> pendingRestartTargets_;
 };

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,10 @@ std::string expectedText(const dovrel::TweakAuditReport& report) {
                 std::to_string(pillar.score) + "/100 (" + std::to_string(pillar.passedCount) + "/" +
                 std::to_string(pillar.totalCount) + " passed)\n";
     }
+    if (report.unreadCount() > 0) {
+        text += "Could not read " + std::to_string(report.unreadCount()) +
+                " tweak(s); they are left out of the score.\n";
+    }
     if (!actionable.empty()) {
         text += "Actionable suggestions:\n";
         for (const auto& finding : actionable) {
@@ -50,6 +56,16 @@ std::string expectedText(const dovrel::TweakAuditReport& report) {
 
 class CliAuditTest : public ::testing::Test {
   protected:
+    // Puts a script in front of the `defaults` stand-in: `lines` run first and may answer in its
+    // place; whatever they let through reaches the stand-in.
+    void wrapDefaults(const std::string& name, const std::string& lines) {
+        const std::filesystem::path script = world.home() / name;
+        world.writeFile(script,
+                        "#!/bin/sh\n" + lines + "exec '" + defaultsStandinPath() + "' \"$@\"\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        world.setEnvironment("DOVREL_DEFAULTS_EXECUTABLE", script.string());
+    }
+
     CliWorld world;
 };
 
@@ -144,16 +160,53 @@ TEST_F(CliAuditTest, IncludeProtectedWidensTheAudit) {
     EXPECT_GT(freshReport(true).totalCount(), freshReport(false).totalCount());
 }
 
+// A `defaults` that dies on every read of the Dock's domain: its tweaks cannot be read, so the
+// audit leaves them out and says how many, instead of judging them as macOS defaults; the fixes
+// never touch them. A full reading prints no such line or field.
+TEST_F(CliAuditTest, UnreadTweaksAreLeftOutOfTheScoreAndNamed) {
+    RunResult result = world.run({"audit", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(parseJSONLine(result.out).contains("unreadCount"));
+    EXPECT_FALSE(parseJSONLine(result.out).contains("unread"));
+
+    wrapDefaults("defaults-crashing-on-dock",
+                 "case \"$*\" in 'read com.apple.dock '*|'export com.apple.dock '*)\n"
+                 "  kill -KILL $$;;\n"
+                 "esac\n");
+    std::set<std::string> dockTweaks;
+    for (const dovrel::TweakDescriptor& tweak : dovrel::TweakCatalog::allTweaks()) {
+        if (tweak.domain == "com.apple.dock") {
+            dockTweaks.insert(tweak.id);
+        }
+    }
+    const dovrel::TweakAuditReport expected = dovrel::TweakAuditService::evaluate(
+        {}, dovrel::TweakCatalog::allTweaks(), false, std::chrono::system_clock::now(), dockTweaks);
+    ASSERT_GT(expected.unreadCount(), 0);
+
+    result = world.run({"audit"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, expectedText(expected));
+    EXPECT_THAT(result.out, HasSubstr("\nCould not read " + std::to_string(expected.unreadCount()) +
+                                      " tweak(s); they are left out of the score.\n"));
+
+    result = world.run({"audit", "--apply", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json payload = parseJSONLine(result.out);
+    EXPECT_EQ(payload["appliedCount"], expected.actionableFindings().size());
+    EXPECT_EQ(payload["totalCount"], expected.totalCount());
+    EXPECT_EQ(payload["passedCount"], expected.totalCount());
+    EXPECT_EQ(payload["unreadCount"], expected.unreadCount());
+    EXPECT_EQ(payload["unread"], nlohmann::json(expected.unreadTweakIds));
+    for (const auto& record : world.readDataFile("history.json")) {
+        EXPECT_FALSE(dockTweaks.contains(record["tweakId"].get<std::string>()))
+            << record["tweakId"];
+    }
+}
+
 // A batch that fails leaves the command with status 1, no result and no signal.
 TEST_F(CliAuditTest, FailedFixBatchIsARuntimeFailure) {
-    const std::filesystem::path refusing = world.home() / "defaults-refusing-writes";
-    world.writeFile(refusing,
-                    "#!/bin/sh\n"
-                    "case \"$1\" in write|delete) echo 'disk on fire' >&2; exit 1;; esac\n"
-                    "exec '" +
-                        defaultsStandinPath() + "' \"$@\"\n");
-    std::filesystem::permissions(refusing, std::filesystem::perms::owner_all);
-    world.setEnvironment("DOVREL_DEFAULTS_EXECUTABLE", refusing.string());
+    wrapDefaults("defaults-refusing-writes",
+                 "case \"$1\" in write|delete) echo 'disk on fire' >&2; exit 1;; esac\n");
 
     RunResult result = world.run({"audit", "--apply"});
     EXPECT_EQ(result.status, 1);

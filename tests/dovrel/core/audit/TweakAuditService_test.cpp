@@ -156,6 +156,45 @@ TEST(TweakAuditEvaluateTest, RulesWhoseTweakIsGuidedOrUnknownLeaveNoFinding) {
     EXPECT_EQ(report.pillarReports[2].score, 100);
 }
 
+// A value that could not be read is not judged at all: neither as the macOS default nor as the
+// failing text it stands for. Tweaks left out by choice are not counted as unread.
+TEST(TweakAuditEvaluateTest, UnreadTweaksAreLeftOutAndListed) {
+    Values live;
+    for (const TweakAuditRule& rule : TweakAuditService::rules()) {
+        live[rule.tweakId] = rule.recommendedValue;
+    }
+    const std::set<std::string> unread = {"finder.show-pathbar", "dock.mineffect",
+                                          "privacy.safari-dnt", "privacy.guided-firewall",
+                                          "dock.tilesize"};
+    for (const std::string& id : unread) {
+        live[id] = failingValue();
+    }
+    struct Case {
+        bool includeProtected;
+        int totalCount;
+        std::vector<std::string> unreadTweakIds;  // rule-table order
+    };
+    const Case cases[] = {
+        {false, 32, {"dock.mineffect", "finder.show-pathbar"}},
+        {true, 34, {"dock.mineffect", "privacy.safari-dnt", "finder.show-pathbar"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.includeProtected);
+        const TweakAuditReport report = TweakAuditService::evaluate(
+            live, TweakCatalog::allTweaks(), c.includeProtected, kAuditDate, unread);
+        EXPECT_EQ(report.totalCount(), c.totalCount);
+        EXPECT_EQ(report.passedCount(), c.totalCount);
+        EXPECT_EQ(report.overallScore, 100);
+        EXPECT_EQ(report.unreadTweakIds, c.unreadTweakIds);
+        EXPECT_EQ(report.unreadCount(), static_cast<int>(c.unreadTweakIds.size()));
+        for (const TweakAuditFinding& finding : report.findings) {
+            EXPECT_FALSE(unread.contains(finding.id())) << finding.id();
+        }
+    }
+    EXPECT_TRUE(TweakAuditService::evaluate(live, TweakCatalog::allTweaks(), true, kAuditDate)
+                    .unreadTweakIds.empty());
+}
+
 // Picks passing and failing findings by impact from the rule table, in table order.
 struct ScoreCase {
     const char* name;

@@ -417,6 +417,44 @@ TEST_F(SystemDefaultsExecutorCommandsTest, LoginWindowTextOutcomes) {
     EXPECT_EQ(SystemDefaultsExecutor::readLoginWindowText(), std::nullopt);
 }
 
+// A read that did not happen carries the reason a caller can show: the refusal, or the failed
+// command as it ran.
+TEST_F(SystemDefaultsExecutorCommandsTest, ReadsThatDidNotHappenSayWhy) {
+    const auto boolean = TweakValueType::boolType();
+    const auto refusal = [](const std::string& domain, const std::string& key) {
+        return DefaultsExecutorError::containerPermissionDenied(domain, key);
+    };
+
+    answer("read", 1, "", "Could not read domain com.apple.Safari: Operation not permitted\n");
+    EXPECT_EQ(executor_.read("com.apple.Safari", "k", boolean).failure,
+              refusal("com.apple.Safari", "k"));
+    answer("export", 1, "", "Could not read domain com.apple.Safari: Operation not permitted\n");
+    EXPECT_EQ(executor_.readDomain("com.apple.Safari", {{"k", boolean}}).at("k").failure,
+              refusal("com.apple.Safari", "k"));
+    answer("export", 1, "", "weird");
+    EXPECT_EQ(executor_.readDomain("com.apple.mail", {{"k", boolean}}).at("k").failure,
+              refusal("com.apple.mail", "k"));
+
+    // Key by key after a failed export: each key's own failed read.
+    answer("read", 11, "", "");
+    EXPECT_EQ(executor_.readDomain("com.apple.dock", {{"k", boolean}}, true).at("k").failure,
+              DefaultsExecutorError::commandFailed("defaults -currentHost read com.apple.dock k",
+                                                   11, ""));
+
+    // A printed collection whose export fails.
+    answer("read", 0, "(a)\n");
+    EXPECT_EQ(executor_.read("com.apple.dock", "k", TweakValueType::stringType()).failure,
+              DefaultsExecutorError::commandFailed("defaults export com.apple.dock -", 1, "weird"));
+
+    ScopedEnvironmentVariable missing("DOVREL_DEFAULTS_EXECUTABLE",
+                                      (home_.root() / "no-such-defaults").string());
+    const auto unrun = executor_.readDomain("com.apple.dock", {{"k", boolean}}).at("k").failure;
+    ASSERT_TRUE(unrun);
+    EXPECT_EQ(unrun->command(), "defaults export com.apple.dock -");
+    EXPECT_EQ(unrun->exitCode(), -1);
+    EXPECT_FALSE(unrun->stderrText().empty());
+}
+
 TEST_F(SystemDefaultsExecutorCommandsTest, MissingProgramIsPassedOn) {
     ScopedEnvironmentVariable missing("DOVREL_DEFAULTS_EXECUTABLE",
                                       (home_.root() / "no-such-defaults").string());

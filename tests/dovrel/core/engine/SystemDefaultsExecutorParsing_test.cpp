@@ -186,11 +186,16 @@ TEST(SystemDefaultsExecutorParsingTest, ParseOutput) {
         {"1e400", floating, U()},  // overflows to infinity
         {"1,5", floating, U()},    // never the locale's decimal comma
         {"+-1", floating, U()},
-        {"  padded text \n", string, S("padded text")},
+        // A string is exactly what was stored: only the line end `defaults read` adds goes.
+        {"  padded text \n", string, S("  padded text ")},
+        {"\n", string, S("")},
+        {"two\nlines\n\n", string, S("two\nlines\n")},
+        {" png\n", choiceOf({S("png"), S("jpg")}), S(" png")},
         {"", boolean, U()},
         {"", integer, U()},
         {"", floating, U()},
-        {" \n", string, U()},
+        {" \n", string, S(" ")},
+        {" \n", integer, U()},
         {"2", choiceOf({I(0), I(2)}), I(2)},
         {"1", choiceOf({B(false), B(true)}), B(true)},
         {"0.5", choiceOf({F(0.5), F(1.0)}), F(0.5)},

@@ -142,16 +142,29 @@ TEST_F(SystemDefaultsExecutorTest, WritesAndReadsBackEveryKind) {
     }
 }
 
-// An empty string is stored, but a single-key read prints only a line end, which reads as
-// absent; the export still tells the empty text.
+// An empty string is stored, and both roads read it back as the empty text: a single-key read
+// prints only a line end, which is an empty string, not an absent key.
 TEST_F(SystemDefaultsExecutorTest, EmptyStringIsPassedAsAnEmptyArgument) {
     executor_.write("com.example.kinds", "empty", S(""));
     EXPECT_EQ(storedString("com.example.kinds", "empty"), "");
     EXPECT_EQ(executor_.read("com.example.kinds", "empty", TweakValueType::stringType()),
-              Read(U()));
+              Read(S("")));
     EXPECT_EQ(executor_.readDomain("com.example.kinds", {{"empty", TweakValueType::stringType()}})
                   .at("empty"),
               Read(S("")));
+}
+
+// A string read back differs from the stored one by nothing: a trimmed value recorded as a
+// baseline would later be written back as another value.
+TEST_F(SystemDefaultsExecutorTest, StringsReadBackExactly) {
+    const auto string = TweakValueType::stringType();
+    for (const std::string text : {"  padded  ", "", " ", "\n", "two\nlines\n", "\ttab"}) {
+        SCOPED_TRACE("'" + text + "'");
+        standin({"write", "com.example.strings", "value", "-string", text});
+        EXPECT_EQ(executor_.read("com.example.strings", "value", string), Read(S(text)));
+        EXPECT_EQ(executor_.readDomain("com.example.strings", {{"value", string}}).at("value"),
+                  Read(S(text)));
+    }
 }
 
 TEST_F(SystemDefaultsExecutorTest, DeletesAndAbsentValues) {
@@ -270,13 +283,21 @@ TEST_F(SystemDefaultsExecutorTest, TimedOutCommands) {
     const SystemDefaultsExecutor hurried(shortTimeouts);
     {
         ScopedEnvironmentVariable slow("DOVREL_DEFAULTS_STANDIN_DELAY_MS", "20000");
-        // A read that ran out of time is `unset` but not read.
-        EXPECT_EQ(hurried.read("com.apple.finder", "ShowPathbar", TweakValueType::boolType()),
-                  NotRead);
-        EXPECT_EQ(hurried.readDomain("com.apple.finder",
-                                     {{"ShowPathbar", TweakValueType::boolType()},
-                                      {"AppleShowAllFiles", TweakValueType::boolType()}}),
+        // A read that ran out of time is `unset` but not read, and says so.
+        const DefaultsReadResult read =
+            hurried.read("com.apple.finder", "ShowPathbar", TweakValueType::boolType());
+        EXPECT_EQ(read, NotRead);
+        EXPECT_EQ(read.failure, DefaultsExecutorError::commandFailed(
+                                    "defaults read com.apple.finder ShowPathbar", -1,
+                                    "Timed out waiting for macOS defaults."));
+        const DefaultsDomainValues domain = hurried.readDomain(
+            "com.apple.finder", {{"ShowPathbar", TweakValueType::boolType()},
+                                 {"AppleShowAllFiles", TweakValueType::boolType()}});
+        EXPECT_EQ(domain,
                   (DefaultsDomainValues{{"ShowPathbar", NotRead}, {"AppleShowAllFiles", NotRead}}));
+        EXPECT_EQ(domain.at("AppleShowAllFiles").failure,
+                  DefaultsExecutorError::commandFailed("defaults export com.apple.finder -", -1,
+                                                       "Timed out waiting for macOS defaults."));
 
         const auto write =
             thrownError([&] { hurried.write("com.apple.finder", "AppleShowAllFiles", B(true)); });
@@ -324,12 +345,19 @@ TEST_F(SystemDefaultsExecutorTest, ProtectedContainersNeedFullDiskAccess) {
                 .at("ShowFullURLInSmartSearchField"),
             Read(B(true)));
     }
-    // Without the access the value is there but cannot be seen: not read, never "absent".
-    EXPECT_EQ(executor_.read("com.apple.Safari", "ShowFullURLInSmartSearchField", type), NotRead);
-    EXPECT_EQ(
-        executor_.readDomain("com.apple.Safari",
-                             {{"ShowFullURLInSmartSearchField", type}, {"Other", type}}),
-        (DefaultsDomainValues{{"ShowFullURLInSmartSearchField", NotRead}, {"Other", NotRead}}));
+    // Without the access the value is there but cannot be seen: not read, never "absent", and
+    // the missing access is the reason.
+    const DefaultsReadResult read =
+        executor_.read("com.apple.Safari", "ShowFullURLInSmartSearchField", type);
+    EXPECT_EQ(read, NotRead);
+    EXPECT_EQ(read.failure, DefaultsExecutorError::containerPermissionDenied(
+                                "com.apple.Safari", "ShowFullURLInSmartSearchField"));
+    const DefaultsDomainValues domain = executor_.readDomain(
+        "com.apple.Safari", {{"ShowFullURLInSmartSearchField", type}, {"Other", type}});
+    EXPECT_EQ(domain, (DefaultsDomainValues{{"ShowFullURLInSmartSearchField", NotRead},
+                                            {"Other", NotRead}}));
+    EXPECT_EQ(domain.at("Other").failure,
+              DefaultsExecutorError::containerPermissionDenied("com.apple.Safari", "Other"));
     EXPECT_EQ(thrownError([&] { executor_.write("com.apple.Safari", "Other", B(false)); }),
               DefaultsExecutorError::containerPermissionDenied("com.apple.Safari", "Other"));
     EXPECT_EQ(thrownError([&] {

@@ -249,6 +249,52 @@ TEST_F(TweakEngineSystemTest, UnreadContainerValuesAreNeverRecorded) {
     EXPECT_EQ(stored("developer.safari-develop-menu"), B(false));
 }
 
+// The unread list follows what the engine learns: a refused container is unread until a later
+// read gets through, and a read that timed out says so.
+TEST_F(TweakEngineSystemTest, ReadsThatDidNotHappenAreKnownWithTheirReason) {
+    engine().loadAllLiveStates(true);
+    EXPECT_TRUE(engine().unreadTweakIds().contains("developer.safari-develop-menu"));
+    EXPECT_FALSE(engine().unreadTweakIds().contains("dock.autohide"));
+    {
+        ScopedEnvironmentVariable granted("DOVREL_FULL_DISK_ACCESS", "1");
+        EXPECT_EQ(engine().readLiveResult("developer.safari-develop-menu"),
+                  DefaultsReadResult::read(TweakValue::makeUnset()));
+        EXPECT_FALSE(engine().unreadTweakIds().contains("developer.safari-develop-menu"));
+    }
+
+    SystemDefaultsTimeouts hurried = generousTimeouts();
+    hurried.read = 150ms;
+    TweakEngine slowMac(TweakCatalog::allTweaks(),
+                        std::make_shared<SystemDefaultsExecutor>(hurried), store_);
+    ScopedEnvironmentVariable slow("DOVREL_DEFAULTS_STANDIN_DELAY_MS", "20000");
+    try {
+        slowMac.readLiveResult("dock.autohide");
+        ADD_FAILURE() << "a read that timed out was returned";
+    } catch (const DefaultsExecutorError& error) {
+        EXPECT_EQ(error.errorDescription(pelm::PelmLanguage::en),
+                  "defaults read com.apple.dock autohide failed (-1): Timed out waiting for macOS "
+                  "defaults.");
+    }
+    EXPECT_EQ(slowMac.unreadTweakIds(), (std::set<std::string>{"dock.autohide"}));
+}
+
+// A string is kept exactly as the Mac held it, surrounding blanks and emptiness included: as the
+// baseline of a change, and when a rollback writes it back.
+TEST_F(TweakEngineSystemTest, StringValuesRoundTripExactly) {
+    for (const std::string text : {"  padded  ", ""}) {
+        SCOPED_TRACE("'" + text + "'");
+        store_->removeOriginalBaselineEntries({"screenshots.name"});
+        engine_.reset();
+        setStored("screenshots.name", TweakValue::makeString(text));
+        EXPECT_EQ(engine().readLiveValue("screenshots.name"), TweakValue::makeString(text));
+        engine().apply(TweakValue::makeString("Capture"), "screenshots.name", "manual");
+        EXPECT_EQ(store_->loadOriginalBaseline().at("screenshots.name"),
+                  TweakValue::makeString(text));
+        engine().rollbackTweak("screenshots.name");
+        EXPECT_EQ(stored("screenshots.name"), TweakValue::makeString(text));
+    }
+}
+
 // The Mac held 120 although the slider stops at 12: restores put it back.
 TEST_F(TweakEngineSystemTest, RestoresAcceptValuesOutsideTheSliderRange) {
     setStored("input.key-repeat", I(120));

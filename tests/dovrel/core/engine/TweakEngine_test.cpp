@@ -159,6 +159,53 @@ TEST_F(EngineTest, FailedReadLeavesTheCacheAsItWas) {
     EXPECT_FALSE(engine().currentState().liveValues.contains("bad.key"));
 }
 
+// What could not be read is known apart from what was left out by choice, so that a front end
+// never shows the stand-in `unset` of a failed read as the macOS default.
+TEST_F(EngineTest, UnreadTweaksAreKnownApartFromTweaksLeftOut) {
+    fake().makeUnreadable("com.apple.dock", "autohide");
+    fake().denyDomain("com.apple.Safari");
+
+    engine().loadAllLiveStates(false);
+    EXPECT_EQ(engine().unreadTweakIds(), (std::set<std::string>{"dock.autohide"}));
+    engine().loadAllLiveStates(true);
+    EXPECT_EQ(
+        engine().unreadTweakIds(),
+        (std::set<std::string>{"apps.safari-develop", "apps.safari-status-bar", "dock.autohide"}));
+
+    // The plain read keeps its contract; the checked one reports the read that did not happen.
+    EXPECT_EQ(engine().readLiveValue("dock.autohide"), U());
+    struct Case {
+        std::string id;
+        DefaultsExecutorError expected;
+    };
+    const Case cases[] = {
+        {"dock.autohide",
+         DefaultsExecutorError::commandFailed("defaults read com.apple.dock autohide", -1,
+                                              "The current value could not be read.")},
+        {"apps.safari-develop", DefaultsExecutorError::containerPermissionDenied(
+                                    "com.apple.Safari", "IncludeDevelopMenu")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        try {
+            engine().readLiveResult(c.id);
+            ADD_FAILURE() << "a read that did not happen was returned";
+        } catch (const DefaultsExecutorError& error) {
+            EXPECT_EQ(error, c.expected);
+        }
+    }
+
+    setLive("dock.tilesize", I(40));
+    EXPECT_EQ(engine().readLiveResult("dock.tilesize"), DefaultsReadResult::read(I(40)));
+    fake().clearCalls();
+    EXPECT_EQ(engine().readLiveResult("privacy.guided"), DefaultsReadResult::notRead());
+    EXPECT_TRUE(fake().calls().empty());
+
+    // A reload that leaves the containers out forgets they were unread.
+    engine().loadAllLiveStates(false);
+    EXPECT_EQ(engine().unreadTweakIds(), (std::set<std::string>{"dock.autohide"}));
+}
+
 TEST(TweakEngineValidationTest, ChecksInOrderAndReportsTheFirstFailure) {
     const auto catalog = testCatalog();
     auto find = [&](const std::string& id) {
