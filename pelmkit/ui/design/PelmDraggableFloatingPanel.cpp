@@ -67,10 +67,13 @@ PelmDraggableFloatingPanel::EventDisposition PelmDraggableFloatingPanel::mouseUp
     trackingPotentialDrag_ = false;
     didStartDragging_ = false;
     popPushedCursor();
+    if (sendMouseUpInstead) {
+        sendMouseUpInstead(farAwayReleaseLocation);
+    }
     if (onDragEnded) {
         onDragEnded(origin);
     }
-    return EventDisposition::handOnFarAwayRelease;
+    return EventDisposition::consumed;
 }
 
 void PelmDraggableFloatingPanel::cancelOperation() {

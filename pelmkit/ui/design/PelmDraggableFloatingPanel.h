@@ -34,9 +34,8 @@ class PelmDraggableFloatingPanel {
     static constexpr PelmPoint farAwayReleaseLocation{-10000, -10000};
 
     enum class EventDisposition {
-        handOn,                // to the content, unchanged
-        handOnFarAwayRelease,  // a release at farAwayReleaseLocation in its place
-        consumed,              // not handed on
+        handOn,    // to the content, unchanged
+        consumed,  // not handed on
     };
 
     explicit PelmDraggableFloatingPanel(PelmRect frame) : frame_(frame) {}
@@ -47,6 +46,9 @@ class PelmDraggableFloatingPanel {
     std::function<void(PelmPoint)> onDragEnded;  // the frame origin at the release
     std::function<void()> onDragCancelled;
     std::function<PelmPoint()> screenMouseLocationProvider;
+    // Hands the content a release at `windowLocation` in place of the real one that ends a
+    // drag; when it is missing only the handing-on is skipped.
+    std::function<void(PelmPoint windowLocation)> sendMouseUpInstead;
     // The cursor stack: the panel pushes the closed hand at most once per drag and pops it once.
     std::function<void()> pushClosedHandCursor;
     std::function<void()> popCursor;

@@ -23,6 +23,7 @@ class PelmDraggableFloatingPanelTest : public ::testing::Test {
         panel_.onEscapePressed = [this] { events_.push_back("escape"); };
         panel_.pushClosedHandCursor = [this] { events_.push_back("push"); };
         panel_.popCursor = [this] { events_.push_back("pop"); };
+        panel_.sendMouseUpInstead = [this](PelmPoint at) { record("release at", at); };
     }
     void record(const std::string& what, PelmPoint point) {
         events_.push_back(what + " " + std::to_string(static_cast<int>(point.x)) + "," +
@@ -59,10 +60,10 @@ TEST_F(PelmDraggableFloatingPanelTest, PositionFollowsTheWholeDisplacementAndRel
     dragTo({20, 10});
     dragTo({15, 40});
     dragTo({-30, -20});
-    EXPECT_EQ(panel_.mouseUp(), Disposition::handOnFarAwayRelease);
-    EXPECT_EQ(events_,
-              (std::vector<std::string>{"push", "began 110,200", "moved 110,200", "moved 105,230",
-                                        "moved 60,170", "pop", "ended 60,170"}));
+    EXPECT_EQ(panel_.mouseUp(), Disposition::consumed);
+    EXPECT_EQ(events_, (std::vector<std::string>{"push", "began 110,200", "moved 110,200",
+                                                 "moved 105,230", "moved 60,170", "pop",
+                                                 "release at -10000,-10000", "ended 60,170"}));
     EXPECT_EQ(panel_.frame(), (PelmRect{60, 170, 300, 150}));
     // The next press starts from where the panel now is.
     events_.clear();
@@ -134,6 +135,15 @@ TEST_F(PelmDraggableFloatingPanelTest, EndingADragOtherwiseReportsACancellationO
         EXPECT_EQ(panel_.mouseUp(), Disposition::handOn);
         EXPECT_TRUE(events_.empty());
     }
+}
+
+TEST_F(PelmDraggableFloatingPanelTest, WithoutAWayToSendTheReleaseTheDragStillEnds) {
+    panel_.sendMouseUpInstead = nullptr;
+    pressAt({0, 0});
+    dragTo({0, 10});
+    events_.clear();
+    EXPECT_EQ(panel_.mouseUp(), Disposition::consumed);
+    EXPECT_EQ(events_, (std::vector<std::string>{"pop", "ended 100,210"}));
 }
 
 TEST_F(PelmDraggableFloatingPanelTest, APressDuringADragStartsOverSilently) {
