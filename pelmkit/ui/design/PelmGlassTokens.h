@@ -2,6 +2,9 @@
 
 #include "pelmkit/ui/design/PelmRgba.h"
 
+#include <array>
+#include <string_view>
+
 namespace pelm {
 
 // The fixed colours of the glass look: white at low opacity over a dark palette ground, and the
@@ -20,6 +23,27 @@ struct PelmGlassTokens {
     static constexpr PelmRgba danger = hexColor(0xFF647C);
     static constexpr PelmRgba accentViolet = hexColor(0xA98BFF);
     static constexpr PelmRgba accentCyan = hexColor(0x38E8FF);
+
+    struct Named {
+        std::string_view name;
+        PelmRgba colour;
+    };
+    // Every token by its name, in declaration order: what the QML singleton publishes.
+    static constexpr std::array<Named, 13> all{{
+        {"surface1", surface1},
+        {"surface2", surface2},
+        {"surface3", surface3},
+        {"borderSubtle", borderSubtle},
+        {"borderStrong", borderStrong},
+        {"textPrimary", textPrimary},
+        {"textSecondary", textSecondary},
+        {"textMuted", textMuted},
+        {"success", success},
+        {"warning", warning},
+        {"danger", danger},
+        {"accentViolet", accentViolet},
+        {"accentCyan", accentCyan},
+    }};
 };
 
 }  // namespace pelm

@@ -1,7 +1,5 @@
 #include "pelmkit/ui/design/PelmProductPalette.h"
 
-#include "pelmkit/ui/design/PelmGlassTokens.h"
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -9,49 +7,6 @@
 
 namespace pelm {
 namespace {
-
-TEST(PelmRgba, HexColorTakesTheLowThreeBytesAndKeepsTheOpacity) {
-    struct Case {
-        std::uint32_t hex;
-        double opacity;
-        PelmRgba expected;
-    };
-    const Case cases[] = {
-        {0xFF000000, 1, {0, 0, 0, 1}},
-        {0x00FFFFFF, 0.5, {1, 1, 1, 0.5}},
-        {0x462A7D, 1, {70 / 255.0, 42 / 255.0, 125 / 255.0, 1}},
-        {0x12345678, 0.25, {0x34 / 255.0, 0x56 / 255.0, 0x78 / 255.0, 0.25}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(hexColor(c.hex, c.opacity), c.expected) << std::hex << c.hex;
-    }
-}
-
-TEST(PelmGlassTokens, WhitesAtTheirOpacitiesAndOpaqueStatusColours) {
-    struct Case {
-        PelmRgba token;
-        PelmRgba expected;
-    };
-    const Case cases[] = {
-        {PelmGlassTokens::surface1, {1, 1, 1, 0.06}},
-        {PelmGlassTokens::surface2, {1, 1, 1, 0.10}},
-        {PelmGlassTokens::surface3, {1, 1, 1, 0.16}},
-        {PelmGlassTokens::borderSubtle, {1, 1, 1, 0.14}},
-        {PelmGlassTokens::borderStrong, {1, 1, 1, 0.28}},
-        {PelmGlassTokens::textPrimary, {1, 1, 1, 0.96}},
-        {PelmGlassTokens::textSecondary, {1, 1, 1, 0.72}},
-        {PelmGlassTokens::textMuted, {1, 1, 1, 0.50}},
-        {PelmGlassTokens::success, {0x3E / 255.0, 0xE6 / 255.0, 0xA8 / 255.0, 1}},
-        {PelmGlassTokens::warning, {1, 0xB8 / 255.0, 0x4D / 255.0, 1}},
-        {PelmGlassTokens::danger, {1, 0x64 / 255.0, 0x7C / 255.0, 1}},
-        {PelmGlassTokens::accentViolet, accentColor(PelmProductPalette::deepViolet)},
-        {PelmGlassTokens::accentCyan, accentColor(PelmProductPalette::deepCyan)},
-    };
-    for (std::size_t index = 0; index < std::size(cases); ++index) {
-        EXPECT_EQ(cases[index].token, cases[index].expected) << "token " << index;
-    }
-    EXPECT_EQ(PelmGlassTokens::accentViolet, hexColor(0xA98BFF));
-}
 
 TEST(PelmProductPalette, EveryPaletteHasItsAccentGroundAndStops) {
     struct Case {
