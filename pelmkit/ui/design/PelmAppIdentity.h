@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -146,6 +147,13 @@ void to_json(nlohmann::json& json, const PelmAppIdentity& identity);
 PelmAppIdentity appIdentityFromJSON(const nlohmann::json& json);
 
 }  // namespace pelm
+
+template <>
+struct std::hash<pelm::PelmAppIdentity> {
+    std::size_t operator()(pelm::PelmAppIdentity identity) const noexcept {
+        return std::hash<std::string_view>{}(identity.rawValue());
+    }
+};
 
 template <>
 struct nlohmann::adl_serializer<pelm::PelmAppIdentity> {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 
 namespace pelm {
 namespace {
@@ -23,6 +24,7 @@ TEST(PelmAppIdentity, RowsKeepTheirOrderAndRawValuesRoundTrip) {
     EXPECT_EQ(all[56].rawValue(), "kindrel");
     EXPECT_EQ(all.back().rawValue(), "issvar");
     std::set<std::string_view> seen;
+    std::unordered_set<Identity> hashed(all.begin(), all.end());
     for (std::size_t row = 0; row < all.size(); ++row) {
         EXPECT_EQ(all[row].row(), row);
         EXPECT_EQ(Identity::fromRawValue(all[row].rawValue()), all[row]);
@@ -30,6 +32,7 @@ TEST(PelmAppIdentity, RowsKeepTheirOrderAndRawValuesRoundTrip) {
         seen.insert(all[row].rawValue());
     }
     EXPECT_EQ(seen.size(), all.size());
+    EXPECT_EQ(hashed.size(), all.size());
     EXPECT_EQ(Identity::brelvoss, Identity::kindrel);
 }
 
