@@ -1,6 +1,7 @@
 #include "pelmkit/core/localization/PelmLanguage.h"
 
 #include "pelmkit/core/system/PelmUserDefaults.h"
+#include "tests/pelmkit/localization/LanguageChoiceFixture.h"
 #include "tests/support/IsolatedHomeEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -20,36 +21,9 @@ namespace {
 using ::testing::ElementsAre;
 
 // Every test gets its own in-memory user defaults and a fixed list of preferred languages.
-class PelmLanguageTest : public ::testing::Test {
+class PelmLanguageTest : public test_support::LanguageChoiceFixture {
   protected:
-    void SetUp() override {
-        PelmUserDefaults::setShared(defaults_);
-        setPreferred({"en-US"});
-        observerToken_ = PelmLanguage::addChangeObserver(
-            [this](PelmLanguage language) { posted_.push_back(language); });
-    }
-    void TearDown() override {
-        PelmLanguage::removeChangeObserver(observerToken_);
-        PelmLanguage::setPreferredLanguagesProvider({});
-        PelmUserDefaults::setShared(nullptr);
-    }
-
-    static void setPreferred(std::vector<std::string> tags) {
-        PelmLanguage::setPreferredLanguagesProvider([tags] { return tags; });
-    }
-    void store(const std::string& value) {
-        defaults_->setString(PelmUserDefaults::applicationDomain(),
-                             std::string(PelmLanguage::defaultsKey), value);
-    }
-    std::optional<std::string> stored() const {
-        return defaults_->string(PelmUserDefaults::applicationDomain(),
-                                 std::string(PelmLanguage::defaultsKey));
-    }
-
-    std::shared_ptr<PelmInMemoryUserDefaults> defaults_ =
-        std::make_shared<PelmInMemoryUserDefaults>();
-    std::vector<PelmLanguage> posted_;
-    std::uint64_t observerToken_ = 0;
+    PelmLanguageTest() : LanguageChoiceFixture(std::make_shared<PelmInMemoryUserDefaults>()) {}
 };
 
 TEST(PelmLanguageTable, CodesRoundTripAndAreCaseSensitive) {

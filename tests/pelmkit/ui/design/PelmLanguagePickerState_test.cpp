@@ -1,6 +1,7 @@
 #include "pelmkit/ui/design/PelmLanguagePickerState.h"
 
 #include "pelmkit/core/system/PelmUserDefaults.h"
+#include "tests/pelmkit/localization/LanguageChoiceFixture.h"
 #include "tests/support/ScopedTestHome.h"
 
 #include <gtest/gtest.h>
@@ -13,33 +14,20 @@
 namespace pelm {
 namespace {
 
+// Built before the fixture's base, so the home exists when the preference files are chosen.
+struct TemporaryHomeHolder {
+    test_support::ScopedTestHome home_;
+};
+
 // Each test stores the choice in the preference files of its own temporary home and fixes the
 // user's preferred languages.
-class PelmLanguagePickerStateTest : public ::testing::Test {
+class PelmLanguagePickerStateTest : private TemporaryHomeHolder,
+                                    public test_support::LanguageChoiceFixture {
   protected:
-    void SetUp() override {
-        PelmUserDefaults::setShared(defaults_);
-        setPreferred({"en-US"});
-        observerToken_ = PelmLanguage::addChangeObserver(
-            [this](PelmLanguage language) { posted_.push_back(language); });
-    }
-    void TearDown() override {
-        PelmLanguage::removeChangeObserver(observerToken_);
-        PelmLanguage::setPreferredLanguagesProvider({});
-        PelmUserDefaults::setShared(nullptr);
-    }
+    PelmLanguagePickerStateTest()
+        : LanguageChoiceFixture(
+              std::make_shared<PelmPreferenceStoreUserDefaults>(home_.preferences())) {}
 
-    static void setPreferred(std::vector<std::string> tags) {
-        PelmLanguage::setPreferredLanguagesProvider([tags] { return tags; });
-    }
-    void store(const std::string& value) {
-        defaults_->setString(PelmUserDefaults::applicationDomain(),
-                             std::string(PelmLanguage::defaultsKey), value);
-    }
-    std::optional<std::string> stored() const {
-        return defaults_->string(PelmUserDefaults::applicationDomain(),
-                                 std::string(PelmLanguage::defaultsKey));
-    }
     static std::vector<std::string> markedTexts(const std::vector<PelmLanguageRow>& rows) {
         std::vector<std::string> texts;
         for (const auto& row : rows) {
@@ -49,12 +37,6 @@ class PelmLanguagePickerStateTest : public ::testing::Test {
         }
         return texts;
     }
-
-    test_support::ScopedTestHome home_;
-    std::shared_ptr<PelmUserDefaults> defaults_ =
-        std::make_shared<PelmPreferenceStoreUserDefaults>(home_.preferences());
-    std::vector<PelmLanguage> posted_;
-    std::uint64_t observerToken_ = 0;
 };
 
 TEST_F(PelmLanguagePickerStateTest, RowsAreTheSystemRowThenTheLanguagesByEnglishName) {
