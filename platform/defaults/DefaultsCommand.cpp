@@ -335,6 +335,10 @@ void DefaultsCommand::modifyDomain(const std::string& domain,
                                    const std::function<void(plist_t)>& edit) {
     try {
         store_.modifyDomain(domain, currentHost_, edit);
+    } catch (const DomainTooComplexError& error) {
+        throw CommandFailure("Could not save domain " +
+                             store_.domainPath(domain, currentHost_).string() + ": " +
+                             error.what() + "." + kNotChanged);
     } catch (const std::system_error& error) {
         std::string file = store_.domainPath(domain, currentHost_).string();
         if (isPermissionError(error.code())) {

@@ -1,5 +1,7 @@
 #include "platform/defaults/OldStylePlist.h"
 
+#include "platform/prefstore/PlistLimits.h"
+
 #include <cstdint>
 #include <string>
 
@@ -8,8 +10,8 @@ namespace platform {
 namespace {
 
 // Deep enough for any real preference, shallow enough that a hostile argument cannot exhaust the
-// stack of the recursive parser.
-constexpr int kMaxDepth = 256;
+// stack of the recursive parser; the store's own limit, so that what parses can mostly be stored.
+constexpr std::size_t kMaxDepth = kMaximumPlistNesting;
 
 bool isUnquotedCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -97,7 +99,7 @@ class OldStyleParser {
         }
     }
 
-    PlistPtr parseValue(int depth) {
+    PlistPtr parseValue(std::size_t depth) {
         if (depth > kMaxDepth) {
             fail("nested too deeply");
         }
@@ -117,7 +119,7 @@ class OldStyleParser {
         }
     }
 
-    PlistPtr parseDictionary(int depth) {
+    PlistPtr parseDictionary(std::size_t depth) {
         ++position_;
         PlistPtr dictionary(plist_new_dict());
         for (;;) {
@@ -137,7 +139,7 @@ class OldStyleParser {
         }
     }
 
-    PlistPtr parseArray(int depth) {
+    PlistPtr parseArray(std::size_t depth) {
         ++position_;
         PlistPtr array(plist_new_array());
         skipWhitespaceAndComments();

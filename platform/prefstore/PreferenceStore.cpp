@@ -1,5 +1,7 @@
 #include "platform/prefstore/PreferenceStore.h"
 
+#include "platform/prefstore/PlistLimits.h"
+
 #include "pelmkit/core/files/PelmApplicationSupport.h"
 #include "pelmkit/core/files/PelmAtomicFile.h"
 #include "pelmkit/core/files/PelmFileContents.h"
@@ -28,6 +30,13 @@ constexpr const char* kGlobalDomain = "NSGlobalDomain";
 constexpr const char* kGlobalFileStem = ".GlobalPreferences";
 // NAME_MAX is 255; a current-host file adds "." + 36-character host id + ".plist" to the name.
 constexpr std::size_t kMaxDomainLength = 200;
+// Far beyond any real domain; a larger file is not a preference file, and reading it whole
+// would only cost memory. libplist takes lengths of 32 bits.
+constexpr std::size_t kMaximumDomainFileSize = 64 * 1024 * 1024;
+static_assert(kMaximumDomainFileSize <= UINT32_MAX);
+// The domain files are private to the user, and their temporary files are named
+// ".<file>.XXXXXX" beside them.
+constexpr auto kTemporaryNaming = pelm::PelmAtomicFile::TemporaryNaming::sixRandomCharacters;
 
 bool isGlobalDomainAlias(const std::string& domain) {
     return domain == kGlobalDomain || domain == "-g" || domain == "-globalDomain" ||
@@ -210,10 +219,11 @@ std::string fileStemOf(const std::string& plainName) {
 // --- Files -------------------------------------------------------------------------------------
 
 // The whole file, or nothing when it does not exist (a path domain whose folder is a file does
-// not exist either).
+// not exist either). A FIFO, a device or a file beyond the size limit in a domain's place is an
+// error like an unreadable file: it is nobody's preferences, and it stays as it is.
 std::optional<std::string> readWholeFile(const fs::path& file) {
     try {
-        return pelm::readFileContents(file);
+        return pelm::readRegularFileContents(file, kMaximumDomainFileSize);
     } catch (const fs::filesystem_error& failure) {
         if (failure.code() == std::errc::not_a_directory) {
             return std::nullopt;
@@ -242,7 +252,8 @@ LoadedDomain loadDomain(const fs::path& file) {
     if (bytes->empty()) {
         return {newDictionary(), FileState::valid};
     }
-    if (bytes->size() > UINT32_MAX) {
+    // libplist would overflow its stack on a list nested too deep; such a file is damaged.
+    if (!isWithinPlistLimits(*bytes)) {
         return {newDictionary(), FileState::corrupt};
     }
     plist_t parsed = nullptr;
@@ -290,13 +301,8 @@ void setCorruptFileAside(const fs::path& file, pelm::PelmAtomicFile::AsideMode m
                  aside.nameKept ? "kept it as" : "moved it to", aside.keptAs.c_str());
 }
 
-// The domain files are private to the user, and their temporary files are named
-// ".<file>.XXXXXX" beside them.
 void replaceFileAtomically(const fs::path& file, const std::string& bytes, bool keepOldAsCorrupt) {
-    pelm::PelmAtomicFile::Options options{
-        .naming = pelm::PelmAtomicFile::TemporaryNaming::sixRandomCharacters,
-        .permissions = 0600,
-    };
+    pelm::PelmAtomicFile::Options options{.naming = kTemporaryNaming, .permissions = 0600};
     if (keepOldAsCorrupt) {
         options.beforeReplacing = [&file] {
             setCorruptFileAside(file, pelm::PelmAtomicFile::AsideMode::keepName);
@@ -467,6 +473,16 @@ void PreferenceStore::modifyDomain(const std::string& domain, bool currentHost,
     if (after == before) {
         return;
     }
+    // Refused here, or the domain would read as damaged from now on.
+    if (!isWithinPlistLimits(after)) {
+        throw DomainTooComplexError("the domain would nest arrays and dictionaries more than " +
+                                    std::to_string(kMaximumPlistNesting) +
+                                    " levels deep or hold more than " +
+                                    std::to_string(kMaximumPlistNodes) + " values");
+    }
+    // Every writer of the domain holds its lock, so a temporary file of it that exists now
+    // belongs to a writer that was killed before its rename.
+    pelm::PelmAtomicFile::removeLeftoverTemporaries(file, kTemporaryNaming);
     replaceFileAtomically(file, after, loaded.state == FileState::corrupt);
 }
 
@@ -476,6 +492,7 @@ bool PreferenceStore::removeDomain(const std::string& domain, bool currentHost) 
         return false;
     }
     const pelm::PelmFileLock lock = lockDomain(file);
+    pelm::PelmAtomicFile::removeLeftoverTemporaries(file, kTemporaryNaming);
     LoadedDomain loaded = loadDomain(file);
     switch (loaded.state) {
         case FileState::missing:

@@ -23,6 +23,13 @@ class InvalidDomainError : public std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
 
+// A change that would make a domain nest deeper or hold more than the store reads back (see
+// PlistLimits.h). what() says why.
+class DomainTooComplexError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // User-defaults domains kept as binary property lists in a folder laid out like macOS's
 // ~/Library/Preferences: "<domain>.plist", ".GlobalPreferences.plist" for NSGlobalDomain, and
 // "ByHost/<domain>.<host-id>.plist" for current-host values. Writers of one domain are serialised
@@ -64,7 +71,9 @@ class PreferenceStore {
     bool domainExists(const std::string& domain, bool currentHost) const;
 
     // The whole domain as a dictionary node (never null). A missing or corrupt file reads as an
-    // empty dictionary; a file that exists but cannot be read throws std::system_error.
+    // empty dictionary, and so does one nested deeper than the limits of PlistLimits.h; a file
+    // that exists but cannot be read throws std::system_error, and so does a FIFO, a device or a
+    // file larger than 64 MiB in its place.
     PlistPtr readDomain(const std::string& domain, bool currentHost) const;
     // One key's node copied out, absent when the key is not there.
     PlistPtr readKey(const std::string& domain, const std::string& key, bool currentHost) const;
@@ -73,7 +82,9 @@ class PreferenceStore {
     // changes it in place; the file is only written when the content changed (so editing a missing
     // domain without adding anything creates no file). A corrupt file is kept aside as
     // "<file>.corrupt-<UTC time>" (with a warning on standard error) when it is replaced. Throws
-    // std::system_error when the file cannot be read or written; the domain is then unchanged.
+    // std::system_error when the file cannot be read or written, and DomainTooComplexError when
+    // the edited domain would exceed the limits of PlistLimits.h; the domain is then unchanged.
+    // Temporary files of the domain left by killed writers are removed.
     void modifyDomain(const std::string& domain, bool currentHost,
                       const std::function<void(plist_t dictionary)>& edit);
 

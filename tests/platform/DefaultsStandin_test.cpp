@@ -13,9 +13,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -478,23 +481,94 @@ TEST_F(DefaultsStandinTest, DelayKnobHoldsTheCommandBeforeItActs) {
 }
 
 TEST_F(DefaultsStandinTest, CorruptDomainReadsAsMissingAndIsKeptAsideOnWrite) {
-    fs::path file = root_ / "com.example.corrupt.plist";
-    test_support::writeFile(file, "not a property list");
-    EXPECT_EQ(defaults({"read", "com.example.corrupt"}).err,
-              "Domain com.example.corrupt does not exist\n");
+    // The second is nested deeper than libplist's recursion can follow: it must be found damaged
+    // before libplist is given it.
+    for (const std::string& bytes :
+         {std::string("not a property list"), test_support::nestedArraysBinaryPlist(100000)}) {
+        fs::remove_all(root_);
+        fs::path file = root_ / "com.example.corrupt.plist";
+        test_support::writeFile(file, bytes);
+        EXPECT_EQ(defaults({"read", "com.example.corrupt"}).err,
+                  "Domain com.example.corrupt does not exist\n");
+        EXPECT_EQ(readFile(file), bytes) << "a read keeps the file";
 
-    ProcessResult written = defaults({"write", "com.example.corrupt", "k", "v"});
-    EXPECT_EQ(written.exitStatus, 0);
-    EXPECT_THAT(written.err, HasSubstr("com.example.corrupt.plist.corrupt-"));
-    EXPECT_EQ(defaults({"read", "com.example.corrupt", "k"}).out, "v\n");
-    int kept = 0;
-    for (const auto& entry : fs::directory_iterator(root_)) {
-        if (entry.path().filename().string().rfind("com.example.corrupt.plist.corrupt-", 0) == 0) {
-            ++kept;
-            EXPECT_EQ(readFile(entry.path()), "not a property list");
+        ProcessResult written = defaults({"write", "com.example.corrupt", "k", "v"});
+        EXPECT_EQ(written.exitStatus, 0);
+        EXPECT_THAT(written.err, HasSubstr("com.example.corrupt.plist.corrupt-"));
+        EXPECT_EQ(defaults({"read", "com.example.corrupt", "k"}).out, "v\n");
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(root_)) {
+            if (entry.path().filename().string().rfind("com.example.corrupt.plist.corrupt-", 0) ==
+                0) {
+                ++kept;
+                EXPECT_EQ(readFile(entry.path()), bytes);
+            }
         }
+        EXPECT_EQ(kept, 1);
     }
-    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(DefaultsStandinTest, ADomainNestedWithinTheLimitReadsWhole) {
+    test_support::writeFile(root_ / "com.example.nested.plist",
+                            test_support::nestedArraysBinaryPlist(50));
+    PlistPtr domain = exported("com.example.nested");
+    ASSERT_TRUE(domain);
+    int arrays = 0;
+    for (plist_t node = plist_dict_get_item(domain.get(), "k");
+         node != nullptr && plist_get_node_type(node) == PLIST_ARRAY;
+         node = plist_array_get_size(node) > 0 ? plist_array_get_item(node, 0) : nullptr) {
+        ++arrays;
+    }
+    EXPECT_EQ(arrays, 50);
+}
+
+TEST_F(DefaultsStandinTest, AWriteNestedBeyondTheLimitIsRefused) {
+    // Parses as a value, but with the domain's own dictionary it would be 257 levels deep: once
+    // written, the domain would read as damaged.
+    const std::string value = std::string(256, '(') + std::string(256, ')');
+    ProcessResult result = defaults({"write", "com.example.deep", "k", value});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_THAT(result.err, HasSubstr("more than 256 levels deep"));
+    EXPECT_THAT(result.err, HasSubstr("Defaults have not been changed."));
+    EXPECT_FALSE(store_.domainExists("com.example.deep", false));
+}
+
+// Something that is no file of preferences in a domain's place: reading it would wait for a
+// writer for ever (a FIFO) or never end (/dev/zero). The command fails at once, says why, and
+// leaves it there. Run with a time limit, so that a stand-in that waits fails the test.
+TEST_F(DefaultsStandinTest, ADomainFileThatIsNoRegularFileFailsTheCommandAndStays) {
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        const fs::path file = root_ / "com.example.odd.plist";
+        c.make(file);
+        const fs::file_type type = fs::symlink_status(file).type();
+        const auto run = [&](const std::vector<std::string>& arguments) {
+            return test_support::runProgramWithin(std::chrono::seconds(10), kDefaults, arguments,
+                                                  environmentWith({}), outputs_);
+        };
+
+        ProcessResult read = run({"read", "com.example.odd"});
+        EXPECT_FALSE(read.timedOut);
+        EXPECT_EQ(read.exitStatus, 1);
+        EXPECT_EQ(read.err, "Could not read " + file.string() + ": Not a regular file\n");
+
+        ProcessResult written = run({"write", "com.example.odd", "k", "v"});
+        EXPECT_FALSE(written.timedOut);
+        EXPECT_EQ(written.exitStatus, 1);
+        EXPECT_EQ(written.err, "Could not save domain " + file.string() +
+                                   ": Not a regular file\nDefaults have not been changed.\n");
+        EXPECT_EQ(fs::symlink_status(file).type(), type);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/prefstore/PreferenceStore.h"
 
+#include "tests/support/PlistFiles.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TextFiles.h"
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <set>
@@ -228,6 +230,8 @@ TEST_F(PreferenceStoreTest, CorruptFileReadsAsEmptyAndIsKeptAsideWhenReplaced) {
         {"truncated binary", std::string("bplist00\xd1\x01\x02", 11)},
         {"array at the top",
          "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string></array></plist>"},
+        // libplist would overflow its stack reading it.
+        {"nested 100000 deep", test_support::nestedArraysBinaryPlist(100000)},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -273,6 +277,68 @@ TEST_F(PreferenceStoreTest, RemovingACorruptDomainKeepsItAside) {
                                 return name.rfind("com.example.broken.plist.corrupt-", 0) == 0;
                             }),
               1);
+}
+
+// Writers of a domain hold its lock, so its temporary files found then were left by writers killed
+// before their rename. Near misses and other domains' files stay.
+TEST_F(PreferenceStoreTest, WritersRemoveTheLeftoverTemporariesOfTheirDomain) {
+    struct Case {
+        const char* label;
+        std::function<void(PreferenceStore&)> write;
+        std::set<std::string> domainFiles;
+    };
+    const Case cases[] = {
+        {"write",
+         [](auto& store) { store.writeString("com.example.app", "k", "v"); },
+         {"com.example.app.plist"}},
+        {"removal", [](auto& store) { store.removeDomain("com.example.app", false); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(store_.root());
+        const std::set<std::string> survivors = {".com.example.app.plist.a1B2c",
+                                                 ".com.example.other.plist.a1B2c3"};
+        for (const std::string& name : survivors) {
+            writeFile(store_.root() / name, "kept");
+        }
+        store_.writeString("com.example.app", "old", "v");
+        writeFile(store_.root() / ".com.example.app.plist.a1B2c3", "half a domain");
+
+        c.write(store_);
+
+        std::set<std::string> expected = survivors;
+        expected.insert(".locks");
+        expected.insert(c.domainFiles.begin(), c.domainFiles.end());
+        EXPECT_EQ(filesIn(store_.root()), expected);
+    }
+}
+
+// What the store writes it must read back, so an edit that nests beyond the read limit is
+// refused whole.
+TEST_F(PreferenceStoreTest, AnEditNestedBeyondTheLimitIsRefusedAndChangesNothing) {
+    const auto nestArrays = [](std::size_t arrays) {
+        return [arrays](plist_t dictionary) {
+            plist_t value = plist_new_array();
+            for (std::size_t level = 1; level < arrays; ++level) {
+                plist_t outer = plist_new_array();
+                plist_array_append_item(outer, value);
+                value = outer;
+            }
+            plist_dict_set_item(dictionary, "deep", value);
+        };
+    };
+    store_.writeString("com.example.app", "kept", "v");
+    const std::string before = readFile(store_.domainPath("com.example.app", false));
+
+    EXPECT_THROW(store_.modifyDomain("com.example.app", false, nestArrays(256)),
+                 DomainTooComplexError);
+    EXPECT_EQ(readFile(store_.domainPath("com.example.app", false)), before);
+
+    // The domain's dictionary is the first of 256 levels.
+    store_.modifyDomain("com.example.app", false, nestArrays(255));
+    PlistPtr domain = store_.readDomain("com.example.app", false);
+    EXPECT_NE(plist_dict_get_item(domain.get(), "deep"), nullptr);
+    EXPECT_EQ(store_.readString("com.example.app", "kept"), "v");
 }
 
 // Each process adds its own keys with read-modify-write; without the lock, one process's write

@@ -5,13 +5,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <fstream>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -20,6 +24,30 @@ namespace test_support {
 namespace fs = std::filesystem;
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// What a bounded child may take beyond what it holds when it starts.
+constexpr std::uint64_t kMemoryLimitBytes = std::uint64_t{4} << 30;
+constexpr std::chrono::milliseconds kPollInterval{10};
+
+// Lets this (forked) process map at most kMemoryLimitBytes more than it has mapped now. Counted
+// from the present size, so that it also holds under AddressSanitizer, whose reserved shadow
+// memory is already mapped.
+void limitAddressSpaceGrowth() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    if (!(statm >> pages)) {
+        return;
+    }
+    const auto mapped = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const rlimit limit{mapped + kMemoryLimitBytes, mapped + kMemoryLimitBytes};
+    ::setrlimit(RLIMIT_AS, &limit);
+}
 
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
@@ -106,10 +134,86 @@ ProcessResult ChildProcess::wait() {
     return result;
 }
 
+ProcessResult ChildProcess::waitWithin(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (isRunning()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            sendSignal(SIGKILL);
+            ProcessResult result = wait();
+            result.timedOut = true;
+            return result;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return wait();
+}
+
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment, const fs::path& outputFolder,
                          const std::optional<fs::path>& standardOutput) {
     return ChildProcess(program, arguments, environment, outputFolder, standardOutput).wait();
+}
+
+ProcessResult runProgramWithin(std::chrono::milliseconds limit, const std::string& program,
+                               const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& environment,
+                               const fs::path& outputFolder) {
+    if (kAddressSanitizer) {
+        // Its shadow memory needs more address space than any limit would leave, so the
+        // sanitizer's own bound on the resident memory is asked for instead.
+        std::vector<std::string> bounded = environment;
+        const auto options = std::find_if(bounded.begin(), bounded.end(), [](const auto& entry) {
+            return entry.rfind("ASAN_OPTIONS=", 0) == 0;
+        });
+        const std::string limitOption =
+            "hard_rss_limit_mb=" + std::to_string(kMemoryLimitBytes >> 20);
+        if (options == bounded.end()) {
+            bounded.push_back("ASAN_OPTIONS=" + limitOption);
+        } else {
+            *options += ":" + limitOption;
+        }
+        return ChildProcess(program, arguments, bounded, outputFolder).waitWithin(limit);
+    }
+    std::vector<std::string> shellArguments = {
+        "-c", "ulimit -v " + std::to_string(kMemoryLimitBytes >> 10) + " && exec \"$0\" \"$@\"",
+        program};
+    shellArguments.insert(shellArguments.end(), arguments.begin(), arguments.end());
+    return ChildProcess("/bin/sh", shellArguments, environment, outputFolder).waitWithin(limit);
+}
+
+ProcessResult runForkedWithin(std::chrono::milliseconds limit, const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        throw std::system_error(errno, std::generic_category(), "fork");
+    }
+    if (pid == 0) {
+        int status = 1;
+        try {
+            limitAddressSpaceGrowth();
+            status = body();
+        } catch (...) {
+            status = 1;
+        }
+        ::_exit(status);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    ProcessResult result;
+    int rawStatus = 0;
+    while (::waitpid(pid, &rawStatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &rawStatus, 0);
+            result.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    if (WIFEXITED(rawStatus)) {
+        result.exitStatus = WEXITSTATUS(rawStatus);
+    } else if (WIFSIGNALED(rawStatus)) {
+        result.signal = WTERMSIG(rawStatus);
+    }
+    return result;
 }
 
 std::vector<std::string> isolatedEnvironment(const fs::path& home, const fs::path& preferenceRoot,

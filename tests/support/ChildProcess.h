@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@ struct ProcessResult {
     int signal = 0;       // the signal that ended it, else 0
     std::string out;
     std::string err;
+    bool timedOut = false;  // still running when its time was up, and killed then
 };
 
 // A program started with exactly `environment` ("NAME=value" entries), standard input from
@@ -35,6 +38,8 @@ class ChildProcess {
     bool isRunning();
     void sendSignal(int signal) const;
     ProcessResult wait();
+    // Waits at most `limit`; a child still running then is killed and its result says timedOut.
+    ProcessResult waitWithin(std::chrono::milliseconds limit);
 
   private:
     pid_t pid_ = -1;
@@ -50,6 +55,19 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
                          const std::vector<std::string>& environment,
                          const std::filesystem::path& outputFolder,
                          const std::optional<std::filesystem::path>& standardOutput = std::nullopt);
+
+// Runs the program as runProgram does, but kills it when it runs longer than `limit`, and it
+// cannot take more than a few GiB of memory: a test of something that must neither wait nor read
+// without end fails when it does, instead of hanging the suite or exhausting the machine.
+ProcessResult runProgramWithin(std::chrono::milliseconds limit, const std::string& program,
+                               const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& environment,
+                               const std::filesystem::path& outputFolder);
+
+// Runs `body` in a forked child of this process under the same bounds and returns the status it
+// exits with (1 when it throws). For calls into our own code that must not hang or read without
+// end; the child shares nothing with the test afterwards, so `body` reports through its status.
+ProcessResult runForkedWithin(std::chrono::milliseconds limit, const std::function<int()>& body);
 
 // This process's environment with HOME, the XDG folders and the preference root pointing into
 // `home`, and the stand-ins' knobs removed, then `extra` ("NAME=value") added.

@@ -28,6 +28,10 @@ constexpr std::string_view kCustomProfilesFile = "custom-profiles.json";
 constexpr std::string_view kLockFile = ".lock";
 // The user's default permissions (0666 less the umask), for the documents and the lock file.
 constexpr mode_t kDocumentPermissions = 0666;
+constexpr auto kTemporaryNaming = pelm::PelmAtomicFile::TemporaryNaming::tmpAndEightHexDigits;
+// Far beyond what the capped history or hand-made snapshots and profiles ever reach; a larger
+// file is not one of ours, and reading it whole would only cost memory.
+constexpr std::size_t kMaximumDocumentSize = 64 * 1024 * 1024;
 
 nlohmann::json requireArray(nlohmann::json document) {
     if (!document.is_array()) {
@@ -193,7 +197,7 @@ void TweakSnapshotStore::withWriteLock(const std::function<void()>& body) {
 
 std::optional<std::string> TweakSnapshotStore::readBytesLocked(std::string_view name) const {
     try {
-        return pelm::readFileContents(fileURL(name));
+        return pelm::readRegularFileContents(fileURL(name), kMaximumDocumentSize);
     } catch (const fs::filesystem_error&) {
         return std::nullopt;
     }
@@ -202,8 +206,11 @@ std::optional<std::string> TweakSnapshotStore::readBytesLocked(std::string_view 
 template <class Document, class Decode>
 Document TweakSnapshotStore::readForUpdateLocked(std::string_view name, Decode decode) {
     // A file that cannot be read at all (no permission, an I/O error) fails the write with that
-    // error: its content may be perfectly good, so it is neither replaced nor set aside.
-    const std::optional<std::string> bytes = pelm::readFileContents(fileURL(name));
+    // error: its content may be perfectly good, so it is neither replaced nor set aside. So does
+    // something that is no document of ours (a FIFO, a device, a file beyond the size limit): it
+    // is left for its owner to look at.
+    const std::optional<std::string> bytes =
+        pelm::readRegularFileContents(fileURL(name), kMaximumDocumentSize);
     // A file without a single byte holds nothing that could be lost.
     if (!bytes || bytes->empty()) {
         return Document{};
@@ -231,14 +238,15 @@ void TweakSnapshotStore::setAsideDamagedFileLocked(std::string_view name,
 }
 
 void TweakSnapshotStore::writeDocumentLocked(std::string_view name, const std::string& bytes) {
+    // Every writer of the store's documents holds the folder's lock, so a temporary file of this
+    // document that exists now belongs to a writer that was killed before its rename.
+    pelm::PelmAtomicFile::removeLeftoverTemporaries(fileURL(name), kTemporaryNaming);
     replaceFileAtomically(fileURL(name), bytes);
 }
 
 void TweakSnapshotStore::replaceFileAtomically(const fs::path& file, const std::string& bytes) {
     pelm::PelmAtomicFile::replace(
-        file, bytes,
-        {.naming = pelm::PelmAtomicFile::TemporaryNaming::tmpAndEightHexDigits,
-         .permissions = kDocumentPermissions});
+        file, bytes, {.naming = kTemporaryNaming, .permissions = kDocumentPermissions});
 }
 
 // --- Baseline --------------------------------------------------------------------------------

@@ -34,9 +34,11 @@ namespace dovrel {
 // Nothing is cached: every operation reads or rewrites one whole file. Reads are lenient (a
 // missing or damaged file reads as empty) and never create anything. Every read-modify-write runs
 // under the store's mutex and under an exclusive flock on "<folder>/.lock", so two processes (or
-// two store objects) never lose each other's records; each file is replaced atomically. A file
+// two store objects) never lose each other's records; each file is replaced atomically, and the
+// temporary files of writers killed before their rename are removed by the next writer. A file
 // that does not decode is renamed "<name>.corrupt-<UTC time>" before it is written again, and the
-// warning sink is told; a file that cannot be read at all fails the write instead.
+// warning sink is told; a file that cannot be read at all, and anything that is no regular file
+// or is larger than 64 MiB, reads as empty and fails the write instead, left as it is.
 //
 // Safe to call from any thread. Validation errors are TweakSnapshotStoreError; file-system errors
 // are std::filesystem::filesystem_error; encoding errors are the JSON library's.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace pelm::PelmAtomicFile {
 
@@ -24,33 +25,57 @@ constexpr int kAsideAttempts = 1000;
     throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
 
-std::string randomCharacters(std::string_view alphabet, std::size_t count) {
+// The random part of a temporary name: groups of characters from one alphabet, joined by "-".
+struct RandomPartShape {
+    std::string_view alphabet;
+    std::vector<std::size_t> groupLengths;
+};
+
+RandomPartShape shapeOf(TemporaryNaming naming) {
+    switch (naming) {
+        case TemporaryNaming::sixRandomCharacters:
+            return {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", {6}};
+        case TemporaryNaming::tmpAndEightHexDigits:
+            return {"0123456789abcdef", {8}};
+        case TemporaryNaming::uuidShaped:
+            return {"0123456789ABCDEF", {8, 4, 4, 4, 12}};
+    }
+    return {};
+}
+
+std::string randomPartOfName(TemporaryNaming naming) {
+    const RandomPartShape shape = shapeOf(naming);
     std::random_device entropy;
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, shape.alphabet.size() - 1);
     std::string text;
-    text.reserve(count);
-    for (std::size_t index = 0; index < count; ++index) {
-        text.push_back(alphabet[pick(entropy)]);
+    for (const std::size_t length : shape.groupLengths) {
+        if (!text.empty()) {
+            text.push_back('-');
+        }
+        for (std::size_t index = 0; index < length; ++index) {
+            text.push_back(shape.alphabet[pick(entropy)]);
+        }
     }
     return text;
 }
 
-std::string randomPartOfName(TemporaryNaming naming) {
-    switch (naming) {
-        case TemporaryNaming::sixRandomCharacters:
-            return randomCharacters(
-                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 6);
-        case TemporaryNaming::tmpAndEightHexDigits:
-            return randomCharacters("0123456789abcdef", 8);
-        case TemporaryNaming::uuidShaped: {
-            std::string text = randomCharacters("0123456789ABCDEF", 32);
-            for (const std::size_t dash : {20U, 16U, 12U, 8U}) {
-                text.insert(text.begin() + static_cast<std::ptrdiff_t>(dash), '-');
+bool isRandomPartOfName(std::string_view text, TemporaryNaming naming) {
+    const RandomPartShape shape = shapeOf(naming);
+    for (std::size_t group = 0; group < shape.groupLengths.size(); ++group) {
+        if (group > 0) {
+            if (text.empty() || text.front() != '-') {
+                return false;
             }
-            return text;
+            text.remove_prefix(1);
         }
+        const std::size_t length = shape.groupLengths[group];
+        if (text.size() < length ||
+            text.substr(0, length).find_first_not_of(shape.alphabet) != std::string_view::npos) {
+            return false;
+        }
+        text.remove_prefix(length);
     }
-    return {};
+    return text.empty();
 }
 
 fs::path folderOf(const fs::path& file) {
@@ -109,6 +134,34 @@ std::string temporaryNamePrefix(const fs::path& target, TemporaryNaming naming) 
     prefix += target.filename().string();
     prefix += naming == TemporaryNaming::tmpAndEightHexDigits ? ".tmp-" : ".";
     return prefix;
+}
+
+std::size_t removeLeftoverTemporaries(const fs::path& target, TemporaryNaming naming) {
+    const std::string prefix = temporaryNamePrefix(target, naming);
+    std::error_code error;
+    fs::directory_iterator entries(folderOf(target), error);
+    if (error) {
+        return 0;
+    }
+    std::size_t removed = 0;
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::directory_entry& entry = *entries;
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            !isRandomPartOfName(std::string_view(name).substr(prefix.size()), naming)) {
+            continue;
+        }
+        // A writer creates its temporary file as a regular file; anything else of that name was
+        // put there by someone else.
+        if (entry.is_regular_file(error) && !entry.is_symlink(error) &&
+            ::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        syncFolder(folderOf(target));
+    }
+    return removed;
 }
 
 void replace(const fs::path& target, std::string_view bytes, const Options& options) {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -45,6 +46,14 @@ struct Options {
 // ".<name>.tmp-". The one place that knows it, so that leftovers of a crashed writer can be
 // recognised by the same rule that made them.
 std::string temporaryNamePrefix(const std::filesystem::path& target, TemporaryNaming naming);
+
+// Removes the temporary files that writers of `target` left behind when they were killed before
+// their rename: the regular files beside it whose names have exactly the form `naming` makes
+// (the prefix, then a random part of that length and alphabet), so that no file of the user's is
+// touched. Only a writer that holds the lock every writer of `target` takes may call this: the
+// temporary file of a writer still at work looks just the same. Returns how many were removed; a
+// file that cannot be removed is left for the next writer.
+std::size_t removeLeftoverTemporaries(const std::filesystem::path& target, TemporaryNaming naming);
 
 // Replaces `target` with `bytes` so that a reader sees the old or the new content, never a mix:
 // the bytes go to a freshly created file of a unique name in the same folder (which must

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 namespace pelm {
 
@@ -17,6 +19,24 @@ std::optional<std::string> readFileContents(const std::filesystem::path& file);
 std::optional<std::string> readFileContents(const std::filesystem::path& file,
                                             std::error_code& error);
 
+// Why readRegularFileContents refused a file, as error codes of a category of their own.
+enum class PelmFileRefusal {
+    notRegularFile = 1,
+    tooLarge,
+};
+const std::error_category& pelmFileRefusalCategory();
+std::error_code make_error_code(PelmFileRefusal refusal);
+
+// The whole content of a file that a program keeps for itself in a folder where anything can be
+// put in its place. Absent when no such file exists. The open does not wait (a FIFO would block
+// until some writer opened it), only a regular file is read (a device such as /dev/zero never
+// ends), and a file of more than `maximumSize` bytes is refused before a byte is read. A symbolic
+// link is followed and the file it leads to is checked. A refusal throws
+// std::filesystem::filesystem_error with a PelmFileRefusal code; other failures throw as
+// readFileContents does.
+std::optional<std::string> readRegularFileContents(const std::filesystem::path& file,
+                                                   std::size_t maximumSize);
+
 // Everything left to read from an open descriptor; absent when a read fails, with errno saying
 // why.
 std::optional<std::string> readRemainingBytes(int descriptor);
@@ -26,3 +46,6 @@ std::optional<std::string> readRemainingBytes(int descriptor);
 bool writeAllBytes(int descriptor, std::string_view bytes);
 
 }  // namespace pelm
+
+template <>
+struct std::is_error_code_enum<pelm::PelmFileRefusal> : std::true_type {};

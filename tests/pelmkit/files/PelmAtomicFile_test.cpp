@@ -118,6 +118,70 @@ TEST(PelmAtomicFile, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(error, std::errc::no_such_file_or_directory);
 }
 
+// A writer killed before its rename leaves its temporary file. Under the writers' lock, only
+// names of exactly the form the naming makes are such leftovers; every near miss is somebody
+// else's file.
+TEST(PelmAtomicFile, RemovesOnlyLeftoverTemporariesOfTheExactShape) {
+    struct Case {
+        Naming naming;
+        std::vector<std::string> leftovers;
+        std::vector<std::string> nearMisses;
+        std::string folderOfTheShape;
+    };
+    const std::vector<std::string> alwaysKept = {"doc.json", ".doc.json",
+                                                 ".other.json.tmp-1a2b3c4d", ".other.json.a1B2c3"};
+    const Case cases[] = {
+        {Naming::sixRandomCharacters,
+         {".doc.json.a1B2c3", ".doc.json.ZZZZZZ"},
+         {".doc.json.a1B2c", ".doc.json.a1B2c3d", ".doc.json.a1B2-3", "doc.json.a1B2c3"},
+         ".doc.json.FOLDER"},
+        {Naming::tmpAndEightHexDigits,
+         {".doc.json.tmp-1a2b3c4d"},
+         {".doc.json.tmp-1A2B3C4D", ".doc.json.tmp-1a2b3c4", ".doc.json.tmp-1a2b3c4d5",
+          ".doc.json.tmp-1a2b3c4g", ".doc.json.1a2b3c4d"},
+         ".doc.json.tmp-dddddddd"},
+        {Naming::uuidShaped,
+         {".doc.json.0123ABCD-4567-89EF-0123-456789ABCDEF"},
+         {".doc.json.0123abcd-4567-89ef-0123-456789abcdef",
+          ".doc.json.0123ABCD456789EF0123456789ABCDEF",
+          ".doc.json.0123ABCD-4567-89EF-0123-456789ABCDE",
+          ".doc.json.0123ABCD-4567-89EF-0123-456789ABCDEF-"},
+         ".doc.json.AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leftovers.front());
+        const TemporaryDirectory folder;
+        const fs::path target = folder.path() / "doc.json";
+        std::vector<std::string> kept = alwaysKept;
+        kept.insert(kept.end(), c.nearMisses.begin(), c.nearMisses.end());
+        std::vector<std::string> files = kept;
+        files.insert(files.end(), c.leftovers.begin(), c.leftovers.end());
+        for (const std::string& name : files) {
+            writeFile(folder.path() / name, "x");
+        }
+        // Of the right shape, but no file a writer creates.
+        fs::create_directory(folder.path() / c.folderOfTheShape);
+        kept.push_back(c.folderOfTheShape);
+
+        EXPECT_EQ(PelmAtomicFile::removeLeftoverTemporaries(target, c.naming), c.leftovers.size());
+
+        std::vector<std::string> names = namesIn(folder.path());
+        std::sort(names.begin(), names.end());
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(names, kept);
+    }
+}
+
+TEST(PelmAtomicFile, AWriteAloneLeavesOtherTemporaryFilesAlone) {
+    // A writer that does not hold the writers' lock cannot tell a leftover from the temporary
+    // file of a writer at work, so replacing never removes one.
+    const TemporaryDirectory folder;
+    const fs::path target = folder.path() / "doc.json";
+    writeFile(folder.path() / ".doc.json.a1B2c3", "another writer's");
+    PelmAtomicFile::replace(target, "new", {.naming = Naming::sixRandomCharacters});
+    EXPECT_EQ(readFile(folder.path() / ".doc.json.a1B2c3"), "another writer's");
+}
+
 TEST(PelmAtomicFile, SettingAsideNeverReplacesAFile) {
     struct Case {
         PelmAtomicFile::AsideMode mode;

@@ -1,7 +1,9 @@
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include "dovrel/core/store/TweakSnapshotStoreError.h"
+#include "pelmkit/core/files/PelmFileContents.h"
 #include "tests/dovrel/core/store/StoreTestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedTestHome.h"
 #include "tests/support/TextFiles.h"
 
@@ -132,6 +134,52 @@ TEST_F(TweakSnapshotStoreTest, LeavesNoTemporaryFilesBehind) {
     EXPECT_EQ(fileNames(folder_),
               (std::set<std::string>{".lock", "baseline.json", "custom-profiles.json",
                                      "history.json", "snapshots.json"}));
+}
+
+// Every writer holds the folder's lock, so the temporary file of the document it writes that
+// exists beforehand was left by a writer killed before its rename; nothing else is touched.
+TEST_F(TweakSnapshotStoreTest, EachWriterRemovesTheLeftoverTemporariesOfItsDocument) {
+    struct Case {
+        const char* file;
+        std::function<void(TweakSnapshotStore&)> write;
+    };
+    const Case cases[] = {
+        {"history.json", [](auto& s) { s.appendHistory({changeRecord("a", 1)}); }},
+        {"history.json", [](auto& s) { s.clearHistory(); }},
+        {"baseline.json",
+         [](auto& s) {
+             s.mergeOriginalBaseline({{"a", TweakValue::makeInt(1)}});
+         }},
+        {"baseline.json", [](auto& s) { s.removeOriginalBaselineEntries({"a"}); }},
+        {"snapshots.json", [](auto& s) { s.saveSnapshot(snapshot("S", 0)); }},
+        {"snapshots.json", [](auto& s) { s.deleteSnapshot(Uuid::random()); }},
+        {"custom-profiles.json", [](auto& s) { s.saveCustomProfile(customProfile("work")); }},
+        {"custom-profiles.json", [](auto& s) { s.deleteCustomProfile("work"); }},
+        {"custom-profiles.json",
+         [](auto& s) {
+             s.saveCustomProfileUnderFreeId(customProfile("new"), {}, [] { return "x"; });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(folder_);
+        const std::string leftover = "." + std::string(c.file) + ".tmp-1a2b3c4d";
+        const std::set<std::string> survivors = {
+            "." + std::string(c.file) + ".tmp-1a2b3c4",  // one digit short: not a temporary name
+            c.file == std::string("history.json") ? ".snapshots.json.tmp-1a2b3c4d"
+                                                  : ".history.json.tmp-1a2b3c4d",
+        };
+        writeFile(folder_ / leftover, "[half a docu");
+        for (const std::string& name : survivors) {
+            writeFile(folder_ / name, "kept");
+        }
+
+        c.write(*store_);
+
+        std::set<std::string> expected = survivors;
+        expected.insert({".lock", c.file});
+        EXPECT_EQ(fileNames(folder_), expected);
+    }
 }
 
 TEST_F(TweakSnapshotStoreTest, NewFilesGetTheDefaultModeLessTheUmask) {
@@ -529,6 +577,75 @@ TEST_F(TweakSnapshotStoreTest, AFileThatCannotBeReadFailsTheWriteAndStaysInPlace
     EXPECT_EQ(readFile(folder_ / "history.json" / "inside"), "kept");
     EXPECT_EQ(fileNames(folder_), (std::set<std::string>{".lock", "history.json"}));
     EXPECT_TRUE(warnings_.messages().empty());
+}
+
+// A FIFO, a device or a huge file is nobody's document: reading it would wait for ever or take all
+// memory. It reads as empty, and a write of it fails with the refusal and leaves it as it is (it
+// might be something its owner wants back). Each case runs in a child with a time limit, so that
+// a store that waited or read without end fails the test instead of hanging the suite.
+TEST_F(TweakSnapshotStoreTest, AFileThatIsNoDocumentReadsEmptyAndFailsTheWriteUnchanged) {
+    constexpr std::uintmax_t kBeyondTheLimit = 64 * 1024 * 1024 + 1;
+    struct Case {
+        const char* label;
+        const char* file;
+        std::function<void(const fs::path&)> make;
+        pelm::PelmFileRefusal refusal;
+        std::function<bool(const TweakSnapshotStore&)> readsEmpty;
+        std::function<void(TweakSnapshotStore&)> write;
+    };
+    const Case cases[] = {
+        {"FIFO", "history.json",
+         [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         pelm::PelmFileRefusal::notRegularFile,
+         [](const auto& s) { return s.loadHistory().empty(); },
+         [](auto& s) { s.appendHistory({changeRecord("a", 1)}); }},
+        {"link to /dev/zero", "baseline.json",
+         [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         pelm::PelmFileRefusal::notRegularFile,
+         [](const auto& s) { return s.loadOriginalBaseline().empty(); },
+         [](auto& s) {
+             s.mergeOriginalBaseline({{"a", TweakValue::makeInt(1)}});
+         }},
+        {"beyond 64 MiB", "snapshots.json",
+         [](const fs::path& file) {
+             writeFile(file, "[");
+             fs::resize_file(file, kBeyondTheLimit);  // sparse: no disk space taken
+         },
+         pelm::PelmFileRefusal::tooLarge, [](const auto& s) { return s.loadSnapshots().empty(); },
+         [](auto& s) { s.saveSnapshot(snapshot("S", 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        const fs::path file = folder_ / c.file;
+        c.make(file);
+        const fs::file_status before = fs::symlink_status(file);
+
+        const test_support::ProcessResult result =
+            test_support::runForkedWithin(std::chrono::seconds(10), [&] {
+                if (!c.readsEmpty(*store_)) {
+                    return 2;
+                }
+                try {
+                    c.write(*store_);
+                    return 3;
+                } catch (const fs::filesystem_error& error) {
+                    return error.code() == c.refusal && error.path1() == file &&
+                                   warnings_.messages().empty()
+                               ? 0
+                               : 4;
+                }
+            });
+
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(fs::symlink_status(file).type(), before.type()) << "left as it was";
+        if (fs::is_regular_file(before)) {
+            EXPECT_EQ(fs::file_size(file), kBeyondTheLimit);
+        }
+        EXPECT_EQ(fileNames(folder_), (std::set<std::string>{".lock", c.file}));
+    }
 }
 
 TEST_F(TweakSnapshotStoreTest, AnotherFilesDamageDoesNotStopAWrite) {
