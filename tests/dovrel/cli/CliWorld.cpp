@@ -1,7 +1,5 @@
 #include "tests/dovrel/cli/CliWorld.h"
 
-#include "tests/support/ChildProcess.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -86,6 +84,15 @@ RunResult CliWorld::runProgram(const std::string& program,
 
 RunResult CliWorld::run(const std::vector<std::string>& arguments) {
     return runProgram(dovrelPath(), arguments);
+}
+
+std::unique_ptr<test_support::ChildProcess> CliWorld::start(
+    const std::vector<std::string>& arguments) {
+    const std::filesystem::path outputs =
+        home_.root() / "outputs" / ("started-" + std::to_string(started_++));
+    std::filesystem::create_directories(outputs);
+    return std::make_unique<test_support::ChildProcess>(dovrelPath(), arguments, environment(),
+                                                        outputs);
 }
 
 RunResult CliWorld::runWithStandardOutput(const std::filesystem::path& file,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/dovrel/cli/DataChangedCounter.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
 #include "tests/support/SessionBusDaemon.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +45,9 @@ class CliWorld {
     void setEnvironment(const std::string& name, const std::optional<std::string>& value);
 
     RunResult run(const std::vector<std::string>& arguments);
+    // The tool started in this world and left running, for runs at the same time as others; each
+    // gets output files of its own.
+    std::unique_ptr<test_support::ChildProcess> start(const std::vector<std::string>& arguments);
     // The tool with its standard output sent to `file` (for example /dev/full); `out` stays empty.
     RunResult runWithStandardOutput(const std::filesystem::path& file,
                                     const std::vector<std::string>& arguments);
@@ -70,6 +75,7 @@ class CliWorld {
     test_support::SessionBusDaemon bus_;
     DataChangedCounter dataChanged_{bus_.address()};
     std::map<std::string, std::string> variables_;
+    int started_ = 0;
 };
 
 // The one JSON line a command wrote, parsed; fails the test when the text is not exactly one line.
