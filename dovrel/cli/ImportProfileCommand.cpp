@@ -2,15 +2,15 @@
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 
+#include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/files/PelmHomeFolder.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,35 +41,26 @@ std::string expandingTilde(const std::string& path) {
     return home->string() + path.substr(1);
 }
 
-struct FileClose {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
+// Only a regular file is read: a FIFO named on the command line would block the tool for ever
+// and a device such as /dev/zero would never end.
 std::string readProfileFile(const Invocation& invocation, const std::string& path) {
-    const auto readFailure = [&](int error) {
-        invocation.fail("Could not read '" + path + "': " + std::strerror(error) + ".", 1);
+    const auto readFailure = [&](const std::string& reason) {
+        invocation.fail("Could not read '" + path + "': " + reason + ".", 1);
     };
-    std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        readFailure(errno);
-    }
-    std::string bytes;
-    char buffer[64 * 1024];
-    while (bytes.size() <= kMaximumProfileFileSize) {
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.append(buffer, count);
-        if (count < sizeof buffer) {
-            break;
+    std::optional<std::string> bytes;
+    try {
+        bytes = pelm::readRegularFileContents(path, kMaximumProfileFileSize);
+    } catch (const std::filesystem::filesystem_error& error) {
+        if (error.code() == pelm::PelmFileRefusal::tooLarge) {
+            invocation.fail(
+                "The file '" + path + "' is larger than 4 MiB and cannot be a Dovrel profile.", 1);
         }
+        readFailure(error.code().message());
     }
-    if (std::ferror(file.get()) != 0) {
-        readFailure(errno);
+    if (!bytes) {
+        readFailure(std::strerror(ENOENT));
     }
-    if (bytes.size() > kMaximumProfileFileSize) {
-        invocation.fail(
-            "The file '" + path + "' is larger than 4 MiB and cannot be a Dovrel profile.", 1);
-    }
-    return bytes;
+    return std::move(*bytes);
 }
 
 }  // namespace

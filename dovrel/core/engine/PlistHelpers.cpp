@@ -1,11 +1,14 @@
 #include "dovrel/core/engine/PlistHelpers.h"
 
+#include "platform/prefstore/PlistLimits.h"
+
 #include <cstdlib>
 
 namespace dovrel::PlistHelpers {
 
 PlistPtr parseDictionary(const std::string& bytes) {
-    if (bytes.empty() || bytes.size() > UINT32_MAX) {
+    // libplist follows nesting by recursion: a list nested too deep would overflow the stack.
+    if (bytes.empty() || bytes.size() > UINT32_MAX || !platform::isWithinPlistLimits(bytes)) {
         return nullptr;
     }
     plist_t root = nullptr;

@@ -6,6 +6,7 @@
 #include "dovrel/core/engine/DefaultsFailureText.h"
 #include "dovrel/core/engine/PlistHelpers.h"
 #include "dovrel/core/perapp/PerAppPreferences.h"
+#include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/files/PelmHomeFolder.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 #include "pelmkit/core/version/PelmBundle.h"
@@ -17,8 +18,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -132,16 +131,17 @@ void sortByDisplayName(std::vector<InstalledMacApp>& apps) {
     });
 }
 
+// Far beyond any application's preferences, as the preference store's own limit.
+constexpr std::size_t kMaximumPreferenceFileSize = 64 * 1024 * 1024;
+
+// A preference file read directly, without the `defaults` program: it must be a regular file of
+// sane size, or a FIFO put in its place would block the scan and /dev/zero would never end.
 std::optional<std::string> fileBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    try {
+        return pelm::readRegularFileContents(path, kMaximumPreferenceFileSize);
+    } catch (const fs::filesystem_error&) {
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 }  // namespace

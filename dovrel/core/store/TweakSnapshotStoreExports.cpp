@@ -36,8 +36,13 @@ constexpr std::size_t kMaximumProfileIdLength = 256;
 // hair outside them.
 constexpr double kRangeTolerance = 0.0001;
 
+// An export file is a few kilobytes; anything far larger is the wrong file.
+constexpr std::size_t kMaximumImportFileSize = 4 * 1024 * 1024;
+
+// The file a user chose: only a regular file of sane size is read (a FIFO would block, a device
+// such as /dev/zero never ends).
 std::string readWholeFileOrThrow(const fs::path& file) {
-    std::optional<std::string> bytes = pelm::readFileContents(file);
+    std::optional<std::string> bytes = pelm::readRegularFileContents(file, kMaximumImportFileSize);
     if (!bytes) {
         throw fs::filesystem_error("Could not open file", file,
                                    std::make_error_code(std::errc::no_such_file_or_directory));

@@ -1,6 +1,8 @@
 #include "pelmkit/core/version/PelmBundle.h"
 
+#include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/text/PelmUnicode.h"
+#include "platform/prefstore/PlistLimits.h"
 
 #include <plist/plist.h>
 
@@ -8,8 +10,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -26,17 +26,23 @@ struct CharFree {
     void operator()(char* text) const { std::free(text); }
 };
 
-// Info.plist in XML or binary form; null when missing or unreadable.
+// An Info.plist is a few kilobytes; this is far beyond any real one.
+constexpr std::size_t kMaximumInfoPlistSize = 16 * 1024 * 1024;
+
+// Info.plist in XML or binary form; null when missing or unreadable. Bundles come from folders
+// anyone can write to, so the file must be a regular one of sane size (a FIFO would block the
+// scan, /dev/zero would never end) and nested no deeper than libplist can follow.
 PlistHandle readPropertyList(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::optional<std::string> read;
+    try {
+        read = readRegularFileContents(path, kMaximumInfoPlistSize);
+    } catch (const std::filesystem::filesystem_error&) {
         return nullptr;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+    if (!read || read->empty() || !platform::isWithinPlistLimits(*read)) {
         return nullptr;
     }
+    const std::string& bytes = *read;
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
     return PlistHandle(root);

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -195,6 +197,9 @@ TEST_F(CliExportImportTest, ImportProfileFailuresStoreAndPostNothing) {
     world.writeFile(huge, std::string(4 * 1024 * 1024 + 1, ' '));
     const std::filesystem::path exactlyFourMiB = world.home() / "four.json";
     world.writeFile(exactlyFourMiB, std::string(4 * 1024 * 1024, ' '));
+    // A FIFO would block a plain open until some writer came along.
+    const std::filesystem::path fifo = world.home() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
     struct Case {
         std::string path;
@@ -210,6 +215,7 @@ TEST_F(CliExportImportTest, ImportProfileFailuresStoreAndPostNothing) {
          "Error: Select a source with at least one valid tweak before saving a custom "
          "profile.\n"},
         {huge.string(), "Error: The file '" + huge.string() + "' is larger than 4 MiB"},
+        {fifo.string(), "Error: Could not read '" + fifo.string() + "': Not a regular file."},
         // Within the limit the content decides.
         {exactlyFourMiB.string(), "Error: Could not import custom profile JSON: "},
     };

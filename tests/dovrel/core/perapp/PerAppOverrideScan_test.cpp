@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -253,6 +255,42 @@ TEST_F(PerAppScanTest, FastScanKeepsOnlyOverriddenApplications) {
                               {"com.example.language", language},
                           }));
     EXPECT_TRUE(PerAppOverrideService::scanExistingOverridesFast({}, prefs).empty());
+}
+
+// Applications folders and preference folders are anyone's to fill: a FIFO in a file's place
+// must not block the scan, /dev/zero must not fill memory, and a list nested too deep for
+// libplist's recursion must not crash it. Each such file is passed over like a damaged one.
+TEST_F(PerAppScanTest, HostileFilesArePassedOverWithoutBlockingOrCrashing) {
+    const fs::path apps = folder("Applications");
+    makeBundle(apps, "Plain.app", {"com.example.plain"});
+    fs::create_directories(apps / "Fifo.app" / "Contents");
+    ASSERT_EQ(::mkfifo((apps / "Fifo.app" / "Contents" / "Info.plist").c_str(), 0600), 0);
+    writeFile(apps / "Deep.app" / "Contents" / "Info.plist",
+              test_support::nestedArraysBinaryPlist(100000));
+    fs::create_directories(apps / "Zero.app" / "Contents");
+    fs::create_symlink("/dev/zero", apps / "Zero.app" / "Contents" / "Info.plist");
+
+    const std::vector<InstalledMacApp> found = PerAppOverrideService::scanInstalledApps({{apps}});
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found.front().bundleIdentifier, "com.example.plain");
+
+    const fs::path prefs = folder("prefs");
+    const auto app = [](const std::string& id) {
+        return InstalledMacApp{id, id, "/Applications/" + id + ".app"};
+    };
+    ASSERT_EQ(::mkfifo((prefs / "com.example.fifo.plist").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", prefs / "com.example.zero.plist");
+    writeFile(prefs / "com.example.deep.plist", test_support::nestedArraysBinaryPlist(100000));
+    writePlist(
+        prefs / "com.example.windows.plist",
+        [](plist_t d) { setBool(d, "NSQuitAlwaysKeepsWindows", false); }, PlistFormat::binary);
+
+    const auto overridden = PerAppOverrideService::scanExistingOverridesFast(
+        {app("com.example.fifo"), app("com.example.zero"), app("com.example.deep"),
+         app("com.example.windows")},
+        prefs);
+    ASSERT_EQ(overridden.size(), 1U);
+    EXPECT_TRUE(overridden.contains("com.example.windows"));
 }
 
 TEST_F(PerAppScanTest, FastScanReadsWhatTheDefaultsStandInWrote) {

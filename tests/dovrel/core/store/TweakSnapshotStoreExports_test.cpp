@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <deque>
 #include <regex>
 
@@ -190,6 +192,19 @@ TEST_F(TweakExportFilesTest, SnapshotFilesAreWrittenAndReadWhole) {
 
     EXPECT_EQ(store_->importSnapshot(file).name, "Trip");
     EXPECT_THROW(store_->importSnapshot(home_.root() / "missing.json"), fs::filesystem_error);
+    // A chosen file that is no regular one, or far too large for an export, is refused before
+    // it is read: a FIFO would block, /dev/zero would never end.
+    const fs::path fifo = home_.root() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW(store_->importSnapshot(fifo), fs::filesystem_error);
+    EXPECT_THROW(store_->importCustomProfile(fifo, TweakCatalog::allTweaks()),
+                 fs::filesystem_error);
+    fs::create_symlink("/dev/zero", home_.root() / "zero.json");
+    EXPECT_THROW(store_->importSnapshot(home_.root() / "zero.json"), fs::filesystem_error);
+    const fs::path huge = home_.root() / "huge.json";
+    writeFile(huge, "");
+    fs::resize_file(huge, 4 * 1024 * 1024 + 1);
+    EXPECT_THROW(store_->importSnapshot(huge), fs::filesystem_error);
     EXPECT_THROW(store_->exportSnapshot(notedSnapshot(), home_.root() / "no" / "such.json"),
                  fs::filesystem_error);
 }
