@@ -7,6 +7,7 @@
 #include "dovrel/core/engine/DockExtras.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
 #include "tests/support/FakeDefaultsExecutor.h"
+#include "tests/support/NamedProcess.h"
 #include "tests/support/PlistFiles.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
@@ -14,8 +15,6 @@
 
 #include <plist/plist.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -27,8 +26,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace dovrel {
 namespace {
@@ -426,46 +423,9 @@ TEST_F(SystemDefaultsExecutorTest, FailedDockAppendReportsTheCommand) {
     EXPECT_NE(error.stderrText().find("not an array"), std::string::npos);
 }
 
-// A process of our own under an allow-listed name, made by running a copy of sleep(1) so named.
-class NamedProcess {
-  public:
-    NamedProcess(const std::filesystem::path& folder, const std::string& name) {
-        const auto program = folder / name;
-        std::filesystem::copy_file("/bin/sleep", program);
-        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-        std::string path = program.string();
-        std::string seconds = "120";
-        char* argv[] = {path.data(), seconds.data(), nullptr};
-        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0) {
-            pid_ = -1;
-        }
-    }
-    ~NamedProcess() {
-        if (pid_ > 0 && !reaped_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    NamedProcess(const NamedProcess&) = delete;
-    NamedProcess& operator=(const NamedProcess&) = delete;
-
-    pid_t pid() const { return pid_; }
-    // The signal that ended it; waits for its end.
-    int terminatingSignal() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        reaped_ = true;
-        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-};
-
 TEST_F(SystemDefaultsExecutorTest, RestartServiceStopsTheNamedProcess) {
     // cfprefsd: no other test of this build runs a process of that name.
-    NamedProcess service(home_.root(), "cfprefsd");
+    test_support::NamedProcess service(home_.root(), "cfprefsd");
     ASSERT_GT(service.pid(), 0);
     executor_.restartService(TweakServiceTarget::cfprefsd);
     EXPECT_EQ(service.terminatingSignal(), SIGTERM);

@@ -7,12 +7,11 @@
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
 #include "tests/support/FakeDefaultsExecutor.h"
+#include "tests/support/NamedProcess.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
 
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,8 +21,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace dovrel {
 namespace {
@@ -217,42 +214,6 @@ TEST(HotCornersPreviewTest, ExactTexts) {
 // ---------------------------------------------------------------------------------------------
 // Through the real stand-ins
 
-// A process of our own named Dock (a copy of sleep(1)), so that a restart has something to stop.
-class DockStandIn {
-  public:
-    explicit DockStandIn(const std::filesystem::path& folder) {
-        const auto program = folder / "Dock";
-        std::filesystem::copy_file("/bin/sleep", program);
-        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-        std::string path = program.string();
-        std::string seconds = "120";
-        char* argv[] = {path.data(), seconds.data(), nullptr};
-        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0) {
-            pid_ = -1;
-        }
-    }
-    ~DockStandIn() {
-        if (pid_ > 0 && !reaped_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    DockStandIn(const DockStandIn&) = delete;
-    DockStandIn& operator=(const DockStandIn&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    int terminatingSignal() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        reaped_ = true;
-        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-};
-
 class HotCornersRoundTripTest : public ::testing::Test {
   protected:
     static SystemDefaultsTimeouts generousTimeouts() {
@@ -297,8 +258,8 @@ TEST_F(HotCornersRoundTripTest, SetReadAndClearThroughTheStandIns) {
 }
 
 TEST_F(HotCornersRoundTripTest, RestartStopsTheDock) {
-    DockStandIn dock(home_.root());
-    ASSERT_TRUE(dock.started());
+    test_support::NamedProcess dock(home_.root(), "Dock");
+    ASSERT_GT(dock.pid(), 0);
     service_.setCorner(HotCornerPosition::topRight, HotCornerAction::desktop,
                        HotCornerModifier::shift, true);
     EXPECT_EQ(dock.terminatingSignal(), SIGTERM);
