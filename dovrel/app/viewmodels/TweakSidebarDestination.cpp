@@ -1,8 +1,9 @@
 #include "dovrel/app/viewmodels/TweakSidebarDestination.h"
 
+#include "pelmkit/core/text/PelmRawValueTable.h"
+
 #include <array>
 #include <stdexcept>
-#include <utility>
 
 namespace dovrel {
 
@@ -10,18 +11,10 @@ namespace {
 
 constexpr std::string_view kCategoryPrefix = "category.";
 
-constexpr std::array<std::pair<TweakSidebarDestination::Kind, std::string_view>, 10> kPlainIds{{
-    {TweakSidebarDestination::Kind::all, "all"},
-    {TweakSidebarDestination::Kind::audit, "audit"},
-    {TweakSidebarDestination::Kind::favorites, "favorites"},
-    {TweakSidebarDestination::Kind::modified, "modified"},
-    {TweakSidebarDestination::Kind::profiles, "profiles"},
-    {TweakSidebarDestination::Kind::perApp, "perApp"},
-    {TweakSidebarDestination::Kind::systemApps, "systemApps"},
-    {TweakSidebarDestination::Kind::snapshots, "snapshots"},
-    {TweakSidebarDestination::Kind::wifiQR, "wifiQR"},
-    {TweakSidebarDestination::Kind::versionAndLogs, "versionAndLogs"},
-}};
+// Every kind's id in declaration order; the category's is only its prefix.
+constexpr std::array<std::string_view, 11> kIds{
+    "all",    "audit",      "favorites", "modified", "category.",     "profiles",
+    "perApp", "systemApps", "snapshots", "wifiQR",   "versionAndLogs"};
 
 }  // namespace
 
@@ -40,12 +33,7 @@ std::string TweakSidebarDestination::id() const {
     if (category_) {
         return std::string(kCategoryPrefix) + std::string(rawValue(*category_));
     }
-    for (const auto& [kind, id] : kPlainIds) {
-        if (kind == kind_) {
-            return std::string(id);
-        }
-    }
-    return {};
+    return std::string(pelm::rowOf(kIds, kind_));
 }
 
 std::optional<TweakSidebarDestination> TweakSidebarDestination::fromId(std::string_view id) {
@@ -54,12 +42,8 @@ std::optional<TweakSidebarDestination> TweakSidebarDestination::fromId(std::stri
         return category ? std::optional(TweakSidebarDestination::category(*category))
                         : std::nullopt;
     }
-    for (const auto& [kind, plainId] : kPlainIds) {
-        if (plainId == id) {
-            return plain(kind);
-        }
-    }
-    return std::nullopt;
+    const auto kind = pelm::caseForRaw<Kind>(kIds, id);
+    return kind && *kind != Kind::category ? std::optional(plain(*kind)) : std::nullopt;
 }
 
 }  // namespace dovrel

@@ -1,33 +1,28 @@
 #include "dovrel/app/viewmodels/TweakStatusFilter.h"
 
+#include "pelmkit/core/text/PelmRawValueTable.h"
+
 namespace dovrel {
 
+namespace {
+
+// In declaration order.
+constexpr std::array<std::string_view, 3> kRawValues{"all", "modifiedOnly",
+                                                     "differsFromRecommended"};
+
+}  // namespace
+
 const std::array<TweakStatusFilter, 3>& allTweakStatusFilters() {
-    static constexpr std::array<TweakStatusFilter, 3> filters{
-        TweakStatusFilter::all, TweakStatusFilter::modifiedOnly,
-        TweakStatusFilter::differsFromRecommended};
+    static constexpr auto filters = pelm::allCasesOf<TweakStatusFilter, 3>();
     return filters;
 }
 
 std::string_view rawValue(TweakStatusFilter filter) {
-    switch (filter) {
-        case TweakStatusFilter::all:
-            return "all";
-        case TweakStatusFilter::modifiedOnly:
-            return "modifiedOnly";
-        case TweakStatusFilter::differsFromRecommended:
-            return "differsFromRecommended";
-    }
-    return "all";
+    return pelm::rowOf(kRawValues, filter);
 }
 
 std::optional<TweakStatusFilter> tweakStatusFilterFromRaw(std::string_view raw) {
-    for (const auto filter : allTweakStatusFilters()) {
-        if (rawValue(filter) == raw) {
-            return filter;
-        }
-    }
-    return std::nullopt;
+    return pelm::caseForRaw<TweakStatusFilter>(kRawValues, raw);
 }
 
 }  // namespace dovrel

@@ -61,6 +61,9 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
     : QObject(parent),
       dependencies_(std::move(dependencies)),
       toastTimer_(dependencies_.makeTimer()),
+      profiles_(TweakCatalog::profiles()),
+      quickModeProfiles_(TweakCatalog::quickModeProfiles()),
+      workflowProfiles_(TweakCatalog::workflowProfiles()),
       auditReport_(TweakAuditReport::empty()),
       language_(dependencies_.language) {
     settingsPool_.setMaxThreadCount(1);

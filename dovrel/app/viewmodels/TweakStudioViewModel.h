@@ -112,6 +112,10 @@ class TweakStudioViewModel : public QObject {
     // --- Typed state ----------------------------------------------------------------------------
 
     const TweakCatalogState& catalogState() const { return catalog_; }
+    // The built-in profiles: all seven, the quick modes, the workflow profiles.
+    const std::vector<TweakProfile>& profiles() const { return profiles_; }
+    const std::vector<TweakProfile>& quickModeProfiles() const { return quickModeProfiles_; }
+    const std::vector<TweakProfile>& workflowProfiles() const { return workflowProfiles_; }
     const TweakSidebarDestination& selectedDestination() const {
         return catalog_.selectedDestination;
     }
@@ -245,6 +249,9 @@ class TweakStudioViewModel : public QObject {
     Dependencies dependencies_;
     std::unique_ptr<StudioTimer> toastTimer_;
 
+    const std::vector<TweakProfile> profiles_;
+    const std::vector<TweakProfile> quickModeProfiles_;
+    const std::vector<TweakProfile> workflowProfiles_;
     TweakCatalogState catalog_;
     bool autoRestartOnQuickMode_ = true;
     std::set<TweakServiceTarget> pendingRestarts_;

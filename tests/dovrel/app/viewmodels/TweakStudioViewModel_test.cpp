@@ -95,6 +95,8 @@ TEST_F(TweakStudioViewModelTest, StartsWithTheStoredListsAndNoLiveValue) {
     EXPECT_TRUE(model.catalogState().liveValues.empty());
     EXPECT_EQ(model.catalogState().originalBaseline.at("dock.tilesize"), TweakValue::makeInt(48));
     EXPECT_EQ(model.modifiedTweakCount(), 0);
+    EXPECT_EQ(model.profiles().size(), 7U);
+    EXPECT_EQ(model.quickModeProfiles().size() + model.workflowProfiles().size(), 7U);
     // Scored over the macOS defaults, not the placeholder.
     EXPECT_GT(model.auditReport().totalCount(), 0);
     EXPECT_TRUE(executor->calls().empty());
@@ -111,6 +113,10 @@ TEST_F(TweakStudioViewModelTest, ReloadCopiesTheEngineStateAndToastsOnlyWhenAske
     ASSERT_TRUE(reloadAndWait(true));
     EXPECT_EQ(viewModel().toastMessage(), kRefreshedToast);
     EXPECT_FALSE(viewModel().toastIsError());
+
+    viewModel().setProperty("language", "tr");
+    ASSERT_TRUE(reloadAndWait(true));
+    EXPECT_EQ(viewModel().toastMessage(), "Canlı macOS ayarları yenilendi.");
 }
 
 TEST_F(TweakStudioViewModelTest, RequestsDuringAReloadRunOneMoreReload) {
