@@ -66,7 +66,7 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
       workflowProfiles_(TweakCatalog::workflowProfiles()),
       auditReport_(TweakAuditReport::empty()),
       language_(dependencies_.language) {
-    settingsPool_.setMaxThreadCount(1);
+    orderedPool_.setMaxThreadCount(1);
     // Its work waits on child processes, not on the processor: a long batch must not hold back
     // a reload or a restart on a machine with few cores.
     pool_.setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
@@ -110,8 +110,16 @@ TweakStudioViewModel::EngineCopy TweakStudioViewModel::readEngineCopy(const Twea
 
 void TweakStudioViewModel::storeSettingLater(std::function<void(StudioSettings&)> write) {
     auto future = QtConcurrent::run(
-        &settingsPool_,
+        &orderedPool_,
         [settings = dependencies_.settings, write = std::move(write)] { write(*settings); });
+    Q_UNUSED(future)
+}
+
+void TweakStudioViewModel::logLater(pelm::PelmLogLevel level, std::string category,
+                                    std::string message) {
+    auto future = QtConcurrent::run(
+        &orderedPool_, [logger = dependencies_.logger, level, category = std::move(category),
+                        message = std::move(message)] { logger->log(level, category, message); });
     Q_UNUSED(future)
 }
 
@@ -187,11 +195,11 @@ void TweakStudioViewModel::startReload(bool showToastOnComplete) {
         [this, copy, includeContainers, showToastOnComplete](std::exception_ptr error) {
             if (!error) {
                 applyEngineCopy(*copy);
-                dependencies_.logger->info(
-                    "Loaded live defaults for " + std::to_string(catalog_.catalog->size()) +
-                        " tweaks (" + std::to_string(catalog_.modifiedTweaks().size()) +
-                        " modified, containers=" + (includeContainers ? "true" : "false") + ")",
-                    "engine");
+                logLater(pelm::PelmLogLevel::info, "engine",
+                         "Loaded live defaults for " + std::to_string(catalog_.catalog->size()) +
+                             " tweaks (" + std::to_string(catalog_.modifiedTweaks().size()) +
+                             " modified, containers=" + (includeContainers ? "true" : "false") +
+                             ")");
             }
             finishReload(showToastOnComplete && !error);
         });

@@ -241,7 +241,9 @@ class TweakStudioViewModel : public QObject {
     void finishReload(bool showToastOnComplete);
     void applyEngineCopy(const EngineCopy& copy);
     void evaluateAudit(const std::set<std::string>& unreadTweakIds);
+    // Settings and log lines are files: they are written on the ordered pool, in the order made.
     void storeSettingLater(std::function<void(StudioSettings&)> write);
+    void logLater(pelm::PelmLogLevel level, std::string category, std::string message);
     void leaveBusy();
     void dismissToast();
     std::string text(std::string_view en, std::string_view tr) const;
@@ -271,8 +273,8 @@ class TweakStudioViewModel : public QObject {
     // Once an engine copy has arrived, the store's lists read at construction are older than it.
     bool engineCopyApplied_ = false;
 
-    // One thread: settings reach the file in the order they were made.
-    QThreadPool settingsPool_;
+    // One thread: settings and log lines reach their files in the order they were made.
+    QThreadPool orderedPool_;
     // Last, so destroyed first: its destructor waits for the running work, which holds only
     // shared parts (engine, store), while every member above is still alive.
     QThreadPool pool_;

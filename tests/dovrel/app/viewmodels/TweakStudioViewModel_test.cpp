@@ -84,6 +84,12 @@ class TweakStudioViewModelTest : public ::testing::Test {
     std::shared_ptr<test_support::InMemoryStudioSettings> settings =
         std::make_shared<test_support::InMemoryStudioSettings>();
     test_support::ManualStudioClock clock;
+    std::shared_ptr<pelm::PelmAppLogger> logger = std::make_shared<pelm::PelmAppLogger>(
+        "Dovrel", home.root() / "logs", 1 << 20, 1,
+        [] {
+            return pelm::PelmAppVersion{"1.0.0", "100"};
+        },
+        [](auto, const auto&, const auto&, const auto&) {});
 
   private:
     std::unique_ptr<TweakStudioViewModel> viewModel_;
@@ -109,6 +115,14 @@ TEST_F(TweakStudioViewModelTest, ReloadCopiesTheEngineStateAndToastsOnlyWhenAske
     EXPECT_TRUE(viewModel().isModified("dock.autohide"));
     EXPECT_EQ(viewModel().liveValuesForView().value("dock.autohide").toString(), "ON");
     EXPECT_FALSE(viewModel().toastMessage());
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !logger->recentEntries(10, pelm::PelmLogLevel::debug).empty(); }));
+    const auto logged = logger->recentEntries(10, pelm::PelmLogLevel::debug).front();
+    EXPECT_EQ(logged.level, pelm::PelmLogLevel::info);
+    EXPECT_EQ(logged.category, "engine");
+    EXPECT_EQ(logged.message, "Loaded live defaults for " +
+                                  std::to_string(TweakCatalog::allTweaks().size()) +
+                                  " tweaks (1 modified, containers=false)");
 
     ASSERT_TRUE(reloadAndWait(true));
     EXPECT_EQ(viewModel().toastMessage(), kRefreshedToast);
