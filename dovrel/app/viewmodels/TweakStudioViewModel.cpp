@@ -65,7 +65,8 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
       quickModeProfiles_(TweakCatalog::quickModeProfiles()),
       workflowProfiles_(TweakCatalog::workflowProfiles()),
       auditReport_(TweakAuditReport::empty()),
-      language_(dependencies_.language) {
+      language_(dependencies_.language),
+      filteredTweaks_(new TweakListModel(this)) {
     orderedPool_.setMaxThreadCount(1);
     // Its work waits on child processes, not on the processor: a long batch must not hold back
     // a reload or a restart on a machine with few cores.
@@ -74,6 +75,9 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
     catalog_.includeProtectedAppsInModes = dependencies_.settings->includeProtectedAppsInModes();
     const auto favorites = dependencies_.settings->favoriteTweakIDs();
     catalog_.favoriteTweakIDs = {favorites.begin(), favorites.end()};
+    connect(this, &TweakStudioViewModel::catalogViewChanged, this,
+            &TweakStudioViewModel::refreshFilteredTweaks);
+    refreshFilteredTweaks();
     // Until the first reload every tweak counts at its macOS default.
     evaluateAudit({});
     loadStoredLists();
@@ -502,18 +506,20 @@ void TweakStudioViewModel::setFavoriteTweakIDsFromView(const QStringList& ids) {
     setFavoriteTweakIDs(std::move(set));
 }
 
-QVariantList TweakStudioViewModel::filteredTweaksForView() const {
-    QVariantList list;
+void TweakStudioViewModel::refreshFilteredTweaks() {
+    const auto* first = catalog_.catalog->data();
+    std::vector<TweakListRow> rows;
     for (const auto* tweak : catalog_.filteredTweaks()) {
-        list.append(QVariantMap{{"id", qText(tweak->id)},
-                                {"title", qText(text(tweak->titleEN, tweak->titleTR))},
-                                {"category", qText(rawValue(tweak->category))},
-                                {"safetyLevel", qText(rawValue(tweak->safetyLevel))},
-                                {"value", qText(catalog_.effectiveValue(*tweak).compactDisplay())},
-                                {"isModified", catalog_.isModified(*tweak)},
-                                {"isFavorite", catalog_.favoriteTweakIDs.count(tweak->id) != 0}});
+        rows.push_back({.catalogIndex = static_cast<std::size_t>(tweak - first),
+                        .id = qText(tweak->id),
+                        .title = qText(text(tweak->titleEN, tweak->titleTR)),
+                        .category = qText(rawValue(tweak->category)),
+                        .safetyLevel = qText(rawValue(tweak->safetyLevel)),
+                        .value = qText(catalog_.effectiveValue(*tweak).compactDisplay()),
+                        .isModified = catalog_.isModified(*tweak),
+                        .isFavorite = catalog_.favoriteTweakIDs.count(tweak->id) != 0});
     }
-    return list;
+    filteredTweaks_->update(std::move(rows));
 }
 
 int TweakStudioViewModel::modifiedTweakCount() const {

@@ -3,6 +3,7 @@
 #include "dovrel/app/viewmodels/StudioSettings.h"
 #include "dovrel/app/viewmodels/StudioTimer.h"
 #include "dovrel/app/viewmodels/TweakCatalogState.h"
+#include "dovrel/app/viewmodels/TweakListModel.h"
 #include "dovrel/core/audit/TweakAuditReport.h"
 #include "dovrel/core/engine/TweakEngine.h"
 #include "dovrel/core/models/Iso8601Date.h"
@@ -78,8 +79,9 @@ class TweakStudioViewModel : public QObject {
     Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY toastIsErrorChanged)
     Q_PROPERTY(QStringList favoriteTweakIDs READ favoriteTweakIDsForView WRITE
                    setFavoriteTweakIDsFromView NOTIFY favoriteTweakIDsChanged)
-    // Derived from the fields above; catalogViewChanged follows every change of an input.
-    Q_PROPERTY(QVariantList filteredTweaks READ filteredTweaksForView NOTIFY catalogViewChanged)
+    // Derived from the fields above; catalogViewChanged follows every change of an input. The
+    // visible list is a model that follows it row by row.
+    Q_PROPERTY(dovrel::TweakListModel* filteredTweaks READ filteredTweaksModel CONSTANT)
     Q_PROPERTY(int modifiedTweakCount READ modifiedTweakCount NOTIFY catalogViewChanged)
 
   public:
@@ -198,9 +200,7 @@ class TweakStudioViewModel : public QObject {
     QString toastMessageText() const;
     QStringList favoriteTweakIDsForView() const;
     void setFavoriteTweakIDsFromView(const QStringList& ids);
-    // One map per listed tweak: id, title (current language), category, safetyLevel, value (the
-    // effective value's display text), isModified, isFavorite.
-    QVariantList filteredTweaksForView() const;
+    TweakListModel* filteredTweaksModel() const { return filteredTweaks_; }
     int modifiedTweakCount() const;
 
   signals:
@@ -246,6 +246,7 @@ class TweakStudioViewModel : public QObject {
     void logLater(pelm::PelmLogLevel level, std::string category, std::string message);
     void leaveBusy();
     void dismissToast();
+    void refreshFilteredTweaks();
     std::string text(std::string_view en, std::string_view tr) const;
 
     Dependencies dependencies_;
@@ -270,6 +271,8 @@ class TweakStudioViewModel : public QObject {
     // A reload asked for while one ran, and whether any such request wanted a toast.
     bool reloadRequestedWhileLoading_ = false;
     bool reloadToastRequested_ = false;
+    TweakListModel* filteredTweaks_;  // a child of this object
+
     // Once an engine copy has arrived, the store's lists read at construction are older than it.
     bool engineCopyApplied_ = false;
 

@@ -280,19 +280,18 @@ TEST_F(TweakStudioViewModelTest, TheViewsListFollowsNavigationAndFilters) {
     QObject::connect(&model, &TweakStudioViewModel::catalogViewChanged, [&] { ++viewChanges; });
 
     model.setProperty("selectedDestination", "category.dock");
-    const auto dockList = model.property("filteredTweaks").toList();
-    EXPECT_EQ(dockList.size(),
-              static_cast<qsizetype>(TweakCatalog::tweaks(TweakCategory::dock).size()));
-    for (const auto& row : dockList) {
-        EXPECT_EQ(row.toMap().value("category").toString(), "dock");
+    auto* list = model.property("filteredTweaks").value<TweakListModel*>();
+    ASSERT_EQ(list, model.filteredTweaksModel());
+    EXPECT_EQ(list->rowCount(), static_cast<int>(TweakCatalog::tweaks(TweakCategory::dock).size()));
+    for (int row = 0; row < list->rowCount(); ++row) {
+        EXPECT_EQ(list->data(list->index(row), TweakListModel::categoryRole).toString(), "dock");
     }
     model.setProperty("statusFilter", "modifiedOnly");
-    const auto modified = model.filteredTweaksForView();
-    ASSERT_EQ(modified.size(), 1);
-    const auto row = modified.front().toMap();
-    EXPECT_EQ(row.value("id").toString(), "dock.autohide");
-    EXPECT_EQ(row.value("value").toString(), "ON");
-    EXPECT_TRUE(row.value("isModified").toBool());
+    ASSERT_EQ(list->rowCount(), 1);
+    const auto index = list->index(0);
+    EXPECT_EQ(list->data(index, TweakListModel::idRole).toString(), "dock.autohide");
+    EXPECT_EQ(list->data(index, TweakListModel::valueRole).toString(), "ON");
+    EXPECT_TRUE(list->data(index, TweakListModel::isModifiedRole).toBool());
     EXPECT_EQ(model.modifiedCount("dock"), 1);
     EXPECT_EQ(model.modifiedCount("nothing"), 0);
     EXPECT_EQ(viewChanges, 2);
@@ -305,6 +304,37 @@ TEST_F(TweakStudioViewModelTest, TheViewsListFollowsNavigationAndFilters) {
     EXPECT_EQ(model.statusFilterText(), "modifiedOnly");
     EXPECT_EQ(model.safetyFilterText(), "");
     EXPECT_EQ(viewChanges, 2);
+}
+
+TEST_F(TweakStudioViewModelTest, OneChangedValueUpdatesOnlyItsRow) {
+    auto& model = viewModel();
+    ASSERT_TRUE(reloadAndWait(false));
+    auto* list = model.filteredTweaksModel();
+    std::vector<int> changedRows;
+    int structuralChanges = 0;
+    QObject::connect(list, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                         for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                             changedRows.push_back(row);
+                         }
+                     });
+    QObject::connect(list, &QAbstractItemModel::modelReset, [&] { ++structuralChanges; });
+    QObject::connect(list, &QAbstractItemModel::layoutChanged, [&] { ++structuralChanges; });
+    QObject::connect(list, &QAbstractItemModel::rowsInserted, [&] { ++structuralChanges; });
+    QObject::connect(list, &QAbstractItemModel::rowsRemoved, [&] { ++structuralChanges; });
+
+    bool done = false;
+    ASSERT_TRUE(model.runEngineOperation(
+        TweakStudioViewModel::BusyGuard::refuseWhileBusy,
+        [](TweakEngine& engine) { engine.apply(TweakValue::makeInt(48), "dock.tilesize", "test"); },
+        [&](std::exception_ptr) { done = true; }));
+    ASSERT_TRUE(processEventsUntil([&] { return done; }));
+    ASSERT_EQ(changedRows.size(), 1U);
+    EXPECT_EQ(list->data(list->index(changedRows.front()), TweakListModel::idRole).toString(),
+              "dock.tilesize");
+    EXPECT_EQ(list->data(list->index(changedRows.front()), TweakListModel::valueRole).toString(),
+              "48");
+    EXPECT_EQ(structuralChanges, 0);
 }
 
 // The real engine, the `defaults` stand-in and the real settings file, as the application runs.
