@@ -32,21 +32,23 @@ if(DOVREL_SANITIZE)
   target_link_options(dovrel_warnings INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 
-# dovrel_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# dovrel_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [PCH_GROUP group])
 # Builds one GoogleTest binary and registers its cases with CTest. Every test program starts from
 # one precompiled header (GoogleTest, GoogleMock, nlohmann::json and common standard headers),
 # built with the first test program and reused by all the others: parsing those headers was
-# most of the time spent compiling a test. Test code itself is compiled without the costly
-# optimisations; what it tests keeps the build's own.
+# most of the time spent compiling a test. Programs whose libraries change the code generation
+# flags (Qt asks for -fPIC where our executables have -fPIE) cannot use that header: they name a
+# group of their own and share one header within it. Test code itself is compiled without the
+# costly optimisations; what it tests keeps the build's own.
 function(dovrel_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH_GROUP" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES DOVREL_TEST_PROGRAM ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} dovrel_warnings GTest::gmock GTest::gtest_main)
   if(NOT DOVREL_SANITIZE)
     target_compile_options(${name} PRIVATE -O1)
   endif()
-  get_property(pch_host GLOBAL PROPERTY DOVREL_TEST_PCH_HOST)
+  get_property(pch_host GLOBAL PROPERTY DOVREL_TEST_PCH_HOST${ARG_PCH_GROUP})
   if(pch_host)
     target_precompile_headers(${name} REUSE_FROM ${pch_host})
   else()
@@ -54,7 +56,7 @@ function(dovrel_add_test name)
       <gmock/gmock.h> <gtest/gtest.h> <nlohmann/json.hpp>
       <algorithm> <chrono> <filesystem> <fstream> <functional> <map> <memory> <mutex>
       <optional> <set> <sstream> <string> <string_view> <thread> <vector>)
-    set_property(GLOBAL PROPERTY DOVREL_TEST_PCH_HOST ${name})
+    set_property(GLOBAL PROPERTY DOVREL_TEST_PCH_HOST${ARG_PCH_GROUP} ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,0 +1,174 @@
+#include "dovrel/app/viewmodels/TweakCatalogState.h"
+
+#include "dovrel/app/viewmodels/TweakSearchFolding.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace dovrel {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kIconWords{"icon", "ikon", "simge"};
+
+bool isIconWord(std::string_view token) {
+    return std::find(kIconWords.begin(), kIconWords.end(), token) != kIconWords.end();
+}
+
+std::vector<std::string> searchTokens(const std::string& foldedQuery) {
+    std::vector<std::string> tokens;
+    std::size_t start = 0;
+    while (start <= foldedQuery.size()) {
+        const auto end = std::min(foldedQuery.find(' ', start), foldedQuery.size());
+        if (end > start) {
+            tokens.push_back(foldedQuery.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return tokens;
+}
+
+std::string foldedSearchText(const TweakDescriptor& tweak) {
+    const std::array<std::string_view, 9> parts{
+        tweak.titleEN, tweak.titleTR, tweak.descriptionEN,     tweak.descriptionTR,    tweak.domain,
+        tweak.key,     tweak.id,      titleEN(tweak.category), titleTR(tweak.category)};
+    std::string joined;
+    for (const auto part : parts) {
+        if (!joined.empty()) {
+            joined += ' ';
+        }
+        joined += part;
+    }
+    return foldForSearch(joined);
+}
+
+bool isGuided(const TweakDescriptor& tweak) {
+    return tweak.safetyLevel == TweakSafetyLevel::guidedManual;
+}
+
+}  // namespace
+
+bool tweakMatchesSearch(const TweakDescriptor& tweak, const std::string& foldedQuery) {
+    const auto text = foldedSearchText(tweak);
+    const auto contains = [&text](std::string_view word) {
+        return text.find(word) != std::string::npos;
+    };
+    for (const auto& token : searchTokens(foldedQuery)) {
+        const bool found =
+            contains(token) ||
+            (isIconWord(token) && std::any_of(kIconWords.begin(), kIconWords.end(), contains));
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TweakValue TweakCatalogState::liveValue(const TweakDescriptor& tweak) const {
+    const auto found = liveValues.find(tweak.id);
+    return found == liveValues.end() ? TweakValue::makeUnset() : found->second;
+}
+
+TweakValue TweakCatalogState::effectiveValue(const TweakDescriptor& tweak) const {
+    auto live = liveValue(tweak);
+    return live.isUnset() ? tweak.macOSDefaultValue : live;
+}
+
+bool TweakCatalogState::isModified(const TweakDescriptor& tweak) const {
+    if (isGuided(tweak) || liveValues.empty()) {
+        return false;
+    }
+    if (tweak.requiresFullDiskAccess() && !includeProtectedAppsInModes) {
+        return false;
+    }
+    const auto live = liveValue(tweak);
+    if (const auto baseline = originalBaseline.find(tweak.id);
+        baseline != originalBaseline.end() && !live.matches(baseline->second)) {
+        return true;
+    }
+    return !live.isUnset() && !live.matches(tweak.macOSDefaultValue);
+}
+
+std::vector<const TweakDescriptor*> TweakCatalogState::modifiedTweaks() const {
+    std::vector<const TweakDescriptor*> modified;
+    for (const auto& tweak : *catalog) {
+        if (isModified(tweak)) {
+            modified.push_back(&tweak);
+        }
+    }
+    return modified;
+}
+
+std::vector<const TweakDescriptor*> TweakCatalogState::favoriteTweaks() const {
+    std::vector<const TweakDescriptor*> favorites;
+    for (const auto& tweak : *catalog) {
+        if (favoriteTweakIDs.count(tweak.id) != 0) {
+            favorites.push_back(&tweak);
+        }
+    }
+    return favorites;
+}
+
+int TweakCatalogState::modifiedCount(TweakCategory category) const {
+    return static_cast<int>(std::count_if(catalog->begin(), catalog->end(), [&](const auto& tweak) {
+        return tweak.category == category && isModified(tweak);
+    }));
+}
+
+std::vector<const TweakDescriptor*> TweakCatalogState::destinationTweaks() const {
+    using Kind = TweakSidebarDestination::Kind;
+    switch (selectedDestination.kind()) {
+        case Kind::favorites:
+            return favoriteTweaks();
+        case Kind::modified:
+            return modifiedTweaks();
+        default:
+            break;
+    }
+    const auto category = selectedDestination.sectionCategory();
+    std::vector<const TweakDescriptor*> tweaks;
+    for (const auto& tweak : *catalog) {
+        if (!category || tweak.category == *category) {
+            tweaks.push_back(&tweak);
+        }
+    }
+    return tweaks;
+}
+
+bool TweakCatalogState::passesStatusFilter(const TweakDescriptor& tweak) const {
+    switch (statusFilter) {
+        case TweakStatusFilter::all:
+            return true;
+        case TweakStatusFilter::modifiedOnly:
+            return isModified(tweak);
+        case TweakStatusFilter::differsFromRecommended:
+            // Neither the nothing-loaded-yet rule nor the Full Disk Access rule of isModified:
+            // the filter compares what the user would see with the recommendation.
+            return !isGuided(tweak) && !effectiveValue(tweak).matches(tweak.recommendedValue);
+    }
+    return true;
+}
+
+std::vector<const TweakDescriptor*> TweakCatalogState::filteredTweaks() const {
+    const auto foldedQuery = foldForSearch(searchQuery);
+    auto tweaks = destinationTweaks();
+    std::erase_if(tweaks, [&](const TweakDescriptor* tweak) {
+        return (safetyFilter && tweak->safetyLevel != *safetyFilter) ||
+               !passesStatusFilter(*tweak) ||
+               (!foldedQuery.empty() && !tweakMatchesSearch(*tweak, foldedQuery));
+    });
+    return tweaks;
+}
+
+std::vector<std::string> TweakCatalogState::sortedFavoriteTweakIDs() const {
+    return {favoriteTweakIDs.begin(), favoriteTweakIDs.end()};
+}
+
+void TweakCatalogState::toggleFavorite(const std::string& tweakId) {
+    if (favoriteTweakIDs.erase(tweakId) == 0) {
+        favoriteTweakIDs.insert(tweakId);
+    }
+}
+
+}  // namespace dovrel

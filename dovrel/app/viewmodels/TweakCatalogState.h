@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dovrel/app/viewmodels/TweakSidebarDestination.h"
+#include "dovrel/app/viewmodels/TweakStatusFilter.h"
+#include "dovrel/core/models/TweakCategory.h"
+#include "dovrel/core/models/TweakDescriptor.h"
+#include "dovrel/core/models/TweakValue.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace dovrel {
+
+// The Studio's catalog as the views see it: the published fields that decide which tweaks are
+// modified, starred and listed, and the values derived from them. Every derived value is computed
+// when it is asked for: with a catalog of about two hundred tweaks, a cache would only be one
+// more thing to keep in step. The lists point into `catalog`.
+struct TweakCatalogState {
+    std::shared_ptr<const std::vector<TweakDescriptor>> catalog;
+    std::map<std::string, TweakValue> liveValues;
+    std::map<std::string, TweakValue> originalBaseline;
+    bool includeProtectedAppsInModes = false;
+    // Ids that name no tweak of the catalog stay here and are never listed.
+    std::set<std::string> favoriteTweakIDs;
+    TweakSidebarDestination selectedDestination = TweakSidebarDestination::all();
+    std::string searchQuery;
+    std::optional<TweakSafetyLevel> safetyFilter;  // none: every level
+    TweakStatusFilter statusFilter = TweakStatusFilter::all;
+
+    // The value in liveValues, `unset` when there is none.
+    TweakValue liveValue(const TweakDescriptor& tweak) const;
+    // The live value unless it is absent or unset; then the macOS default.
+    TweakValue effectiveValue(const TweakDescriptor& tweak) const;
+    bool isModified(const TweakDescriptor& tweak) const;
+
+    std::vector<const TweakDescriptor*> modifiedTweaks() const;
+    std::vector<const TweakDescriptor*> favoriteTweaks() const;
+    int modifiedCount(TweakCategory category) const;
+    // The catalog page's list: the destination's tweaks, then the safety and status filters,
+    // then the search, all in catalog order.
+    std::vector<const TweakDescriptor*> filteredTweaks() const;
+
+    // The favourites as they are stored: ascending.
+    std::vector<std::string> sortedFavoriteTweakIDs() const;
+    // Removes the id when present, inserts it otherwise.
+    void toggleFavorite(const std::string& tweakId);
+
+  private:
+    std::vector<const TweakDescriptor*> destinationTweaks() const;
+    bool passesStatusFilter(const TweakDescriptor& tweak) const;
+};
+
+// Whether every search token of `foldedQuery` (already folded, split at single spaces) is found
+// in the tweak's folded texts; "icon", "ikon" and "simge" stand for one another.
+bool tweakMatchesSearch(const TweakDescriptor& tweak, const std::string& foldedQuery);
+
+}  // namespace dovrel

@@ -1,0 +1,253 @@
+#include "dovrel/app/viewmodels/TweakCatalogState.h"
+
+#include "dovrel/app/viewmodels/TweakSearchFolding.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dovrel {
+namespace {
+
+using Kind = TweakSidebarDestination::Kind;
+
+TweakDescriptor tweak(std::string id, TweakCategory category, TweakValue macOSDefault,
+                      TweakValue recommended,
+                      TweakSafetyLevel safety = TweakSafetyLevel::instantSafe,
+                      std::string domain = "com.apple.dock") {
+    TweakDescriptor descriptor;
+    descriptor.id = std::move(id);
+    descriptor.category = category;
+    descriptor.titleEN = descriptor.id;
+    descriptor.domain = std::move(domain);
+    descriptor.key = "key";
+    descriptor.macOSDefaultValue = std::move(macOSDefault);
+    descriptor.recommendedValue = std::move(recommended);
+    descriptor.safetyLevel = safety;
+    return descriptor;
+}
+
+// A small catalog in category order: each tweak is there for one rule.
+std::shared_ptr<const std::vector<TweakDescriptor>> smallCatalog() {
+    auto size =
+        tweak("dock.size", TweakCategory::dock, TweakValue::makeInt(64), TweakValue::makeInt(48));
+    auto hide = tweak("dock.hide", TweakCategory::dock, TweakValue::makeBool(false),
+                      TweakValue::makeBool(false), TweakSafetyLevel::restartsService);
+    hide.titleEN = "Automatically hide the Dock";
+    auto light = tweak("finder.light", TweakCategory::finder, TweakValue::makeFloat(0.0),
+                       TweakValue::makeFloat(0.0));
+    light.titleTR = "Işık göstergesi";
+    auto icons = tweak("finder.icons", TweakCategory::finder, TweakValue::makeFloat(1.0),
+                       TweakValue::makeFloat(1.0));
+    icons.descriptionTR = "Masaüstü simge boyutu";
+    auto safari =
+        tweak("apps.safari", TweakCategory::apps, TweakValue::makeBool(false),
+              TweakValue::makeBool(true), TweakSafetyLevel::instantSafe, "com.apple.Safari");
+    auto guided = tweak("system.guided", TweakCategory::system, TweakValue::makeBool(false),
+                        TweakValue::makeBool(true), TweakSafetyLevel::guidedManual);
+    return std::make_shared<const std::vector<TweakDescriptor>>(
+        std::vector<TweakDescriptor>{size, hide, light, icons, safari, guided});
+}
+
+std::vector<std::string> ids(const std::vector<const TweakDescriptor*>& tweaks) {
+    std::vector<std::string> result;
+    for (const auto* tweak : tweaks) {
+        result.push_back(tweak->id);
+    }
+    return result;
+}
+
+class TweakCatalogStateTest : public ::testing::Test {
+  protected:
+    TweakCatalogStateTest() { state.catalog = smallCatalog(); }
+
+    const TweakDescriptor& find(const std::string& id) const {
+        for (const auto& tweak : *state.catalog) {
+            if (tweak.id == id) {
+                return tweak;
+            }
+        }
+        throw std::out_of_range(id);
+    }
+
+    TweakCatalogState state;
+};
+
+TEST_F(TweakCatalogStateTest, ModifiedRule) {
+    const auto unset = TweakValue::makeUnset();
+    struct Case {
+        const char* name;
+        std::string tweakId;
+        std::optional<TweakValue> live;
+        std::optional<TweakValue> baseline;
+        bool includeProtected;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"equal to the default", "dock.size", TweakValue::makeInt(64), {}, false, false},
+        {"differs from the default", "dock.size", TweakValue::makeInt(48), {}, false, true},
+        {"absent and absent before", "dock.size", unset, unset, false, false},
+        {"absent now, a value before", "dock.size", unset, TweakValue::makeInt(48), false, true},
+        {"back at its baseline", "dock.size", TweakValue::makeInt(48), TweakValue::makeInt(48),
+         false, true},
+        {"float within the tolerance", "finder.light", TweakValue::makeFloat(0.0004),
+         TweakValue::makeFloat(0.0), false, false},
+        {"float at the tolerance", "finder.light", TweakValue::makeFloat(0.0005),
+         TweakValue::makeFloat(0.0), false, true},
+        {"int where the default is a float",
+         "finder.icons",
+         TweakValue::makeInt(1),
+         {},
+         false,
+         true},
+        {"protected container left out",
+         "apps.safari",
+         TweakValue::makeBool(true),
+         {},
+         false,
+         false},
+        {"protected container included", "apps.safari", TweakValue::makeBool(true), {}, true, true},
+        {"guided is never modified", "system.guided", TweakValue::makeBool(true), {}, true, false},
+    };
+    for (const auto& testCase : cases) {
+        state.liveValues = {{"dock.hide", TweakValue::makeBool(false)}};
+        state.originalBaseline.clear();
+        if (testCase.live) {
+            state.liveValues.insert_or_assign(testCase.tweakId, *testCase.live);
+        }
+        if (testCase.baseline) {
+            state.originalBaseline.insert_or_assign(testCase.tweakId, *testCase.baseline);
+        }
+        state.includeProtectedAppsInModes = testCase.includeProtected;
+        EXPECT_EQ(state.isModified(find(testCase.tweakId)), testCase.modified) << testCase.name;
+    }
+}
+
+TEST_F(TweakCatalogStateTest, NothingIsModifiedBeforeTheFirstReload) {
+    state.originalBaseline = {{"dock.size", TweakValue::makeInt(48)}};
+    EXPECT_TRUE(state.modifiedTweaks().empty());
+    EXPECT_EQ(state.modifiedCount(TweakCategory::dock), 0);
+    state.statusFilter = TweakStatusFilter::modifiedOnly;
+    EXPECT_TRUE(state.filteredTweaks().empty());
+    // Compares each tweak's macOS default with its recommendation even so; never a guided one.
+    state.statusFilter = TweakStatusFilter::differsFromRecommended;
+    EXPECT_EQ(ids(state.filteredTweaks()), (std::vector<std::string>{"dock.size", "apps.safari"}));
+}
+
+TEST_F(TweakCatalogStateTest, DestinationsFiltersAndSearchCombine) {
+    state.liveValues = {{"dock.size", TweakValue::makeInt(30)},
+                        {"finder.light", TweakValue::makeFloat(0.5)}};
+    state.favoriteTweakIDs = {"finder.icons", "dock.hide", "gone.tweak"};
+    struct Case {
+        const char* name;
+        TweakSidebarDestination destination;
+        std::optional<TweakSafetyLevel> safety;
+        TweakStatusFilter status;
+        std::string query;
+        std::vector<std::string> expected;
+    };
+    const auto all = TweakSidebarDestination::all();
+    const Case cases[] = {
+        {"category keeps its own guided tweaks",
+         TweakSidebarDestination::category(TweakCategory::system),
+         {},
+         TweakStatusFilter::all,
+         "",
+         {"system.guided"}},
+        {"favourites in catalog order, unknown ids left out",
+         TweakSidebarDestination::plain(Kind::favorites),
+         {},
+         TweakStatusFilter::all,
+         "",
+         {"dock.hide", "finder.icons"}},
+        {"modified page",
+         TweakSidebarDestination::plain(Kind::modified),
+         {},
+         TweakStatusFilter::all,
+         "",
+         {"dock.size", "finder.light"}},
+        {"a non-catalog page lists the catalog",
+         TweakSidebarDestination::plain(Kind::snapshots),
+         {},
+         TweakStatusFilter::modifiedOnly,
+         "",
+         {"dock.size", "finder.light"}},
+        {"safety filter",
+         all,
+         TweakSafetyLevel::restartsService,
+         TweakStatusFilter::all,
+         "",
+         {"dock.hide"}},
+        {"differs from recommended",
+         all,
+         {},
+         TweakStatusFilter::differsFromRecommended,
+         "",
+         {"dock.size", "finder.light", "apps.safari"}},
+        {"dotless and dotted i meet a plain one",
+         all,
+         {},
+         TweakStatusFilter::all,
+         "  ISIK  ",
+         {"finder.light"}},
+        {"icon words stand for one another",
+         all,
+         {},
+         TweakStatusFilter::all,
+         "İkon",
+         {"finder.icons"}},
+        {"every token must match", all, {}, TweakStatusFilter::all, "dock  hide", {"dock.hide"}},
+        {"category titles are searched",
+         all,
+         {},
+         TweakStatusFilter::all,
+         "FINDER",
+         {"finder.light", "finder.icons"}},
+        {"spaces only search nothing",
+         TweakSidebarDestination::category(TweakCategory::dock),
+         {},
+         TweakStatusFilter::all,
+         "   ",
+         {"dock.size", "dock.hide"}},
+        {"no match", all, {}, TweakStatusFilter::all, "zzz", {}},
+    };
+    for (const auto& testCase : cases) {
+        state.selectedDestination = testCase.destination;
+        state.safetyFilter = testCase.safety;
+        state.statusFilter = testCase.status;
+        state.searchQuery = testCase.query;
+        EXPECT_EQ(ids(state.filteredTweaks()), testCase.expected) << testCase.name;
+    }
+}
+
+TEST_F(TweakCatalogStateTest, TogglingTwiceLeavesTheFavouritesAsTheyWere) {
+    state.favoriteTweakIDs = {"gone.tweak", "dock.size"};
+    state.toggleFavorite("apps.safari");
+    EXPECT_EQ(state.sortedFavoriteTweakIDs(),
+              (std::vector<std::string>{"apps.safari", "dock.size", "gone.tweak"}));
+    state.toggleFavorite("apps.safari");
+    EXPECT_EQ(state.sortedFavoriteTweakIDs(),
+              (std::vector<std::string>{"dock.size", "gone.tweak"}));
+}
+
+TEST(TweakSearchFolding, FoldsTurkishLettersCaseAndDiacritics) {
+    struct Case {
+        std::string text;
+        std::string folded;
+    };
+    const Case cases[] = {
+        {"  ISIK\n", "isik"}, {"ışık", "isik"},
+        {"İkon", "ikon"},     {"Şeffaf Görünüm", "seffaf gorunum"},
+        {"Ünlü", "unlu"},     {"", ""},
+    };
+    for (const auto& [text, folded] : cases) {
+        EXPECT_EQ(foldForSearch(text), folded) << text;
+    }
+}
+
+}  // namespace
+}  // namespace dovrel
