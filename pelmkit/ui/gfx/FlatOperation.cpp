@@ -73,36 +73,26 @@ void describePaint(const PelmFlatPaint& paint, std::ostream& out) {
 }  // namespace
 
 FlatOperation FlatOperation::fill(const QPainterPath& path, const PelmFlatPaint& paint) {
-    FlatOperation operation{.kind = FlatOperationKind::fill, .path = path};
-    operation.paint = paint;
-    return operation;
+    return {.kind = FlatOperationKind::fill, .path = path, .paint = paint};
 }
 
 FlatOperation FlatOperation::fillEllipse(const QRectF& rect, const PelmFlatPaint& paint) {
-    FlatOperation operation{.kind = FlatOperationKind::fillEllipse, .rect = rect};
-    operation.paint = paint;
-    return operation;
+    return {.kind = FlatOperationKind::fillEllipse, .rect = rect, .paint = paint};
 }
 
 FlatOperation FlatOperation::stroke(const QPainterPath& path, const PelmFlatPaint& paint,
                                     double width) {
-    FlatOperation operation{.kind = FlatOperationKind::stroke, .path = path, .width = width};
-    operation.paint = paint;
-    return operation;
+    return {.kind = FlatOperationKind::stroke, .path = path, .paint = paint, .width = width};
 }
 
 FlatOperation FlatOperation::strokeEllipse(const QRectF& rect, const PelmFlatPaint& paint,
                                            double width) {
-    FlatOperation operation{.kind = FlatOperationKind::strokeEllipse, .rect = rect, .width = width};
-    operation.paint = paint;
-    return operation;
+    return {.kind = FlatOperationKind::strokeEllipse, .rect = rect, .paint = paint, .width = width};
 }
 
 FlatOperation FlatOperation::strokeArc(const FlatArc& arc, const PelmFlatPaint& paint,
                                        double width) {
-    FlatOperation operation{.kind = FlatOperationKind::strokeArc, .arc = arc, .width = width};
-    operation.paint = paint;
-    return operation;
+    return {.kind = FlatOperationKind::strokeArc, .arc = arc, .paint = paint, .width = width};
 }
 
 FlatOperation FlatOperation::restore() {

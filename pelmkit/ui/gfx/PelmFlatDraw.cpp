@@ -4,6 +4,22 @@
 
 namespace pelm {
 
+namespace {
+
+// One half of the split shield, mirrored about x = 50: side -1 is the left half, +1 the right.
+// Each keeps 1.3 units off the middle line.
+QPainterPath shieldHalf(double side) {
+    const auto x = [side](double fromMiddle) { return 50 + side * fromMiddle; };
+    QPainterPath half;
+    half.moveTo(x(1.3), 23);
+    half.lineTo(x(23), 31.4);
+    half.cubicTo(x(23), 49.4, x(16.2), 65.4, x(1.3), 76);
+    half.closeSubpath();
+    return half;
+}
+
+}  // namespace
+
 void PelmFlatDraw::displayFrame(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     const QPainterPath screen = roundedRect(QRectF(21, 25, 58, 39), 8.5);
     canvas.fill(screen, tone.soft());
@@ -37,19 +53,8 @@ void PelmFlatDraw::foldedSheet(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 }
 
 void PelmFlatDraw::splitShield(FlatCanvas& canvas, const PelmEmblemTone& tone) {
-    QPainterPath left;
-    left.moveTo(48.7, 23);
-    left.lineTo(27, 31.4);
-    left.cubicTo(27, 49.4, 33.8, 65.4, 48.7, 76);
-    left.closeSubpath();
-    canvas.fill(left, tone.primary());
-
-    QPainterPath right;
-    right.moveTo(51.3, 23);
-    right.lineTo(73, 31.4);
-    right.cubicTo(73, 49.4, 66.2, 65.4, 51.3, 76);
-    right.closeSubpath();
-    canvas.fill(right, tone.mid());
+    canvas.fill(shieldHalf(-1), tone.primary());
+    canvas.fill(shieldHalf(1), tone.mid());
 }
 
 QPainterPath PelmFlatDraw::roundedRect(const QRectF& rect, double radius) {
