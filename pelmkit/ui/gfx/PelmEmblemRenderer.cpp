@@ -5,8 +5,12 @@
 #include "pelmkit/ui/gfx/QPainterFlatCanvas.h"
 
 #include <QBuffer>
+#include <QCache>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
+#include <QString>
 
 namespace pelm {
 
@@ -65,6 +69,48 @@ QImage PelmEmblemRenderer::makeImage(PelmAppIdentity identity, int pixels) {
             drawFlatEmblem(identity, canvas, tone);
         },
         pixels);
+}
+
+namespace {
+
+// Views ask for their emblem on every evaluation, from any thread that renders; QCache itself is
+// not thread-safe.
+struct EmblemCache {
+    QMutex mutex;
+    QCache<QString, QImage> images{256};
+};
+
+EmblemCache& emblemCache() {
+    static EmblemCache cache;
+    return cache;
+}
+
+}  // namespace
+
+QImage PelmEmblemRenderer::image(PelmAppIdentity identity, double pointSize, double scale,
+                                 bool asTemplate) {
+    const std::optional<PelmEmblemPixels> size = PelmEmblemPixels::forRequest(pointSize, scale);
+    if (!size) {
+        return {};
+    }
+    const QString key = QString::fromStdString(emblemCacheKey(identity, size->pixels, asTemplate));
+    EmblemCache& cache = emblemCache();
+    {
+        const QMutexLocker lock(&cache.mutex);
+        if (const QImage* cached = cache.images.object(key)) {
+            return *cached;
+        }
+    }
+    // Rendered outside the lock: two threads racing for one key both render, and the first
+    // stored wins, so every caller still receives one image per key while it stays cached.
+    QImage rendered = makeImage(identity, size->pixels);
+    rendered.setDevicePixelRatio(size->pixels / size->pointSize);
+    const QMutexLocker lock(&cache.mutex);
+    if (const QImage* cached = cache.images.object(key)) {
+        return *cached;
+    }
+    cache.images.insert(key, new QImage(rendered));
+    return rendered;
 }
 
 std::optional<QByteArray> PelmEmblemRenderer::pngData(PelmAppIdentity identity, int pixelSize) {

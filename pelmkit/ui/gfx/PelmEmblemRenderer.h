@@ -38,6 +38,13 @@ struct PelmEmblemRenderer {
     // The row's emblem in white glass at exactly `pixels` a side; null when not drawable.
     static QImage makeImage(PelmAppIdentity identity, int pixels);
 
+    // The row's emblem for a view: pixels and cache key as PelmEmblemPixels and emblemCacheKey
+    // say, the point size carried as the image's device pixel ratio. Served from a process-wide
+    // cache of at most 256 images, so asking again returns the same image (same cacheKey()),
+    // with the point size of the request that made it. The template flag only keys a second
+    // entry: the view tints a template image itself. Null above the size cap.
+    static QImage image(PelmAppIdentity identity, double pointSize, double scale, bool asTemplate);
+
     // PNG bytes of makeImage, with no minimum size; absent when not drawable or not encodable.
     static std::optional<QByteArray> pngData(PelmAppIdentity identity, int pixelSize);
 

@@ -135,5 +135,46 @@ TEST(PelmEmblemRenderer, ARowWithoutADrawingYetLeavesTheCanvasUntouched) {
     EXPECT_EQ(image, transparent);
 }
 
+// Each test asks for its own pixel counts, so the process-wide cache holds nothing another
+// test made.
+TEST(PelmEmblemRenderer, ImageIsCachedByPixelsAndTemplateFlagWithTheFirstRequestsPointSize) {
+    const QImage first = PelmEmblemRenderer::image(PelmAppIdentity::zolbrin, 12, 2, false);
+    ASSERT_EQ(first.size(), QSize(24, 24));
+    EXPECT_DOUBLE_EQ(first.deviceIndependentSize().width(), 12);
+
+    const QImage again = PelmEmblemRenderer::image(PelmAppIdentity::zolbrin, 12, 2, false);
+    EXPECT_EQ(again.cacheKey(), first.cacheKey());
+    // 24 points at scale 1 are also 24 pixels: the image made for 12 points comes back.
+    const QImage samePixels = PelmEmblemRenderer::image(PelmAppIdentity::zolbrin, 24, 1, false);
+    EXPECT_EQ(samePixels.cacheKey(), first.cacheKey());
+    EXPECT_DOUBLE_EQ(samePixels.deviceIndependentSize().width(), 12);
+
+    const QImage asTemplate = PelmEmblemRenderer::image(PelmAppIdentity::zolbrin, 12, 2, true);
+    EXPECT_NE(asTemplate.cacheKey(), first.cacheKey());
+    EXPECT_EQ(asTemplate, first);
+    const QImage otherRow = PelmEmblemRenderer::image(PelmAppIdentity::dovrel, 12, 2, false);
+    EXPECT_NE(otherRow.cacheKey(), first.cacheKey());
+}
+
+TEST(PelmEmblemRenderer, ImageSizesFollowThePixelRulesAndTheCap) {
+    struct Case {
+        double pointSize;
+        double scale;
+        int pixels;  // 0 for no image
+    };
+    const Case cases[] = {
+        {10, 1, 16},     // the 16-pixel minimum
+        {10.25, 2, 21},  // halves away from zero
+        {5, 0.5, 16},    // 10 points at scale 1
+        {30, 7, 90},     // scale held to 3
+        {1400, 3, 0},    // 4200 pixels: above the cap
+    };
+    for (const Case& c : cases) {
+        const QImage image =
+            PelmEmblemRenderer::image(PelmAppIdentity::sulvane, c.pointSize, c.scale, false);
+        EXPECT_EQ(image.width(), c.pixels) << c.pointSize << " pt at " << c.scale;
+    }
+}
+
 }  // namespace
 }  // namespace pelm
