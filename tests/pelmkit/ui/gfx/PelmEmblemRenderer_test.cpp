@@ -3,7 +3,7 @@
 #include "pelmkit/ui/design/PelmEmblemPixels.h"
 #include "pelmkit/ui/gfx/PelmFlatDraw.h"
 #include "pelmkit/ui/gfx/RecordingFlatCanvas.h"
-#include "tests/pelmkit/ui/gfx/EmblemProbe.h"
+#include "tests/pelmkit/ui/gfx/DesignPointAlpha.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -103,13 +103,13 @@ TEST(PelmEmblemRenderer, ZolbrinIsTheMonitorWithAPlayTriangleAndADot) {
     EXPECT_THAT(canvas.operations(), ElementsAreArray(expected.operations()));
 }
 
-TEST(PelmEmblemRenderer, ZolbrinProbes) {
+TEST(PelmEmblemRenderer, ZolbrinShowsEachShapeInItsPaint) {
     const QImage image = PelmEmblemRenderer::makeImage(PelmAppIdentity::zolbrin, 200);
-    struct Probe {
+    struct Sample {
         QPointF design;
         int alpha;
     };
-    const Probe probes[] = {
+    const Sample samples[] = {
         {{49.3, 44.5}, 250},  // the play triangle, primary
         {{35, 55}, 41},       // the screen, soft (0.16)
         {{31, 33.5}, 195},    // the dot, accent (0.72) over the screen
@@ -117,9 +117,9 @@ TEST(PelmEmblemRenderer, ZolbrinProbes) {
         {{50, 67}, 0},        // between screen and stand
         {{18, 80}, 0},
     };
-    for (const Probe& probe : probes) {
-        EXPECT_NEAR(alphaAtDesignPoint(image, probe.design), probe.alpha, tolerance)
-            << probe.design.x() << ", " << probe.design.y();
+    for (const Sample& sample : samples) {
+        EXPECT_NEAR(alphaAtDesignPoint(image, sample.design), sample.alpha, tolerance)
+            << sample.design.x() << ", " << sample.design.y();
     }
 }
 

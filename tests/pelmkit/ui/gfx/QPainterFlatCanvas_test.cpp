@@ -1,7 +1,7 @@
 #include "pelmkit/ui/gfx/QPainterFlatCanvas.h"
 
 #include "pelmkit/ui/gfx/PelmEmblemRenderer.h"
-#include "tests/pelmkit/ui/gfx/EmblemProbe.h"
+#include "tests/pelmkit/ui/gfx/DesignPointAlpha.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using test_support::alphaAtDesignPoint;
 
 constexpr int pixels = 200;
 constexpr double pi = std::numbers::pi;
-// White at 0.98, the white-glass primary, as an 8-bit alpha; probes sit in shapes' interiors,
+// White at 0.98, the white-glass primary, as an 8-bit alpha; samples sit in shapes' interiors,
 // away from antialiased edges, but allow for rounding.
 constexpr int primaryAlpha = 250;
 constexpr int tolerance = 3;
@@ -111,19 +111,19 @@ TEST(QPainterFlatCanvas, ClipTranslateAndRotateHoldUntilRestore) {
         canvas.fill(rectPath(QRectF(10, -2, 10, 4)), tone.primary());
         canvas.restore();
     });
-    struct Probe {
+    struct Sample {
         QPointF point;
         bool painted;
     };
-    const Probe probes[] = {
+    const Sample samples[] = {
         {{30, 30}, true}, {{45, 45}, false},  // clipped away
         {{60, 25}, true},                     // drawn after the clip's restore
         {{50, 65}, true}, {{65, 50}, false}, {{50, 35}, false},
     };
-    for (const Probe& probe : probes) {
-        EXPECT_NEAR(alphaAtDesignPoint(image, probe.point), probe.painted ? primaryAlpha : 0,
+    for (const Sample& sample : samples) {
+        EXPECT_NEAR(alphaAtDesignPoint(image, sample.point), sample.painted ? primaryAlpha : 0,
                     tolerance)
-            << probe.point.x() << ", " << probe.point.y();
+            << sample.point.x() << ", " << sample.point.y();
     }
 }
 

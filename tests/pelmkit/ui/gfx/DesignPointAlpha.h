@@ -1,7 +1,7 @@
 #pragma once
 
 // Reads an emblem image at a point of the design space, through the renderer's own frame, so a
-// probe names the design point it means rather than a pixel.
+// sample names the design point it means rather than a pixel.
 
 #include "pelmkit/ui/gfx/PelmEmblemRenderer.h"
 
