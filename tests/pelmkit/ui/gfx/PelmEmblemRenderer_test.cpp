@@ -8,6 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+#include <vector>
+
 namespace pelm {
 namespace {
 
@@ -174,6 +178,22 @@ TEST(PelmEmblemRenderer, ImageSizesFollowThePixelRulesAndTheCap) {
             PelmEmblemRenderer::image(PelmAppIdentity::sulvane, c.pointSize, c.scale, false);
         EXPECT_EQ(image.width(), c.pixels) << c.pointSize << " pt at " << c.scale;
     }
+}
+
+TEST(PelmEmblemRenderer, ThreadsAskingForOneNewEmblemAllReceiveTheSameImage) {
+    constexpr int threadCount = 8;
+    std::vector<qint64> keys(threadCount);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < threadCount; ++i) {
+        threads.emplace_back([&keys, i] {
+            keys[i] = PelmEmblemRenderer::image(PelmAppIdentity::ardesk, 40, 2, false).cacheKey();
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(std::set<qint64>(keys.begin(), keys.end()).size(), 1U);
+    EXPECT_EQ(PelmEmblemRenderer::image(PelmAppIdentity::ardesk, 40, 2, false).cacheKey(), keys[0]);
 }
 
 }  // namespace
