@@ -1,6 +1,9 @@
 #include "pelmkit/ui/gfx/PelmEmblemRenderer.h"
 
 #include "pelmkit/ui/design/PelmEmblemPixels.h"
+#include "pelmkit/ui/gfx/PelmEmblemArtworkMedia.h"
+#include "pelmkit/ui/gfx/PelmEmblemArtworkProductivity.h"
+#include "pelmkit/ui/gfx/PelmEmblemArtworkSystemNet.h"
 #include "pelmkit/ui/gfx/PelmFlatDraw.h"
 #include "pelmkit/ui/gfx/QPainterFlatCanvas.h"
 
@@ -44,12 +47,17 @@ QImage PelmEmblemRenderer::render(const Drawing& drawing, int pixels, const Pelm
 
 bool PelmEmblemRenderer::drawFlatEmblem(PelmAppIdentity identity, FlatCanvas& canvas,
                                         const PelmEmblemTone& tone) {
-    // The rows' drawings join here, one block of rows after another, as they are made.
+    if (PelmEmblemArtworkProductivity::draw(identity, canvas, tone)) {
+        return true;
+    }
     if (identity == PelmAppIdentity::zolbrin) {
         drawZolbrin(canvas, tone);
         return true;
     }
-    return false;
+    if (PelmEmblemArtworkMedia::draw(identity, canvas, tone)) {
+        return true;
+    }
+    return PelmEmblemArtworkSystemNet::draw(identity, canvas, tone);
 }
 
 void PelmEmblemRenderer::drawZolbrin(FlatCanvas& canvas, const PelmEmblemTone& tone) {
