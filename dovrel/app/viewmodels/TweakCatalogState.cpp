@@ -75,6 +75,44 @@ TweakValue TweakCatalogState::effectiveValue(const TweakDescriptor& tweak) const
     return live.isUnset() ? tweak.macOSDefaultValue : live;
 }
 
+const TweakDescriptor* TweakCatalogState::countableProfileTweak(const std::string& tweakId) const {
+    const auto found = std::find_if(catalog->begin(), catalog->end(),
+                                    [&tweakId](const auto& tweak) { return tweak.id == tweakId; });
+    if (found == catalog->end() ||
+        (found->requiresFullDiskAccess() && !includeProtectedAppsInModes)) {
+        return nullptr;
+    }
+    return &*found;
+}
+
+ProfileMatchProgress TweakCatalogState::profileMatchProgress(const TweakProfile& profile) const {
+    ProfileMatchProgress progress;
+    for (const auto& [id, target] : profile.values) {
+        if (const auto* tweak = countableProfileTweak(id)) {
+            ++progress.total;
+            progress.matched += effectiveValue(*tweak).matches(target) ? 1 : 0;
+        }
+    }
+    return progress;
+}
+
+std::vector<TweakProfileDiffItem> TweakCatalogState::profileDiff(
+    const TweakProfile& profile) const {
+    // The values are a map, so already in tweak-id order.
+    std::vector<TweakProfileDiffItem> rows;
+    for (const auto& [id, target] : profile.values) {
+        const auto* tweak = countableProfileTweak(id);
+        if (!tweak || isGuided(*tweak)) {
+            continue;
+        }
+        auto current = effectiveValue(*tweak);
+        if (!current.matches(target)) {
+            rows.push_back({*tweak, std::move(current), target});
+        }
+    }
+    return rows;
+}
+
 bool TweakCatalogState::isModified(const TweakDescriptor& tweak) const {
     if (isGuided(tweak) || liveValues.empty()) {
         return false;

@@ -4,6 +4,7 @@
 #include "dovrel/app/viewmodels/TweakStatusFilter.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "dovrel/core/models/TweakDescriptor.h"
+#include "dovrel/core/models/TweakProfile.h"
 #include "dovrel/core/models/TweakValue.h"
 
 #include <map>
@@ -14,6 +15,14 @@
 #include <vector>
 
 namespace dovrel {
+
+// How many of a profile's countable tweaks already hold the profile's value.
+struct ProfileMatchProgress {
+    int matched = 0;
+    int total = 0;
+
+    friend bool operator==(const ProfileMatchProgress&, const ProfileMatchProgress&) = default;
+};
 
 // The Studio's catalog as the views see it: the published fields that decide which tweaks are
 // modified, starred and listed, and the values derived from them. Every derived value is computed
@@ -44,6 +53,12 @@ struct TweakCatalogState {
     // then the search, all in catalog order.
     std::vector<const TweakDescriptor*> filteredTweaks() const;
 
+    // A profile's tweaks the Studio would write (known to the catalog, protected ones only while
+    // they are included), and how many of them already match.
+    ProfileMatchProgress profileMatchProgress(const TweakProfile& profile) const;
+    // The profile's writable tweaks whose value differs from its target, in tweak-id order.
+    std::vector<TweakProfileDiffItem> profileDiff(const TweakProfile& profile) const;
+
     // The favourites as they are stored: ascending.
     std::vector<std::string> sortedFavoriteTweakIDs() const;
     // Removes the id when present, inserts it otherwise.
@@ -51,6 +66,8 @@ struct TweakCatalogState {
 
   private:
     std::vector<const TweakDescriptor*> destinationTweaks() const;
+    // The profile entry's tweak, unless the catalog lacks it or it is a protected one left out.
+    const TweakDescriptor* countableProfileTweak(const std::string& tweakId) const;
     bool passesStatusFilter(const TweakDescriptor& tweak) const;
 };
 

@@ -1,9 +1,13 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 
+#include "dovrel/app/viewmodels/DockMagnificationSync.h"
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/QtStudioTimer.h"
+#include "dovrel/app/viewmodels/TweakBatchMessage.h"
 #include "dovrel/core/audit/TweakAuditService.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "dovrel/core/engine/TweakEngineError.h"
 #include "dovrel/core/engine/TweakEngineAssembly.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 
@@ -24,6 +28,20 @@ QString qText(std::string_view text) {
 
 std::string stdText(const QString& text) {
     return text.toStdString();
+}
+
+// The domain of a write that macOS refused for lack of Full Disk Access; absent for any other
+// failure. Such a refusal is a missing permission, not a fault, and is reported as one.
+std::optional<std::string> refusedContainerDomain(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const DefaultsExecutorError& refusal) {
+        if (refusal.errorCase() == DefaultsExecutorError::Case::containerPermissionDenied) {
+            return refusal.domain();
+        }
+    } catch (...) {
+    }
+    return std::nullopt;
 }
 
 QVariantMap displayTexts(const std::map<std::string, TweakValue>& values) {
@@ -252,8 +270,11 @@ bool TweakStudioViewModel::runEngineOperation(BusyGuard guard,
     if (guard == BusyGuard::refuseWhileBusy && isBusy()) {
         return false;
     }
-    ++busyCount_;
-    emit isBusyChanged();
+    const bool countsAsBusy = guard != BusyGuard::unguarded;
+    if (countsAsBusy) {
+        ++busyCount_;
+        emit isBusyChanged();
+    }
     auto workError = std::make_shared<std::exception_ptr>();
     auto copy = std::make_shared<EngineCopy>();
     runOffGuiThread(
@@ -265,14 +286,17 @@ bool TweakStudioViewModel::runEngineOperation(BusyGuard guard,
             }
             *copy = readEngineCopy(*engine);
         },
-        [this, finished = std::move(finished), workError, copy](std::exception_ptr copyError) {
+        [this, finished = std::move(finished), workError, copy,
+         countsAsBusy](std::exception_ptr copyError) {
             if (!copyError) {
                 applyEngineCopy(*copy);
             }
             if (finished) {
                 finished(*workError ? *workError : copyError);
             }
-            leaveBusy();
+            if (countsAsBusy) {
+                leaveBusy();
+            }
         });
     return true;
 }
@@ -280,6 +304,329 @@ bool TweakStudioViewModel::runEngineOperation(BusyGuard guard,
 void TweakStudioViewModel::leaveBusy() {
     --busyCount_;
     emit isBusyChanged();
+}
+
+std::string TweakStudioViewModel::errorDescription(std::exception_ptr error) const {
+    try {
+        std::rethrow_exception(error);
+    } catch (const DefaultsExecutorError& failure) {
+        return failure.errorDescription(language_);
+    } catch (const TweakEngineError& refusal) {
+        return refusal.errorDescription(language_);
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+        return text("Unknown error.", "Bilinmeyen hata.");
+    }
+}
+
+void TweakStudioViewModel::logAndShowError(const std::string& category, const std::string& lead,
+                                           std::exception_ptr error) {
+    const auto description = errorDescription(error);
+    logLater(pelm::PelmLogLevel::error, category, lead + description);
+    showToast(description, true);
+}
+
+// --- Profiles and category batches ---------------------------------------------------------------
+
+void TweakStudioViewModel::applyProfile(const TweakProfile& profile,
+                                        std::optional<bool> autoRestart) {
+    const bool restart = autoRestart.value_or(profile.isQuickMode() && autoRestartOnQuickMode_);
+    const bool containers = catalog_.includeProtectedAppsInModes;
+    auto report = std::make_shared<TweakBatchReport>();
+    runEngineOperation(
+        BusyGuard::refuseWhileBusy,
+        [profile, restart, containers, report](TweakEngine& engine) {
+            *report = engine.applyProfileWithReport(profile, restart, containers);
+        },
+        [this, profile, restart, containers, report](std::exception_ptr error) {
+            if (error) {
+                logAndShowError("profile", "Failed to apply profile '" + profile.id + "': ", error);
+                return;
+            }
+            lastAppliedProfileID_ = profile.id;
+            emit lastAppliedProfileIDChanged();
+            updateFDABanner(*report);
+            const auto name = text(profile.nameEN, profile.nameTR);
+            logLater(pelm::PelmLogLevel::info, "profile",
+                     "Applied profile '" + profile.id + "' (" +
+                         std::to_string(report->applied.size()) + " changes, " +
+                         std::to_string(report->skipped.size()) +
+                         " skipped, autoRestart=" + (restart ? "true" : "false") +
+                         ", containers=" + (containers ? "true" : "false") + ")");
+            presentBatchToast(name, *report, "'" + name + "' is already active.",
+                              "'" + name + "' modu zaten etkin.", restart);
+            lastProfileActionStatus_ = toastMessage_;
+            emit lastProfileActionStatusChanged();
+        });
+}
+
+void TweakStudioViewModel::applyProfile(const QString& profileId) {
+    if (const auto found = profile(stdText(profileId))) {
+        applyProfile(*found);
+    }
+}
+
+void TweakStudioViewModel::applyCategoryRecommended(TweakCategory category) {
+    runCategoryBatch(category, true);
+}
+
+void TweakStudioViewModel::resetCategoryToDefaults(TweakCategory category) {
+    runCategoryBatch(category, false);
+}
+
+void TweakStudioViewModel::applyCategoryRecommended(const QString& category) {
+    if (const auto parsed = tweakCategoryFromRaw(stdText(category))) {
+        applyCategoryRecommended(*parsed);
+    }
+}
+
+void TweakStudioViewModel::resetCategoryToDefaults(const QString& category) {
+    if (const auto parsed = tweakCategoryFromRaw(stdText(category))) {
+        resetCategoryToDefaults(*parsed);
+    }
+}
+
+void TweakStudioViewModel::runCategoryBatch(TweakCategory category, bool recommended) {
+    // These two pages are all protected containers: leaving them out would leave nothing.
+    const bool containers = category == TweakCategory::privacy || category == TweakCategory::apps ||
+                            catalog_.includeProtectedAppsInModes;
+    const bool restart = autoRestartOnQuickMode_;
+    auto report = std::make_shared<TweakBatchReport>();
+    runEngineOperation(
+        BusyGuard::refuseWhileBusy,
+        [category, recommended, restart, containers, report](TweakEngine& engine) {
+            *report = recommended
+                          ? engine.applyCategoryRecommendedWithReport(category, restart, containers)
+                          : engine.resetCategoryToDefaultsWithReport(category, restart, containers);
+        },
+        [this, category, recommended, report](std::exception_ptr error) {
+            if (error) {
+                showToast(errorDescription(error), true);
+                return;
+            }
+            updateFDABanner(*report);
+            const auto title = text(titleEN(category), titleTR(category));
+            if (recommended) {
+                presentBatchToast(title, *report, title + " already matches recommended values.",
+                                  title + " zaten önerilen değerlerde.", autoRestartOnQuickMode_);
+            } else {
+                presentBatchToast(title, *report, title + " already matches macOS defaults.",
+                                  title + " zaten macOS varsayılanlarında.",
+                                  autoRestartOnQuickMode_);
+            }
+        });
+}
+
+void TweakStudioViewModel::presentBatchToast(const std::string& name,
+                                             const TweakBatchReport& report,
+                                             const std::string& alreadyActiveEN,
+                                             const std::string& alreadyActiveTR,
+                                             bool didAutoRestart) {
+    showToast(tweakBatchMessage(name, report, alreadyActiveEN, alreadyActiveTR, didAutoRestart,
+                                language_),
+              false);
+}
+
+std::optional<TweakProfile> TweakStudioViewModel::profile(const std::string& profileId) const {
+    if (const auto* builtIn = TweakCatalog::profile(profileId)) {
+        return *builtIn;
+    }
+    const auto sameIgnoringCase = [&profileId](const std::string& candidate) {
+        return QString::compare(qText(candidate), qText(profileId), Qt::CaseInsensitive) == 0;
+    };
+    for (const auto& custom : customProfiles_) {
+        if (sameIgnoringCase(custom.id) ||
+            std::any_of(custom.aliases.begin(), custom.aliases.end(), sameIgnoringCase)) {
+            return custom;
+        }
+    }
+    return std::nullopt;
+}
+
+// --- Changes of one tweak ------------------------------------------------------------------------
+
+void TweakStudioViewModel::applyValue(const TweakValue& value, const TweakDescriptor& tweak,
+                                      bool autoRestart) {
+    // Judged on the values the views show now, before this change's own write is copied back.
+    const auto sync = dockMagnificationSync(tweak.id, value, catalog_);
+    const bool restart = autoRestart && tweak.restartTarget != TweakServiceTarget::none;
+    auto record = std::make_shared<TweakChangeRecord>();
+    runEngineOperation(
+        BusyGuard::unguarded,
+        [value, id = tweak.id, target = tweak.restartTarget, sync, restart,
+         record](TweakEngine& engine) {
+            *record = engine.apply(value, id, "manual");
+            if (sync) {
+                engine.apply(TweakValue::makeInt(sync->zoomSize),
+                             DockMagnificationSync::kZoomSizeTweakId, "manual-magnification-sync");
+            }
+            if (restart) {
+                engine.restartService(target);
+            }
+        },
+        [this, tweak, value, sync, autoRestart, record](std::exception_ptr error) {
+            if (error) {
+                reportChangeFailure(tweak, error);
+                return;
+            }
+            logLater(pelm::PelmLogLevel::info, "tweak",
+                     "Updated " + tweak.id + ": " + record->previousValue.compactDisplay() +
+                         " -> " + record->newValue.compactDisplay());
+            const auto title = text(tweak.titleEN, tweak.titleTR);
+            const auto note = sync ? text(sync->noteEN, sync->noteTR) : std::string();
+            if (tweak.restartTarget == TweakServiceTarget::none || autoRestart) {
+                showToast(text("Updated '" + title + "' -> " + value.compactDisplay() + note,
+                               "'" + title + "' güncellendi -> " + value.compactDisplay() + note),
+                          false);
+            } else {
+                const std::string service(displayName(tweak.restartTarget));
+                showToast(
+                    text("Updated '" + title + "'" + note + " — restart " + service + " to apply.",
+                         "'" + title + "' güncellendi" + note + " — etkili olması için " + service +
+                             " yeniden başlatın."),
+                    false);
+            }
+        });
+}
+
+void TweakStudioViewModel::reportChangeFailure(const TweakDescriptor& tweak,
+                                               std::exception_ptr error) {
+    if (const auto domain = refusedContainerDomain(error)) {
+        recordFDABlocked({*domain}, 1);
+        logLater(pelm::PelmLogLevel::info, "tweak",
+                 "TCC container blocked for " + tweak.id + " (" + *domain + ")");
+        showToast(text("'" + *domain +
+                           "' is protected by macOS — grant Full Disk Access above to modify it.",
+                       "'" + *domain +
+                           "' macOS tarafından korunuyor — değiştirmek için yukarıdan Tam Disk "
+                           "Erişimi verin."),
+                  false);
+        return;
+    }
+    logAndShowError("tweak", "Failed to update " + tweak.id + ": ", error);
+}
+
+void TweakStudioViewModel::rollbackTweak(const TweakDescriptor& tweak) {
+    runEngineOperation(
+        BusyGuard::unguarded, [id = tweak.id](TweakEngine& engine) { engine.rollbackTweak(id); },
+        [this, tweak](std::exception_ptr error) {
+            if (error) {
+                reportRollbackFailure(tweak, error);
+                return;
+            }
+            logLater(pelm::PelmLogLevel::info, "rollback", "Rolled back " + tweak.id);
+            const auto title = text(tweak.titleEN, tweak.titleTR);
+            showToast(text("Reverted '" + title + "' to baseline.",
+                           "'" + title + "' önceki haline döndürüldü."),
+                      false);
+        });
+}
+
+void TweakStudioViewModel::rollbackTweak(const QString& tweakId) {
+    if (const auto* tweak = TweakCatalog::tweak(stdText(tweakId))) {
+        rollbackTweak(*tweak);
+    }
+}
+
+void TweakStudioViewModel::reportRollbackFailure(const TweakDescriptor& tweak,
+                                                 std::exception_ptr error) {
+    if (const auto domain = refusedContainerDomain(error)) {
+        recordFDABlocked({*domain}, 1);
+        showToast(text("'" + *domain + "' requires Full Disk Access to revert.",
+                       "'" + *domain + "' geri almak için Tam Disk Erişimi gerekiyor."),
+                  false);
+        return;
+    }
+    logAndShowError("rollback", "Rollback failed for " + tweak.id + ": ", error);
+}
+
+// --- Service restarts ----------------------------------------------------------------------------
+
+std::vector<TweakServiceTarget> TweakStudioViewModel::pendingRestartList() const {
+    std::vector<TweakServiceTarget> targets;
+    for (const auto target : pendingRestarts_) {
+        if (target != TweakServiceTarget::none) {
+            targets.push_back(target);
+        }
+    }
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](auto lhs, auto rhs) { return displayName(lhs) < displayName(rhs); });
+    return targets;
+}
+
+void TweakStudioViewModel::restartPendingServices() {
+    if (pendingRestartList().empty()) {
+        return;
+    }
+    auto restarted = std::make_shared<std::vector<TweakServiceTarget>>();
+    runEngineOperation(
+        BusyGuard::runAlongside,
+        [restarted](TweakEngine& engine) { *restarted = engine.restartPendingServices(); },
+        [this, restarted](std::exception_ptr error) {
+            if (error) {
+                logAndShowError("service", "Service restart failed: ", error);
+                return;
+            }
+            std::string names;
+            for (const auto target : *restarted) {
+                names += (names.empty() ? "" : ", ") + std::string(displayName(target));
+            }
+            logLater(pelm::PelmLogLevel::info, "service",
+                     "Restarted allowlisted services: " + names);
+            showToast(
+                text("Restarted " + names + " cleanly.", names + " başarıyla yeniden başlatıldı."),
+                false);
+        });
+}
+
+void TweakStudioViewModel::restartSingleService(TweakServiceTarget target) {
+    if (target == TweakServiceTarget::none) {
+        return;
+    }
+    const std::string name(displayName(target));
+    runEngineOperation(
+        BusyGuard::unguarded, [target](TweakEngine& engine) { engine.restartService(target); },
+        [this, name](std::exception_ptr error) {
+            if (error) {
+                logAndShowError("service", "Service restart failed (" + name + "): ", error);
+                return;
+            }
+            logLater(pelm::PelmLogLevel::info, "service", "Restarted allowlisted service: " + name);
+            showToast(text("Restarted " + name + ".", name + " yeniden başlatıldı."), false);
+        });
+}
+
+void TweakStudioViewModel::restartSingleService(const QString& target) {
+    if (const auto parsed = tweakServiceTargetFromRaw(stdText(target))) {
+        restartSingleService(*parsed);
+    }
+}
+
+void TweakStudioViewModel::dismissPendingRestarts() {
+    runEngineOperation(BusyGuard::unguarded,
+                       [](TweakEngine& engine) { engine.dismissPendingRestarts(); }, {});
+}
+
+// --- The Full Disk Access banner -----------------------------------------------------------------
+
+void TweakStudioViewModel::recordFDABlocked(const std::vector<std::string>& domains,
+                                            int skippedCount) {
+    auto banner = fdaBanner_;
+    banner.record(domains, skippedCount);
+    setFDABanner(std::move(banner));
+}
+
+void TweakStudioViewModel::updateFDABanner(const TweakBatchReport& report) {
+    auto banner = fdaBanner_;
+    banner.update(report);
+    setFDABanner(std::move(banner));
+}
+
+void TweakStudioViewModel::setFDABanner(FullDiskAccessBanner banner) {
+    fdaBanner_ = std::move(banner);
+    emit fdaBlockedDomainsChanged();
+    emit fdaSkippedCountChanged();
 }
 
 // --- The toast -----------------------------------------------------------------------------------
@@ -474,6 +821,31 @@ QVariantMap TweakStudioViewModel::auditReportForView() const {
             {"grade", qText(rawValue(auditReport_.grade))},
             {"passedCount", auditReport_.passedCount()},
             {"totalCount", auditReport_.totalCount()}};
+}
+
+QVariantList TweakStudioViewModel::pendingRestartListForView() const {
+    QVariantList list;
+    for (const auto target : pendingRestartList()) {
+        list.append(
+            QVariantMap{{"target", qText(rawValue(target))}, {"name", qText(displayName(target))}});
+    }
+    return list;
+}
+
+QStringList TweakStudioViewModel::fdaBlockedDomainsForView() const {
+    QStringList domains;
+    for (const auto& domain : fdaBanner_.blockedDomains) {
+        domains.append(qText(domain));
+    }
+    return domains;
+}
+
+QString TweakStudioViewModel::lastAppliedProfileIDText() const {
+    return lastAppliedProfileID_ ? qText(*lastAppliedProfileID_) : QString();
+}
+
+QString TweakStudioViewModel::lastProfileActionStatusText() const {
+    return lastProfileActionStatus_ ? qText(*lastProfileActionStatus_) : QString();
 }
 
 QString TweakStudioViewModel::languageCode() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dovrel/app/viewmodels/FullDiskAccessBanner.h"
 #include "dovrel/app/viewmodels/StudioSettings.h"
 #include "dovrel/app/viewmodels/StudioTimer.h"
 #include "dovrel/app/viewmodels/TweakCatalogState.h"
@@ -66,10 +67,22 @@ class TweakStudioViewModel : public QObject {
     // Raw values of the services waiting for a restart, in restart order.
     Q_PROPERTY(
         QStringList pendingRestarts READ pendingRestartsForView NOTIFY pendingRestartsChanged)
+    // The same services as the banner lists them: maps of "target" (the raw value) and "name".
+    Q_PROPERTY(QVariantList pendingRestartList READ pendingRestartListForView NOTIFY
+                   pendingRestartsChanged)
     Q_PROPERTY(QVariantList snapshots READ snapshotsForView NOTIFY snapshotsChanged)
     Q_PROPERTY(QVariantList customProfiles READ customProfilesForView NOTIFY customProfilesChanged)
     Q_PROPERTY(QVariantList changeHistory READ changeHistoryForView NOTIFY changeHistoryChanged)
     Q_PROPERTY(QVariantMap auditReport READ auditReportForView NOTIFY auditReportChanged)
+    // The Full Disk Access banner.
+    Q_PROPERTY(
+        QStringList fdaBlockedDomains READ fdaBlockedDomainsForView NOTIFY fdaBlockedDomainsChanged)
+    Q_PROPERTY(int fdaSkippedCount READ fdaSkippedCount NOTIFY fdaSkippedCountChanged)
+    // Profiles: empty while none has been applied / no status is shown.
+    Q_PROPERTY(QString lastAppliedProfileID READ lastAppliedProfileIDText NOTIFY
+                   lastAppliedProfileIDChanged)
+    Q_PROPERTY(QString lastProfileActionStatus READ lastProfileActionStatusText NOTIFY
+                   lastProfileActionStatusChanged)
     // Progress and messages.
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
@@ -135,6 +148,12 @@ class TweakStudioViewModel : public QObject {
     const std::vector<TweakProfile>& customProfiles() const { return customProfiles_; }
     const std::vector<TweakChangeRecord>& changeHistory() const { return changeHistory_; }
     const TweakAuditReport& auditReport() const { return auditReport_; }
+    const FullDiskAccessBanner& fullDiskAccessBanner() const { return fdaBanner_; }
+    int fdaSkippedCount() const { return fdaBanner_.skippedCount; }
+    const std::optional<std::string>& lastAppliedProfileID() const { return lastAppliedProfileID_; }
+    const std::optional<std::string>& lastProfileActionStatus() const {
+        return lastProfileActionStatus_;
+    }
     bool isLoading() const { return isLoading_; }
     // True while at least one guarded engine operation runs.
     bool isBusy() const { return busyCount_ > 0; }
@@ -163,6 +182,46 @@ class TweakStudioViewModel : public QObject {
     // Before the application ends: no pending toast dismissal (the text stays).
     Q_INVOKABLE void tearDown();
 
+    // --- Profiles and category batches ---------------------------------------------------------
+
+    // Refused silently while busy. Without a restart choice, a quick mode restarts services as
+    // the Auto-Restart setting says and any other profile never does.
+    void applyProfile(const TweakProfile& profile, std::optional<bool> autoRestart = std::nullopt);
+    // A built-in or custom profile by id or alias; nothing for an unknown one.
+    Q_INVOKABLE void applyProfile(const QString& profileId);
+    // Privacy and apps always include the protected containers, other categories as set.
+    void applyCategoryRecommended(TweakCategory category);
+    void resetCategoryToDefaults(TweakCategory category);
+    Q_INVOKABLE void applyCategoryRecommended(const QString& category);
+    Q_INVOKABLE void resetCategoryToDefaults(const QString& category);
+    ProfileMatchProgress profileMatchProgress(const TweakProfile& profile) const {
+        return catalog_.profileMatchProgress(profile);
+    }
+    std::vector<TweakProfileDiffItem> profileDiff(const TweakProfile& profile) const {
+        return catalog_.profileDiff(profile);
+    }
+    // A built-in profile by its trimmed id or alias, in any case; else the first custom profile
+    // whose id, or else an alias, equals the id exactly but for case.
+    std::optional<TweakProfile> profile(const std::string& profileId) const;
+
+    // --- Changes of one tweak and service restarts ----------------------------------------------
+
+    // Writes the value (source "manual"), lets the Dock's zoom size follow where magnification
+    // would otherwise show nothing, restarts the tweak's service when asked, and ends with one
+    // toast. Not guarded: a change runs whatever else runs.
+    void applyValue(const TweakValue& value, const TweakDescriptor& tweak, bool autoRestart);
+    // Puts the tweak's baseline back; its service is left pending.
+    void rollbackTweak(const TweakDescriptor& tweak);
+    Q_INVOKABLE void rollbackTweak(const QString& tweakId);
+    // The pending services without none, by display name (upper case first).
+    std::vector<TweakServiceTarget> pendingRestartList() const;
+    // Runs while another operation is busy, and counts as busy itself while it runs.
+    Q_INVOKABLE void restartPendingServices();
+    void restartSingleService(TweakServiceTarget target);
+    Q_INVOKABLE void restartSingleService(const QString& target);
+    // Forgets the pending services without restarting any.
+    Q_INVOKABLE void dismissPendingRestarts();
+
     // --- The operation pattern of the engine writes ---------------------------------------------
 
     enum class BusyGuard {
@@ -170,6 +229,8 @@ class TweakStudioViewModel : public QObject {
         refuseWhileBusy,
         // Runs whatever else runs (restarting the pending services); still counts as busy.
         runAlongside,
+        // Neither refused nor counted (a change of one tweak, one service's restart).
+        unguarded,
     };
     // Runs `work` on the engine off the GUI thread while isBusy holds; then, on every path (a
     // failure may come after some writes), copies the engine's state back, calls `finished` on
@@ -195,6 +256,10 @@ class TweakStudioViewModel : public QObject {
     QVariantList customProfilesForView() const;
     QVariantList changeHistoryForView() const;
     QVariantMap auditReportForView() const;
+    QVariantList pendingRestartListForView() const;
+    QStringList fdaBlockedDomainsForView() const;
+    QString lastAppliedProfileIDText() const;
+    QString lastProfileActionStatusText() const;
     QString languageCode() const;
     void setLanguageCode(const QString& code);
     QString toastMessageText() const;
@@ -217,6 +282,10 @@ class TweakStudioViewModel : public QObject {
     void customProfilesChanged();
     void changeHistoryChanged();
     void auditReportChanged();
+    void fdaBlockedDomainsChanged();
+    void fdaSkippedCountChanged();
+    void lastAppliedProfileIDChanged();
+    void lastProfileActionStatusChanged();
     void isLoadingChanged();
     void isBusyChanged();
     void languageChanged();
@@ -245,6 +314,20 @@ class TweakStudioViewModel : public QObject {
     void storeSettingLater(std::function<void(StudioSettings&)> write);
     void logLater(pelm::PelmLogLevel level, std::string category, std::string message);
     void leaveBusy();
+    void runCategoryBatch(TweakCategory category, bool recommended);
+    void presentBatchToast(const std::string& name, const TweakBatchReport& report,
+                           const std::string& alreadyActiveEN, const std::string& alreadyActiveTR,
+                           bool didAutoRestart);
+    void reportChangeFailure(const TweakDescriptor& tweak, std::exception_ptr error);
+    void reportRollbackFailure(const TweakDescriptor& tweak, std::exception_ptr error);
+    // The error's description in the current language.
+    std::string errorDescription(std::exception_ptr error) const;
+    // Logs "<lead><description>" at level error and shows the description as an error toast.
+    void logAndShowError(const std::string& category, const std::string& lead,
+                         std::exception_ptr error);
+    void recordFDABlocked(const std::vector<std::string>& domains, int skippedCount);
+    void updateFDABanner(const TweakBatchReport& report);
+    void setFDABanner(FullDiskAccessBanner banner);
     void dismissToast();
     void refreshFilteredTweaks();
     std::string text(std::string_view en, std::string_view tr) const;
@@ -262,6 +345,9 @@ class TweakStudioViewModel : public QObject {
     std::vector<TweakProfile> customProfiles_;
     std::vector<TweakChangeRecord> changeHistory_;
     TweakAuditReport auditReport_;
+    FullDiskAccessBanner fdaBanner_;
+    std::optional<std::string> lastAppliedProfileID_;
+    std::optional<std::string> lastProfileActionStatus_;
     bool isLoading_ = false;
     int busyCount_ = 0;
     pelm::PelmLanguage language_;

@@ -224,6 +224,46 @@ TEST_F(TweakCatalogStateTest, DestinationsFiltersAndSearchCombine) {
     }
 }
 
+TEST_F(TweakCatalogStateTest, ProfileProgressAndDiffCountOnlyWritableKnownTweaks) {
+    TweakProfile profile;
+    // The map orders the ids; the rows must follow it whatever the profile was built from.
+    profile.values = {{"finder.light", TweakValue::makeFloat(0.5)},
+                      {"dock.size", TweakValue::makeInt(64)},
+                      {"dock.hide", TweakValue::makeBool(true)},
+                      {"apps.safari", TweakValue::makeBool(true)},
+                      {"system.guided", TweakValue::makeBool(false)},
+                      {"no.such.tweak", TweakValue::makeBool(true)}};
+    state.liveValues = {{"dock.hide", TweakValue::makeBool(false)},
+                        {"apps.safari", TweakValue::makeBool(false)}};
+    struct Case {
+        bool includeProtected;
+        ProfileMatchProgress progress;
+        std::vector<std::string> diffIds;
+    };
+    const Case cases[] = {
+        // dock.size is unset, so at its default 64; the guided one counts but is never a row.
+        {false, {2, 4}, {"dock.hide", "finder.light"}},
+        {true, {2, 5}, {"apps.safari", "dock.hide", "finder.light"}},
+    };
+    for (const auto& testCase : cases) {
+        state.includeProtectedAppsInModes = testCase.includeProtected;
+        EXPECT_EQ(state.profileMatchProgress(profile), testCase.progress);
+        const auto rows = state.profileDiff(profile);
+        std::vector<std::string> rowIds;
+        for (const auto& row : rows) {
+            rowIds.push_back(row.id());
+        }
+        EXPECT_EQ(rowIds, testCase.diffIds) << testCase.includeProtected;
+    }
+    const auto hideRow = state.profileDiff(profile).front();
+    EXPECT_EQ(hideRow.currentValue, TweakValue::makeBool(false));
+    EXPECT_EQ(hideRow.targetValue, TweakValue::makeBool(true));
+
+    profile.values = {{"dock.hide", TweakValue::makeBool(false)}};
+    EXPECT_TRUE(state.profileDiff(profile).empty());
+    EXPECT_EQ(state.profileMatchProgress(TweakProfile{}), (ProfileMatchProgress{0, 0}));
+}
+
 TEST_F(TweakCatalogStateTest, TogglingTwiceLeavesTheFavouritesAsTheyWere) {
     state.favoriteTweakIDs = {"gone.tweak", "dock.size"};
     state.toggleFavorite("apps.safari");

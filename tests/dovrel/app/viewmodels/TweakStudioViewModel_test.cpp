@@ -2,7 +2,9 @@
 
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
+#include "dovrel/core/engine/TweakEngineError.h"
 #include "tests/dovrel/app/InMemoryStudioSettings.h"
 #include "tests/dovrel/app/ManualStudioClock.h"
 #include "tests/dovrel/app/QtTestApplication.h"
@@ -14,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,12 +48,7 @@ class TweakStudioViewModelTest : public ::testing::Test {
                 std::make_shared<TweakEngine>(TweakCatalog::sharedAllTweaks(), executor, store);
             dependencies.settings = settings;
             dependencies.makeTimer = clock.timerFactory();
-            dependencies.logger = std::make_shared<pelm::PelmAppLogger>(
-                "Dovrel", home.root() / "logs", 1 << 20, 1,
-                [] {
-                    return pelm::PelmAppVersion{"1.0.0", "100"};
-                },
-                [](auto, const auto&, const auto&, const auto&) {});
+            dependencies.logger = logger;
             dependencies.now = [] { return std::chrono::system_clock::now(); };
             viewModel_ = std::make_unique<TweakStudioViewModel>(std::move(dependencies));
             // The store's lists arrive from the thread pool.
@@ -74,6 +74,45 @@ class TweakStudioViewModelTest : public ::testing::Test {
     bool reloadAndWait(bool showToast) {
         viewModel().reloadAllLiveStates(showToast);
         return processEventsUntil([&] { return !viewModel().isLoading(); });
+    }
+
+    // Waits for the line: log lines reach their file from the view model's ordered pool.
+    bool logged(pelm::PelmLogLevel level, const std::string& category,
+                const std::string& message) const {
+        return processEventsUntil([&] {
+            for (const auto& entry : logger->recentEntries(200, pelm::PelmLogLevel::debug)) {
+                if (entry.level == level && entry.category == category &&
+                    entry.message == message) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    // Runs an operation and waits until the view model sends the signal.
+    template <typename Signal, typename Operation>
+    bool signalAfter(Signal signal, Operation operation) {
+        bool sent = false;
+        const auto connection = QObject::connect(&viewModel(), signal, [&] { sent = true; });
+        operation();
+        const bool arrived = processEventsUntil([&] { return sent; });
+        QObject::disconnect(connection);
+        return arrived;
+    }
+
+    template <typename Operation>
+    bool toastAfter(Operation operation) {
+        return signalAfter(&TweakStudioViewModel::toastMessageChanged, operation);
+    }
+
+    int restarts(TweakServiceTarget target) const {
+        int count = 0;
+        for (const auto& call :
+             executor->calls(test_support::FakeDefaultsExecutor::Operation::restartService)) {
+            count += call.target == target ? 1 : 0;
+        }
+        return count;
     }
 
     test_support::ScopedTestHome home;
@@ -337,6 +376,330 @@ TEST_F(TweakStudioViewModelTest, OneChangedValueUpdatesOnlyItsRow) {
     EXPECT_EQ(structuralChanges, 0);
 }
 
+const TweakDescriptor& catalogTweak(const std::string& id) {
+    const auto* tweak = TweakCatalog::tweak(id);
+    if (!tweak) {
+        throw std::out_of_range(id);
+    }
+    return *tweak;
+}
+
+TEST_F(TweakStudioViewModelTest, AChangeEndsWithOneToastAndItsService) {
+    const auto& autohide = catalogTweak("dock.autohide");
+    struct Case {
+        const char* language;
+        bool autoRestart;
+        std::string toast;
+        std::set<TweakServiceTarget> pending;
+        int dockRestarts;
+    };
+    const Case cases[] = {
+        {"en",
+         false,
+         "Updated '" + autohide.titleEN + "' — restart Dock to apply.",
+         {TweakServiceTarget::dock},
+         0},
+        {"tr",
+         false,
+         "'" + autohide.titleTR + "' güncellendi — etkili olması için Dock yeniden başlatın.",
+         {TweakServiceTarget::dock},
+         0},
+        {"en", true, "Updated '" + autohide.titleEN + "' -> OFF", {}, 1},
+    };
+    for (const auto& testCase : cases) {
+        executor->set("com.apple.dock", "autohide", TweakValue::makeBool(true));
+        executor->clearCalls();
+        ASSERT_TRUE(signalAfter(&TweakStudioViewModel::pendingRestartsChanged,
+                                [&] { viewModel().dismissPendingRestarts(); }));
+        viewModel().setProperty("language", testCase.language);
+        ASSERT_TRUE(toastAfter([&] {
+            viewModel().applyValue(TweakValue::makeBool(false), autohide, testCase.autoRestart);
+        }));
+        EXPECT_FALSE(viewModel().isBusy());
+        EXPECT_EQ(viewModel().toastMessage(), testCase.toast);
+        EXPECT_FALSE(viewModel().toastIsError());
+        EXPECT_EQ(viewModel().pendingRestarts(), testCase.pending);
+        EXPECT_EQ(restarts(TweakServiceTarget::dock), testCase.dockRestarts);
+        EXPECT_EQ(viewModel().catalogState().liveValues.at("dock.autohide"),
+                  TweakValue::makeBool(false));
+        ASSERT_FALSE(viewModel().changeHistory().empty());
+        EXPECT_EQ(viewModel().changeHistory().front().source, "manual");
+    }
+    EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "tweak", "Updated dock.autohide: ON -> OFF"));
+}
+
+TEST_F(TweakStudioViewModelTest, TurningMagnificationOnRaisesTheZoomSizeInTheSameChange) {
+    executor->set("com.apple.dock", "tilesize", TweakValue::makeInt(64));
+    ASSERT_TRUE(reloadAndWait(false));
+    const auto& magnification = catalogTweak("dock.magnification");
+    ASSERT_TRUE(toastAfter(
+        [&] { viewModel().applyValue(TweakValue::makeBool(true), magnification, true); }));
+    EXPECT_EQ(viewModel().toastMessage(),
+              "Updated '" + magnification.titleEN + "' -> ON (zoom size auto-set to 96 px)");
+    EXPECT_EQ(executor->stored("com.apple.dock", "largesize"), TweakValue::makeInt(96));
+    EXPECT_EQ(viewModel().catalogState().liveValues.at("dock.largesize"), TweakValue::makeInt(96));
+    ASSERT_GE(viewModel().changeHistory().size(), 2U);
+    EXPECT_EQ(viewModel().changeHistory().front().source, "manual-magnification-sync");
+    EXPECT_EQ(restarts(TweakServiceTarget::dock), 1);
+}
+
+TEST_F(TweakStudioViewModelTest, AFailedChangeIsReportedUnderTheUsersTweak) {
+    executor->set("com.apple.dock", "tilesize", TweakValue::makeInt(64));
+    executor->denyDomain("com.apple.Safari");
+    const auto commandFailed =
+        DefaultsExecutorError::commandFailed("defaults write", 1, "disk full");
+    executor->failChanges("com.apple.dock", "largesize", commandFailed);
+    ASSERT_TRUE(reloadAndWait(false));
+    const auto outOfRange =
+        TweakEngineError::outOfRange("dock.tilesize", 16, 128).errorDescription();
+    struct Case {
+        std::string tweakId;
+        TweakValue value;
+        std::string toast;
+        bool isError;
+        pelm::PelmLogLevel level;
+        std::string logLine;
+    };
+    const Case cases[] = {
+        {"privacy.safari-dnt", TweakValue::makeBool(true),
+         "'com.apple.Safari' is protected by macOS — grant Full Disk Access above to modify it.",
+         false, pelm::PelmLogLevel::info,
+         "TCC container blocked for privacy.safari-dnt (com.apple.Safari)"},
+        {"dock.tilesize", TweakValue::makeInt(500), outOfRange, true, pelm::PelmLogLevel::error,
+         "Failed to update dock.tilesize: " + outOfRange},
+        // The zoom-size write fails after the user's own write.
+        {"dock.magnification", TweakValue::makeBool(true), commandFailed.errorDescription(), true,
+         pelm::PelmLogLevel::error,
+         "Failed to update dock.magnification: " + commandFailed.errorDescription()},
+    };
+    for (const auto& testCase : cases) {
+        ASSERT_TRUE(toastAfter([&] {
+            viewModel().applyValue(testCase.value, catalogTweak(testCase.tweakId), false);
+        }));
+        EXPECT_EQ(viewModel().toastMessage(), testCase.toast);
+        EXPECT_EQ(viewModel().toastIsError(), testCase.isError);
+        EXPECT_TRUE(logged(testCase.level, "tweak", testCase.logLine)) << testCase.logLine;
+    }
+    EXPECT_EQ(viewModel().fullDiskAccessBanner(), (FullDiskAccessBanner{{"com.apple.Safari"}, 1}));
+    EXPECT_EQ(viewModel().property("fdaBlockedDomains").toStringList(),
+              QStringList{"com.apple.Safari"});
+    // What was written before the failure shows.
+    EXPECT_EQ(viewModel().catalogState().liveValues.at("dock.magnification"),
+              TweakValue::makeBool(true));
+    EXPECT_EQ(viewModel().catalogState().liveValues.at("dock.tilesize"), TweakValue::makeInt(64));
+}
+
+TEST_F(TweakStudioViewModelTest, RollbackPutsTheBaselineBackOrNamesTheProtectedDomain) {
+    const auto& autohide = catalogTweak("dock.autohide");
+    ASSERT_TRUE(
+        toastAfter([&] { viewModel().applyValue(TweakValue::makeBool(false), autohide, false); }));
+    ASSERT_TRUE(toastAfter([&] { viewModel().rollbackTweak(QString("dock.autohide")); }));
+    EXPECT_EQ(viewModel().toastMessage(), "Reverted '" + autohide.titleEN + "' to baseline.");
+    EXPECT_EQ(viewModel().catalogState().liveValues.at("dock.autohide"),
+              TweakValue::makeBool(true));
+    EXPECT_EQ(viewModel().changeHistory().front().source, "rollback");
+    EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "rollback", "Rolled back dock.autohide"));
+
+    executor->denyDomain("com.apple.Safari");
+    viewModel().setProperty("language", "tr");
+    ASSERT_TRUE(toastAfter([&] { viewModel().rollbackTweak(QString("privacy.safari-dnt")); }));
+    EXPECT_EQ(viewModel().toastMessage(),
+              "'com.apple.Safari' geri almak için Tam Disk Erişimi gerekiyor.");
+    EXPECT_FALSE(viewModel().toastIsError());
+    EXPECT_EQ(viewModel().fdaSkippedCount(), 1);
+}
+
+TEST_F(TweakStudioViewModelTest, RestartingServicesNeverOpensAnotherOperationsGuard) {
+    auto& model = viewModel();
+    ASSERT_TRUE(toastAfter([&] {
+        model.applyValue(TweakValue::makeBool(false), catalogTweak("dock.autohide"), false);
+    }));
+    std::promise<void> release;
+    auto gate = release.get_future().share();
+    executor->setReadHook([gate] { gate.wait(); });
+    TweakProfile profile;
+    profile.id = "held";
+    profile.values = {{"finder.show-pathbar", TweakValue::makeBool(true)}};
+    model.applyProfile(profile);
+    ASSERT_TRUE(model.isBusy());
+
+    ASSERT_TRUE(toastAfter([&] { model.restartPendingServices(); }));
+    EXPECT_EQ(model.toastMessage(), "Restarted Dock cleanly.");
+    EXPECT_TRUE(model.isBusy());
+    executor->clearCalls();
+    model.applyCategoryRecommended(TweakCategory::dock);
+    model.applyProfile(profile);
+    EXPECT_TRUE(executor->calls().empty());
+
+    executor->setReadHook({});
+    release.set_value();
+    ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
+    EXPECT_EQ(model.lastAppliedProfileID(), "held");
+    EXPECT_TRUE(
+        logged(pelm::PelmLogLevel::info, "service", "Restarted allowlisted services: Dock"));
+}
+
+TEST_F(TweakStudioViewModelTest, PendingServicesAreListedByNameRestartedAndDismissed) {
+    auto& model = viewModel();
+    // One tweak per service, changed without a restart.
+    for (const auto target : {TweakServiceTarget::systemUIServer, TweakServiceTarget::finder,
+                              TweakServiceTarget::dock}) {
+        const auto tweak = std::find_if(
+            TweakCatalog::executableTweaks().begin(), TweakCatalog::executableTweaks().end(),
+            [target](const auto& candidate) {
+                return candidate.restartTarget == target && !candidate.requiresFullDiskAccess();
+            });
+        ASSERT_NE(tweak, TweakCatalog::executableTweaks().end());
+        ASSERT_TRUE(toastAfter([&] { model.applyValue(tweak->recommendedValue, *tweak, false); }));
+    }
+    using Target = TweakServiceTarget;
+    EXPECT_EQ(model.pendingRestartList(),
+              (std::vector<Target>{Target::dock, Target::finder, Target::systemUIServer}));
+    EXPECT_EQ(model.pendingRestartListForView().front().toMap().value("name").toString(), "Dock");
+
+    ASSERT_TRUE(toastAfter([&] { model.restartSingleService(QString("finder")); }));
+    EXPECT_EQ(model.toastMessage(), "Restarted Finder.");
+    EXPECT_TRUE(
+        logged(pelm::PelmLogLevel::info, "service", "Restarted allowlisted service: Finder"));
+
+    const auto refused =
+        DefaultsExecutorError::commandFailed("killall SystemUIServer", 1, "no SystemUIServer");
+    executor->failRestart(Target::systemUIServer, refused);
+    ASSERT_TRUE(toastAfter([&] { model.restartPendingServices(); }));
+    EXPECT_EQ(model.toastMessage(), refused.errorDescription());
+    EXPECT_TRUE(model.toastIsError());
+    EXPECT_FALSE(model.isBusy());
+    EXPECT_TRUE(logged(pelm::PelmLogLevel::error, "service",
+                       "Service restart failed: " + refused.errorDescription()));
+    // The Dock went before the failure; the copy shows it.
+    EXPECT_EQ(model.pendingRestartList(), (std::vector<Target>{Target::systemUIServer}));
+
+    executor->clearCalls();
+    model.restartSingleService(Target::none);
+    model.dismissPendingRestarts();
+    ASSERT_TRUE(processEventsUntil([&] { return model.pendingRestartList().empty(); }));
+    int busyChanges = 0;
+    QObject::connect(&model, &TweakStudioViewModel::isBusyChanged, [&] { ++busyChanges; });
+    model.restartPendingServices();
+    EXPECT_EQ(busyChanges, 0);
+    EXPECT_TRUE(
+        executor->calls(test_support::FakeDefaultsExecutor::Operation::restartService).empty());
+}
+
+TEST_F(TweakStudioViewModelTest, ApplyingAProfileRemembersItAndReportsTheBatch) {
+    auto& model = viewModel();
+    model.setAutoRestartOnQuickMode(false);
+    TweakProfile quick;
+    quick.id = "quick";
+    quick.nameEN = "Quick";
+    quick.nameTR = "Hızlı";
+    quick.tier = TweakProfileTier::quickMode;
+    quick.values = {{"dock.autohide", TweakValue::makeBool(false)},
+                    {"dock.tilesize", TweakValue::makeInt(40)},
+                    // Left out while protected apps are.
+                    {"privacy.safari-dnt", TweakValue::makeBool(true)}};
+    auto workflow = quick;
+    workflow.id = "flow";
+    workflow.tier = TweakProfileTier::workflow;
+    workflow.values = {{"dock.tilesize", TweakValue::makeInt(50)}};
+    auto failing = workflow;
+    failing.id = "failing";
+    failing.values = {{"dock.tilesize", TweakValue::makeInt(60)}};
+    const auto commandFailed = DefaultsExecutorError::commandFailed("defaults write", 1, "locked");
+
+    struct Step {
+        const TweakProfile& profile;
+        bool autoRestartSetting;
+        std::string toast;
+        int dockRestarts;
+        std::string lastApplied;
+    };
+    const Step steps[] = {
+        {quick, false, "Applied 'Quick' (2 tweaks updated).", 0, "quick"},
+        // Nothing to write, but the Dock left pending above is refreshed.
+        {quick, true, "'Quick' is already active.", 1, "quick"},
+        // The setting is for quick modes only.
+        {workflow, true, "Applied 'Quick' (1 tweaks updated).", 1, "flow"},
+        {failing, true, commandFailed.errorDescription(), 1, "flow"},
+    };
+    for (const auto& step : steps) {
+        model.setAutoRestartOnQuickMode(step.autoRestartSetting);
+        if (&step.profile == &failing) {
+            executor->failChanges("com.apple.dock", "tilesize", commandFailed);
+        }
+        ASSERT_TRUE(toastAfter([&] { model.applyProfile(step.profile); }));
+        EXPECT_EQ(model.toastMessage(), step.toast);
+        EXPECT_EQ(restarts(TweakServiceTarget::dock), step.dockRestarts);
+        EXPECT_EQ(model.lastAppliedProfileID(), step.lastApplied);
+    }
+    EXPECT_TRUE(model.toastIsError());
+    EXPECT_EQ(model.lastProfileActionStatus(), "Applied 'Quick' (1 tweaks updated).");
+    EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "profile",
+                       "Applied profile 'quick' (2 changes, 0 skipped, autoRestart=false, "
+                       "containers=false)"));
+    EXPECT_TRUE(logged(pelm::PelmLogLevel::error, "profile",
+                       "Failed to apply profile 'failing': " + commandFailed.errorDescription()));
+
+    // A quick mode with Auto-Restart on refreshes the services it touched.
+    quick.values = {{"dock.autohide", TweakValue::makeBool(true)}};
+    ASSERT_TRUE(toastAfter([&] { model.applyProfile(quick); }));
+    EXPECT_EQ(model.toastMessage(), "Applied 'Quick' (1 tweaks) & refreshed services.");
+    EXPECT_EQ(restarts(TweakServiceTarget::dock), 2);
+}
+
+TEST_F(TweakStudioViewModelTest, CategoryBatchesReportWhatTheyDidAndWhatNeedsFullDiskAccess) {
+    auto& model = viewModel();
+    model.setAutoRestartOnQuickMode(false);
+    executor->denyDomain("com.apple.Safari");
+    int safariTweaks = 0;
+    for (const auto& tweak : TweakCatalog::executableTweaks()) {
+        safariTweaks +=
+            tweak.category == TweakCategory::privacy && tweak.domain == "com.apple.Safari" ? 1 : 0;
+    }
+    ASSERT_GT(safariTweaks, 0);
+    // Privacy includes the protected containers although the setting leaves them out.
+    ASSERT_TRUE(toastAfter([&] { model.applyCategoryRecommended(QString("privacy")); }));
+    EXPECT_TRUE(model.toastMessage()->ends_with(" updated (" + std::to_string(safariTweaks) +
+                                                " sandboxed app tweaks need Full Disk Access)."))
+        << *model.toastMessage();
+    EXPECT_EQ(model.fullDiskAccessBanner(),
+              (FullDiskAccessBanner{{"com.apple.Safari"}, safariTweaks}));
+
+    model.setProperty("language", "tr");
+    const std::string dock(titleTR(TweakCategory::dock));
+    ASSERT_TRUE(toastAfter([&] { model.resetCategoryToDefaults(TweakCategory::dock); }));
+    ASSERT_TRUE(toastAfter([&] { model.resetCategoryToDefaults(TweakCategory::dock); }));
+    EXPECT_EQ(model.toastMessage(), dock + " zaten macOS varsayılanlarında.");
+    ASSERT_TRUE(toastAfter([&] { model.applyCategoryRecommended(TweakCategory::dock); }));
+    ASSERT_TRUE(toastAfter([&] { model.applyCategoryRecommended(TweakCategory::dock); }));
+    EXPECT_EQ(model.toastMessage(), dock + " zaten önerilen değerlerde.");
+    EXPECT_EQ(restarts(TweakServiceTarget::dock), 0);
+    EXPECT_FALSE(model.lastProfileActionStatus());
+}
+
+TEST_F(TweakStudioViewModelTest, ProfilesAreFoundByIdOrAlias) {
+    TweakProfile custom;
+    custom.id = "custom-mine";
+    custom.nameEN = custom.nameTR = "Mine";
+    custom.values = {{"dock.autohide", TweakValue::makeBool(true)}};
+    custom.aliases = {"Mine"};
+    store->saveCustomProfile(custom);
+    auto& model = viewModel();
+    struct Case {
+        std::string asked;
+        std::optional<std::string> found;
+    };
+    const Case cases[] = {
+        {" Recommended ", "recommended"}, {"CUSTOM-MINE", "custom-mine"}, {"mine", "custom-mine"},
+        {" custom-mine", std::nullopt},   {"nothing", std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        const auto found = model.profile(testCase.asked);
+        EXPECT_EQ(found ? std::optional(found->id) : std::nullopt, testCase.found)
+            << testCase.asked;
+    }
+}
+
 // The real engine, the `defaults` stand-in and the real settings file, as the application runs.
 TEST(TweakStudioViewModelSystem, ReloadReadsTheStandinAndSettingsPersist) {
     test_support::ScopedTestHome home;
@@ -358,6 +721,34 @@ TEST(TweakStudioViewModelSystem, ReloadReadsTheStandinAndSettingsPersist) {
     PreferenceStoreStudioSettings stored;
     EXPECT_EQ(stored.favoriteTweakIDs(), (std::vector<std::string>{"dock.autohide"}));
     EXPECT_TRUE(stored.includeProtectedAppsInModes());
+}
+
+// A profile and a single change written through the real engine into the stand-in's store.
+TEST(TweakStudioViewModelSystem, ProfileAndChangeReachTheStandin) {
+    test_support::ScopedTestHome home;
+    test_support::ScopedStandins standins;
+    auto model = std::make_unique<TweakStudioViewModel>(TweakStudioViewModel::systemDependencies());
+    TweakProfile profile;
+    profile.id = "desk";
+    profile.nameEN = profile.nameTR = "Desk";
+    profile.tier = TweakProfileTier::workflow;
+    profile.values = {{"dock.autohide", TweakValue::makeBool(true)},
+                      {"dock.tilesize", TweakValue::makeInt(40)}};
+    model->applyProfile(profile);
+    ASSERT_TRUE(processEventsUntil([&] { return !model->isBusy(); }));
+    EXPECT_EQ(model->toastMessage(), "Applied 'Desk' (2 tweaks updated).");
+    const auto& tileSize = *TweakCatalog::tweak("dock.tilesize");
+    SystemDefaultsExecutor defaults;
+    EXPECT_EQ(defaults.read("com.apple.dock", "tilesize", tileSize.valueType).value,
+              TweakValue::makeInt(40));
+
+    model->applyValue(TweakValue::makeInt(56), tileSize, false);
+    ASSERT_TRUE(processEventsUntil([&] { return model->changeHistory().size() == 3; }));
+    EXPECT_EQ(model->toastMessage(), "Updated '" + tileSize.titleEN + "' — restart Dock to apply.");
+    EXPECT_EQ(defaults.read("com.apple.dock", "tilesize", tileSize.valueType).value,
+              TweakValue::makeInt(56));
+    EXPECT_EQ(model->pendingRestartList(), std::vector{TweakServiceTarget::dock});
+    EXPECT_EQ(model->lastAppliedProfileID(), "desk");
 }
 
 }  // namespace
