@@ -19,32 +19,21 @@ constexpr double degrees(double value) {
     return value * std::numbers::pi / 180;
 }
 
-QPainterPath polygon(std::initializer_list<QPointF> points) {
+QPainterPath polyline(std::initializer_list<QPointF> points) {
     QPainterPath path;
-    bool first = true;
     for (const QPointF& point : points) {
-        if (first) {
+        if (path.elementCount() == 0) {
             path.moveTo(point);
-            first = false;
         } else {
             path.lineTo(point);
         }
     }
-    path.closeSubpath();
     return path;
 }
 
-QPainterPath polyline(std::initializer_list<QPointF> points) {
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF& point : points) {
-        if (first) {
-            path.moveTo(point);
-            first = false;
-        } else {
-            path.lineTo(point);
-        }
-    }
+QPainterPath polygon(std::initializer_list<QPointF> points) {
+    QPainterPath path = polyline(points);
+    path.closeSubpath();
     return path;
 }
 
@@ -75,7 +64,8 @@ void eraseGap(FlatCanvas& canvas, const PelmEmblemTone& tone, const QPainterPath
     }
 }
 
-// The accent, which under white glass would be no brighter than its surroundings, so primary.
+// Under white glass the accent is a dimmer white that would read as a smudge on these small
+// marks, so they take the primary there.
 PelmFlatPaint accentOrPrimary(const PelmEmblemTone& tone) {
     return tone.isWhiteGlass ? tone.primary() : tone.accent();
 }
@@ -417,116 +407,41 @@ void drawIssvar(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fillEllipse(QRectF(47.3, 45.8, 5.4, 5.4), accentOrPrimary(tone));
 }
 
+struct RowDrawing {
+    PelmAppIdentity::Value identity;
+    void (*drawing)(FlatCanvas&, const PelmEmblemTone&);
+};
+
+constexpr RowDrawing rowDrawings[] = {
+    {PelmAppIdentity::glaskor, drawGlaskor}, {PelmAppIdentity::vimbrel, drawVimbrel},
+    {PelmAppIdentity::ardesk, drawArdesk},   {PelmAppIdentity::zarnik, drawZarnik},
+    {PelmAppIdentity::hollisk, drawHollisk}, {PelmAppIdentity::renvor, drawRenvor},
+    {PelmAppIdentity::ulvast, drawUlvast},   {PelmAppIdentity::kindrel, drawKindrel},
+    {PelmAppIdentity::faldrin, drawFaldrin}, {PelmAppIdentity::wystrel, drawWystrel},
+    {PelmAppIdentity::corbisk, drawCorbisk}, {PelmAppIdentity::jennick, drawJennick},
+    {PelmAppIdentity::talvork, drawTalvork}, {PelmAppIdentity::brisvel, drawBrisvel},
+    {PelmAppIdentity::emmerik, drawEmmerik}, {PelmAppIdentity::gorvane, drawGorvane},
+    {PelmAppIdentity::lissvar, drawLissvar}, {PelmAppIdentity::pondrel, drawPondrel},
+    {PelmAppIdentity::ravlisk, drawRavlisk}, {PelmAppIdentity::stornel, drawStornel},
+    {PelmAppIdentity::mivrak, drawMivrak},   {PelmAppIdentity::dunvale, drawDunvale},
+    {PelmAppIdentity::helvask, drawHelvask}, {PelmAppIdentity::nimsker, drawNimsker},
+    {PelmAppIdentity::tavrell, drawTavrell}, {PelmAppIdentity::kessmor, drawKessmor},
+    {PelmAppIdentity::bralvin, drawBralvin}, {PelmAppIdentity::quennor, drawQuennor},
+    {PelmAppIdentity::velkast, drawVelkast}, {PelmAppIdentity::drummel, drawDrummel},
+    {PelmAppIdentity::farnisk, drawFarnisk}, {PelmAppIdentity::lorvane, drawLorvane},
+    {PelmAppIdentity::issvar, drawIssvar},
+};
+
 }  // namespace
 
 bool draw(PelmAppIdentity identity, FlatCanvas& canvas, const PelmEmblemTone& tone) {
-    using Drawing = void (*)(FlatCanvas&, const PelmEmblemTone&);
-    Drawing drawing = nullptr;
-    switch (identity) {
-        case PelmAppIdentity::glaskor:
-            drawing = drawGlaskor;
-            break;
-        case PelmAppIdentity::vimbrel:
-            drawing = drawVimbrel;
-            break;
-        case PelmAppIdentity::ardesk:
-            drawing = drawArdesk;
-            break;
-        case PelmAppIdentity::zarnik:
-            drawing = drawZarnik;
-            break;
-        case PelmAppIdentity::hollisk:
-            drawing = drawHollisk;
-            break;
-        case PelmAppIdentity::renvor:
-            drawing = drawRenvor;
-            break;
-        case PelmAppIdentity::ulvast:
-            drawing = drawUlvast;
-            break;
-        case PelmAppIdentity::kindrel:
-            drawing = drawKindrel;
-            break;
-        case PelmAppIdentity::faldrin:
-            drawing = drawFaldrin;
-            break;
-        case PelmAppIdentity::wystrel:
-            drawing = drawWystrel;
-            break;
-        case PelmAppIdentity::corbisk:
-            drawing = drawCorbisk;
-            break;
-        case PelmAppIdentity::jennick:
-            drawing = drawJennick;
-            break;
-        case PelmAppIdentity::talvork:
-            drawing = drawTalvork;
-            break;
-        case PelmAppIdentity::brisvel:
-            drawing = drawBrisvel;
-            break;
-        case PelmAppIdentity::emmerik:
-            drawing = drawEmmerik;
-            break;
-        case PelmAppIdentity::gorvane:
-            drawing = drawGorvane;
-            break;
-        case PelmAppIdentity::lissvar:
-            drawing = drawLissvar;
-            break;
-        case PelmAppIdentity::pondrel:
-            drawing = drawPondrel;
-            break;
-        case PelmAppIdentity::ravlisk:
-            drawing = drawRavlisk;
-            break;
-        case PelmAppIdentity::stornel:
-            drawing = drawStornel;
-            break;
-        case PelmAppIdentity::mivrak:
-            drawing = drawMivrak;
-            break;
-        case PelmAppIdentity::dunvale:
-            drawing = drawDunvale;
-            break;
-        case PelmAppIdentity::helvask:
-            drawing = drawHelvask;
-            break;
-        case PelmAppIdentity::nimsker:
-            drawing = drawNimsker;
-            break;
-        case PelmAppIdentity::tavrell:
-            drawing = drawTavrell;
-            break;
-        case PelmAppIdentity::kessmor:
-            drawing = drawKessmor;
-            break;
-        case PelmAppIdentity::bralvin:
-            drawing = drawBralvin;
-            break;
-        case PelmAppIdentity::quennor:
-            drawing = drawQuennor;
-            break;
-        case PelmAppIdentity::velkast:
-            drawing = drawVelkast;
-            break;
-        case PelmAppIdentity::drummel:
-            drawing = drawDrummel;
-            break;
-        case PelmAppIdentity::farnisk:
-            drawing = drawFarnisk;
-            break;
-        case PelmAppIdentity::lorvane:
-            drawing = drawLorvane;
-            break;
-        case PelmAppIdentity::issvar:
-            drawing = drawIssvar;
-            break;
-        default:
-            return false;
+    for (const RowDrawing& row : rowDrawings) {
+        if (row.identity == identity) {
+            row.drawing(canvas, tone);
+            return true;
+        }
     }
-    drawing(canvas, tone);
-    return true;
+    return false;
 }
 
 }  // namespace pelm::PelmEmblemArtworkSystemNet
