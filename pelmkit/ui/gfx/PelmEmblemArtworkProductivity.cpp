@@ -69,6 +69,13 @@ void halo(FlatCanvas& canvas, const PelmEmblemTone& tone, const QPainterPath& ou
     canvas.fill(stroker.createStroke(outline).united(outline), tone.cutout(1));
 }
 
+// A badge or front card on top of other shapes: its halo, then the shape itself.
+void haloedFill(FlatCanvas& canvas, const PelmEmblemTone& tone, const QPainterPath& outline,
+                const PelmFlatPaint& paint) {
+    halo(canvas, tone, outline);
+    canvas.fill(outline, paint);
+}
+
 void haloCircle(FlatCanvas& canvas, const PelmEmblemTone& tone, QPointF center, double diameter) {
     if (tone.isWhiteGlass) {
         canvas.fillEllipse(circle(center, diameter + 2 * haloWidth), tone.cutout(1));
@@ -164,9 +171,7 @@ void drawLurvex(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 
 void drawDapsel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(rounded(23, 24, 54, 57, 8), tone.primary());
-    const QPainterPath clip = rounded(37, 17, 26, 13, 5);
-    halo(canvas, tone, clip);
-    canvas.fill(clip, tone.accent());
+    haloedFill(canvas, tone, rounded(37, 17, 26, 13, 5), tone.accent());
     canvas.fill(pill(44, 21.5, 12, 4), tone.cutout(0.85));
     canvas.fill(pill(31, 41, 38, 5), tone.cutout(0.7));
     canvas.fill(pill(31, 53, 29, 5), tone.cutout(0.55));
@@ -187,9 +192,7 @@ void drawGrevlin(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(pill(29, 28, 30, 5), tone.cutout(0.72));
     canvas.fill(pill(29, 38, 23, 5), tone.cutout(0.56));
     canvas.fill(pill(29, 48, 16, 5), tone.cutout(0.56));
-    const QPainterPath badge = rounded(54, 54, 26, 26, 7);
-    halo(canvas, tone, badge);
-    canvas.fill(badge, tone.accent());
+    haloedFill(canvas, tone, rounded(54, 54, 26, 26, 7), tone.accent());
     QPainterPath plus = polyline({{67, 60.5}, {67, 73.5}});
     plus.addPath(polyline({{60.5, 67}, {73.5, 67}}));
     canvas.stroke(plus, tone.cutout(1), 3.4);
@@ -226,9 +229,7 @@ void drawTolvric(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 void drawYarrel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(rounded(39, 18, 42, 32, 7), tone.primaryAlpha(0.26));
     canvas.fill(rounded(29, 29, 42, 32, 7), tone.mid());
-    const QPainterPath front = rounded(19, 40, 42, 32, 7);
-    halo(canvas, tone, front);
-    canvas.fill(front, tone.primary());
+    haloedFill(canvas, tone, rounded(19, 40, 42, 32, 7), tone.primary());
     canvas.fill(pill(26, 48, 20, 6), tone.onPrimaryAccent());
     canvas.fill(pill(26, 59, 28, 5), tone.cutout(0.7));
 }
@@ -268,9 +269,7 @@ void drawPlenric(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 
 void drawDravik(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(rounded(30, 18, 50, 44, 8), tone.mid());
-    const QPainterPath front = rounded(20, 28, 50, 50, 8);
-    halo(canvas, tone, front);
-    canvas.fill(front, tone.primary());
+    haloedFill(canvas, tone, rounded(20, 28, 50, 50, 8), tone.primary());
     struct Row {
         double y;
         PelmFlatPaint dot;
@@ -338,9 +337,7 @@ void drawQarvo(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(rounded(20, 18, 60, 19, 6), tone.primary());
     canvas.fill(rounded(20, 40.5, 60, 19, 6), tone.mid());
     canvas.fill(rounded(20, 63, 60, 19, 6), tone.primary());
-    const QPainterPath zipper = rounded(45, 21, 10, 58, 5);
-    halo(canvas, tone, zipper);
-    canvas.fill(zipper, tone.accent());
+    haloedFill(canvas, tone, rounded(45, 21, 10, 58, 5), tone.accent());
     canvas.fill(pill(47.5, 43, 5, 14), tone.cutout(1));
 }
 
@@ -364,9 +361,7 @@ void drawIlvane(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 
 void drawTrossel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(rounded(31, 18, 38, 36, 5), glassOrAccent(tone, tone.mid()));
-    const QPainterPath envelope = rounded(20, 41, 60, 38, 8);
-    halo(canvas, tone, envelope);
-    canvas.fill(envelope, tone.primary());
+    haloedFill(canvas, tone, rounded(20, 41, 60, 38, 8), tone.primary());
     canvas.stroke(polyline({{25, 46}, {50, 63}, {75, 46}}), tone.cutout(1), 3.6);
 }
 
@@ -395,8 +390,7 @@ void drawJastrel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(back, tone.mid());
     QPainterPath front = rounded(18, 35, 48, 32, 12);
     front.addPath(polygon({{24, 62}, {38, 62}, {23, 78}}));
-    halo(canvas, tone, front);
-    canvas.fill(front, tone.primary());
+    haloedFill(canvas, tone, front, tone.primary());
     canvas.fillEllipse(circle({30, 51}, 7), tone.cutout(0.88));
     canvas.fillEllipse(circle({42, 51}, 7), tone.onPrimaryAccent());
     canvas.fillEllipse(circle({54, 51}, 7), tone.cutout(0.88));
@@ -405,9 +399,7 @@ void drawJastrel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 
 void drawPardrel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(rounded(32, 17, 44, 52, 7), tone.mid());
-    const QPainterPath front = rounded(21, 27, 44, 55, 7);
-    halo(canvas, tone, front);
-    canvas.fill(front, tone.primary());
+    haloedFill(canvas, tone, rounded(21, 27, 44, 55, 7), tone.primary());
     canvas.fill(pill(28, 35, 22, 6), tone.onPrimaryAccent());
     canvas.fill(pill(28, 47, 30, 4.5), tone.cutout(0.84));
     canvas.fill(pill(28, 56, 25, 4.5), tone.cutout(0.72));
@@ -419,9 +411,7 @@ void drawPardrel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 void drawNelbrim(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(rounded(36, 17, 45, 36, 7), tone.primaryAlpha(0.3));
     canvas.fill(rounded(28, 25, 45, 36, 7), tone.mid());
-    const QPainterPath front = rounded(19, 34, 46, 38, 7);
-    halo(canvas, tone, front);
-    canvas.fill(front, tone.primary());
+    haloedFill(canvas, tone, rounded(19, 34, 46, 38, 7), tone.primary());
     canvas.fillEllipse(circle({30, 44}, 8), tone.onPrimaryAccent());
     canvas.fill(polygon({{24, 66}, {35, 52}, {42, 60}, {50, 48}, {60, 66}}), tone.cutout(0.84));
     roundBadge(canvas, tone, {69, 69}, 23);
@@ -432,12 +422,8 @@ void drawNelbrim(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 
 void drawSoskel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(rounded(41, 17, 40, 40, 9), tone.primaryAlpha(0.28));
-    const QPainterPath middle = rounded(30, 27, 40, 40, 9);
-    halo(canvas, tone, middle);
-    canvas.fill(middle, tone.mid());
-    const QPainterPath front = rounded(19, 37, 40, 40, 9);
-    halo(canvas, tone, front);
-    canvas.fill(front, tone.primary());
+    haloedFill(canvas, tone, rounded(30, 27, 40, 40, 9), tone.mid());
+    haloedFill(canvas, tone, rounded(19, 37, 40, 40, 9), tone.primary());
     canvas.fill(pill(29, 47, 6.5, 20), tone.cutout(0.86));
     canvas.fill(pill(41, 47, 6.5, 20), tone.onPrimaryAccent());
     roundBadge(canvas, tone, {69, 69}, 23);
