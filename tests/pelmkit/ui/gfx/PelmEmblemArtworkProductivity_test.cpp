@@ -189,6 +189,39 @@ TEST(PelmEmblemArtworkProductivity, DovrelIsTwoSwitchesTheUpperOneOn) {
     }
 }
 
+TEST(PelmEmblemArtworkProductivity, IlvaneIsSixSpokesWithAlternatingNodesAroundAHub) {
+    const PelmEmblemTone tone = flatTone;
+    RecordingFlatCanvas canvas;
+    PelmEmblemArtworkProductivity::draw(PelmAppIdentity::ilvane, canvas, tone);
+    const std::vector<FlatOperation>& operations = canvas.operations();
+    ASSERT_EQ(operations.size(), 14U);
+    // Spoke ends at -90, -30, 30, 90, 150 and 210 degrees, 23.5 from the hub.
+    const QPointF ends[] = {{50, 26.5}, {70.3516, 38.25}, {70.3516, 61.75},
+                            {50, 73.5}, {29.6484, 61.75}, {29.6484, 38.25}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const FlatOperation& spoke = operations[i];
+        EXPECT_EQ(spoke.kind, FlatOperationKind::stroke) << i;
+        EXPECT_EQ(spoke.paint, tone.mid()) << i;
+        EXPECT_EQ(spoke.width, 3) << i;
+        ASSERT_EQ(spoke.path.elementCount(), 2) << i;
+        EXPECT_EQ(QPointF(spoke.path.elementAt(0)), QPointF(50, 50)) << i;
+        EXPECT_NEAR(spoke.path.elementAt(1).x, ends[i].x(), 1e-4) << i;
+        EXPECT_NEAR(spoke.path.elementAt(1).y, ends[i].y(), 1e-4) << i;
+
+        const FlatOperation& node = operations[6 + i];
+        EXPECT_EQ(node.kind, FlatOperationKind::fillEllipse) << i;
+        EXPECT_EQ(node.paint, i % 2 == 0 ? tone.primary() : tone.accent()) << i;
+        EXPECT_NEAR(node.rect.width(), 11, 1e-9) << i;
+        EXPECT_NEAR(node.rect.height(), 11, 1e-9) << i;
+        EXPECT_NEAR(node.rect.center().x(), ends[i].x(), 1e-4) << i;
+        EXPECT_NEAR(node.rect.center().y(), ends[i].y(), 1e-4) << i;
+    }
+    EXPECT_EQ(operations[12],
+              FlatOperation::fillEllipse(QRectF(40.5, 40.5, 19, 19), tone.primary()));
+    EXPECT_EQ(operations[13],
+              FlatOperation::fillEllipse(QRectF(46.2, 46.2, 7.6, 7.6), tone.cutout(1)));
+}
+
 TEST(PelmEmblemArtworkProductivity, DovrelShowsAHoleInEachKnobAndTheLightInTheUpperOne) {
     const QImage image = PelmEmblemRenderer::makeImage(PelmAppIdentity::dovrel, 200);
     struct Sample {
