@@ -128,11 +128,12 @@ TEST(PelmEmblemRenderer, ZolbrinShowsEachShapeInItsPaint) {
 }
 
 TEST(PelmEmblemRenderer, ARowWithoutADrawingYetLeavesTheCanvasUntouched) {
+    // One past the table: no block draws it, however many rows the blocks have filled.
+    const PelmAppIdentity undrawn(static_cast<PelmAppIdentity::Value>(PelmAppIdentity::caseCount));
     RecordingFlatCanvas canvas;
-    EXPECT_FALSE(PelmEmblemRenderer::drawFlatEmblem(PelmAppIdentity::dovrel, canvas,
-                                                    PelmEmblemTone::whiteGlass()));
+    EXPECT_FALSE(PelmEmblemRenderer::drawFlatEmblem(undrawn, canvas, PelmEmblemTone::whiteGlass()));
     EXPECT_TRUE(canvas.operations().empty());
-    const QImage image = PelmEmblemRenderer::makeImage(PelmAppIdentity::dovrel, 32);
+    const QImage image = PelmEmblemRenderer::makeImage(undrawn, 32);
     ASSERT_FALSE(image.isNull());
     QImage transparent(32, 32, QImage::Format_ARGB32_Premultiplied);
     transparent.fill(Qt::transparent);
