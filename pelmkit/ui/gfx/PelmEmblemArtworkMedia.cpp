@@ -1,6 +1,7 @@
 #include "pelmkit/ui/gfx/PelmEmblemArtworkMedia.h"
 
 #include "pelmkit/ui/design/PelmMediaEmblemShades.h"
+#include "pelmkit/ui/gfx/PelmArtworkShapes.h"
 #include "pelmkit/ui/gfx/PelmFlatDraw.h"
 
 #include <QPainterPath>
@@ -16,44 +17,14 @@
 namespace pelm::PelmEmblemArtworkMedia {
 namespace {
 
-double radians(double degrees) {
-    return degrees * std::numbers::pi / 180;
-}
+using namespace PelmArtworkShapes;
 
 QPointF onCircle(QPointF center, double radius, double degrees) {
     return center + radius * QPointF(std::cos(radians(degrees)), std::sin(radians(degrees)));
 }
 
-QPainterPath polygon(std::initializer_list<QPointF> corners) {
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF& corner : corners) {
-        if (first) {
-            path.moveTo(corner);
-            first = false;
-        } else {
-            path.lineTo(corner);
-        }
-    }
-    path.closeSubpath();
-    return path;
-}
-
-QPainterPath line(QPointF from, QPointF to) {
-    QPainterPath path;
-    path.moveTo(from);
-    path.lineTo(to);
-    return path;
-}
-
 QPainterPath pill(const QRectF& rect) {
     return PelmFlatDraw::roundedRect(rect, std::min(rect.width(), rect.height()) / 2);
-}
-
-// White glass's accent is a fainter white than its primary: the marks these rows point with
-// would fade, so under white glass they take the primary.
-PelmFlatPaint accentOrPrimary(const PelmEmblemTone& tone) {
-    return tone.isWhiteGlass ? tone.primary() : tone.accent();
 }
 
 const QPointF centre(50, 50);

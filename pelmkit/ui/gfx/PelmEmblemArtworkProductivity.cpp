@@ -1,5 +1,6 @@
 #include "pelmkit/ui/gfx/PelmEmblemArtworkProductivity.h"
 
+#include "pelmkit/ui/gfx/PelmArtworkShapes.h"
 #include "pelmkit/ui/gfx/PelmFlatDraw.h"
 
 #include <QPainterPath>
@@ -15,11 +16,9 @@ namespace pelm::PelmEmblemArtworkProductivity {
 
 namespace {
 
-constexpr double haloWidth = 2.6;
+using namespace PelmArtworkShapes;
 
-double radians(double degrees) {
-    return degrees * std::numbers::pi / 180;
-}
+constexpr double haloWidth = 2.6;
 
 QPainterPath rounded(double x, double y, double width, double height, double radius) {
     return PelmFlatDraw::roundedRect(QRectF(x, y, width, height), radius);
@@ -28,31 +27,6 @@ QPainterPath rounded(double x, double y, double width, double height, double rad
 // A bar with fully round ends, as the text lines and slots are drawn.
 QPainterPath pill(double x, double y, double width, double height) {
     return rounded(x, y, width, height, height / 2);
-}
-
-QRectF circle(QPointF center, double diameter) {
-    return {center.x() - diameter / 2, center.y() - diameter / 2, diameter, diameter};
-}
-
-// An open line through the points, for strokes: arrows, check marks, chevrons.
-QPainterPath polyline(std::initializer_list<QPointF> points) {
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF& point : points) {
-        if (first) {
-            path.moveTo(point);
-            first = false;
-        } else {
-            path.lineTo(point);
-        }
-    }
-    return path;
-}
-
-QPainterPath polygon(std::initializer_list<QPointF> points) {
-    QPainterPath path = polyline(points);
-    path.closeSubpath();
-    return path;
 }
 
 // Under white glass every shape is white and only its alpha tells it apart, so a badge or front

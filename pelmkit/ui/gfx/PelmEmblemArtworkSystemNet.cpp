@@ -1,5 +1,7 @@
 #include "pelmkit/ui/gfx/PelmEmblemArtworkSystemNet.h"
 
+#include "pelmkit/ui/gfx/PelmArtworkShapes.h"
+
 #include "pelmkit/ui/gfx/PelmFlatDraw.h"
 
 #include <QPainterPath>
@@ -14,36 +16,7 @@ namespace pelm::PelmEmblemArtworkSystemNet {
 
 namespace {
 
-// The drawings are laid out in degrees; the canvas takes radians.
-constexpr double degrees(double value) {
-    return value * std::numbers::pi / 180;
-}
-
-QPainterPath polyline(std::initializer_list<QPointF> points) {
-    QPainterPath path;
-    for (const QPointF& point : points) {
-        if (path.elementCount() == 0) {
-            path.moveTo(point);
-        } else {
-            path.lineTo(point);
-        }
-    }
-    return path;
-}
-
-QPainterPath polygon(std::initializer_list<QPointF> points) {
-    QPainterPath path = polyline(points);
-    path.closeSubpath();
-    return path;
-}
-
-QPainterPath line(QPointF from, QPointF to) {
-    return polyline({from, to});
-}
-
-QRectF circle(QPointF center, double diameter) {
-    return {center.x() - diameter / 2, center.y() - diameter / 2, diameter, diameter};
-}
+using namespace PelmArtworkShapes;
 
 // The peaked shield of rows 63, 74, 80 and 81, symmetric about x 50.
 QPainterPath shieldOutline() {
@@ -64,12 +37,6 @@ void eraseGap(FlatCanvas& canvas, const PelmEmblemTone& tone, const QPainterPath
     }
 }
 
-// Under white glass the accent is a dimmer white that would read as a smudge on these small
-// marks, so they take the primary there.
-PelmFlatPaint accentOrPrimary(const PelmEmblemTone& tone) {
-    return tone.isWhiteGlass ? tone.primary() : tone.accent();
-}
-
 // The accent, or under white glass a plain erasure at exactly `alpha`: the tone's cutout() would
 // strengthen it.
 PelmFlatPaint accentOrErasure(const PelmEmblemTone& tone, double alpha) {
@@ -77,8 +44,8 @@ PelmFlatPaint accentOrErasure(const PelmEmblemTone& tone, double alpha) {
 }
 
 void drawGlaskor(FlatCanvas& canvas, const PelmEmblemTone& tone) {
-    canvas.strokeArc({50, 50}, 24, degrees(45), degrees(280), tone.primary(), 5.5);
-    canvas.strokeArc({50, 50}, 24, degrees(-50), degrees(20), tone.accent(), 5.5);
+    canvas.strokeArc({50, 50}, 24, radians(45), radians(280), tone.primary(), 5.5);
+    canvas.strokeArc({50, 50}, 24, radians(-50), radians(20), tone.accent(), 5.5);
     canvas.fill(polygon({{50, 37}, {63, 50}, {50, 63}, {37, 50}}), tone.primary());
     canvas.fill(polygon({{50, 44}, {56, 50}, {50, 56}, {44, 50}}), tone.cutout(1));
 }
@@ -108,7 +75,7 @@ void drawArdesk(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 void drawZarnik(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     QPainterPath octagon;
     for (int corner = 0; corner < 8; ++corner) {
-        const double angle = degrees(22.5 + 45 * corner);
+        const double angle = radians(22.5 + 45 * corner);
         const QPointF point(50 + 29 * std::cos(angle), 50 + 29 * std::sin(angle));
         if (corner == 0) {
             octagon.moveTo(point);
@@ -145,8 +112,8 @@ void drawUlvast(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(PelmFlatDraw::roundedRect(QRectF(28, 25, 28, 50), 14), tone.primary());
     canvas.fill(PelmFlatDraw::roundedRect(QRectF(39.5, 31, 5, 11), 2.5), tone.onPrimaryAccent());
     canvas.stroke(line({30, 47}, {54, 47}), tone.cutout(0.5), 2.2);
-    canvas.strokeArc({64, 49}, 9, degrees(-42), degrees(42), tone.accent(), 3.4);
-    canvas.strokeArc({64, 49}, 15, degrees(-42), degrees(42), tone.mid(), 3.4);
+    canvas.strokeArc({64, 49}, 9, radians(-42), radians(42), tone.accent(), 3.4);
+    canvas.strokeArc({64, 49}, 15, radians(-42), radians(42), tone.mid(), 3.4);
 }
 
 void drawKindrel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
@@ -174,16 +141,16 @@ void drawFaldrin(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 void drawWystrel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(PelmFlatDraw::roundedRect(QRectF(23, 24, 25, 52), 6.5), tone.primary());
     canvas.fill(PelmFlatDraw::roundedRect(QRectF(30.5, 29, 10, 3), 1.5), tone.cutout(0.75));
-    canvas.strokeArc({52, 50}, 7.5, degrees(-45), degrees(45), tone.accent(), 3.6);
-    canvas.strokeArc({52, 50}, 13.5, degrees(-45), degrees(45), tone.accent(), 3.6);
+    canvas.strokeArc({52, 50}, 7.5, radians(-45), radians(45), tone.accent(), 3.6);
+    canvas.strokeArc({52, 50}, 13.5, radians(-45), radians(45), tone.accent(), 3.6);
     canvas.fill(PelmFlatDraw::roundedRect(QRectF(69, 33, 10, 34), 4), tone.mid());
 }
 
 void drawCorbisk(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     const QPointF source(28, 72);
-    canvas.strokeArc(source, 44, degrees(-86), degrees(-4), tone.mid(), 5);
-    canvas.strokeArc(source, 30, degrees(-86), degrees(-4), tone.primary(), 5.2);
-    canvas.strokeArc(source, 16.5, degrees(-86), degrees(-4), tone.accent(), 5.2);
+    canvas.strokeArc(source, 44, radians(-86), radians(-4), tone.mid(), 5);
+    canvas.strokeArc(source, 30, radians(-86), radians(-4), tone.primary(), 5.2);
+    canvas.strokeArc(source, 16.5, radians(-86), radians(-4), tone.accent(), 5.2);
     canvas.fillEllipse(circle(source, 13), tone.primary());
 }
 
@@ -191,8 +158,8 @@ void drawJennick(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     const QPointF hub(50, 40);
     for (const double radius : {13.0, 22.0}) {
         const PelmFlatPaint paint = radius < 20 ? tone.accent() : tone.mid();
-        canvas.strokeArc(hub, radius, degrees(-42), degrees(42), paint, 3.8);
-        canvas.strokeArc(hub, radius, degrees(138), degrees(222), paint, 3.8);
+        canvas.strokeArc(hub, radius, radians(-42), radians(42), paint, 3.8);
+        canvas.strokeArc(hub, radius, radians(138), radians(222), paint, 3.8);
     }
     canvas.fillEllipse(circle(hub, 9), accentOrPrimary(tone));
     QPainterPath mast = line({50, 49}, {50, 76});
@@ -279,8 +246,8 @@ void drawStornel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 }
 
 void drawMivrak(FlatCanvas& canvas, const PelmEmblemTone& tone) {
-    canvas.strokeArc({50, 35}, 12, degrees(-135), degrees(-45), tone.accent(), 3.6);
-    canvas.strokeArc({50, 35}, 19, degrees(-135), degrees(-45), tone.mid(), 3.2);
+    canvas.strokeArc({50, 35}, 12, radians(-135), radians(-45), tone.accent(), 3.6);
+    canvas.strokeArc({50, 35}, 19, radians(-135), radians(-45), tone.mid(), 3.2);
     canvas.fill(PelmFlatDraw::roundedRect(QRectF(24, 42, 52, 16), 5), tone.primary());
     canvas.fill(PelmFlatDraw::roundedRect(QRectF(24, 61, 52, 16), 5), tone.mid());
     canvas.fillEllipse(circle({32, 50}, 6), tone.onPrimaryAccent());
@@ -362,7 +329,7 @@ void drawQuennor(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 void drawVelkast(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.strokeEllipse(circle({50, 50}, 43), tone.primary(), 10.5);
     for (const double middle : {270.0, 90.0, 0.0, 180.0}) {
-        canvas.strokeArc({50, 50}, 21.5, degrees(middle - 12), degrees(middle + 12),
+        canvas.strokeArc({50, 50}, 21.5, radians(middle - 12), radians(middle + 12),
                          accentOrErasure(tone, 0.62), 11);
     }
 }
@@ -384,7 +351,7 @@ void drawFarnisk(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 void drawLorvane(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(shieldOutline(), tone.primary());
     const QPointF middle(50, 49);
-    canvas.strokeArc(middle, 12.5, degrees(-50), degrees(225), tone.cutout(0.92), 3.4);
+    canvas.strokeArc(middle, 12.5, radians(-50), radians(225), tone.cutout(0.92), 3.4);
     // The head sits on the arc's open end at -50 degrees and points back along it, away from
     // the closed side, so the arrow reads as turning anticlockwise.
     canvas.fill(polygon({{53.2, 35.4}, {62.9, 36.4}, {56.0, 43.5}}), tone.cutout(0.92));
@@ -395,8 +362,8 @@ void drawLorvane(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 void drawIssvar(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     const QPointF middle(50, 48.5);
     canvas.fill(shieldOutline(), tone.primary());
-    canvas.strokeArc(middle, 13.5, degrees(0), degrees(270), tone.cutout(0.95), 2.8);
-    canvas.strokeArc(middle, 13.5, degrees(-82), degrees(-8), tone.onPrimaryAccent(), 3.6);
+    canvas.strokeArc(middle, 13.5, radians(0), radians(270), tone.cutout(0.95), 2.8);
+    canvas.strokeArc(middle, 13.5, radians(-82), radians(-8), tone.onPrimaryAccent(), 3.6);
     QPainterPath ticks = line({50, 32}, {50, 38});
     ticks.addPath(line({50, 59}, {50, 65}));
     ticks.addPath(line({33.5, 48.5}, {39.5, 48.5}));
