@@ -48,11 +48,6 @@ PlistHandle readPropertyList(const std::filesystem::path& path) {
     return PlistHandle(root);
 }
 
-std::string processName() {
-    // glibc's copy of the program's file name, as argv[0] had it.
-    return program_invocation_short_name != nullptr ? program_invocation_short_name : "";
-}
-
 }  // namespace
 
 PelmBundle::PelmBundle(std::optional<std::filesystem::path> bundlePath)
@@ -93,27 +88,42 @@ std::optional<std::filesystem::path> PelmBundle::resourcesPath() const {
 }
 
 std::optional<std::string> PelmBundle::infoString(const std::string& key) const {
+    return infoStrings({key}).front();
+}
+
+std::vector<std::optional<std::string>> PelmBundle::infoStrings(
+    const std::vector<std::string>& keys) const {
+    std::vector<std::optional<std::string>> texts(keys.size());
     const std::optional<std::filesystem::path> path = infoPlistPath();
     if (!path) {
-        return std::nullopt;
+        return texts;
     }
     const PlistHandle root = readPropertyList(*path);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
-        return std::nullopt;
+        return texts;
     }
-    plist_t value = plist_dict_get_item(root.get(), key.c_str());
-    if (value == nullptr || plist_get_node_type(value) != PLIST_STRING) {
-        return std::nullopt;
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        plist_t value = plist_dict_get_item(root.get(), keys[index].c_str());
+        if (value == nullptr || plist_get_node_type(value) != PLIST_STRING) {
+            continue;
+        }
+        char* text = nullptr;
+        plist_get_string_val(value, &text);
+        const std::unique_ptr<char, CharFree> owned(text);
+        texts[index] = text == nullptr ? std::string() : std::string(text);
     }
-    char* text = nullptr;
-    plist_get_string_val(value, &text);
-    const std::unique_ptr<char, CharFree> owned(text);
-    return text == nullptr ? std::string() : std::string(text);
+    return texts;
+}
+
+std::string PelmBundle::processName() {
+    // glibc's copy of the program's file name, as argv[0] had it.
+    return program_invocation_short_name != nullptr ? program_invocation_short_name : "";
 }
 
 std::string PelmBundle::resolvedAppName(const std::string& fallback) const {
-    const std::array<std::optional<std::string>, 3> candidates{
-        infoString("CFBundleDisplayName"), infoString("CFBundleName"), processName()};
+    std::vector<std::optional<std::string>> candidates =
+        infoStrings({"CFBundleDisplayName", "CFBundleName"});
+    candidates.emplace_back(processName());
     for (const std::optional<std::string>& candidate : candidates) {
         if (candidate) {
             std::string trimmed = unicode::trimmed(*candidate);

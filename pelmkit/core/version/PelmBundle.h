@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelm {
 
@@ -26,6 +27,11 @@ class PelmBundle {
     // The text under `key` in Info.plist; absent when there is no dictionary, no such key, or
     // the value is not text. The file is read on every call.
     std::optional<std::string> infoString(const std::string& key) const;
+    // The texts under several keys, in their order, from one reading of the file.
+    std::vector<std::optional<std::string>> infoStrings(const std::vector<std::string>& keys) const;
+
+    // The running program's name as argv[0] had it (glibc's short name).
+    static std::string processName();
 
     // The running application's name as the user sees it: the display name, else the bundle
     // name, else the process name, trimmed; `fallback` as passed when all of them are blank.

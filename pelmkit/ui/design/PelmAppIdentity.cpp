@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <utility>
+#include <vector>
 
 namespace pelm {
 namespace {
@@ -53,13 +53,6 @@ std::string_view lastNonEmptyDotPiece(std::string_view name) {
     return dot == std::string_view::npos ? rest : rest.substr(dot + 1);
 }
 
-std::string runningProcessName() {
-    std::ifstream comm("/proc/self/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-}
-
 }  // namespace
 
 std::string_view PelmAppIdentity::rawValue() const {
@@ -101,9 +94,9 @@ std::optional<PelmAppIdentity> PelmAppIdentity::current(const BundleInfo& bundle
 }
 
 PelmAppIdentity::BundleInfo PelmAppIdentity::BundleInfo::ofRunningProgram() {
-    const PelmBundle bundle = PelmBundle::main();
-    return {bundle.infoString("CFBundleIdentifier"), bundle.infoString("CFBundleDisplayName"),
-            bundle.infoString("CFBundleName"), runningProcessName()};
+    const std::vector<std::optional<std::string>> texts = PelmBundle::main().infoStrings(
+        {"CFBundleIdentifier", "CFBundleDisplayName", "CFBundleName"});
+    return {texts[0], texts[1], texts[2], PelmBundle::processName()};
 }
 
 void to_json(nlohmann::json& json, const PelmAppIdentity& identity) {
