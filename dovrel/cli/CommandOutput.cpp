@@ -1,5 +1,7 @@
 #include "dovrel/cli/CommandOutput.h"
 
+#include "dovrel/core/models/WarningSink.h"
+
 #include <cstdio>
 #include <exception>
 
@@ -10,8 +12,7 @@ void writeStandardOutput(std::string_view text) {
 }
 
 void writeWarning(std::string_view message) {
-    const std::string line = "Warning: " + std::string(message) + "\n";
-    std::fputs(line.c_str(), stderr);
+    writeWarningToStandardError("Warning: ", message);
 }
 
 std::string encodeJSON(const nlohmann::json& record) {

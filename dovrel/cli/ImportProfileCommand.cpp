@@ -3,7 +3,7 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 
 #include "pelmkit/core/files/PelmFileContents.h"
-#include "pelmkit/core/files/PelmHomeFolder.h"
+#include "pelmkit/core/files/PelmPathNormalization.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,17 +29,6 @@ struct Payload {
     std::string summary;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Payload, ok, id, name, tweakCount, summary)
-
-std::string expandingTilde(const std::string& path) {
-    if (path != "~" && path.rfind("~/", 0) != 0) {
-        return path;
-    }
-    const std::optional<std::filesystem::path> home = pelm::currentUserHomeFolder();
-    if (!home) {
-        return path;
-    }
-    return home->string() + path.substr(1);
-}
 
 // Only a regular file is read: a FIFO named on the command line would block the tool for ever
 // and a device such as /dev/zero would never end.
@@ -70,7 +59,8 @@ void ImportProfileCommand::execute(Invocation& invocation) const {
     if (positionals.empty()) {
         invocation.fail("Usage: dovrel import-profile <path/to/profile.json> [--json]", 2);
     }
-    const std::string bytes = readProfileFile(invocation, expandingTilde(positionals.front()));
+    const std::string bytes = readProfileFile(
+        invocation, pelm::expandingOwnHomeTilde(positionals.front()).value_or(positionals.front()));
     const TweakProfile profile =
         invocation.store().importCustomProfileData(bytes, TweakCatalog::allTweaks());
     invocation.postDataChanged();

@@ -13,7 +13,7 @@ Invocation::Invocation(std::string programPath, std::vector<std::string> argumen
     : programPath_(std::move(programPath)),
       command_(pelm::unicode::lowercased(arguments.front())),
       operands_(arguments.begin() + 1, arguments.end()),
-      core_([](const std::string& message) { CommandOutput::writeWarning(message); }) {
+      core_(standardErrorWarningSink("Warning: ")) {
     jsonMode_ = arguments.front() == "--json" || ArgumentParsing::hasFlag("--json", operands_);
 }
 

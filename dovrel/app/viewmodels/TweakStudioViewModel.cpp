@@ -700,6 +700,10 @@ void TweakStudioViewModel::setLanguage(pelm::PelmLanguage language) {
 
 void TweakStudioViewModel::setFavoriteTweakIDs(std::set<std::string> ids) {
     catalog_.favoriteTweakIDs = std::move(ids);
+    publishFavoriteTweakIDs();
+}
+
+void TweakStudioViewModel::publishFavoriteTweakIDs() {
     emit favoriteTweakIDsChanged();
     emit catalogViewChanged();
     storeSettingLater([sorted = catalog_.sortedFavoriteTweakIDs()](StudioSettings& settings) {
@@ -708,11 +712,8 @@ void TweakStudioViewModel::setFavoriteTweakIDs(std::set<std::string> ids) {
 }
 
 void TweakStudioViewModel::toggleFavorite(const QString& tweakId) {
-    auto ids = catalog_.favoriteTweakIDs;
-    if (ids.erase(stdText(tweakId)) == 0) {
-        ids.insert(stdText(tweakId));
-    }
-    setFavoriteTweakIDs(std::move(ids));
+    catalog_.toggleFavorite(stdText(tweakId));
+    publishFavoriteTweakIDs();
 }
 
 bool TweakStudioViewModel::isModified(const QString& tweakId) const {

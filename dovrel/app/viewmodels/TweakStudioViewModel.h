@@ -295,6 +295,8 @@ class TweakStudioViewModel : public QObject {
     void catalogViewChanged();
 
   private:
+    // Tells the views and the settings file that the favourites changed.
+    void publishFavoriteTweakIDs();
     struct EngineCopy {
         TweakEngineStateSnapshot state;
         std::set<std::string> unreadTweakIds;

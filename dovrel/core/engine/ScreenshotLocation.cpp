@@ -1,6 +1,6 @@
 #include "dovrel/core/engine/ScreenshotLocation.h"
 
-#include "pelmkit/core/files/PelmHomeFolder.h"
+#include "pelmkit/core/files/PelmPathNormalization.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,18 +9,6 @@
 namespace dovrel::ScreenshotLocation {
 
 namespace {
-
-// Only our own home: "~name" would let a value reach into another user's folders.
-std::optional<std::string> expandingOwnHome(std::string_view folder) {
-    if (folder != "~" && !folder.starts_with("~/")) {
-        return std::string(folder);
-    }
-    const std::optional<std::filesystem::path> home = pelm::currentUserHomeFolder();
-    if (!home) {
-        return std::nullopt;
-    }
-    return home->string() + std::string(folder.substr(1));
-}
 
 bool climbsUp(const std::filesystem::path& path) {
     return std::any_of(path.begin(), path.end(),
@@ -35,7 +23,7 @@ bool isScreenshotFolderSetting(const std::string& settingDomain, const std::stri
 }
 
 std::optional<std::string> acceptedScreenshotFolder(std::string_view folder) {
-    std::optional<std::string> expanded = expandingOwnHome(folder);
+    std::optional<std::string> expanded = pelm::expandingOwnHomeTilde(folder);
     if (!expanded) {
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pelmkit/core/files/PelmFileDescriptor.h"
+
 #include <sys/types.h>
 
 #include <filesystem>
@@ -22,7 +24,7 @@ class PelmFileLock {
     PelmFileLock& operator=(const PelmFileLock&) = delete;
 
   private:
-    int descriptor_ = -1;
+    PelmFileDescriptor descriptor_;
 };
 
 }  // namespace pelm

@@ -21,6 +21,17 @@ std::string expandingTildeInPath(std::string_view path) {
     return home->string() + std::string(slash == std::string_view::npos ? "" : path.substr(slash));
 }
 
+std::optional<std::string> expandingOwnHomeTilde(std::string_view path) {
+    if (path != "~" && !path.starts_with("~/")) {
+        return std::string(path);
+    }
+    const std::optional<std::filesystem::path> home = currentUserHomeFolder();
+    if (!home) {
+        return std::nullopt;
+    }
+    return home->string() + std::string(path.substr(1));
+}
+
 std::string standardizedFileLocation(const std::filesystem::path& location) {
     std::filesystem::path absolute = location;
     if (absolute.is_relative()) {

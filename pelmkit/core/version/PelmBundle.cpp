@@ -6,11 +6,9 @@
 
 #include <plist/plist.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 #include <system_error>
 

@@ -13,9 +13,7 @@ bool isInteractiveControlThatTracksDrag(std::span<const PelmHitViewKind> hitChai
 PelmDraggableFloatingPanel::EventDisposition PelmDraggableFloatingPanel::mouseDown(
     std::span<const PelmHitViewKind> hitChain) {
     // A new press starts over, without reporting the old drag as cancelled.
-    trackingPotentialDrag_ = false;
-    didStartDragging_ = false;
-    popPushedCursor();
+    resetDragState(false);
     if (isInteractiveControlThatTracksDrag(hitChain)) {
         return EventDisposition::handOn;
     }
@@ -64,9 +62,7 @@ PelmDraggableFloatingPanel::EventDisposition PelmDraggableFloatingPanel::mouseUp
         return EventDisposition::handOn;
     }
     const PelmPoint origin = frame_.origin();
-    trackingPotentialDrag_ = false;
-    didStartDragging_ = false;
-    popPushedCursor();
+    resetDragState(false);
     if (sendMouseUpInstead) {
         sendMouseUpInstead(farAwayReleaseLocation);
     }

@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
-#include <numbers>
 #include <utility>
 
 namespace pelm::PelmEmblemArtworkMedia {

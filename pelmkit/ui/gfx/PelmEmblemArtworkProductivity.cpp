@@ -9,8 +9,6 @@
 #include <QRectF>
 
 #include <cmath>
-#include <initializer_list>
-#include <numbers>
 
 namespace pelm::PelmEmblemArtworkProductivity {
 
@@ -97,7 +95,7 @@ void drawTessomar(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fillEllipse(circle(center, 11), tone.primary());
     const QPainterPath slash = polyline({{27, 73}, {73, 27}});
     canvas.stroke(slash, tone.cutout(1), 8.6);
-    canvas.stroke(slash, glassOrAccent(tone, tone.primary()), 4.4);
+    canvas.stroke(slash, accentOrPrimary(tone), 4.4);
 }
 
 void drawBrondel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
@@ -130,7 +128,7 @@ void drawZenmor(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.stroke(tray, tone.primary(), 5.5);
     QPainterPath arrow = polyline({{50, 29}, {50, 64}});
     arrow.addPath(polyline({{41, 55}, {50, 64}, {59, 55}}));
-    canvas.stroke(arrow, glassOrAccent(tone, tone.primary()), 4.2);
+    canvas.stroke(arrow, accentOrPrimary(tone), 4.2);
 }
 
 void drawLurvex(FlatCanvas& canvas, const PelmEmblemTone& tone) {
@@ -233,8 +231,7 @@ void drawPlenric(FlatCanvas& canvas, const PelmEmblemTone& tone) {
     canvas.fill(rounded(43, 17, 14, 7, 3), tone.primary());
     canvas.fillEllipse(circle(center, 34), tone.soft());
     canvas.strokeEllipse(circle(center, 34), tone.mid(), 4.8);
-    canvas.strokeArc(center, 23, radians(-90), radians(35), glassOrAccent(tone, tone.primary()),
-                     5.2);
+    canvas.strokeArc(center, 23, radians(-90), radians(35), accentOrPrimary(tone), 5.2);
     QPainterPath hands = polyline({{50, 54}, {50, 41}});
     hands.addPath(polyline({{50, 54}, {59, 59}}));
     canvas.stroke(hands, tone.primary(), 3.6);

@@ -9,8 +9,6 @@
 #include <QRectF>
 
 #include <cmath>
-#include <initializer_list>
-#include <numbers>
 
 namespace pelm::PelmEmblemArtworkSystemNet {
 
