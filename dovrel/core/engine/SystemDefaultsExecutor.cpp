@@ -48,6 +48,21 @@ DefaultsReadResult refused(const std::string& domain, const std::string& key) {
         DefaultsExecutorError::containerPermissionDenied(domain, key));
 }
 
+// One run of a change (write or delete); a run stopped by its time-out becomes the change's
+// time-out error, any other failure to run travels on.
+PelmProcessResult runChange(const std::vector<std::string>& arguments,
+                            std::chrono::milliseconds timeout, const std::string& domain,
+                            const std::string& key, const std::string& command) {
+    try {
+        return DefaultsPrograms::runDefaults(arguments, timeout);
+    } catch (const PelmProcessError& error) {
+        if (isCancellation(error)) {
+            throw DefaultsFailureText::timedOut(domain, key, command);
+        }
+        throw;
+    }
+}
+
 // Why a run that threw read nothing: its time-out, or the child that could not be run.
 DefaultsExecutorError runFailure(const std::exception& error, const std::string& domain,
                                  const std::string& key, std::string command) {
@@ -217,15 +232,8 @@ void SystemDefaultsExecutor::performWrite(const std::string& domain, const std::
         validDomain, validKey, value.defaultsTypeFlag().value_or(""), argument, useCurrentHost);
     std::string command =
         DefaultsCommandLine::commandText("write", validDomain, validKey, useCurrentHost);
-    PelmProcessResult result;
-    try {
-        result = DefaultsPrograms::runDefaults(arguments, timeouts_.write);
-    } catch (const PelmProcessError& error) {
-        if (isCancellation(error)) {
-            throw DefaultsFailureText::timedOut(validDomain, validKey, std::move(command));
-        }
-        throw;
-    }
+    const PelmProcessResult result =
+        runChange(arguments, timeouts_.write, validDomain, validKey, command);
     if (result.exitCode != 0) {
         throw DefaultsFailureText::failedChange(validDomain, validKey, std::move(command),
                                                 result.exitCode, result.stderrString());
@@ -238,17 +246,9 @@ void SystemDefaultsExecutor::performDelete(const std::string& domain, const std:
     const std::string validKey = DefaultsCommandLine::validateIdentifier(key);
     std::string command =
         DefaultsCommandLine::commandText("delete", validDomain, validKey, useCurrentHost);
-    PelmProcessResult result;
-    try {
-        result = DefaultsPrograms::runDefaults(
-            DefaultsCommandLine::deleteArguments(validDomain, validKey, useCurrentHost),
-            timeouts_.deleteKey);
-    } catch (const PelmProcessError& error) {
-        if (isCancellation(error)) {
-            throw DefaultsFailureText::timedOut(validDomain, validKey, std::move(command));
-        }
-        throw;
-    }
+    const PelmProcessResult result =
+        runChange(DefaultsCommandLine::deleteArguments(validDomain, validKey, useCurrentHost),
+                  timeouts_.deleteKey, validDomain, validKey, command);
     if (result.exitCode == 0) {
         return;
     }
