@@ -1,6 +1,7 @@
 #include "pelmkit/core/localization/PelmLocalizationStore.h"
 
 #include "pelmkit/core/files/PelmApplicationSupport.h"
+#include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/version/PelmBundle.h"
 #include "pelmkit/core/localization/PelmLZFSE.h"
 #include "pelmkit/core/localization/PelmLocalizationPack.h"
@@ -8,12 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -239,38 +236,13 @@ std::optional<std::string> applyFirstMatching(const TemplateLists& lists, std::s
 // The whole content of a regular file. A FIFO or device under a pack's name must not block
 // or feed the loader, so only regular files are read.
 std::string readRegularFile(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        throw std::system_error(errno, std::generic_category(), path.string());
+    std::optional<std::string> content =
+        readRegularFileContents(path, std::numeric_limits<std::size_t>::max());
+    if (!content) {
+        throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),
+                                path.string());
     }
-    struct Closer {
-        int descriptor;
-        ~Closer() { ::close(descriptor); }
-    } closer{descriptor};
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        throw std::system_error(errno, std::generic_category(), path.string());
-    }
-    if (!S_ISREG(status.st_mode)) {
-        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                                path.string() + ": not a regular file");
-    }
-    std::string content;
-    content.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    while (true) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            throw std::system_error(errno, std::generic_category(), path.string());
-        }
-        if (count == 0) {
-            return content;
-        }
-        content.append(buffer, static_cast<std::size_t>(count));
-    }
+    return std::move(*content);
 }
 
 bool hasCompressedExtension(const std::filesystem::path& file) {
