@@ -157,6 +157,8 @@ struct ChangeObservers {
     std::mutex lock;
     std::uint64_t nextToken = 1;
     std::map<std::uint64_t, PelmLanguage::ChangeObserver> observers;
+    // Runs before the observers, so that they already find the new language's texts loaded.
+    PelmLanguage::ChangeObserver preload;
 };
 
 ChangeObservers& changeObservers() {
@@ -164,33 +166,14 @@ ChangeObservers& changeObservers() {
     return registry;
 }
 
-struct PreloadHook {
-    std::mutex lock;
-    PelmLanguage::ChangeObserver hook;
-};
-
-PreloadHook& preloadHook() {
-    static PreloadHook registry;
-    return registry;
-}
-
-void preloadTextsOf(PelmLanguage language) {
-    PelmLanguage::ChangeObserver hook;
-    {
-        PreloadHook& registry = preloadHook();
-        const std::lock_guard guard(registry.lock);
-        hook = registry.hook;
-    }
-    if (hook) {
-        hook(language);
-    }
-}
-
 void postLanguageDidChange(PelmLanguage language) {
     std::vector<PelmLanguage::ChangeObserver> toCall;
     {
         ChangeObservers& registry = changeObservers();
         const std::lock_guard guard(registry.lock);
+        if (registry.preload) {
+            toCall.push_back(registry.preload);
+        }
         for (const auto& [token, observer] : registry.observers) {
             toCall.push_back(observer);
         }
@@ -397,7 +380,6 @@ void PelmLanguage::setCurrent(PelmLanguage language) {
         PelmUserDefaults::setStandardString(std::string(defaultsKey),
                                             std::string(language.rawValue()));
     }
-    preloadTextsOf(language);
     postLanguageDidChange(language);
 }
 
@@ -405,7 +387,6 @@ void PelmLanguage::setFollowSystem() {
     PelmUserDefaults::setStandardString(std::string(defaultsKey),
                                         std::string(systemPreferenceCode));
     const PelmLanguage resolved = systemResolved();
-    preloadTextsOf(resolved);
     postLanguageDidChange(resolved);
 }
 
@@ -444,9 +425,9 @@ void PelmLanguage::removeChangeObserver(std::uint64_t token) {
 }
 
 void PelmLanguage::setPreloadHook(ChangeObserver hook) {
-    PreloadHook& registry = preloadHook();
+    ChangeObservers& registry = changeObservers();
     const std::lock_guard guard(registry.lock);
-    registry.hook = std::move(hook);
+    registry.preload = std::move(hook);
 }
 
 PelmLanguageSelection PelmLanguageSelection::current() {
