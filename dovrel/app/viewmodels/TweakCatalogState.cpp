@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 namespace dovrel {
 
@@ -40,7 +42,17 @@ std::string foldedSearchText(const TweakDescriptor& tweak) {
         }
         joined += part;
     }
-    return foldForSearch(joined);
+    // Folding runs ICU's transliterator, and the list is filtered again on every keystroke and
+    // every engine copy; the texts of a catalog never change, so each is folded once.
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::string> folded;
+    const std::lock_guard guard(lock);
+    auto found = folded.find(joined);
+    if (found == folded.end()) {
+        std::string text = foldForSearch(joined);
+        found = folded.emplace(std::move(joined), std::move(text)).first;
+    }
+    return found->second;
 }
 
 bool isGuided(const TweakDescriptor& tweak) {
