@@ -1,0 +1,66 @@
+#include "pelmkit/ui/qml/PelmDesignTokens.h"
+
+#include "pelmkit/ui/design/PelmGlassTokens.h"
+#include "pelmkit/ui/design/PelmProductPalette.h"
+#include "tests/pelmkit/ui/qml/QuickTestApplication.h"
+
+#include <QColor>
+#include <QVariant>
+
+namespace pelm {
+namespace {
+
+using PelmDesignTokensTest = test_support::QuickTest;
+
+QColor fromTable(const PelmRgba& colour) {
+    return QColor::fromRgbF(static_cast<float>(colour.red), static_cast<float>(colour.green),
+                            static_cast<float>(colour.blue), static_cast<float>(colour.alpha));
+}
+
+TEST_F(PelmDesignTokensTest, QmlReadsEveryGlassTokenFromTheTable) {
+    for (const auto& token : PelmGlassTokens::all) {
+        SCOPED_TRACE(std::string(token.name));
+        const QByteArray qml =
+            "import QtQuick\nimport Pelm.Design\nQtObject {\n"
+            "  property color byProperty: Tokens." +
+            QByteArray(token.name.data(), static_cast<int>(token.name.size())) +
+            "\n  property color byName: Tokens.color(\"" +
+            QByteArray(token.name.data(), static_cast<int>(token.name.size())) + "\")\n}\n";
+        const auto object = create(qml);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->property("byProperty").value<QColor>(), fromTable(token.colour));
+        EXPECT_EQ(object->property("byName").value<QColor>(), fromTable(token.colour));
+    }
+}
+
+TEST_F(PelmDesignTokensTest, PalettesByEnumAndByName) {
+    const auto object = create(R"(import QtQuick
+import Pelm.Design
+QtObject {
+    property color accent: Tokens.accentColor(Tokens.DeepEmerald)
+    property var ground: Tokens.groundStops(Tokens.DeepCyan)
+    property int known: Tokens.paletteFromName("deepCoral")
+    property int wrongCase: Tokens.paletteFromName("deepcoral")
+    property var names: Tokens.paletteNames
+    property color unknownToken: Tokens.color("surface9")
+})");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->property("accent").value<QColor>(),
+              fromTable(accentColor(PelmProductPalette::deepEmerald)));
+    const QVariantList ground = object->property("ground").toList();
+    const PelmGroundStops stops = groundStops(PelmProductPalette::deepCyan);
+    ASSERT_EQ(ground.size(), 3);
+    EXPECT_EQ(ground[0].value<QColor>(), fromTable(stops.topLeft));
+    EXPECT_EQ(ground[1].value<QColor>(), fromTable(stops.middle));
+    EXPECT_EQ(ground[2].value<QColor>(), fromTable(stops.bottomRight));
+    EXPECT_EQ(object->property("known").toInt(), PelmDesignTokens::DeepCoral);
+    EXPECT_EQ(object->property("wrongCase").toInt(), -1);
+    const QStringList names = object->property("names").toStringList();
+    ASSERT_EQ(names.size(), static_cast<qsizetype>(productPaletteCount));
+    EXPECT_EQ(names.front(), QStringLiteral("deepViolet"));
+    EXPECT_EQ(names.back(), QStringLiteral("deepCyan"));
+    EXPECT_FALSE(object->property("unknownToken").value<QColor>().isValid());
+}
+
+}  // namespace
+}  // namespace pelm

@@ -1,0 +1,97 @@
+#pragma once
+
+// Including this header gives the whole test program a QGuiApplication on Qt's offscreen platform
+// with the software Quick back end and a pinned font, made before the first test, and a record of
+// every warning Qt or QML prints, so that a test fails on any of them.
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace test_support {
+
+// Warnings, criticals and fatals printed while the program runs, in order.
+class QtWarningLog {
+  public:
+    static QtWarningLog& instance() {
+        static QtWarningLog log;
+        return log;
+    }
+    QStringList take() {
+        const QMutexLocker lock(&mutex_);
+        QStringList taken;
+        taken.swap(messages_);
+        return taken;
+    }
+    void add(const QString& message) {
+        const QMutexLocker lock(&mutex_);
+        messages_.append(message);
+    }
+
+  private:
+    QMutex mutex_;
+    QStringList messages_;
+};
+
+inline void recordQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        QtWarningLog::instance().add(message);
+    }
+}
+
+class QuickTestApplication : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        // The scene is drawn by the CPU into an image, the same on every machine and without a
+        // display; the font is pinned so text sizes do not depend on the machine's font setup.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_SCALE_FACTOR", "1");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        qInstallMessageHandler(recordQtMessage);
+        application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+    }
+    void TearDown() override { application_.reset(); }
+
+  private:
+    char name_[20] = "pelm-design-tests";
+    char* argv_[2] = {name_, nullptr};
+    int argc_ = 1;
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+[[maybe_unused]] inline ::testing::Environment* const quickTestApplication =
+    ::testing::AddGlobalTestEnvironment(new QuickTestApplication);
+
+// A test's base: fails the test when anything printed a warning while it ran.
+class QuickTest : public ::testing::Test {
+  protected:
+    void SetUp() override { QtWarningLog::instance().take(); }
+    void TearDown() override {
+        const QStringList warnings = QtWarningLog::instance().take();
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // Creates the object that `qml` describes; null (and the test fails) when it does not load.
+    std::unique_ptr<QObject> create(const QByteArray& qml) {
+        QQmlComponent component(&engine_);
+        component.setData(qml, QUrl(QStringLiteral("file:///pelm-design-test/Test.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        EXPECT_NE(object, nullptr) << component.errorString().toStdString();
+        return object;
+    }
+
+    QQmlEngine engine_;
+};
+
+}  // namespace test_support
