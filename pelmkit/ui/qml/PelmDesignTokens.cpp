@@ -13,15 +13,13 @@ namespace {
 static_assert(PelmDesignTokens::DeepCyan + 1 == productPaletteCount);
 static_assert(static_cast<int>(PelmProductPalette::deepCoral) == PelmDesignTokens::DeepCoral);
 
-// An out-of-range number from QML falls back to the first palette instead of reading past the
-// table.
-PelmProductPalette productPalette(PelmDesignTokens::Palette palette) {
+}  // namespace
+
+PelmProductPalette PelmDesignTokens::productPalette(Palette palette) {
     const auto index = static_cast<std::size_t>(palette);
     return index < productPaletteCount ? allProductPalettes()[index]
                                        : PelmProductPalette::deepViolet;
 }
-
-}  // namespace
 
 PelmDesignTokens::PelmDesignTokens(QObject* parent) : QObject(parent) {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pelmkit/ui/design/PelmProductPalette.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -46,6 +48,10 @@ class PelmDesignTokens : public QObject {
     Q_ENUM(Palette)
 
     explicit PelmDesignTokens(QObject* parent = nullptr);
+
+    // The design table's palette; a number outside the enumeration (QML passes plain numbers)
+    // falls back to the first palette instead of reading past the table.
+    static PelmProductPalette productPalette(Palette palette);
 
     QColor surface1() const;
     QColor surface2() const;

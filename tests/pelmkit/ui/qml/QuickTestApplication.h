@@ -5,11 +5,14 @@
 // every warning Qt or QML prints, so that a test fails on any of them.
 
 #include <QFont>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStringList>
@@ -43,9 +46,18 @@ class QtWarningLog {
     QStringList messages_;
 };
 
-inline void recordQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        QtWarningLog::instance().add(message);
+// Qt's font database says so once per family when the pinned font cannot shape a script (the
+// Devanagari of the Hindi language row): text then falls back to a font that can, so this is
+// a note on the machine's fonts, not a fault of the scene.
+inline bool isFontFallbackNote(const QString& message) {
+    return message.trimmed().startsWith(QStringLiteral("OpenType support missing for"));
+}
+
+inline void recordQtMessage(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg && !isFontFallbackNote(message)) {
+        QtWarningLog::instance().add(QString::fromLatin1(context.category ? context.category : "") +
+                                     QStringLiteral(": ") + message);
     }
 }
 
@@ -89,6 +101,36 @@ class QuickTest : public ::testing::Test {
         std::unique_ptr<QObject> object(component.create());
         EXPECT_NE(object, nullptr) << component.errorString().toStdString();
         return object;
+    }
+
+    // Shows the item that `qml` describes in a window of `size` and lets it lay itself out.
+    // The item is null (and the test fails) when it does not load.
+    struct Scene {
+        std::unique_ptr<QQuickWindow> window;
+        std::unique_ptr<QObject> root;
+        QQuickItem* item() const { return qobject_cast<QQuickItem*>(root.get()); }
+        template <typename T = QQuickItem>
+        T* find(const char* objectName) const {
+            return root ? root->findChild<T*>(QString::fromLatin1(objectName)) : nullptr;
+        }
+        // What the window shows now, in device pixels.
+        QImage grab() const {
+            QCoreApplication::processEvents();
+            return window->grabWindow();
+        }
+    };
+    Scene show(const QByteArray& qml, QSize size) {
+        Scene scene;
+        scene.window = std::make_unique<QQuickWindow>();
+        scene.window->resize(size);
+        scene.window->setColor(Qt::transparent);
+        scene.root = create(qml);
+        if (auto* item = scene.item()) {
+            item->setParentItem(scene.window->contentItem());
+        }
+        scene.window->show();
+        QCoreApplication::processEvents();
+        return scene;
     }
 
     QQmlEngine engine_;
