@@ -60,6 +60,8 @@ Basic.AbstractButton {
         id: menu
         objectName: "languageMenuButton.menu"
         y: button.height + 4
+        topPadding: 4
+        bottomPadding: 4
 
         background: Rectangle {
             implicitWidth: 240
@@ -71,11 +73,11 @@ Basic.AbstractButton {
 
         // Rows are keyed by their position: the system row first, then the languages.
         Instantiator {
-            model: pickerState.rows
+            model: pickerState.rowCount
             delegate: LanguageMenuRow {
                 objectName: "languageMenuButton.row." + index
-                rowText: modelData.text
-                marked: modelData.marked
+                rowText: pickerState.rows[index].text
+                marked: pickerState.rows[index].marked
                 onTriggered: pickerState.choose(index)
             }
             onObjectAdded: (index, object) => menu.insertItem(index > 0 ? index + 1 : 0, object)

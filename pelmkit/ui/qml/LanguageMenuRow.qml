@@ -32,7 +32,9 @@ Basic.MenuItem {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: row.rowText
+            // A left-to-right mark first: a row that starts in Arabic or Hebrew would otherwise
+            // be laid out right to left, its English name in parentheses before the native one.
+            text: "\u200E" + row.rowText
             textFormat: Text.PlainText
             color: Tokens.textPrimary
             font.pixelSize: 13

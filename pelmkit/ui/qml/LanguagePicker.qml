@@ -45,7 +45,7 @@ Row {
         contentItem: Text {
             leftPadding: 10
             rightPadding: combo.indicator.width + 4
-            text: combo.displayText
+            text: "\u200E" + combo.displayText
             textFormat: Text.PlainText
             color: Tokens.textPrimary
             font: combo.font

@@ -22,6 +22,9 @@ class PelmLanguagePickerModel : public QObject {
     // One map a row: text (verbatim), code ("" for the system row), isSystem, marked.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(int markedIndex READ markedIndex NOTIFY rowsChanged)
+    // The number of rows never changes, so a menu can make its items once and let each read its
+    // row by position: rebuilding them would destroy the item whose click is being handled.
+    Q_PROPERTY(int rowCount READ rowCount CONSTANT)
     Q_PROPERTY(QString shortCode READ shortCode NOTIFY languageChanged)
     // "Language" in the host's language: the button's tooltip, the picker's default title.
     Q_PROPERTY(QString title READ title NOTIFY languageChanged)
@@ -35,6 +38,7 @@ class PelmLanguagePickerModel : public QObject {
     bool isFollowingSystem() const { return state_.isFollowingSystem(); }
     QVariantList rows() const;
     int markedIndex() const;
+    static int rowCount() { return static_cast<int>(PelmLanguage::caseCount) + 1; }
     QString shortCode() const;
     QString title() const;
     bool rightToLeft() const;

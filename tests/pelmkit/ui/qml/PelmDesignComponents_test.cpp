@@ -1,6 +1,7 @@
 // The design components offscreen: each loads without a warning, and their measures and
 // colours are read back from the scene.
 
+#include "pelmkit/core/localization/PelmLanguage.h"
 #include "pelmkit/ui/design/PelmGlassTokens.h"
 #include "pelmkit/ui/gfx/PelmQtColor.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
@@ -204,6 +205,59 @@ Item {
     const auto beside =
         std::filesystem::canonical("/proc/self/exe").parent_path() / "design-components.png";
     EXPECT_TRUE(image.save(QString::fromStdString(beside.string()), "PNG"));
+}
+
+// The language menu and picker opened, in English and in Turkish, saved beside the test program
+// (language-menu-en.png, language-menu-tr.png) for a person to look at; the marked rows and the
+// system row's text are checked.
+TEST_F(PelmDesignComponentsTest, LanguageViewsInEnglishAndTurkish) {
+    struct Case {
+        const char* code;
+        const char* preferred;
+        const char* systemRow;
+        const char* shortCode;
+    };
+    const Case cases[] = {
+        {"en", "en-US", "System Language (English)", "EN"},
+        {"tr", "tr-TR", "Sistem Dili (Türkçe)", "TR"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.code);
+        PelmLanguage::setPreferredLanguagesProvider(
+            [&test] { return std::vector<std::string>{test.preferred}; });
+        PelmLanguage::setCurrent(*PelmLanguage::fromRawValue(test.code));
+        const auto scene = show(QStringLiteral(R"(import QtQuick
+import Pelm.Design
+Item {
+    width: 620; height: 560
+    GroundBackground { anchors.fill: parent; palette: Tokens.DeepIndigo }
+    LanguageMenuButton { objectName: "menuButton"; x: 16; y: 16; language: "%1" }
+    LanguagePicker { objectName: "picker"; x: 300; y: 16; language: "%1"; showTitle: true }
+})")
+                                    .arg(QLatin1String(test.code))
+                                    .toUtf8(),
+                                QSize(620, 560));
+        ASSERT_NE(scene.item(), nullptr);
+        EXPECT_EQ(scene.find("languageMenuButton.code")->property("text").toString(),
+                  QLatin1String(test.shortCode));
+        auto* menu = scene.root->findChild<QObject*>(QStringLiteral("languageMenuButton.menu"));
+        ASSERT_NE(menu, nullptr);
+        QMetaObject::invokeMethod(menu, "open");
+        auto* combo = scene.root->findChild<QObject*>(QStringLiteral("languagePicker.comboBox"));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->property("displayText").toString(),
+                  PelmLanguage::fromRawValue(test.code)->displayName().c_str());
+        QQuickItem* systemRow = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, systemRow),
+                                  Q_ARG(int, 0));
+        ASSERT_NE(systemRow, nullptr);
+        EXPECT_EQ(systemRow->property("rowText").toString(), QString::fromUtf8(test.systemRow));
+        EXPECT_FALSE(systemRow->property("marked").toBool());
+        const QImage image = scene.grab();
+        const auto beside = std::filesystem::canonical("/proc/self/exe").parent_path() /
+                            (std::string("language-menu-") + test.code + ".png");
+        EXPECT_TRUE(image.save(QString::fromStdString(beside.string()), "PNG"));
+    }
 }
 
 }  // namespace

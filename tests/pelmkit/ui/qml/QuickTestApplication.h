@@ -2,9 +2,14 @@
 
 // Including this header gives the whole test program a QGuiApplication on Qt's offscreen platform
 // with the software Quick back end and a pinned font, made before the first test, and a record of
-// every warning Qt or QML prints, so that a test fails on any of them.
+// every warning Qt or QML prints, so that a test fails on any of them. The stored language
+// choice lives in memory and the user's preferred languages are English, so that the language
+// views never read or write the real user's settings.
 
 #include <QFont>
+#include "pelmkit/core/localization/PelmLanguage.h"
+#include "pelmkit/core/system/PelmUserDefaults.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -72,8 +79,15 @@ class QuickTestApplication : public ::testing::Environment {
         qInstallMessageHandler(recordQtMessage);
         application_ = std::make_unique<QGuiApplication>(argc_, argv_);
         QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+        pelm::PelmUserDefaults::setShared(std::make_shared<pelm::PelmInMemoryUserDefaults>());
+        pelm::PelmLanguage::setPreferredLanguagesProvider(
+            [] { return std::vector<std::string>{"en-US"}; });
     }
-    void TearDown() override { application_.reset(); }
+    void TearDown() override {
+        application_.reset();
+        pelm::PelmLanguage::setPreferredLanguagesProvider({});
+        pelm::PelmUserDefaults::setShared(nullptr);
+    }
 
   private:
     char name_[20] = "pelm-design-tests";
