@@ -60,9 +60,15 @@ inline bool isFontFallbackNote(const QString& message) {
     return message.trimmed().startsWith(QStringLiteral("OpenType support missing for"));
 }
 
+// The offscreen platform keeps no stacking order and says so whenever a window is raised.
+inline bool isOffscreenStackingNote(const QString& message) {
+    return message == QStringLiteral("This plugin does not support raise()");
+}
+
 inline void recordQtMessage(QtMsgType type, const QMessageLogContext& context,
                             const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg && !isFontFallbackNote(message)) {
+    if (type != QtDebugMsg && type != QtInfoMsg && !isFontFallbackNote(message) &&
+        !isOffscreenStackingNote(message)) {
         QtWarningLog::instance().add(QString::fromLatin1(context.category ? context.category : "") +
                                      QStringLiteral(": ") + message);
     }
