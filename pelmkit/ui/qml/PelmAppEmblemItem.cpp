@@ -43,30 +43,38 @@ bool PelmAppEmblemItem::valid() const {
     return PelmAppIdentity::fromRawValue(app_.toStdString()).has_value();
 }
 
+void PelmAppEmblemItem::paintEmblem(QPainter& painter, const QRectF& bounds,
+                                    PelmAppIdentity identity, double devicePixelRatio,
+                                    bool asTemplate, const QColor& tintColour) {
+    const double side = std::min(bounds.width(), bounds.height());
+    const QImage emblem = PelmEmblemRenderer::image(identity, side, devicePixelRatio, asTemplate);
+    if (emblem.isNull()) {
+        return;
+    }
+    const QRectF target(bounds.x() + (bounds.width() - side) / 2,
+                        bounds.y() + (bounds.height() - side) / 2, side, side);
+    if (!asTemplate) {
+        painter.drawImage(target, emblem);
+        return;
+    }
+    // A template is only a shape: its alpha in the tint, coloured on a copy so that the cached
+    // image stays white glass.
+    QImage tinted = emblem.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter tint(&tinted);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(tinted.rect(), tintColour);
+    tint.end();
+    painter.drawImage(target, tinted);
+}
+
 void PelmAppEmblemItem::paint(QPainter* painter) {
     const auto identity = PelmAppIdentity::fromRawValue(app_.toStdString());
     if (!identity) {
         return;
     }
-    const double side = std::min(width(), height());
-    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QImage emblem = PelmEmblemRenderer::image(*identity, side, ratio, asTemplate_);
-    if (emblem.isNull()) {
-        return;
-    }
-    const QRectF target((width() - side) / 2, (height() - side) / 2, side, side);
-    if (!asTemplate_) {
-        painter->drawImage(target, emblem);
-        return;
-    }
-    // A template is only a shape: its alpha in the template colour, tinted on a copy so that
-    // the cached image stays white glass.
-    QImage tinted = emblem.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter tint(&tinted);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(tinted.rect(), templateColor_);
-    tint.end();
-    painter->drawImage(target, tinted);
+    paintEmblem(*painter, QRectF(0, 0, width(), height()), *identity,
+                window() ? window()->effectiveDevicePixelRatio() : 1.0, asTemplate_,
+                templateColor_);
 }
 
 }  // namespace pelm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pelmkit/ui/design/PelmAppIdentity.h"
+
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QString>
@@ -32,6 +34,12 @@ class PelmAppEmblemItem : public QQuickPaintedItem {
     bool valid() const;
 
     void paint(QPainter* painter) override;
+
+    // The row's emblem from the renderer's cache, drawn square and centred in `bounds` at the
+    // window's pixel density; a template in `tintColour`. Also how the brand mark shows an emblem.
+    static void paintEmblem(QPainter& painter, const QRectF& bounds, PelmAppIdentity identity,
+                            double devicePixelRatio, bool asTemplate = false,
+                            const QColor& tintColour = {});
 
   signals:
     void appearanceChanged();

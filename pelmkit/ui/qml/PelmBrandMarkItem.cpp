@@ -1,8 +1,8 @@
 #include "pelmkit/ui/qml/PelmBrandMarkItem.h"
 
 #include "pelmkit/ui/design/PelmAppIdentity.h"
-#include "pelmkit/ui/gfx/PelmEmblemRenderer.h"
 #include "pelmkit/ui/gfx/PelmSuiteMarkPainter.h"
+#include "pelmkit/ui/qml/PelmAppEmblemItem.h"
 
 #include <QPainter>
 #include <QQuickWindow>
@@ -64,14 +64,9 @@ void PelmBrandMarkItem::paint(QPainter* painter) {
         return;
     }
     // `App` with a name that is no row draws nothing: it never falls back to the suite mark.
-    const auto identity = PelmAppIdentity::fromRawValue(row.toStdString());
-    if (!identity) {
-        return;
-    }
-    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QImage emblem = PelmEmblemRenderer::image(*identity, side, ratio, false);
-    if (!emblem.isNull()) {
-        painter->drawImage(target, emblem);
+    if (const auto identity = PelmAppIdentity::fromRawValue(row.toStdString())) {
+        PelmAppEmblemItem::paintEmblem(*painter, target, *identity,
+                                       window() ? window()->effectiveDevicePixelRatio() : 1.0);
     }
 }
 

@@ -45,16 +45,8 @@ PelmQuickDraggablePanel::PelmQuickDraggablePanel(QWindow* parent)
     panel_.onDragEnded = [this](PelmPoint origin) { emit dragEnded({origin.x, origin.y}); };
     panel_.onDragCancelled = [this] { emit dragCancelled(); };
     panel_.onEscapePressed = [this] { emit escapePressed(); };
-    panel_.pushClosedHandCursor = [this] {
-        QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
-        ++pushedCursors_;
-    };
-    panel_.popCursor = [this] {
-        if (pushedCursors_ > 0) {
-            QGuiApplication::restoreOverrideCursor();
-            --pushedCursors_;
-        }
-    };
+    panel_.pushClosedHandCursor = [this] { cursors_.pushClosedHand(); };
+    panel_.popCursor = [this] { cursors_.pop(); };
     panel_.sendMouseUpInstead = [this](PelmPoint windowLocation) {
         // Qt's controls decide on their pressed state, not on where the release lands: a
         // button still pressed fires wherever it is released. Taking the grab away first ends
@@ -73,13 +65,6 @@ PelmQuickDraggablePanel::PelmQuickDraggablePanel(QWindow* parent)
             panel_.resignKeyWindow();
         }
     });
-}
-
-PelmQuickDraggablePanel::~PelmQuickDraggablePanel() {
-    while (pushedCursors_ > 0) {
-        QGuiApplication::restoreOverrideCursor();
-        --pushedCursors_;
-    }
 }
 
 std::vector<PelmHitViewKind> PelmQuickDraggablePanel::hitChainAt(QPointF windowPosition) const {

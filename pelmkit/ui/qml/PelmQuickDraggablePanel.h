@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pelmkit/ui/qml/PelmOverrideCursors.h"
 #include "pelmkit/ui/design/PelmDraggableFloatingPanel.h"
 
 #include <QPointF>
@@ -22,7 +23,6 @@ class PelmQuickDraggablePanel : public QQuickWindow {
 
   public:
     explicit PelmQuickDraggablePanel(QWindow* parent = nullptr);
-    ~PelmQuickDraggablePanel() override;
 
   signals:
     void dragBegan(const QRectF& frame);
@@ -47,7 +47,7 @@ class PelmQuickDraggablePanel : public QQuickWindow {
     PelmPoint pointer_;
     Qt::MouseButtons buttons_;
     Qt::KeyboardModifiers modifiers_;
-    int pushedCursors_ = 0;
+    PelmOverrideCursors cursors_;
 };
 
 }  // namespace pelm

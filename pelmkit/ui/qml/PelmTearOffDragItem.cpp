@@ -21,23 +21,8 @@ PelmTearOffDragItem::PelmTearOffDragItem(QQuickItem* parent) : QQuickItem(parent
     region_.onTearOffStateChanged = [this](bool isOutside) { emit tearOffStateChanged(isOutside); };
     region_.onTearOffDropped = [this](PelmPoint point) { emit tearOffDropped({point.x, point.y}); };
     // Linux desktops have no haptic feedback; the ticks stay silent.
-    region_.pushClosedHandCursor = [this] {
-        QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
-        ++pushedCursors_;
-    };
-    region_.popCursor = [this] {
-        if (pushedCursors_ > 0) {
-            QGuiApplication::restoreOverrideCursor();
-            --pushedCursors_;
-        }
-    };
-}
-
-PelmTearOffDragItem::~PelmTearOffDragItem() {
-    while (pushedCursors_ > 0) {
-        QGuiApplication::restoreOverrideCursor();
-        --pushedCursors_;
-    }
+    region_.pushClosedHandCursor = [this] { cursors_.pushClosedHand(); };
+    region_.popCursor = [this] { cursors_.pop(); };
 }
 
 void PelmTearOffDragItem::mousePressEvent(QMouseEvent* event) {

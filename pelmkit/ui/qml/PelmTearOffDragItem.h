@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pelmkit/ui/qml/PelmOverrideCursors.h"
 #include "pelmkit/ui/design/PelmTearOffDragRegion.h"
 
 #include <QPointF>
@@ -18,7 +19,6 @@ class PelmTearOffDragItem : public QQuickItem {
 
   public:
     explicit PelmTearOffDragItem(QQuickItem* parent = nullptr);
-    ~PelmTearOffDragItem() override;
 
   signals:
     void tearOffStateChanged(bool isOutside);
@@ -31,7 +31,7 @@ class PelmTearOffDragItem : public QQuickItem {
 
   private:
     PelmTearOffDragRegion region_;
-    int pushedCursors_ = 0;
+    PelmOverrideCursors cursors_;
 };
 
 }  // namespace pelm

@@ -2,6 +2,7 @@
 
 #include "pelmkit/ui/design/PelmGlassTokens.h"
 #include "pelmkit/ui/design/PelmProductPalette.h"
+#include "pelmkit/ui/gfx/PelmQtColor.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 
 #include <QColor>
@@ -11,11 +12,6 @@ namespace pelm {
 namespace {
 
 using PelmDesignTokensTest = test_support::QuickTest;
-
-QColor fromTable(const PelmRgba& colour) {
-    return QColor::fromRgbF(static_cast<float>(colour.red), static_cast<float>(colour.green),
-                            static_cast<float>(colour.blue), static_cast<float>(colour.alpha));
-}
 
 TEST_F(PelmDesignTokensTest, QmlReadsEveryGlassTokenFromTheTable) {
     for (const auto& token : PelmGlassTokens::all) {
@@ -28,8 +24,8 @@ TEST_F(PelmDesignTokensTest, QmlReadsEveryGlassTokenFromTheTable) {
             QByteArray(token.name.data(), static_cast<int>(token.name.size())) + "\")\n}\n";
         const auto object = create(qml);
         ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->property("byProperty").value<QColor>(), fromTable(token.colour));
-        EXPECT_EQ(object->property("byName").value<QColor>(), fromTable(token.colour));
+        EXPECT_EQ(object->property("byProperty").value<QColor>(), toQColor(token.colour));
+        EXPECT_EQ(object->property("byName").value<QColor>(), toQColor(token.colour));
     }
 }
 
@@ -46,13 +42,13 @@ QtObject {
 })");
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->property("accent").value<QColor>(),
-              fromTable(accentColor(PelmProductPalette::deepEmerald)));
+              toQColor(accentColor(PelmProductPalette::deepEmerald)));
     const QVariantList ground = object->property("ground").toList();
     const PelmGroundStops stops = groundStops(PelmProductPalette::deepCyan);
     ASSERT_EQ(ground.size(), 3);
-    EXPECT_EQ(ground[0].value<QColor>(), fromTable(stops.topLeft));
-    EXPECT_EQ(ground[1].value<QColor>(), fromTable(stops.middle));
-    EXPECT_EQ(ground[2].value<QColor>(), fromTable(stops.bottomRight));
+    EXPECT_EQ(ground[0].value<QColor>(), toQColor(stops.topLeft));
+    EXPECT_EQ(ground[1].value<QColor>(), toQColor(stops.middle));
+    EXPECT_EQ(ground[2].value<QColor>(), toQColor(stops.bottomRight));
     EXPECT_EQ(object->property("known").toInt(), PelmDesignTokens::DeepCoral);
     EXPECT_EQ(object->property("wrongCase").toInt(), -1);
     const QStringList names = object->property("names").toStringList();
