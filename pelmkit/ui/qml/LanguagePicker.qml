@@ -70,6 +70,9 @@ Row {
         }
 
         delegate: LanguageMenuRow {
+            required property int index
+            required property var modelData
+
             objectName: "languagePicker.row." + index
             width: ListView.view ? ListView.view.width : implicitWidth
             rowText: modelData.text
