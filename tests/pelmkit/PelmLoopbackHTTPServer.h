@@ -110,10 +110,10 @@ class LoopbackHTTPServer {
         }
     }
 
-  private:
     using SteadyClock = std::chrono::steady_clock;
 
-    bool waitReadable(int socket, SteadyClock::time_point deadline) const {
+    // Whether `socket` has something to read before `deadline`.
+    static bool waitReadable(int socket, SteadyClock::time_point deadline) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0) {
@@ -123,25 +123,10 @@ class LoopbackHTTPServer {
         return ::poll(&entry, 1, static_cast<int>(left.count())) > 0;
     }
 
-    void serveOneConnection() {
-        const SteadyClock::time_point deadline = SteadyClock::now() + patience_;
-        if (!waitReadable(listener_, deadline)) {
-            return;
-        }
-        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0) {
-            return;
-        }
-        if (std::optional<RecordedHTTPRequest> request = readRequest(connection, deadline)) {
-            request_ = std::move(request);
-            responder_(connection, *request_);
-        }
-        ::shutdown(connection, SHUT_WR);
-        ::close(connection);
-    }
-
-    std::optional<RecordedHTTPRequest> readRequest(int connection,
-                                                   SteadyClock::time_point deadline) const {
+    // Reads one request (headers and a Content-Length body) from a connection; absent when it
+    // does not arrive complete before `deadline`.
+    static std::optional<RecordedHTTPRequest> readRequest(int connection,
+                                                          SteadyClock::time_point deadline) {
         std::string received;
         std::size_t headerEnd = std::string::npos;
         std::optional<std::size_t> bodyLength;
@@ -167,6 +152,24 @@ class LoopbackHTTPServer {
             }
             received.append(buffer, static_cast<std::size_t>(count));
         }
+    }
+
+  private:
+    void serveOneConnection() {
+        const SteadyClock::time_point deadline = SteadyClock::now() + patience_;
+        if (!waitReadable(listener_, deadline)) {
+            return;
+        }
+        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            return;
+        }
+        if (std::optional<RecordedHTTPRequest> request = readRequest(connection, deadline)) {
+            request_ = std::move(request);
+            responder_(connection, *request_);
+        }
+        ::shutdown(connection, SHUT_WR);
+        ::close(connection);
     }
 
     static std::string lowered(std::string text) {
