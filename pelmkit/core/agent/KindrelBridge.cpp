@@ -251,7 +251,7 @@ void KindrelBridge::scheduleRelease(const std::string& agentId) {
             call("/api/agent/release", "POST",
                  nlohmann::json{{"agentId", agentId}, {"deleteProfile", true}}, 30);
         } catch (const std::exception&) {
-            // The agent is throw-away; Kindrel drops it on its own when the release is lost.
+            // Nobody waits for the release: the lookup's result is already with its caller.
         }
     }));
 }
@@ -285,7 +285,7 @@ bool KindrelBridge::openExternalLink(const std::string& url, const std::string& 
     try {
         call("/api/agent/release", "POST", nlohmann::json{{"agentId", agentId}}, 4);
     } catch (const std::exception&) {
-        // The link is open; a lost release only leaves the agent to Kindrel's own clean-up.
+        // The link is open, which is all the caller asked for.
     }
     return true;
 }

@@ -431,6 +431,23 @@ bool isTrue(const nlohmann::json& object, const char* key) {
     return found != object.end() && *found == true;
 }
 
+// A heading with the count ("REFS (2):") and the entries under it, when there are any.
+void appendCounted(std::vector<std::string>& lines, const std::string& heading,
+                   const std::vector<std::string>& entries) {
+    if (!entries.empty()) {
+        lines.push_back(heading + " (" + std::to_string(entries.size()) + "):");
+        lines.insert(lines.end(), entries.begin(), entries.end());
+    }
+}
+
+void appendText(std::vector<std::string>& lines, const std::string& heading,
+                const std::string& text) {
+    if (!text.empty()) {
+        lines.push_back(heading);
+        lines.push_back(text);
+    }
+}
+
 std::string joinedLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
@@ -517,33 +534,18 @@ std::string PelmWebPageAgentBridge::formatCompactSnapshot(std::string_view json)
             return "PAGE (DIFF · UNCHANGED): " + page + "\nNo changes since previous snapshot.";
         }
         const std::vector<std::string> added = stringList(object, "addedElements");
-        const std::string addedText = stringMember(object, "addedText");
         const auto nodeCount =
             integerMember(object, "nodeCount").value_or(static_cast<std::int64_t>(added.size()));
         lines.push_back("PAGE (DIFF): " + page + " [total refs: " + std::to_string(nodeCount) +
                         ", +" + std::to_string(added.size()) + "/-" +
                         std::to_string(integerMember(object, "removedCount").value_or(0)) + "]");
-        if (!added.empty()) {
-            lines.push_back("NEW REFS (" + std::to_string(added.size()) + "):");
-            lines.insert(lines.end(), added.begin(), added.end());
-        }
-        if (!addedText.empty()) {
-            lines.push_back("NEW CONTENT:");
-            lines.push_back(addedText);
-        }
+        appendCounted(lines, "NEW REFS", added);
+        appendText(lines, "NEW CONTENT:", stringMember(object, "addedText"));
         return joinedLines(lines);
     }
-    const std::vector<std::string> elements = stringList(object, "elements");
-    const std::string text = stringMember(object, "text");
     lines.push_back("PAGE: " + page);
-    if (!elements.empty()) {
-        lines.push_back("REFS (" + std::to_string(elements.size()) + "):");
-        lines.insert(lines.end(), elements.begin(), elements.end());
-    }
-    if (!text.empty()) {
-        lines.push_back("CONTENT:");
-        lines.push_back(text);
-    }
+    appendCounted(lines, "REFS", stringList(object, "elements"));
+    appendText(lines, "CONTENT:", stringMember(object, "text"));
     return joinedLines(lines);
 }
 
