@@ -1,6 +1,7 @@
 #include "pelmkit/core/ai/PelmAIProvider.h"
 
 #include "pelmkit/core/ai/PelmAIGatewayAccount.h"
+#include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/text/PelmRawValueTable.h"
 
@@ -49,7 +50,7 @@ std::string displayName(PelmAIProvider provider, std::optional<PelmLanguage> lan
         case PelmAIProvider::fennimorCredits:
             break;
     }
-    const std::string host = pelmAIPortalHost();
+    const std::string host = PelmCreditsAccountManager::portalHost();
     return pelmText("Fennimor Credits (" + host + ")", "Fennimor Kredisi (" + host + ")",
                     std::nullopt, language);
 }

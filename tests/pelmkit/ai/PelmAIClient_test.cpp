@@ -1,6 +1,9 @@
 #include "pelmkit/core/ai/PelmAIClient.h"
 
+#include "pelmkit/core/ai/PelmCreditsGatewayAccount.h"
+#include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 #include "tests/pelmkit/ai/FakeGatewayAccount.h"
 
@@ -108,10 +111,9 @@ std::string answer(const std::string& content) {
 
 LoopbackHTTPServer::Responder replyWith(int status, std::string body, std::string headers = "") {
     return [status, body, headers](int socket, const RecordedHTTPRequest&) {
-        LoopbackHTTPServer::writeAll(socket, "HTTP/1.1 " + std::to_string(status) + " S\r\n" +
-                                                 headers + "Content-Length: " +
-                                                 std::to_string(body.size()) +
-                                                 "\r\nConnection: close\r\n\r\n" + body);
+        LoopbackHTTPServer::writeAll(
+            socket, "HTTP/1.1 " + std::to_string(status) + " S\r\n" + headers + "Content-Length: " +
+                        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     };
 }
 
@@ -129,9 +131,20 @@ TEST_F(PelmAIClientTest, SendsEachProvidersHeadersAndBody) {
         {PelmAIProvider::ollamaLocal, false, "ignored", {}, {}, {}, false},
         {PelmAIProvider::ollamaLocal, true, "ignored", {}, {}, {}, true},
         {PelmAIProvider::openAI, false, "  user-key \n", {}, "Bearer user-key", {}, nullptr},
-        {PelmAIProvider::openAI, true, "user-key", "text/event-stream", "Bearer user-key", {}, true},
-        {PelmAIProvider::fennimorCredits, false, {}, {}, std::string("Bearer ") + savedToken,
-         "Dovrel/1.0.0 macOS", nullptr},
+        {PelmAIProvider::openAI,
+         true,
+         "user-key",
+         "text/event-stream",
+         "Bearer user-key",
+         {},
+         true},
+        {PelmAIProvider::fennimorCredits,
+         false,
+         {},
+         {},
+         std::string("Bearer ") + savedToken,
+         "Dovrel/1.0.0 macOS",
+         nullptr},
         {PelmAIProvider::fennimorCredits, true, "own-key", "text/event-stream", "Bearer own-key",
          "Dovrel/1.0.0 macOS", true},
     };
@@ -175,12 +188,18 @@ TEST_F(PelmAIClientTest, RefusesBeforeSendingWithoutAUsableEndpointOrKey) {
     const std::string local = "http://127.0.0.1:9/chat";
     const std::vector<Case> cases{
         {{PelmAIProvider::ollamaLocal, "", "m"}, {}, PelmAIClientError::invalidEndpoint()},
-        {{PelmAIProvider::openAI, "http://bad host/", "m"}, "k", PelmAIClientError::invalidEndpoint()},
+        {{PelmAIProvider::openAI, "http://bad host/", "m"},
+         "k",
+         PelmAIClientError::invalidEndpoint()},
         {{PelmAIProvider::openAI, local, "m"}, "   ", PelmAIClientError::missingAPIKey()},
         {{PelmAIProvider::openAI, local, "m"}, {}, PelmAIClientError::missingAPIKey()},
         // A key that would end the header line and start another.
-        {{PelmAIProvider::openAI, local, "m"}, "key\r\nX-Injected: 1", PelmAIClientError::missingAPIKey()},
-        {{PelmAIProvider::fennimorCredits, local, "m"}, "has space", PelmAIClientError::missingAPIKey()},
+        {{PelmAIProvider::openAI, local, "m"},
+         "key\r\nX-Injected: 1",
+         PelmAIClientError::missingAPIKey()},
+        {{PelmAIProvider::fennimorCredits, local, "m"},
+         "has space",
+         PelmAIClientError::missingAPIKey()},
     };
     for (const Case& c : cases) {
         try {
@@ -291,9 +310,8 @@ TEST_F(PelmAIClientTest, TurnsErrorRepliesAndTransportFailuresIntoErrors) {
         EXPECT_EQ(error, PelmAIClientError::appBudgetExceeded("Dovrel", "limit"));
     }
 
-    LoopbackHTTPServer quiet([](int socket, const RecordedHTTPRequest&) {
-        waitForClientToLeave(socket);
-    });
+    LoopbackHTTPServer quiet(
+        [](int socket, const RecordedHTTPRequest&) { waitForClientToLeave(socket); });
     EXPECT_THROW(chat.complete("s", "u", config(PelmAIProvider::openAI, quiet), "k"),
                  PelmHTTPTransferError);
 
@@ -324,6 +342,33 @@ TEST_F(PelmAIClientTest, ChangesTheAccountOnlyForItsOwnTokensReplies) {
     EXPECT_TRUE(account_->applied().empty());
     EXPECT_EQ(chat.complete("s", "u", config(PelmAIProvider::fennimorCredits, server), {}), "ok");
     EXPECT_EQ(account_->applied(), (std::vector<PelmAIBillingBalance>{{4.5, 45}}));
+}
+
+// End to end over the credits account: the token saved in its account file for its gateway
+// goes to that gateway, and the reply's balance reaches the account's store.
+TEST_F(PelmAIClientTest, UsesTheCreditsAccountsTokenAndHandsItTheBalance) {
+    const std::string billed = R"({"choices":[{"message":{"content":"ok"}}],
+        "fennimor_billing":{"available_micros":2500000}})";
+    LoopbackHTTPServer gateway(replyWith(200, billed));
+    test_support::TemporaryDirectory folder;
+    const PelmCreditsAccountManager manager(folder.path() / "account", std::nullopt,
+                                            gateway.baseURL(), nullptr);
+    manager.saveToken("  file-token\n");
+    std::vector<PelmAIBillingBalance> stored;
+    auto account = std::make_shared<PelmCreditsGatewayAccount>(
+        manager, [&](std::optional<double> usd, std::optional<double> credits) {
+            stored.push_back({usd, credits});
+        });
+    const PelmAIClient chat(std::make_shared<PelmCurlHTTPSession>(), account, {});
+    EXPECT_EQ(chat.complete("s", "u",
+                            {PelmAIProvider::fennimorCredits,
+                             gateway.baseURL() + "/v1/ai/chat/completions", "fennimor-auto"},
+                            std::nullopt),
+              "ok");
+    EXPECT_EQ(gateway.request()->header("authorization"), "Bearer file-token");
+    EXPECT_EQ(gateway.request()->header("x-quastle-app"),
+              PelmCreditsAccountManager::currentAppHeader());
+    EXPECT_EQ(stored, (std::vector<PelmAIBillingBalance>{{2.5, {}}}));
 }
 
 TEST_F(PelmAIClientTest, StreamsServerSentEventsWhereverTheyAreSplit) {
@@ -377,10 +422,9 @@ TEST_F(PelmAIClientTest, StreamedGatewayBalanceFollowsEventsValueByValue) {
         "\"fennimor_billing\":{\"available_usd\":1.5}}\n"
         "data: {\"choices\":[{\"delta\":{\"content\":\"b\"}}],"
         "\"fennimor_billing\":{\"credits_available\":11}}\n";
-    LoopbackHTTPServer server(
-        respondWith({.headers = "X-Quastle-Credits-Available: 12\r\n",
-                     .chunks = {events, "data: [DONE]\n"}}),
-        20s, 2);
+    LoopbackHTTPServer server(respondWith({.headers = "X-Quastle-Credits-Available: 12\r\n",
+                                           .chunks = {events, "data: [DONE]\n"}}),
+                              20s, 2);
     EXPECT_EQ(streamed(client(server.baseURL()), config(PelmAIProvider::fennimorCredits, server)),
               (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(reported_, (std::vector<PelmAIBillingBalance>{{1.5, 11}}));
@@ -395,9 +439,9 @@ TEST_F(PelmAIClientTest, StreamedGatewayBalanceFollowsEventsValueByValue) {
 }
 
 TEST_F(PelmAIClientTest, StreamEndsQuietlyWhenStoppedFromAnotherThread) {
-    LoopbackHTTPServer server(respondWith(
-        {.chunks = {"data: {\"choices\":[{\"delta\":{\"content\":\"first\"}}]}\n"},
-         .ending = ChunkedReply::Ending::goQuiet}));
+    LoopbackHTTPServer server(
+        respondWith({.chunks = {"data: {\"choices\":[{\"delta\":{\"content\":\"first\"}}]}\n"},
+                     .ending = ChunkedReply::Ending::goQuiet}));
     PelmAIClientLimits patient = shortLimits();
     patient.streamTimeout = 20s;
     const PelmAIClient chat = client(server.baseURL(), true, patient);
@@ -443,8 +487,9 @@ TEST_F(PelmAIClientTest, StreamFailuresReachTheConsumer) {
 // Of a refusal to a streamed request only the first 8,192 bytes are read: here the cut leaves
 // invalid JSON, so only the plain-text rule finds the budget code.
 TEST_F(PelmAIClientTest, ReadsOnlyTheStartOfAStreamedErrorReply) {
-    const std::string body = R"({"error":{"code":"app_budget_exceeded","app":"Dovrel","message":")" +
-                             std::string(20000, 'm') + "\"}}";
+    const std::string body =
+        R"({"error":{"code":"app_budget_exceeded","app":"Dovrel","message":")" +
+        std::string(20000, 'm') + "\"}}";
     LoopbackHTTPServer server(respondWith({.status = 402, .chunks = {body}}));
     try {
         streamed(client(server.baseURL()), config(PelmAIProvider::fennimorCredits, server));

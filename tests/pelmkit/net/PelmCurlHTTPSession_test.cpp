@@ -53,9 +53,9 @@ TEST(PelmCurlHTTPSession, ReadsTheHeaderFieldsOfAReply) {
 TEST(PelmCurlHTTPSession, FollowsNoRedirect) {
     UnreachableLoopbackAddress elsewhere;
     LoopbackHTTPServer server([&](int socket, const RecordedHTTPRequest&) {
-        LoopbackHTTPServer::writeAll(socket, "HTTP/1.1 302 Found\r\nLocation: " +
-                                                 elsewhere.baseURL() +
-                                                 "/steal\r\nContent-Length: 0\r\n\r\n");
+        LoopbackHTTPServer::writeAll(socket,
+                                     "HTTP/1.1 302 Found\r\nLocation: " + elsewhere.baseURL() +
+                                         "/steal\r\nContent-Length: 0\r\n\r\n");
     });
     const PelmHTTPResponse response = PelmCurlHTTPSession().send(PelmHTTPRequest{
         .url = server.baseURL() + "/x", .headers = {{"Authorization", "Bearer secret"}}});
@@ -64,7 +64,8 @@ TEST(PelmCurlHTTPSession, FollowsNoRedirect) {
 
 TEST(PelmCurlHTTPSession, RefusesABodyBeyondItsCap) {
     LoopbackHTTPServer server([](int socket, const RecordedHTTPRequest&) {
-        LoopbackHTTPServer::writeAll(socket, LoopbackHTTPServer::reply(200, std::string(4096, 'x')));
+        LoopbackHTTPServer::writeAll(socket,
+                                     LoopbackHTTPServer::reply(200, std::string(4096, 'x')));
     });
     PelmHTTPRequest request{.url = server.baseURL() + "/big"};
     request.maximumBodySize = 1024;
