@@ -24,9 +24,8 @@ constexpr std::size_t kLargestTokenFile = 4096;
 constexpr std::array<std::string_view, 4> kBridgeEndpoints = {
     "/api/health", "/api/agent/open", "/api/agent/snapshot", "/api/agent/release"};
 
-// The session counts whole seconds; a fraction is rounded up so that no wait is cut short.
-std::chrono::seconds wholeSeconds(double seconds) {
-    return std::chrono::seconds(static_cast<std::int64_t>(std::max(1.0, std::ceil(seconds))));
+std::chrono::milliseconds timeout(double seconds) {
+    return std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(seconds * 1000)));
 }
 
 bool isPrivateToUs(const struct stat& status, mode_t type, mode_t permissions) {
@@ -141,7 +140,7 @@ std::string KindrelBridge::address(const std::string& path) const {
 KindrelHealth KindrelBridge::checkHealth() const {
     try {
         const PelmHTTPResponse response =
-            session_->send({"GET", address("/api/health"), {}, "", wholeSeconds(1.5)});
+            session_->send({"GET", address("/api/health"), {}, "", timeout(1.5)});
         if (response.statusCode != 200) {
             return {};
         }
@@ -181,7 +180,7 @@ nlohmann::json KindrelBridge::call(std::string path, const std::string& method,
         address(path),
         {{"Authorization", "Bearer " + *token}, {"Content-Type", "application/json"}},
         "",
-        wholeSeconds(timeoutSeconds)};
+        timeout(timeoutSeconds)};
     if (body && method != "GET") {
         request.body = body->dump();
     }
