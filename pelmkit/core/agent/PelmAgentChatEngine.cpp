@@ -1,6 +1,8 @@
 #include "pelmkit/core/agent/PelmAgentChatEngine.h"
 
+#include "pelmkit/core/agent/PelmAgentAIChatSender.h"
 #include "pelmkit/core/agent/PelmAgentToolSchema.h"
+#include "pelmkit/core/ai/PelmAIClientError.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/text/PelmUUID.h"
 #include "pelmkit/core/text/PelmUnicode.h"
@@ -170,11 +172,26 @@ class AgentRun {
 
 }  // namespace
 
+PelmAgentChatEngine::PelmAgentChatEngine(std::shared_ptr<PelmHTTPSession> session,
+                                         std::shared_ptr<PelmAIGatewayAccount> accountManager)
+    : client_(std::move(session), std::move(accountManager), nullptr) {}
+
+std::string PelmAgentChatEngine::runAgentLoop(
+    const std::string& systemPrompt, const std::vector<PelmAgentChatMessage>& history,
+    const std::string& userMessage, const std::vector<PelmAgentToolDefinition>& tools,
+    const PelmAIConfig& config, const std::optional<std::string>& apiKey, int maxSteps,
+    const StepCallback& onToolStep, const ToolExecutor& executeTool,
+    std::stop_token stopToken) const {
+    PelmAgentAIChatSender sender(client_, config, apiKey);
+    return runAgentLoop(systemPrompt, history, userMessage, tools, sender, maxSteps, onToolStep,
+                        executeTool, std::move(stopToken));
+}
+
 std::string PelmAgentChatEngine::runAgentLoop(
     const std::string& systemPrompt, const std::vector<PelmAgentChatMessage>& history,
     const std::string& userMessage, const std::vector<PelmAgentToolDefinition>& tools,
     PelmAgentChatSender& sender, int maxSteps, const StepCallback& onToolStep,
-    const ToolExecutor& executeTool, std::stop_token stopToken) const {
+    const ToolExecutor& executeTool, std::stop_token stopToken) {
     nlohmann::json messages = startingMessages(systemPrompt, history, userMessage);
     nlohmann::json wireTools = nlohmann::json::array();
     for (const PelmAgentToolDefinition& tool : tools) {
@@ -238,6 +255,9 @@ std::string PelmAgentChatEngine::summarizeCall(const PelmAgentToolCall& call) {
 
 std::string PelmAgentChatEngine::friendlyErrorMessage(const std::exception& error,
                                                       PelmLanguage language) {
+    if (const auto* clientError = dynamic_cast<const PelmAIClientError*>(&error)) {
+        return clientError->localizedDescription(language);
+    }
     const std::string description = error.what();
     const std::string lowered = unicode::lowercased(description);
     const auto mentions = [&](std::initializer_list<std::string_view> words) {

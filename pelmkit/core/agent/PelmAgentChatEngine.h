@@ -6,12 +6,17 @@
 #include "pelmkit/core/agent/PelmAgentToolCall.h"
 #include "pelmkit/core/agent/PelmAgentToolDefinition.h"
 #include "pelmkit/core/agent/PelmAgentToolResult.h"
+#include "pelmkit/core/ai/PelmAIClient.h"
+#include "pelmkit/core/ai/PelmAIConfig.h"
+#include "pelmkit/core/ai/PelmAIGatewayAccount.h"
+#include "pelmkit/core/net/PelmHTTPSession.h"
 #include "pelmkit/core/localization/PelmLanguage.h"
 
 #include <nlohmann/json.hpp>
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
@@ -49,18 +54,32 @@ class PelmAgentChatEngine {
     using StepCallback = std::function<void(const PelmAgentStepRecord&)>;
     using ToolExecutor = std::function<PelmAgentToolResult(const PelmAgentToolCall&)>;
 
-    // One run over `sender`. Returns the model's answer ("Done." when it is blank), the full
-    // output of a tool that needs the user, or the step-limit notice. Only calls of a declared
-    // tool whose arguments fit its schema reach `executeTool`; the others are answered with a
-    // failed result. Every error of the sender is thrown unchanged; a stop request throws
-    // PelmAgentCancelledError.
+    // `accountManager` gives the saved gateway token, which goes to the account's own gateway
+    // only, and receives the balances that gateway reports.
+    PelmAgentChatEngine(std::shared_ptr<PelmHTTPSession> session,
+                        std::shared_ptr<PelmAIGatewayAccount> accountManager);
+
+    // One run against the provider `config` names. Returns the model's answer ("Done." when it
+    // is blank), the full output of a tool that needs the user, or the step-limit notice. Throws
+    // PelmAIClientError, PelmHTTPTransferError and PelmAgentCancelledError unchanged.
     std::string runAgentLoop(const std::string& systemPrompt,
                              const std::vector<PelmAgentChatMessage>& history,
                              const std::string& userMessage,
                              const std::vector<PelmAgentToolDefinition>& tools,
-                             PelmAgentChatSender& sender, int maxSteps,
-                             const StepCallback& onToolStep, const ToolExecutor& executeTool,
-                             std::stop_token stopToken = {}) const;
+                             const PelmAIConfig& config, const std::optional<std::string>& apiKey,
+                             int maxSteps, const StepCallback& onToolStep,
+                             const ToolExecutor& executeTool, std::stop_token stopToken = {}) const;
+
+    // The same run over any sender of turns. Only calls of a declared tool whose arguments fit
+    // its schema reach `executeTool`; the others are answered with a failed result. Every error
+    // of the sender is thrown unchanged; a stop request throws PelmAgentCancelledError.
+    static std::string runAgentLoop(const std::string& systemPrompt,
+                                    const std::vector<PelmAgentChatMessage>& history,
+                                    const std::string& userMessage,
+                                    const std::vector<PelmAgentToolDefinition>& tools,
+                                    PelmAgentChatSender& sender, int maxSteps,
+                                    const StepCallback& onToolStep, const ToolExecutor& executeTool,
+                                    std::stop_token stopToken = {});
 
     // One user-facing sentence for any error of a run.
     static std::string friendlyErrorMessage(const std::exception& error, PelmLanguage language);
@@ -75,6 +94,9 @@ class PelmAgentChatEngine {
     // The one-line summary of a step record: the tool name and at most two of its arguments,
     // values of arguments whose name suggests a secret masked.
     static std::string summarizeCall(const PelmAgentToolCall& call);
+
+  private:
+    PelmAIClient client_;
 };
 
 }  // namespace pelm

@@ -96,11 +96,9 @@ PelmAIClient::PelmAIClient(std::shared_ptr<PelmHTTPSession> session,
       onBillingUpdate_(std::move(onBillingUpdate)),
       limits_(limits) {}
 
-PelmAIClient::PreparedRequest PelmAIClient::buildRequest(const std::string& systemPrompt,
-                                                         const std::string& userPrompt,
-                                                         const PelmAIConfig& config,
-                                                         const std::optional<std::string>& apiKey,
-                                                         bool stream) const {
+PelmAIClient::PreparedRequest PelmAIClient::prepareRequest(const PelmAIConfig& config,
+                                                           const std::optional<std::string>& apiKey,
+                                                           bool stream) const {
     if (config.endpointURL.empty() || !PelmURLComponents::parse(config.endpointURL)) {
         throw PelmAIClientError::invalidEndpoint();
     }
@@ -146,7 +144,15 @@ PelmAIClient::PreparedRequest PelmAIClient::buildRequest(const std::string& syst
     if (config.provider == PelmAIProvider::fennimorCredits) {
         request.headers.emplace_back("X-Quastle-App", accountManager_->appHeader());
     }
+    return prepared;
+}
 
+PelmAIClient::PreparedRequest PelmAIClient::buildRequest(const std::string& systemPrompt,
+                                                         const std::string& userPrompt,
+                                                         const PelmAIConfig& config,
+                                                         const std::optional<std::string>& apiKey,
+                                                         bool stream) const {
+    PreparedRequest prepared = prepareRequest(config, apiKey, stream);
     nlohmann::json body{
         {"model", config.model},
         {"messages", nlohmann::json::array({{{"role", "system"}, {"content", systemPrompt}},
@@ -157,8 +163,16 @@ PelmAIClient::PreparedRequest PelmAIClient::buildRequest(const std::string& syst
     } else if (config.provider == PelmAIProvider::ollamaLocal) {
         body["stream"] = false;
     }
-    request.body = body.dump();
+    prepared.request.body = body.dump();
     return prepared;
+}
+
+PelmAIClient::Exchange PelmAIClient::exchange(const nlohmann::json& body,
+                                              const PelmAIConfig& config,
+                                              const std::optional<std::string>& apiKey) const {
+    PreparedRequest prepared = prepareRequest(config, apiKey, /*stream=*/false);
+    prepared.request.body = body.dump();
+    return {session_->send(prepared.request), prepared.usesSavedToken};
 }
 
 void PelmAIClient::notifyBillingUpdate(const PelmAIBillingBalance& balance,

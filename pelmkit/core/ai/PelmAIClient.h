@@ -74,14 +74,29 @@ class PelmAIClient {
     static std::optional<std::string> extractOllamaStreamDelta(const nlohmann::json& object);
     static std::optional<std::string> extractOpenAIStreamDelta(const nlohmann::json& object);
 
+    // One whole exchange whose body the caller writes (a conversation it keeps, with tools): the
+    // endpoint check, credential, header fields, time-out and body cap of complete(), and the
+    // reply as it came, whatever its status. Throws as complete() does before and while sending.
+    struct Exchange {
+        PelmHTTPResponse response;
+        // The gateway's saved token carried it: only then may its balance reach the account.
+        bool usesSavedToken = false;
+    };
+    Exchange exchange(const nlohmann::json& body, const PelmAIConfig& config,
+                      const std::optional<std::string>& apiKey) const;
+    // Passes a balance seen in a reply on, as complete() does.
+    void notifyBillingUpdate(const PelmAIBillingBalance& balance, bool fromSavedToken) const;
+
   private:
     struct Credential;
     struct PreparedRequest;
 
+    // Everything of a request but its body.
+    PreparedRequest prepareRequest(const PelmAIConfig& config,
+                                   const std::optional<std::string>& apiKey, bool stream) const;
     PreparedRequest buildRequest(const std::string& systemPrompt, const std::string& userPrompt,
                                  const PelmAIConfig& config,
                                  const std::optional<std::string>& apiKey, bool stream) const;
-    void notifyBillingUpdate(const PelmAIBillingBalance& balance, bool fromSavedToken) const;
 
     std::shared_ptr<PelmHTTPSession> session_;
     std::shared_ptr<PelmAIGatewayAccount> accountManager_;

@@ -82,7 +82,7 @@ class PelmAgentChatEngineTest : public ::testing::Test {
                     const std::vector<PelmAgentChatMessage>& history = {},
                     const std::string& userMessage = "Do it",
                     const std::string& systemPrompt = "You are an agent.") {
-        return PelmAgentChatEngine().runAgentLoop(
+        return PelmAgentChatEngine::runAgentLoop(
             systemPrompt, history, userMessage, tools, sender, maxSteps,
             [this](const PelmAgentStepRecord& step) { steps.push_back(step); },
             [this](const PelmAgentToolCall& call) {
@@ -277,7 +277,7 @@ TEST_F(PelmAgentChatEngineTest, StopRequestEndsTheRunBeforeTheNextRequestOrCall)
     std::stop_source stop;
     ScriptedSender sender({nativeCalls(json::array(
         {openAICall("c1", "open", json::object()), openAICall("c2", "open", json::object())}))});
-    EXPECT_THROW(PelmAgentChatEngine().runAgentLoop(
+    EXPECT_THROW(PelmAgentChatEngine::runAgentLoop(
                      "", {}, "go", tools, sender, 5, [](const PelmAgentStepRecord&) {},
                      [&](const PelmAgentToolCall& call) {
                          executed.push_back(call);
