@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,27 @@ struct RecordedHTTPRequest {
     }
 };
 
+// A TCP socket bound to 127.0.0.1 on an ephemeral port, listening with `backlog` when one is
+// given; the socket and its port. Throws std::system_error.
+inline std::pair<int, std::uint16_t> bindLoopbackSocket(std::optional<int> backlog) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        throw std::system_error(errno, std::generic_category(), "socket");
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        (backlog && ::listen(socket, *backlog) != 0) ||
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        const int error = errno;
+        ::close(socket);
+        throw std::system_error(error, std::generic_category(), "bind");
+    }
+    return {socket, ntohs(address.sin_port)};
+}
+
 // A one-connection HTTP server on 127.0.0.1 and an ephemeral port, on a thread of its own. It
 // reads one request (headers and a Content-Length body), records it and lets the responder write
 // whatever it likes to the socket. Every wait is bounded, so a client that never comes or never
@@ -53,23 +75,7 @@ class LoopbackHTTPServer {
                                 std::chrono::milliseconds patience = std::chrono::seconds(20),
                                 std::size_t connections = 1)
         : responder_(std::move(responder)), patience_(patience), connections_(connections) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (listener_ < 0) {
-            throw std::system_error(errno, std::generic_category(), "socket");
-        }
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 4) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            const int error = errno;
-            ::close(listener_);
-            throw std::system_error(error, std::generic_category(), "bind");
-        }
-        port_ = ntohs(address.sin_port);
+        std::tie(listener_, port_) = bindLoopbackSocket(/*backlog=*/4);
         thread_ = std::thread([this] {
             for (std::size_t served = 0; served < connections_ && serveOneConnection(); ++served) {
             }
@@ -270,17 +276,7 @@ class LoopbackHTTPServer {
 class UnreachableLoopbackAddress {
   public:
     UnreachableLoopbackAddress() {
-        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (socket_ < 0 ||
-            ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::system_error(errno, std::generic_category(), "bind");
-        }
-        port_ = ntohs(address.sin_port);
+        std::tie(socket_, port_) = bindLoopbackSocket(/*backlog=*/std::nullopt);
     }
     ~UnreachableLoopbackAddress() { ::close(socket_); }
     UnreachableLoopbackAddress(const UnreachableLoopbackAddress&) = delete;

@@ -17,20 +17,7 @@ class ScriptedLoopbackHTTPServer {
     using Script = std::function<std::string(const RecordedHTTPRequest& request)>;
 
     explicit ScriptedLoopbackHTTPServer(Script script) : script_(std::move(script)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 ||
-            ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 8) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            const int error = errno;
-            ::close(listener_);
-            throw std::system_error(error, std::generic_category(), "bind");
-        }
-        port_ = ntohs(address.sin_port);
+        std::tie(listener_, port_) = bindLoopbackSocket(/*backlog=*/8);
         thread_ = std::thread([this] { serve(); });
     }
 

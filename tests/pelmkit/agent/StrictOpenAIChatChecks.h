@@ -25,7 +25,7 @@ inline std::optional<std::string> strictOpenAIMessagesProblem(const nlohmann::js
         if (role == "tool") {
             if (!message.contains("tool_call_id") || !message["tool_call_id"].is_string() ||
                 open.erase(message["tool_call_id"].get<std::string>()) == 0) {
-                return "messages with role 'tool' must be a response to a preceeding message with "
+                return "messages with role 'tool' must be a response to a preceding message with "
                        "'tool_calls'";
             }
             if (!message.contains("content") || !message["content"].is_string()) {
