@@ -27,12 +27,6 @@ using testing::RecordedHTTPRequest;
 using Property = PelmAIModelCatalogStore::Property;
 using namespace std::chrono_literals;
 
-LoopbackHTTPServer::Responder reply(int status, std::string body) {
-    return [=](int socket, const RecordedHTTPRequest&) {
-        LoopbackHTTPServer::writeAll(socket, LoopbackHTTPServer::reply(status, body));
-    };
-}
-
 class PelmAIModelCatalogStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -69,8 +63,10 @@ TEST_F(PelmAIModelCatalogStoreTest, StartsWithTheShippedCatalogAndTheDefaultAddr
 }
 
 TEST_F(PelmAIModelCatalogStoreTest, RefreshPublishesTheRegistrysCatalogAndLocalModels) {
-    LoopbackHTTPServer catalogHost(reply(200, catalog("v9", {modelRow("m", "m")}).dump()));
-    LoopbackHTTPServer ollama(reply(200, R"({"models":[{"name":"m","size":7}]})"));
+    LoopbackHTTPServer catalogHost(
+        LoopbackHTTPServer::answering(200, catalog("v9", {modelRow("m", "m")}).dump()));
+    LoopbackHTTPServer ollama(
+        LoopbackHTTPServer::answering(200, R"({"models":[{"name":"m","size":7}]})"));
     testing::UnreachableLoopbackAddress noLMStudio;
     PelmAIModelCatalogStore store(registry(catalogHost.baseURL() + "/models.json"),
                                   ollama.baseURL(), noLMStudio.baseURL());
@@ -102,7 +98,8 @@ TEST_F(PelmAIModelCatalogStoreTest, DropsARefreshAskedForDuringAnother) {
         while (!release) {
             std::this_thread::sleep_for(5ms);
         }
-        reply(200, catalog("slow", {modelRow("m", "m")}).dump())(socket, request);
+        LoopbackHTTPServer::answering(200, catalog("slow", {modelRow("m", "m")}).dump())(socket,
+                                                                                         request);
     });
     PelmAIModelCatalogStore store(
         std::make_shared<PelmAIModelRegistry>(cache_.path(), slowHost.baseURL() + "/models.json",

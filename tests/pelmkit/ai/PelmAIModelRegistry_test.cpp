@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <poll.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,14 +36,6 @@ std::string fileText(const std::filesystem::path& file) {
 void writeFile(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
-}
-
-LoopbackHTTPServer::Responder reply(int status, std::string body, std::string headers = "") {
-    return [=](int socket, const RecordedHTTPRequest&) {
-        LoopbackHTTPServer::writeAll(
-            socket, "HTTP/1.1 " + std::to_string(status) + " S\r\n" + headers + "Content-Length: " +
-                        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-    };
 }
 
 class PelmAIModelRegistryTest : public ::testing::Test {
@@ -172,11 +162,11 @@ TEST_F(PelmAIModelRegistryTest, SyncsWithAnEntityTagAndATimeToLive) {
         [&](int socket, const RecordedHTTPRequest& request) {
             ++served;
             if (served == 1) {
-                reply(200, first, "ETag: \"tag-1\"\r\n")(socket, request);
+                LoopbackHTTPServer::answering(200, first, "ETag: \"tag-1\"\r\n")(socket, request);
             } else if (served == 2) {
-                reply(304, "")(socket, request);
+                LoopbackHTTPServer::answering(304, "")(socket, request);
             } else {
-                reply(200, second)(socket, request);
+                LoopbackHTTPServer::answering(200, second)(socket, request);
             }
         },
         20s, 3);
@@ -240,14 +230,14 @@ TEST_F(PelmAIModelRegistryTest, KeepsTheCurrentCatalogWhenADownloadIsUnusable) {
         LoopbackHTTPServer::Responder responder;
     };
     const std::vector<Case> cases{
-        {"server error", reply(500, catalog("v", {modelRow("m", "m")}).dump())},
-        {"no models", reply(200, catalog("empty", {}).dump())},
-        {"not a document", reply(200, R"({"models":[]})")},
-        {"beyond the cap", reply(200, tooBig)},
+        {"server error",
+         LoopbackHTTPServer::answering(500, catalog("v", {modelRow("m", "m")}).dump())},
+        {"no models", LoopbackHTTPServer::answering(200, catalog("empty", {}).dump())},
+        {"not a document", LoopbackHTTPServer::answering(200, R"({"models":[]})")},
+        {"beyond the cap", LoopbackHTTPServer::answering(200, tooBig)},
         {"silent past the time-out",
          [](int socket, const RecordedHTTPRequest&) {
-             pollfd entry{socket, POLLIN, 0};
-             ::poll(&entry, 1, 3000);
+             LoopbackHTTPServer::waitForClientToLeave(socket);
          }},
     };
     PelmAIModelRegistryLimits limits;
@@ -280,7 +270,7 @@ TEST_F(PelmAIModelRegistryTest, FreshnessDistrustsCheckTimesFarInTheFuture) {
     for (const Case& c : cases) {
         std::filesystem::remove_all(cache_.path() / "AI");
         writeFile(modelsFile(), catalog("cached", {modelRow("m", "m")}).dump());
-        LoopbackHTTPServer server(reply(304, ""), c.asks ? 20s : 50ms);
+        LoopbackHTTPServer server(LoopbackHTTPServer::answering(304, ""), c.asks ? 20s : 50ms);
         const std::string url = server.baseURL() + "/models.json";
         writeFile(metaFile(), nlohmann::json{{"sourceUrl", url},
                                              {"origin", "remote"},
@@ -299,7 +289,8 @@ TEST_F(PelmAIModelRegistryTest, SendsTheEntityTagOnlyToTheAddressThatGaveIt) {
     writeFile(modelsFile(), catalog("cached", {modelRow("m", "m")}).dump());
     writeFile(metaFile(), R"({"sourceUrl":"https://old.example/m.json","origin":"remote",
                               "etag":"\"old\""})");
-    LoopbackHTTPServer server(reply(200, catalog("new", {modelRow("m", "m")}).dump()));
+    LoopbackHTTPServer server(
+        LoopbackHTTPServer::answering(200, catalog("new", {modelRow("m", "m")}).dump()));
     EXPECT_TRUE(registry(server.baseURL() + "/models.json")->syncIfNeeded(false).updated);
     EXPECT_EQ(server.request()->header("if-none-match"), std::nullopt);
 }
@@ -326,7 +317,8 @@ TEST_F(PelmAIModelRegistryTest, AsksOnlySecureOrLoopbackAddresses) {
 
 TEST_F(PelmAIModelRegistryTest, AdoptsADownloadEvenWhenTheCacheCannotBeWritten) {
     writeFile(cache_.path() / "blocked", "a file where the folder should be");
-    LoopbackHTTPServer server(reply(200, catalog("v1", {modelRow("m", "m")}).dump()));
+    LoopbackHTTPServer server(
+        LoopbackHTTPServer::answering(200, catalog("v1", {modelRow("m", "m")}).dump()));
     PelmAIModelRegistry catalogRegistry(cache_.path() / "blocked" / "AI",
                                         server.baseURL() + "/models.json",
                                         std::make_shared<PelmCurlHTTPSession>());
@@ -341,7 +333,7 @@ TEST_F(PelmAIModelRegistryTest, DiscoversLocalModelsAndMatchesThemWithTheCatalog
     const PelmSuiteJSONObject plain = modelRow("qwen-row", "Qwen-Coder", "Qwen From Catalog");
     writeFile(modelsFile(), catalog("cached", {aliased, plain}).dump());
 
-    LoopbackHTTPServer ollama(reply(200, R"({"models":[
+    LoopbackHTTPServer ollama(LoopbackHTTPServer::answering(200, R"({"models":[
         {"name":"llama3.2","size":2019393189},
         {"name":""},
         {"size":5},
@@ -349,7 +341,8 @@ TEST_F(PelmAIModelRegistryTest, DiscoversLocalModelsAndMatchesThemWithTheCatalog
         {"name":"huge","size":1e20},
         {"name":"flag","size":true},
         {"name":"unsized"}]})"));
-    LoopbackHTTPServer lmStudio(reply(200, R"({"data":[{"id":"qwen-coder"},{"id":""},
+    LoopbackHTTPServer lmStudio(
+        LoopbackHTTPServer::answering(200, R"({"data":[{"id":"qwen-coder"},{"id":""},
         {"id":"mystery-7b"}]})"));
     const auto catalogRegistry = registry("https://catalog.example/models.json");
     const std::vector<PelmAIDiscoveredLocalModel> found =
@@ -389,8 +382,8 @@ TEST_F(PelmAIModelRegistryTest, OneServerFailingLeavesTheOther) {
         {"both answer", 200, R"({"models":[{"name":"a"}]})", 2},
     };
     for (const Case& c : cases) {
-        LoopbackHTTPServer ollama(reply(c.ollamaStatus, c.ollamaBody));
-        LoopbackHTTPServer lmStudio(reply(200, R"({"data":[{"id":"x"}]})"));
+        LoopbackHTTPServer ollama(LoopbackHTTPServer::answering(c.ollamaStatus, c.ollamaBody));
+        LoopbackHTTPServer lmStudio(LoopbackHTTPServer::answering(200, R"({"data":[{"id":"x"}]})"));
         EXPECT_EQ(registry("https://c.example/m.json")
                       ->discoverLocalModels(ollama.baseURL(), lmStudio.baseURL())
                       .size(),
