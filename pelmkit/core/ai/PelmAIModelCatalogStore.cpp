@@ -46,8 +46,8 @@ void PelmAIModelCatalogStore::setChangeObserver(ChangeObserver observer) {
     observer_ = std::move(observer);
 }
 
-template <class Value>
-void PelmAIModelCatalogStore::publish(Property property, Value& field, Value value) {
+template <class Field, class Value>
+void PelmAIModelCatalogStore::publish(Property property, Field& field, Value value) {
     ChangeObserver observer;
     {
         const std::lock_guard guard(lock_);
@@ -61,19 +61,12 @@ void PelmAIModelCatalogStore::publish(Property property, Value& field, Value val
 }
 
 void PelmAIModelCatalogStore::refresh(bool force, bool discoverLocal) {
-    bool idle = false;
-    ChangeObserver observer;
-    {
-        const std::lock_guard guard(lock_);
-        observer = observer_;
-    }
-    // The flag is the only guard: a refresh asked for during another is dropped, not queued.
-    if (!isSyncing_.compare_exchange_strong(idle, true)) {
+    // The only guard: a refresh asked for during another is dropped, not queued.
+    std::unique_lock refreshing(refreshing_, std::try_to_lock);
+    if (!refreshing.owns_lock()) {
         return;
     }
-    if (observer) {
-        observer(Property::isSyncing);
-    }
+    publish(Property::isSyncing, isSyncing_, true);
     const PelmAIModelRegistry::Current current = registry_->loadCurrent();
     publish(Property::document, document_, current.document);
     publish(Property::meta, meta_, current.meta);
@@ -86,10 +79,7 @@ void PelmAIModelCatalogStore::refresh(bool force, bool discoverLocal) {
         publish(Property::discoveredLocalModels, discoveredLocalModels_,
                 registry_->discoverLocalModels(ollamaBaseURL_, lmStudioBaseURL_));
     }
-    if (observer) {
-        observer(Property::isSyncing);
-    }
-    isSyncing_ = false;
+    publish(Property::isSyncing, isSyncing_, false);
 }
 
 }  // namespace pelm

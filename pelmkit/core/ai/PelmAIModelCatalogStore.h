@@ -54,8 +54,9 @@ class PelmAIModelCatalogStore {
     void refresh(bool force, bool discoverLocal);
 
   private:
-    template <class Value>
-    void publish(Property property, Value& field, Value value);
+    // Announces the change, then makes it.
+    template <class Field, class Value>
+    void publish(Property property, Field& field, Value value);
 
     std::shared_ptr<PelmAIModelRegistry> registry_;
     std::string ollamaBaseURL_;
@@ -65,6 +66,8 @@ class PelmAIModelCatalogStore {
     PelmAIModelCatalogDocument document_;
     PelmAIModelSyncMeta meta_;
     std::vector<PelmAIDiscoveredLocalModel> discoveredLocalModels_;
+    // Held for a whole refresh; a refresh that cannot take it at once is dropped.
+    std::mutex refreshing_;
     std::atomic<bool> isSyncing_ = false;
 };
 
