@@ -14,21 +14,21 @@ namespace pelm {
 // fraction for an integer fails. Keys the record does not list are dropped. Encoding leaves absent
 // fields out.
 struct PelmAIModelCapabilities {
-    bool toolCalling;
-    bool parallelToolCalling;
-    bool vision;
-    bool reasoning;
-    bool structuredOutputs;
-    bool jsonMode;
-    bool streaming;
-    bool systemPrompt;
-    bool promptCaching;
-    bool webSearch;
-    bool computerUse;
-    bool codeExecution;
-    bool pdfInput;
-    bool audioInput;
-    bool audioOutput;
+    bool toolCalling = false;
+    bool parallelToolCalling = false;
+    bool vision = false;
+    bool reasoning = false;
+    bool structuredOutputs = false;
+    bool jsonMode = false;
+    bool streaming = false;
+    bool systemPrompt = false;
+    bool promptCaching = false;
+    bool webSearch = false;
+    bool computerUse = false;
+    bool codeExecution = false;
+    bool pdfInput = false;
+    bool audioInput = false;
+    bool audioOutput = false;
 
     // Throws PelmSuiteDecodingError (or nlohmann::json::exception) for a record that breaks the
     // rules above.

@@ -21,7 +21,7 @@ struct PelmAIModelPricing {
     std::optional<double> cacheWritePer1M;
     std::optional<double> batchInputPer1M;
     std::optional<double> batchOutputPer1M;
-    bool freeTierAvailable;
+    bool freeTierAvailable = false;
 
     // Throws PelmSuiteDecodingError (or nlohmann::json::exception) for a record that breaks the
     // rules above.

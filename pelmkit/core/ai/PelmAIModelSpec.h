@@ -35,12 +35,12 @@ struct PelmAIModelSpec {
     std::optional<std::string> releaseDate;
     std::optional<std::string> knowledgeCutoff;
     std::optional<std::string> license;
-    std::int64_t contextWindow;
-    std::int64_t maxOutputTokens;
-    std::int64_t defaultMaxOutputTokens;
-    double defaultTemperature;
-    bool supportsTemperature;
-    bool usesMaxCompletionTokens;
+    std::int64_t contextWindow = 0;
+    std::int64_t maxOutputTokens = 0;
+    std::int64_t defaultMaxOutputTokens = 0;
+    double defaultTemperature = 0;
+    bool supportsTemperature = false;
+    bool usesMaxCompletionTokens = false;
     PelmAIModelModalities modalities;
     PelmAIModelCapabilities capabilities;
     std::vector<std::string> reasoningEffortLevels;
@@ -49,7 +49,7 @@ struct PelmAIModelSpec {
     std::optional<PelmAILocalModelSpecs> localSpecs;
     std::vector<std::string> recommendedFor;
     std::vector<std::string> tags;
-    std::int64_t sortOrder;
+    std::int64_t sortOrder = 0;
     PelmAILocalizedText summary;
     PelmAILocalizedList strengths;
     PelmAILocalizedList limitations;

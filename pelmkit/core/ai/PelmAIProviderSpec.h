@@ -25,14 +25,14 @@ struct PelmAIProviderSpec {
     std::string modelsPath;
     std::string authType;
     std::string authHeader;
-    bool requiresApiKey;
+    bool requiresApiKey = false;
     std::string apiKeyPrefix;
     std::string website;
     std::string apiKeyUrl;
     std::string docsUrl;
     std::string status;
     std::string accentColor;
-    std::int64_t sortOrder;
+    std::int64_t sortOrder = 0;
     PelmAILocalizedText description;
 
     // Throws PelmSuiteDecodingError (or nlohmann::json::exception) for a record that breaks the
