@@ -135,6 +135,26 @@ class LoopbackHTTPServer {
                "\r\nConnection: close\r\n\r\n" + body;
     }
 
+    // A responder that answers every request with a complete reply, with extra header lines
+    // ("Name: value\r\n" each) before the body's.
+    static Responder answering(int status, std::string body, std::string extraHeaders = "") {
+        return [status, body = std::move(body), extraHeaders = std::move(extraHeaders)](
+                   int socket, const RecordedHTTPRequest&) {
+            writeAll(socket, "HTTP/1.1 " + std::to_string(status) + " Status\r\n" + extraHeaders +
+                                 "Content-Length: " + std::to_string(body.size()) +
+                                 "\r\nConnection: close\r\n\r\n" + body);
+        };
+    }
+
+    // Holds the connection open until the client closes it (or a few seconds pass), as a peer
+    // that has gone quiet does.
+    static void waitForClientToLeave(int socket) {
+        pollfd entry{socket, POLLIN, 0};
+        char byte = 0;
+        while (::poll(&entry, 1, 5000) > 0 && ::recv(socket, &byte, 1, 0) > 0) {
+        }
+    }
+
     static void writeAll(int socket, const std::string& bytes) {
         std::size_t written = 0;
         while (written < bytes.size()) {

@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <utility>
 
 namespace pelm {
@@ -28,11 +27,7 @@ std::optional<Origin> originOf(const std::string& url) {
     if (!components || !components->authority || components->host().empty()) {
         return std::nullopt;
     }
-    Origin origin;
-    std::transform(components->scheme.begin(), components->scheme.end(),
-                   std::back_inserter(origin.scheme),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    origin.host = components->host();
+    Origin origin{.scheme = unicode::lowercased(components->scheme), .host = components->host()};
     const std::string& authority = *components->authority;
     const std::size_t hostEnd = authority.rfind(']');
     const std::size_t colon = authority.rfind(':');

@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <poll.h>
-
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,15 +24,6 @@ using testing::RecordedHTTPRequest;
 using namespace std::chrono_literals;
 
 constexpr const char* savedToken = "saved-test-token";
-
-// Holds the connection open until the client closes it (or a few seconds pass), as a peer that
-// has gone quiet does.
-void waitForClientToLeave(int socket) {
-    pollfd entry{socket, POLLIN, 0};
-    char byte = 0;
-    while (::poll(&entry, 1, 5000) > 0 && ::recv(socket, &byte, 1, 0) > 0) {
-    }
-}
 
 // A peer that answers with a chunked body, one chunk per piece, and optionally stops without
 // the last chunk (a peer that dies mid-stream) or goes quiet after the pieces.
@@ -56,7 +45,7 @@ LoopbackHTTPServer::Responder respondWith(ChunkedReply reply) {
         }
         LoopbackHTTPServer::writeAll(socket, bytes);
         if (reply.ending == ChunkedReply::Ending::goQuiet) {
-            waitForClientToLeave(socket);
+            LoopbackHTTPServer::waitForClientToLeave(socket);
         }
     };
 }
@@ -109,14 +98,6 @@ std::string answer(const std::string& content) {
     return nlohmann::json{{"choices", {{{"message", {{"content", content}}}}}}}.dump();
 }
 
-LoopbackHTTPServer::Responder replyWith(int status, std::string body, std::string headers = "") {
-    return [status, body, headers](int socket, const RecordedHTTPRequest&) {
-        LoopbackHTTPServer::writeAll(
-            socket, "HTTP/1.1 " + std::to_string(status) + " S\r\n" + headers + "Content-Length: " +
-                        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-    };
-}
-
 TEST_F(PelmAIClientTest, SendsEachProvidersHeadersAndBody) {
     struct Case {
         PelmAIProvider provider;
@@ -150,7 +131,7 @@ TEST_F(PelmAIClientTest, SendsEachProvidersHeadersAndBody) {
     };
     for (const Case& c : cases) {
         LoopbackHTTPServer server(c.stream ? respondWith({.chunks = {"data: [DONE]\n"}})
-                                           : replyWith(200, answer("ok")));
+                                           : LoopbackHTTPServer::answering(200, answer("ok")));
         const PelmAIClient chat = client(server.baseURL());
         if (c.stream) {
             streamed(chat, config(c.provider, server), c.key);
@@ -285,7 +266,7 @@ TEST_F(PelmAIClientTest, FindsTheWholeAnswerInEachReplyShape) {
         {"[1,2]", {}},
     };
     for (const Case& c : cases) {
-        LoopbackHTTPServer server(replyWith(200, c.body));
+        LoopbackHTTPServer server(LoopbackHTTPServer::answering(200, c.body));
         const PelmAIClient chat = client(server.baseURL());
         if (c.expected) {
             EXPECT_EQ(chat.complete("s", "u", config(PelmAIProvider::openAI, server), "k"),
@@ -300,7 +281,8 @@ TEST_F(PelmAIClientTest, FindsTheWholeAnswerInEachReplyShape) {
 }
 
 TEST_F(PelmAIClientTest, TurnsErrorRepliesAndTransportFailuresIntoErrors) {
-    LoopbackHTTPServer refusing(replyWith(402, R"({"error":{"code":"app_budget_exceeded",
+    LoopbackHTTPServer refusing(
+        LoopbackHTTPServer::answering(402, R"({"error":{"code":"app_budget_exceeded",
         "message":"limit","app":"Dovrel"}})"));
     const PelmAIClient chat = client(refusing.baseURL());
     try {
@@ -310,12 +292,14 @@ TEST_F(PelmAIClientTest, TurnsErrorRepliesAndTransportFailuresIntoErrors) {
         EXPECT_EQ(error, PelmAIClientError::appBudgetExceeded("Dovrel", "limit"));
     }
 
-    LoopbackHTTPServer quiet(
-        [](int socket, const RecordedHTTPRequest&) { waitForClientToLeave(socket); });
+    LoopbackHTTPServer quiet([](int socket, const RecordedHTTPRequest&) {
+        LoopbackHTTPServer::waitForClientToLeave(socket);
+    });
     EXPECT_THROW(chat.complete("s", "u", config(PelmAIProvider::openAI, quiet), "k"),
                  PelmHTTPTransferError);
 
-    LoopbackHTTPServer huge(replyWith(200, answer(std::string(100 * 1024, 'x'))));
+    LoopbackHTTPServer huge(
+        LoopbackHTTPServer::answering(200, answer(std::string(100 * 1024, 'x'))));
     EXPECT_THROW(chat.complete("s", "u", config(PelmAIProvider::openAI, huge), "k"),
                  PelmHTTPTransferError);
     EXPECT_TRUE(reported_.empty());
@@ -323,7 +307,8 @@ TEST_F(PelmAIClientTest, TurnsErrorRepliesAndTransportFailuresIntoErrors) {
 
 // A balance in the headers is passed on even when the answer then turns out to be missing.
 TEST_F(PelmAIClientTest, PassesTheWholeReplysBalanceOnBeforeLookingForTheAnswer) {
-    LoopbackHTTPServer server(replyWith(200, "not json", "X-Quastle-Credits-Available: 12\r\n"));
+    LoopbackHTTPServer server(
+        LoopbackHTTPServer::answering(200, "not json", "X-Quastle-Credits-Available: 12\r\n"));
     const PelmAIClient chat = client(server.baseURL());
     EXPECT_THROW(chat.complete("s", "u", config(PelmAIProvider::fennimorCredits, server), "k"),
                  PelmAIClientError);
@@ -335,7 +320,7 @@ TEST_F(PelmAIClientTest, PassesTheWholeReplysBalanceOnBeforeLookingForTheAnswer)
 TEST_F(PelmAIClientTest, ChangesTheAccountOnlyForItsOwnTokensReplies) {
     const std::string billed = R"({"choices":[{"message":{"content":"ok"}}],
         "fennimor_billing":{"available_usd":4.5,"credits_available":45}})";
-    LoopbackHTTPServer server(replyWith(200, billed), 20s, 2);
+    LoopbackHTTPServer server(LoopbackHTTPServer::answering(200, billed), 20s, 2);
     const PelmAIClient chat = client(server.baseURL(), /*withCallback=*/false);
     EXPECT_EQ(chat.complete("s", "u", config(PelmAIProvider::fennimorCredits, server), "other-key"),
               "ok");
@@ -349,7 +334,7 @@ TEST_F(PelmAIClientTest, ChangesTheAccountOnlyForItsOwnTokensReplies) {
 TEST_F(PelmAIClientTest, UsesTheCreditsAccountsTokenAndHandsItTheBalance) {
     const std::string billed = R"({"choices":[{"message":{"content":"ok"}}],
         "fennimor_billing":{"available_micros":2500000}})";
-    LoopbackHTTPServer gateway(replyWith(200, billed));
+    LoopbackHTTPServer gateway(LoopbackHTTPServer::answering(200, billed));
     test_support::TemporaryDirectory folder;
     const PelmCreditsAccountManager manager(folder.path() / "account", std::nullopt,
                                             gateway.baseURL(), nullptr);

@@ -129,5 +129,23 @@ TEST(PelmCurlHTTPSession, StreamPassesTheReceiversExceptionOn) {
         std::logic_error);
 }
 
+// A session that cannot stream hands the whole reply over in one piece.
+TEST(PelmHTTPSession, StreamsAWholeReplyWhereTheSessionCannotStream) {
+    struct Whole : PelmHTTPSession {
+        PelmHTTPResponse send(const PelmHTTPRequest&) override {
+            return {status, "whole body", {{"ETag", "x"}}};
+        }
+        std::optional<int> status = 200;
+    } session;
+    CollectingReceiver receiver;
+    session.stream(PelmHTTPRequest{}, receiver);
+    EXPECT_EQ(receiver.status, 200);
+    EXPECT_EQ(headerValue(receiver.headers, "etag"), "x");
+    EXPECT_EQ(receiver.pieces, std::vector<std::string>{"whole body"});
+
+    session.status = std::nullopt;
+    EXPECT_THROW(session.stream(PelmHTTPRequest{}, receiver), PelmHTTPTransferError);
+}
+
 }  // namespace
 }  // namespace pelm
