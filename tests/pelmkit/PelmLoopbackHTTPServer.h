@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,27 @@ struct RecordedHTTPRequest {
     }
 };
 
+// A TCP socket bound to 127.0.0.1 on an ephemeral port, listening with `backlog` when one is
+// given; the socket and its port. Throws std::system_error.
+inline std::pair<int, std::uint16_t> bindLoopbackSocket(std::optional<int> backlog) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        throw std::system_error(errno, std::generic_category(), "socket");
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        (backlog && ::listen(socket, *backlog) != 0) ||
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        const int error = errno;
+        ::close(socket);
+        throw std::system_error(error, std::generic_category(), "bind");
+    }
+    return {socket, ntohs(address.sin_port)};
+}
+
 // A one-connection HTTP server on 127.0.0.1 and an ephemeral port, on a thread of its own. It
 // reads one request (headers and a Content-Length body), records it and lets the responder write
 // whatever it likes to the socket. Every wait is bounded, so a client that never comes or never
@@ -47,27 +70,16 @@ class LoopbackHTTPServer {
   public:
     using Responder = std::function<void(int socket, const RecordedHTTPRequest& request)>;
 
+    // Serves `connections` connections one after the other, each with the same responder.
     explicit LoopbackHTTPServer(Responder responder,
-                                std::chrono::milliseconds patience = std::chrono::seconds(20))
-        : responder_(std::move(responder)), patience_(patience) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (listener_ < 0) {
-            throw std::system_error(errno, std::generic_category(), "socket");
-        }
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 4) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            const int error = errno;
-            ::close(listener_);
-            throw std::system_error(error, std::generic_category(), "bind");
-        }
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serveOneConnection(); });
+                                std::chrono::milliseconds patience = std::chrono::seconds(20),
+                                std::size_t connections = 1)
+        : responder_(std::move(responder)), patience_(patience), connections_(connections) {
+        std::tie(listener_, port_) = bindLoopbackSocket(/*backlog=*/4);
+        thread_ = std::thread([this] {
+            for (std::size_t served = 0; served < connections_ && serveOneConnection(); ++served) {
+            }
+        });
     }
 
     ~LoopbackHTTPServer() {
@@ -90,12 +102,57 @@ class LoopbackHTTPServer {
         return request_;
     }
 
+    // Waits for every connection to be served; the complete requests in the order they came.
+    const std::vector<RecordedHTTPRequest>& requests() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return requests_;
+    }
+
+    // The head of a reply whose body follows in chunks (see chunk()), with extra header lines
+    // ("Name: value\r\n" each).
+    static std::string chunkedHead(int status, const std::string& extraHeaders = "") {
+        return "HTTP/1.1 " + std::to_string(status) +
+               " Status\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n" + extraHeaders +
+               "\r\n";
+    }
+
+    // One chunk of a chunked body; the client hands each chunk on as a piece of its own.
+    static std::string chunk(const std::string& bytes) {
+        char size[20];
+        std::snprintf(size, sizeof size, "%zx", bytes.size());
+        return std::string(size) + "\r\n" + bytes + "\r\n";
+    }
+
+    static std::string lastChunk() { return "0\r\n\r\n"; }
+
     // A complete reply with a body and "Connection: close".
     static std::string reply(int status, const std::string& body,
                              const std::string& contentType = "application/json") {
         return "HTTP/1.1 " + std::to_string(status) + " Status\r\nContent-Type: " + contentType +
                "\r\nContent-Length: " + std::to_string(body.size()) +
                "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    // A responder that answers every request with a complete reply, with extra header lines
+    // ("Name: value\r\n" each) before the body's.
+    static Responder answering(int status, std::string body, std::string extraHeaders = "") {
+        return [status, body = std::move(body), extraHeaders = std::move(extraHeaders)](
+                   int socket, const RecordedHTTPRequest&) {
+            writeAll(socket, "HTTP/1.1 " + std::to_string(status) + " Status\r\n" + extraHeaders +
+                                 "Content-Length: " + std::to_string(body.size()) +
+                                 "\r\nConnection: close\r\n\r\n" + body);
+        };
+    }
+
+    // Holds the connection open until the client closes it (or a few seconds pass), as a peer
+    // that has gone quiet does.
+    static void waitForClientToLeave(int socket) {
+        pollfd entry{socket, POLLIN, 0};
+        char byte = 0;
+        while (::poll(&entry, 1, 5000) > 0 && ::recv(socket, &byte, 1, 0) > 0) {
+        }
     }
 
     static void writeAll(int socket, const std::string& bytes) {
@@ -110,10 +167,10 @@ class LoopbackHTTPServer {
         }
     }
 
-  private:
     using SteadyClock = std::chrono::steady_clock;
 
-    bool waitReadable(int socket, SteadyClock::time_point deadline) const {
+    // Whether `socket` has something to read before `deadline`.
+    static bool waitReadable(int socket, SteadyClock::time_point deadline) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0) {
@@ -123,25 +180,10 @@ class LoopbackHTTPServer {
         return ::poll(&entry, 1, static_cast<int>(left.count())) > 0;
     }
 
-    void serveOneConnection() {
-        const SteadyClock::time_point deadline = SteadyClock::now() + patience_;
-        if (!waitReadable(listener_, deadline)) {
-            return;
-        }
-        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0) {
-            return;
-        }
-        if (std::optional<RecordedHTTPRequest> request = readRequest(connection, deadline)) {
-            request_ = std::move(request);
-            responder_(connection, *request_);
-        }
-        ::shutdown(connection, SHUT_WR);
-        ::close(connection);
-    }
-
-    std::optional<RecordedHTTPRequest> readRequest(int connection,
-                                                   SteadyClock::time_point deadline) const {
+    // Reads one request (headers and a Content-Length body) from a connection; absent when it
+    // does not arrive complete before `deadline`.
+    static std::optional<RecordedHTTPRequest> readRequest(int connection,
+                                                          SteadyClock::time_point deadline) {
         std::string received;
         std::size_t headerEnd = std::string::npos;
         std::optional<std::size_t> bodyLength;
@@ -167,6 +209,29 @@ class LoopbackHTTPServer {
             }
             received.append(buffer, static_cast<std::size_t>(count));
         }
+    }
+
+  private:
+    // False when no client came in time.
+    bool serveOneConnection() {
+        const SteadyClock::time_point deadline = SteadyClock::now() + patience_;
+        if (!waitReadable(listener_, deadline)) {
+            return false;
+        }
+        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            return false;
+        }
+        if (std::optional<RecordedHTTPRequest> request = readRequest(connection, deadline)) {
+            if (!request_) {
+                request_ = request;
+            }
+            requests_.push_back(*request);
+            responder_(connection, *request);
+        }
+        ::shutdown(connection, SHUT_WR);
+        ::close(connection);
+        return true;
     }
 
     static std::string lowered(std::string text) {
@@ -218,10 +283,12 @@ class LoopbackHTTPServer {
 
     Responder responder_;
     std::chrono::milliseconds patience_;
+    std::size_t connections_ = 1;
     int listener_ = -1;
     std::uint16_t port_ = 0;
     std::thread thread_;
     std::optional<RecordedHTTPRequest> request_;
+    std::vector<RecordedHTTPRequest> requests_;
 };
 
 // A loopback address on which nothing listens. The port stays bound (without listening) while
@@ -229,17 +296,7 @@ class LoopbackHTTPServer {
 class UnreachableLoopbackAddress {
   public:
     UnreachableLoopbackAddress() {
-        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (socket_ < 0 ||
-            ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::system_error(errno, std::generic_category(), "bind");
-        }
-        port_ = ntohs(address.sin_port);
+        std::tie(socket_, port_) = bindLoopbackSocket(/*backlog=*/std::nullopt);
     }
     ~UnreachableLoopbackAddress() { ::close(socket_); }
     UnreachableLoopbackAddress(const UnreachableLoopbackAddress&) = delete;

@@ -1,0 +1,292 @@
+#include "pelmkit/core/agent/KindrelBridge.h"
+
+#include "pelmkit/core/agent/KindrelBridgeError.h"
+#include "pelmkit/core/files/PelmFileDescriptor.h"
+#include "pelmkit/core/files/PelmHomeFolder.h"
+#include "pelmkit/core/net/PelmCurlHTTPSession.h"
+#include "pelmkit/core/net/PelmURLComponents.h"
+#include "pelmkit/core/text/PelmUnicode.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace pelm {
+
+namespace {
+
+constexpr std::size_t kShortestToken = 16;
+constexpr std::size_t kLargestTokenFile = 4096;
+constexpr std::array<std::string_view, 4> kBridgeEndpoints = {
+    "/api/health", "/api/agent/open", "/api/agent/snapshot", "/api/agent/release"};
+
+std::chrono::milliseconds timeout(double seconds) {
+    return std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(seconds * 1000)));
+}
+
+bool isPrivateToUs(const struct stat& status, mode_t type, mode_t permissions) {
+    return (status.st_mode & S_IFMT) == type && status.st_uid == ::geteuid() &&
+           (status.st_mode & 07777) == permissions;
+}
+
+std::optional<std::string> privateFileContents(const std::filesystem::path& folder,
+                                               const std::filesystem::path& file) {
+    struct stat folderStatus {};
+    if (::lstat(folder.c_str(), &folderStatus) != 0 ||
+        !isPrivateToUs(folderStatus, S_IFDIR, 0700)) {
+        return std::nullopt;
+    }
+    // O_NONBLOCK: a FIFO put in the token's place must not hang the caller.
+    const PelmFileDescriptor descriptor(
+        ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat fileStatus {};
+    if (!descriptor.isOpen() || ::fstat(descriptor.get(), &fileStatus) != 0 ||
+        !isPrivateToUs(fileStatus, S_IFREG, 0600) ||
+        static_cast<std::size_t>(fileStatus.st_size) > kLargestTokenFile) {
+        return std::nullopt;
+    }
+    std::string contents(kLargestTokenFile, '\0');
+    std::size_t filled = 0;
+    while (filled < contents.size()) {
+        const ssize_t count =
+            ::read(descriptor.get(), contents.data() + filled, contents.size() - filled);
+        if (count < 0) {
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(count);
+    }
+    contents.resize(filled);
+    return contents;
+}
+
+// An RFC 7230 token: a method holding a blank or a line break would write headers of its own.
+bool isMethodToken(std::string_view method) {
+    static constexpr std::string_view kSymbols = "!#$%&'*+-.^_`|~";
+    return !method.empty() && std::all_of(method.begin(), method.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               kSymbols.find(c) != std::string_view::npos;
+    });
+}
+
+bool isBridgeEndpoint(std::string_view path) {
+    const std::string_view withoutQuery = path.substr(0, path.find('?'));
+    return std::find(kBridgeEndpoints.begin(), kBridgeEndpoints.end(), withoutQuery) !=
+           kBridgeEndpoints.end();
+}
+
+std::optional<std::string> nonEmptyString(const nlohmann::json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string() ||
+        found->get_ref<const std::string&>().empty()) {
+        return std::nullopt;
+    }
+    return found->get<std::string>();
+}
+
+// The scheme alone decides; the rest of the address goes to Kindrel as the caller wrote it.
+bool isWebAddress(const std::string& url) {
+    const std::size_t separator = url.find("://");
+    if (separator == std::string::npos || separator + 3 == url.size()) {
+        return false;
+    }
+    const std::string scheme = unicode::lowercased(std::string_view(url).substr(0, separator));
+    return scheme == "http" || scheme == "https";
+}
+
+}  // namespace
+
+KindrelBridge::KindrelBridge(std::int64_t port, std::optional<std::filesystem::path> baseDirectory,
+                             std::shared_ptr<PelmHTTPSession> session)
+    : port_(port),
+      baseDirectory_(baseDirectory
+                         ? std::move(*baseDirectory)
+                         : currentUserHomeFolder().value_or(std::filesystem::path()) / ".kindrel"),
+      session_(std::move(session)) {}
+
+KindrelBridge::~KindrelBridge() {
+    waitForScheduledReleases();
+}
+
+KindrelBridge& KindrelBridge::shared() {
+    // Never destroyed: a release still under way at exit must not hold the process up.
+    static KindrelBridge* const bridge =
+        new KindrelBridge(defaultPort, std::nullopt, std::make_shared<PelmCurlHTTPSession>());
+    return *bridge;
+}
+
+std::optional<std::string> KindrelBridge::readToken() const {
+    const std::optional<std::string> contents = privateFileContents(baseDirectory_, tokenFileURL());
+    if (!contents || !unicode::isValidUTF8(*contents)) {
+        return std::nullopt;
+    }
+    std::string token = unicode::trimmed(*contents);
+    if (unicode::graphemeCount(token) < kShortestToken) {
+        return std::nullopt;
+    }
+    return token;
+}
+
+std::string KindrelBridge::address(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+KindrelHealth KindrelBridge::checkHealth() const {
+    try {
+        const PelmHTTPResponse response =
+            session_->send({"GET", address("/api/health"), {}, "", timeout(1.5)});
+        if (response.statusCode != 200) {
+            return {};
+        }
+        const nlohmann::json reply = nlohmann::json::parse(response.body, nullptr, false);
+        if (!reply.is_object() || reply.value("ok", nlohmann::json()) != true) {
+            return {};
+        }
+        const auto version = reply.find("version");
+        return {true, version != reply.end() && version->is_string()
+                          ? std::optional<std::string>(version->get<std::string>())
+                          : std::nullopt};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+nlohmann::json KindrelBridge::call(std::string path, const std::string& method,
+                                   const std::optional<nlohmann::json>& body,
+                                   double timeoutSeconds) const {
+    const std::optional<std::string> token = readToken();
+    if (!token) {
+        throw KindrelBridgeError(401, "Kindrel API token not found (~/.kindrel/token).");
+    }
+    if (path.empty() || path.front() != '/') {
+        path.insert(path.begin(), '/');
+    }
+    // Hosts may pass paths and methods a model chose; the token must reach nothing but the
+    // bridge's own endpoints, and only through a well-formed request line.
+    if (!PelmURLComponents::parse(address(path)) || !isBridgeEndpoint(path)) {
+        throw KindrelBridgeError(400, "Invalid Kindrel endpoint path.");
+    }
+    if (!isMethodToken(method)) {
+        throw KindrelBridgeError(400, "Invalid Kindrel request method.");
+    }
+    PelmHTTPRequest request{
+        method,
+        address(path),
+        {{"Authorization", "Bearer " + *token}, {"Content-Type", "application/json"}},
+        "",
+        timeout(timeoutSeconds)};
+    if (body && method != "GET") {
+        request.body = body->dump();
+    }
+    const PelmHTTPResponse response = session_->send(request);
+    if (!response.statusCode) {
+        throw KindrelBridgeError(502, "No HTTP response from Kindrel.");
+    }
+    nlohmann::json reply = nlohmann::json::parse(response.body, nullptr, false);
+    if (!reply.is_object()) {
+        reply = nlohmann::json::object();
+    }
+    const int status = *response.statusCode;
+    if (status >= 200 && status <= 299) {
+        return reply;
+    }
+    const auto error = reply.find("error");
+    throw KindrelBridgeError(status, error != reply.end() && error->is_string()
+                                         ? error->get<std::string>()
+                                         : "HTTP " + std::to_string(status));
+}
+
+std::string KindrelBridge::ephemeralWebLookup(const std::string& url, const std::string& agentId) {
+    // A model-chosen file:, javascript: or internal address must not reach the browser.
+    if (!isWebAddress(url)) {
+        throw KindrelBridgeError(400, "Only http and https addresses can be looked up.");
+    }
+    const nlohmann::json opened = call("/api/agent/open", "POST",
+                                       nlohmann::json{{"agentId", agentId},
+                                                      {"url", url},
+                                                      {"ephemeral", true},
+                                                      {"snapshot", true},
+                                                      {"tokenMode", "max"},
+                                                      {"focus", false},
+                                                      {"aiClient", "jastrel"}},
+                                       30);
+    struct ReleaseOnExit {
+        KindrelBridge& bridge;
+        const std::string& agentId;
+        ~ReleaseOnExit() { bridge.scheduleRelease(agentId); }
+    } releaseOnExit{*this, agentId};
+
+    const auto snapshot = opened.find("snapshot");
+    if (snapshot != opened.end() && snapshot->is_object()) {
+        if (auto compactText = nonEmptyString(*snapshot, "compactText")) {
+            return *compactText;
+        }
+    }
+    const nlohmann::json reply =
+        call("/api/agent/snapshot", "POST",
+             nlohmann::json{{"agentId", agentId}, {"format", "compact"}}, 30);
+    if (auto compactText = nonEmptyString(reply, "compactText")) {
+        return *compactText;
+    }
+    if (auto text = nonEmptyString(reply, "text")) {
+        return *text;
+    }
+    return "Loaded " + url + " via Kindrel.";
+}
+
+void KindrelBridge::scheduleRelease(const std::string& agentId) {
+    const std::lock_guard lock(releasesMutex_);
+    std::erase_if(releases_, [](const std::future<void>& release) {
+        return release.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    releases_.push_back(std::async(std::launch::async, [this, agentId] {
+        try {
+            call("/api/agent/release", "POST",
+                 nlohmann::json{{"agentId", agentId}, {"deleteProfile", true}}, 30);
+        } catch (const std::exception&) {
+            // Nobody waits for the release: the lookup's result is already with its caller.
+        }
+    }));
+}
+
+void KindrelBridge::waitForScheduledReleases() {
+    std::vector<std::future<void>> pending;
+    {
+        const std::lock_guard lock(releasesMutex_);
+        pending.swap(releases_);
+    }
+    for (std::future<void>& release : pending) {
+        release.wait();
+    }
+}
+
+bool KindrelBridge::openExternalLink(const std::string& url, const std::string& agentId,
+                                     bool bringToFront) {
+    if (!checkHealth().running) {
+        return false;
+    }
+    try {
+        call("/api/agent/open", "POST",
+             nlohmann::json{{"agentId", agentId},
+                            {"url", url},
+                            {"focus", bringToFront},
+                            {"aiClient", "jastrel"}},
+             8);
+    } catch (const std::exception&) {
+        return false;
+    }
+    try {
+        call("/api/agent/release", "POST", nlohmann::json{{"agentId", agentId}}, 4);
+    } catch (const std::exception&) {
+        // The link is open, which is all the caller asked for.
+    }
+    return true;
+}
+
+}  // namespace pelm

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "pelmkit/core/net/PelmHTTPSession.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelm {
+
+// Whether Kindrel answers its health request, and the version it reports.
+struct KindrelHealth {
+    bool running = false;
+    std::optional<std::string> version;
+
+    friend bool operator==(const KindrelHealth&, const KindrelHealth&) = default;
+};
+
+// The client of the loopback API of Kindrel, the suite's agent browser: tells whether it runs,
+// calls its agent endpoints with the user's token, looks a web page up through a throw-away
+// agent and opens a link in it. Failures of its own are KindrelBridgeError; transport failures
+// are the session's PelmHTTPTransferError. Safe to use from several threads.
+class KindrelBridge {
+  public:
+    static constexpr std::int64_t defaultPort = 47891;
+
+    // `baseDirectory` holds the token file; absent means ~/.kindrel.
+    KindrelBridge(std::int64_t port, std::optional<std::filesystem::path> baseDirectory,
+                  std::shared_ptr<PelmHTTPSession> session);
+    // Waits for the releases still under way, which use this bridge.
+    ~KindrelBridge();
+    KindrelBridge(const KindrelBridge&) = delete;
+    KindrelBridge& operator=(const KindrelBridge&) = delete;
+
+    // The process-wide bridge on port 47891 over the real transport.
+    static KindrelBridge& shared();
+
+    std::int64_t port() const { return port_; }
+    const std::filesystem::path& baseDirectoryURL() const { return baseDirectory_; }
+    std::filesystem::path tokenFileURL() const { return baseDirectory_ / "token"; }
+
+    // The trimmed token when it has 16 characters or more. The file must be a regular file of
+    // ours with mode 0600 in a folder of ours with mode 0700, and a link is not followed: the
+    // token opens the user's browser profiles to whoever holds it.
+    std::optional<std::string> readToken() const;
+    // GET /api/health without the token; never fails.
+    KindrelHealth checkHealth() const;
+    // One authorised request to one of the bridge's own endpoints; the reply's JSON object
+    // (empty when a 2xx reply holds none).
+    nlohmann::json call(std::string path, const std::string& method,
+                        const std::optional<nlohmann::json>& body, double timeoutSeconds) const;
+    // The compact text of an http or https page, opened by a throw-away agent whose release
+    // (with its profile) is sent after the result, without waiting for it.
+    std::string ephemeralWebLookup(const std::string& url, const std::string& agentId);
+    // Opens a link in Kindrel when it runs; true when it accepted the link. Never fails.
+    bool openExternalLink(const std::string& url, const std::string& agentId, bool bringToFront);
+
+    // Waits until every release scheduled by ephemeralWebLookup has been answered or has failed.
+    void waitForScheduledReleases();
+
+  private:
+    std::string address(const std::string& path) const;
+    void scheduleRelease(const std::string& agentId);
+
+    std::int64_t port_;
+    std::filesystem::path baseDirectory_;
+    std::shared_ptr<PelmHTTPSession> session_;
+    std::mutex releasesMutex_;
+    std::vector<std::future<void>> releases_;
+};
+
+}  // namespace pelm

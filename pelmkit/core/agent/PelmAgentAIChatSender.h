@@ -1,0 +1,32 @@
+#pragma once
+
+#include "pelmkit/core/agent/PelmAgentChatSender.h"
+#include "pelmkit/core/ai/PelmAIClient.h"
+#include "pelmkit/core/ai/PelmAIConfig.h"
+
+#include <optional>
+#include <string>
+
+namespace pelm {
+
+// Sends an agent run's turns through the kit's AI client to the provider a configuration names:
+// the OpenAI chat-completions dialect for OpenAI-compatible services and the gateway, Ollama's
+// chat API for the local server (which is asked once more without tools when it refuses them).
+// Reads the three reply shapes: a chat completion, an Ollama chat reply and a generate reply.
+class PelmAgentAIChatSender : public PelmAgentChatSender {
+  public:
+    PelmAgentAIChatSender(const PelmAIClient& client, PelmAIConfig config,
+                          std::optional<std::string> apiKey);
+
+    // Throws PelmAIClientError (invalid endpoint, missing key, an error reply, no readable
+    // reply), PelmHTTPTransferError for a failed transfer.
+    PelmAgentTurnReply sendTurn(const nlohmann::json& messages,
+                                const nlohmann::json& tools) override;
+
+  private:
+    const PelmAIClient& client_;
+    PelmAIConfig config_;
+    std::optional<std::string> apiKey_;
+};
+
+}  // namespace pelm

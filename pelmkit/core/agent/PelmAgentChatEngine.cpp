@@ -1,0 +1,287 @@
+#include "pelmkit/core/agent/PelmAgentChatEngine.h"
+
+#include "pelmkit/core/agent/PelmAgentAIChatSender.h"
+#include "pelmkit/core/agent/PelmAgentToolSchema.h"
+#include "pelmkit/core/ai/PelmAIClientError.h"
+#include "pelmkit/core/localization/PelmLocalization.h"
+#include "pelmkit/core/text/PelmUUID.h"
+#include "pelmkit/core/text/PelmUnicode.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+namespace pelm {
+
+namespace {
+
+constexpr std::size_t kHistoryWindow = 10;
+constexpr std::size_t kHistoryMessageCharacters = 2400;
+constexpr std::size_t kToolOutputCharacters = 6000;
+constexpr std::size_t kSummaryArguments = 2;
+constexpr std::size_t kSummaryValueCharacters = 36;
+constexpr int kMostSteps = 14;
+
+// The first `count` user-perceived characters of `text`, and whether anything was cut.
+std::pair<std::string, bool> graphemePrefix(std::string_view text, std::size_t count) {
+    const std::vector<std::size_t> ends = unicode::graphemeEnds(text);
+    if (ends.size() <= count) {
+        return {std::string(text), false};
+    }
+    return {std::string(text.substr(0, ends[count - 1])), true};
+}
+
+std::string limitedToolOutput(const std::string& output) {
+    auto [prefix, cut] = graphemePrefix(output, kToolOutputCharacters);
+    return cut ? prefix + "\n…[truncated]" : prefix;
+}
+
+nlohmann::json message(std::string_view role, std::string content) {
+    return {{"role", role}, {"content", std::move(content)}};
+}
+
+nlohmann::json startingMessages(const std::string& systemPrompt,
+                                const std::vector<PelmAgentChatMessage>& history,
+                                const std::string& userMessage) {
+    nlohmann::json messages = nlohmann::json::array();
+    messages.push_back(message("system", systemPrompt));
+    // The window is taken before skipping: a skipped message is not replaced by an older one.
+    const std::size_t first = history.size() > kHistoryWindow ? history.size() - kHistoryWindow : 0;
+    for (std::size_t index = first; index < history.size(); ++index) {
+        const PelmAgentChatMessage& earlier = history[index];
+        if (earlier.isError || unicode::trimmed(earlier.text).empty()) {
+            continue;
+        }
+        messages.push_back(message(PelmAgentChatMessage::rawValue(earlier.role),
+                                   graphemePrefix(earlier.text, kHistoryMessageCharacters).first));
+    }
+    messages.push_back(message("user", userMessage));
+    return messages;
+}
+
+void throwIfStopped(const std::stop_token& stopToken) {
+    if (stopToken.stop_requested()) {
+        throw PelmAgentCancelledError();
+    }
+}
+
+// Argument names whose values a step record never shows: a host displays and may store the
+// records, and a tool may well take a key, a cookie or a card number.
+bool suggestsSecret(const std::string& name) {
+    static constexpr std::array<std::string_view, 14> kSecretWords = {
+        "password", "secret", "token", "key", "auth", "credential", "cookie",
+        "session",  "pin",    "otp",   "cvv", "card", "passwd",     "pwd"};
+    const std::string lowered = unicode::lowercased(name);
+    return std::any_of(kSecretWords.begin(), kSecretWords.end(), [&](std::string_view word) {
+        return lowered.find(word) != std::string::npos;
+    });
+}
+
+std::string shownValue(const std::string& key, const AnySendableValue& value) {
+    if (suggestsSecret(key)) {
+        return "••••";
+    }
+    const std::optional<std::string> text = value.stringValue();
+    if (!text) {
+        return "…";
+    }
+    auto [prefix, cut] = graphemePrefix(*text, kSummaryValueCharacters);
+    return cut ? prefix + "…" : prefix;
+}
+
+// Why a call may not run, as the failed result the model receives; absent when it may.
+std::optional<PelmAgentToolResult> refusal(const PelmAgentToolCall& call,
+                                           const std::vector<PelmAgentToolDefinition>& tools) {
+    const auto tool = std::find_if(tools.begin(), tools.end(), [&](const auto& definition) {
+        return definition.name == call.name;
+    });
+    if (tool == tools.end()) {
+        return PelmAgentToolResult{false, "Unknown tool \"" + call.name + "\": it was not run.",
+                                   false};
+    }
+    if (auto problem = PelmAgentToolSchema::argumentProblem(call.arguments, tool->parametersJSON)) {
+        return PelmAgentToolResult{
+            false, "Invalid arguments for \"" + call.name + "\": " + *problem, false};
+    }
+    return std::nullopt;
+}
+
+class AgentRun {
+  public:
+    AgentRun(const std::vector<PelmAgentToolDefinition>& tools,
+             const PelmAgentChatEngine::StepCallback& onToolStep,
+             const PelmAgentChatEngine::ToolExecutor& executeTool, const std::stop_token& stopToken)
+        : tools_(tools),
+          onToolStep_(onToolStep),
+          executeTool_(executeTool),
+          stopToken_(stopToken) {}
+
+    // Runs the calls of one turn in order and appends their answers to `messages`. Returns the
+    // output of a result that needs the user; the calls after it do not run.
+    std::optional<std::string> executeCalls(const std::vector<PelmAgentToolCall>& calls,
+                                            bool nativeForm, nlohmann::json& messages) const {
+        for (std::size_t index = 0; index < calls.size(); ++index) {
+            throwIfStopped(stopToken_);
+            const PelmAgentToolCall& call = calls[index];
+            const std::optional<PelmAgentToolResult> refused = refusal(call, tools_);
+            const PelmAgentToolResult outcome = refused ? *refused : executeTool_(call);
+            onToolStep_(stepRecord(call, PelmAgentChatEngine::summarizeCall(call), outcome.ok));
+            messages.push_back(answerMessage(call, limitedToolOutput(outcome.output), nativeForm));
+            if (outcome.requiresHumanAction) {
+                reportNotRun(calls, index + 1);
+                return outcome.output;
+            }
+        }
+        return std::nullopt;
+    }
+
+  private:
+    static PelmAgentStepRecord stepRecord(const PelmAgentToolCall& call, std::string summary,
+                                          bool ok) {
+        return {makeUUIDString(), call.name, std::move(summary), ok,
+                std::chrono::system_clock::now()};
+    }
+
+    static nlohmann::json answerMessage(const PelmAgentToolCall& call, std::string output,
+                                        bool nativeForm) {
+        if (nativeForm) {
+            return {{"role", "tool"},
+                    {"tool_call_id", call.id},
+                    {"name", call.name},
+                    {"content", std::move(output)}};
+        }
+        return message("user", "[Tool result for " + call.name + "]:\n" + output);
+    }
+
+    // Once a tool asks for the user, acting further (a click on "Send" after a fill the user was
+    // to confirm) would go past them; the host still learns which calls were held back.
+    void reportNotRun(const std::vector<PelmAgentToolCall>& calls, std::size_t from) const {
+        for (std::size_t index = from; index < calls.size(); ++index) {
+            onToolStep_(stepRecord(calls[index],
+                                   PelmAgentChatEngine::summarizeCall(calls[index]) + " " +
+                                       pelmText("(not run)", "(çalıştırılmadı)"),
+                                   false));
+        }
+    }
+
+    const std::vector<PelmAgentToolDefinition>& tools_;
+    const PelmAgentChatEngine::StepCallback& onToolStep_;
+    const PelmAgentChatEngine::ToolExecutor& executeTool_;
+    const std::stop_token& stopToken_;
+};
+
+}  // namespace
+
+PelmAgentChatEngine::PelmAgentChatEngine(std::shared_ptr<PelmHTTPSession> session,
+                                         std::shared_ptr<PelmAIGatewayAccount> accountManager)
+    : client_(std::move(session), std::move(accountManager), nullptr) {}
+
+std::string PelmAgentChatEngine::runAgentLoop(
+    const std::string& systemPrompt, const std::vector<PelmAgentChatMessage>& history,
+    const std::string& userMessage, const std::vector<PelmAgentToolDefinition>& tools,
+    const PelmAIConfig& config, const std::optional<std::string>& apiKey, int maxSteps,
+    const StepCallback& onToolStep, const ToolExecutor& executeTool,
+    std::stop_token stopToken) const {
+    PelmAgentAIChatSender sender(client_, config, apiKey);
+    return runAgentLoop(systemPrompt, history, userMessage, tools, sender, maxSteps, onToolStep,
+                        executeTool, std::move(stopToken));
+}
+
+std::string PelmAgentChatEngine::runAgentLoop(
+    const std::string& systemPrompt, const std::vector<PelmAgentChatMessage>& history,
+    const std::string& userMessage, const std::vector<PelmAgentToolDefinition>& tools,
+    PelmAgentChatSender& sender, int maxSteps, const StepCallback& onToolStep,
+    const ToolExecutor& executeTool, std::stop_token stopToken) {
+    nlohmann::json messages = startingMessages(systemPrompt, history, userMessage);
+    nlohmann::json wireTools = nlohmann::json::array();
+    for (const PelmAgentToolDefinition& tool : tools) {
+        wireTools.push_back(tool.toOpenAIDictionary());
+    }
+    const int stepLimit = std::clamp(maxSteps, 1, kMostSteps);
+    const AgentRun run(tools, onToolStep, executeTool, stopToken);
+    for (int finishedTurns = 0;;) {
+        throwIfStopped(stopToken);
+        const PelmAgentTurnReply reply = sender.sendTurn(messages, wireTools);
+        PelmAgentNativeToolCalls native = parseNativeToolCalls(reply.message);
+        const bool nativeForm = !native.calls.empty();
+        std::vector<PelmAgentToolCall> calls = std::move(native.calls);
+        // With no tool declared, a JSON object in the answer is an answer, not a call.
+        if (calls.empty() && !tools.empty()) {
+            if (std::optional<PelmAgentToolCall> written =
+                    parseFallbackJSONToolCall(reply.answer)) {
+                calls.push_back(std::move(*written));
+            }
+        }
+        if (calls.empty()) {
+            const std::string answer = unicode::trimmed(reply.answer);
+            return answer.empty() ? pelmText("Done.", "Tamamlandı.") : answer;
+        }
+        if (nativeForm) {
+            nlohmann::json assistant = {{"role", "assistant"}, {"tool_calls", native.echo}};
+            if (!reply.answer.empty()) {
+                assistant["content"] = reply.answer;
+            }
+            messages.push_back(std::move(assistant));
+        } else {
+            messages.push_back(message("assistant", reply.answer));
+        }
+        if (std::optional<std::string> needsUser = run.executeCalls(calls, nativeForm, messages)) {
+            return *needsUser;
+        }
+        if (++finishedTurns == stepLimit) {
+            return pelmText(
+                "Reached maximum tool steps for this turn. Ask a follow-up to continue.",
+                "Bu tur için maksimum araç adımına ulaşıldı. Devam etmek için yeni bir talimat "
+                "verebilirsiniz.");
+        }
+    }
+}
+
+std::string PelmAgentChatEngine::summarizeCall(const PelmAgentToolCall& call) {
+    if (call.arguments.empty()) {
+        return call.name;
+    }
+    // The arguments are held sorted by key in code-point order.
+    std::string pairs;
+    std::size_t shown = 0;
+    for (const auto& [key, value] : call.arguments) {
+        if (shown++ == kSummaryArguments) {
+            break;
+        }
+        pairs += (pairs.empty() ? "" : ", ") + key + "=" + shownValue(key, value);
+    }
+    return call.name + "(" + pairs + ")";
+}
+
+std::string PelmAgentChatEngine::friendlyErrorMessage(const std::exception& error,
+                                                      PelmLanguage language) {
+    if (const auto* clientError = dynamic_cast<const PelmAIClientError*>(&error)) {
+        return clientError->localizedDescription(language);
+    }
+    const std::string description = error.what();
+    const std::string lowered = unicode::lowercased(description);
+    const auto mentions = [&](std::initializer_list<std::string_view> words) {
+        return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
+            return lowered.find(word) != std::string::npos;
+        });
+    };
+    if (mentions({"11434", "1234", "could not connect", "connection refused"})) {
+        return pelmText(
+            "Could not reach your local AI server (Ollama / LM Studio). Start it or switch to "
+            "Fennimor Credits in AI Settings.",
+            "Yerel AI motoruna (Ollama / LM Studio) ulaşılamadı. Uygulamanın açık olduğundan emin "
+            "olun veya AI Ayarları'ndan Fennimor Kredisi seçin.",
+            std::nullopt, language);
+    }
+    if (mentions({"401", "unauthorized", "invalid_api_key"})) {
+        return pelmText(
+            "Authentication failed. Check your Fennimor sign-in or API key in Settings → AI "
+            "Assistant.",
+            "Kimlik doğrulama başarısız. Ayarlar → AI Asistan bölümünden Fennimor oturumunuzu "
+            "veya API anahtarınızı kontrol edin.",
+            std::nullopt, language);
+    }
+    return description;
+}
+
+}  // namespace pelm

@@ -1,0 +1,344 @@
+#include "pelmkit/core/agent/KindrelBridge.h"
+
+#include "pelmkit/core/agent/KindrelBridgeError.h"
+#include "pelmkit/core/net/PelmCurlHTTPSession.h"
+#include "tests/pelmkit/PelmScriptedLoopbackHTTPServer.h"
+#include "tests/support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using pelm::KindrelBridge;
+using pelm::KindrelBridgeError;
+using pelm::testing::LoopbackHTTPServer;
+using pelm::testing::RecordedHTTPRequest;
+using pelm::testing::ScriptedLoopbackHTTPServer;
+
+const std::string kToken = "kindrel-token-0123456789";
+
+// Kindrel's API as the bridge uses it: replies by path, scripted per test; a request without the
+// token is refused as Kindrel refuses it.
+class KindrelStandIn {
+  public:
+    KindrelStandIn()
+        : server_([this](const RecordedHTTPRequest& request) { return answer(request); }) {}
+
+    void reply(const std::string& path, std::string bytes) {
+        const std::lock_guard lock(mutex_);
+        replies_[path] = std::move(bytes);
+    }
+    std::int64_t port() const { return server_.port(); }
+    ScriptedLoopbackHTTPServer& server() { return server_; }
+
+  private:
+    std::string answer(const RecordedHTTPRequest& request) {
+        const std::string path = request.target.substr(0, request.target.find('?'));
+        if (path != "/api/health" && request.header("authorization") != "Bearer " + kToken) {
+            return LoopbackHTTPServer::reply(401, R"({"error":"unauthorized"})");
+        }
+        const std::lock_guard lock(mutex_);
+        const auto found = replies_.find(path);
+        return found != replies_.end() ? found->second
+                                       : LoopbackHTTPServer::reply(200, R"({"ok":true})");
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, std::string> replies_;
+    ScriptedLoopbackHTTPServer server_;
+};
+
+class KindrelBridgeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directory(folder());
+        ::chmod(folder().c_str(), 0700);
+        writeToken(kToken + "\n");
+    }
+
+    fs::path folder() const { return temporary.path() / ".kindrel"; }
+
+    void writeToken(const std::string& contents, mode_t mode = 0600) const {
+        fs::remove(folder() / "token");
+        std::ofstream(folder() / "token") << contents;
+        ::chmod((folder() / "token").c_str(), mode);
+    }
+
+    KindrelBridge& bridge() {
+        if (!bridge_) {
+            bridge_ = std::make_unique<KindrelBridge>(
+                standIn.port(), folder(), std::make_shared<pelm::PelmCurlHTTPSession>());
+        }
+        return *bridge_;
+    }
+
+    std::vector<RecordedHTTPRequest> requests() { return standIn.server().requests(); }
+
+    static void expectError(const std::function<void()>& action, int code,
+                            const std::string& message) {
+        try {
+            action();
+            ADD_FAILURE() << "no error";
+        } catch (const KindrelBridgeError& error) {
+            EXPECT_EQ(error.code(), code);
+            EXPECT_EQ(error.what(), message);
+            EXPECT_STREQ(KindrelBridgeError::domain, "KindrelBridge");
+        }
+    }
+
+    test_support::TemporaryDirectory temporary;
+    KindrelStandIn standIn;
+    std::unique_ptr<KindrelBridge> bridge_;
+};
+
+TEST_F(KindrelBridgeTest, TokenFile) {
+    EXPECT_EQ(bridge().tokenFileURL(), folder() / "token");
+    EXPECT_EQ(bridge().readToken(), kToken);
+    struct Case {
+        const char* label;
+        std::function<void()> arrange;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"16 characters", [&] { writeToken("  0123456789abcdef\n"); }, true},
+        {"15 characters", [&] { writeToken("0123456789abcde\n"); }, false},
+        {"not UTF-8", [&] { writeToken("0123456789abcdef\xFF"); }, false},
+        {"readable by others", [&] { writeToken(kToken, 0644); }, false},
+        {"missing", [&] { fs::remove(folder() / "token"); }, false},
+        {"folder open to others",
+         [&] {
+             writeToken(kToken);
+             ::chmod(folder().c_str(), 0755);
+         },
+         false},
+        {"a link to a private file",
+         [&] {
+             ::chmod(folder().c_str(), 0700);
+             fs::remove(folder() / "token");
+             std::ofstream(temporary.path() / "elsewhere") << kToken;
+             ::chmod((temporary.path() / "elsewhere").c_str(), 0600);
+             fs::create_symlink(temporary.path() / "elsewhere", folder() / "token");
+         },
+         false},
+        {"a FIFO",
+         [&] {
+             fs::remove(folder() / "token");
+             ::mkfifo((folder() / "token").c_str(), 0600);
+         },
+         false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        testCase.arrange();
+        EXPECT_EQ(bridge().readToken().has_value(), testCase.readable);
+    }
+}
+
+TEST_F(KindrelBridgeTest, CallWithoutTokenSendsNothing) {
+    writeToken("short\n");
+    expectError([&] { bridge().call("/api/agent/open", "POST", json::object(), 5); }, 401,
+                "Kindrel API token not found (~/.kindrel/token).");
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(KindrelBridgeTest, CallRequests) {
+    EXPECT_EQ(bridge().call("api/agent/snapshot?x=1", "POST", json({{"a", 1}}), 5),
+              json({{"ok", true}}));
+    bridge().call("/api/agent/open", "GET", json{{"a", 1}}, 5);
+    bridge().call("/api/agent/open", "get", json{{"a", 1}}, 5);
+    const std::vector<RecordedHTTPRequest> sent = requests();
+    ASSERT_EQ(sent.size(), 3U);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].target, "/api/agent/snapshot?x=1");
+    EXPECT_EQ(sent[0].body, R"({"a":1})");
+    EXPECT_EQ(sent[0].header("authorization"), "Bearer " + kToken);
+    EXPECT_EQ(sent[1].method, "GET");
+    EXPECT_EQ(sent[1].body, "");
+    EXPECT_EQ(sent[1].header("content-type"), "application/json");
+    EXPECT_EQ(sent[2].method, "get");
+    EXPECT_EQ(sent[2].body, R"({"a":1})");
+}
+
+TEST_F(KindrelBridgeTest, CallRefusesForeignPathsAndMalformedMethods) {
+    for (const auto& [path, method] :
+         std::vector<std::pair<std::string, std::string>>{{"/api/profiles/export", "POST"},
+                                                          {"/api/agent/open/../../admin", "POST"},
+                                                          {"/api/agent/open x", "POST"}}) {
+        SCOPED_TRACE(path);
+        expectError([&] { bridge().call(path, method, std::nullopt, 5); }, 400,
+                    "Invalid Kindrel endpoint path.");
+    }
+    for (const std::string method : {"POST\r\nX-Injected: 1", "PO ST", ""}) {
+        expectError([&] { bridge().call("/api/agent/open", method, std::nullopt, 5); }, 400,
+                    "Invalid Kindrel request method.");
+    }
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(KindrelBridgeTest, CallReplies) {
+    struct Case {
+        std::string reply;
+        std::optional<json> result;
+        int code;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {LoopbackHTTPServer::reply(201, ""), json::object(), 0, ""},
+        {LoopbackHTTPServer::reply(200, "<html>hi</html>", "text/html"), json::object(), 0, ""},
+        {LoopbackHTTPServer::reply(200, "[1]"), json::object(), 0, ""},
+        {LoopbackHTTPServer::reply(404, R"({"error":"no agent"})"), std::nullopt, 404, "no agent"},
+        {LoopbackHTTPServer::reply(500, "<html>boom</html>", "text/html"), std::nullopt, 500,
+         "HTTP 500"},
+        {LoopbackHTTPServer::reply(409, R"({"error":{"code":"x"}})"), std::nullopt, 409,
+         "HTTP 409"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.reply);
+        standIn.reply("/api/agent/open", testCase.reply);
+        if (testCase.result) {
+            EXPECT_EQ(bridge().call("/api/agent/open", "POST", std::nullopt, 5), *testCase.result);
+        } else {
+            expectError([&] { bridge().call("/api/agent/open", "POST", std::nullopt, 5); },
+                        testCase.code, testCase.message);
+        }
+    }
+}
+
+TEST_F(KindrelBridgeTest, Health) {
+    struct Case {
+        std::string reply;
+        pelm::KindrelHealth health;
+    };
+    const std::vector<Case> cases = {
+        {LoopbackHTTPServer::reply(200, R"({"ok":true,"version":"2.1"})"), {true, "2.1"}},
+        {LoopbackHTTPServer::reply(200, R"({"ok":true,"version":2})"), {true, std::nullopt}},
+        {LoopbackHTTPServer::reply(201, R"({"ok":true})"), {}},
+        {LoopbackHTTPServer::reply(204, ""), {}},
+        {LoopbackHTTPServer::reply(200, R"({"ok":"true"})"), {}},
+        {LoopbackHTTPServer::reply(200, "not json"), {}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.reply);
+        standIn.reply("/api/health", testCase.reply);
+        EXPECT_EQ(bridge().checkHealth(), testCase.health);
+    }
+    EXPECT_FALSE(requests().back().header("authorization"));
+    pelm::testing::UnreachableLoopbackAddress nobody;
+    const auto port = std::stoll(nobody.baseURL().substr(nobody.baseURL().rfind(':') + 1));
+    KindrelBridge down(port, folder(), std::make_shared<pelm::PelmCurlHTTPSession>());
+    EXPECT_EQ(down.checkHealth(), pelm::KindrelHealth{});
+}
+
+TEST_F(KindrelBridgeTest, LookupWithSnapshotInTheOpenReply) {
+    standIn.reply("/api/agent/open",
+                  LoopbackHTTPServer::reply(200, R"({"snapshot":{"compactText":"PAGE: t | u"}})"));
+    EXPECT_EQ(bridge().ephemeralWebLookup("https://example.test/a b", "agent-1"), "PAGE: t | u");
+    bridge().waitForScheduledReleases();
+    const std::vector<RecordedHTTPRequest> sent = requests();
+    ASSERT_EQ(sent.size(), 2U);
+    EXPECT_EQ(sent[0].target, "/api/agent/open");
+    EXPECT_EQ(json::parse(sent[0].body),
+              json::parse(R"({"agentId":"agent-1","url":"https://example.test/a b",
+                  "ephemeral":true,"snapshot":true,"tokenMode":"max","focus":false,
+                  "aiClient":"jastrel"})"));
+    EXPECT_EQ(sent[1].target, "/api/agent/release");
+    EXPECT_EQ(json::parse(sent[1].body),
+              json::parse(R"({"agentId":"agent-1","deleteProfile":true})"));
+}
+
+TEST_F(KindrelBridgeTest, LookupAsksForTheSnapshotSeparately) {
+    struct Case {
+        std::string snapshotReply;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {R"({"compactText":"compact","text":"plain"})", "compact"},
+        {R"({"compactText":"","text":"plain"})", "plain"},
+        {R"({"text":5})", "Loaded http://x.test/p?q=1 via Kindrel."},
+    };
+    standIn.reply("/api/agent/open",
+                  LoopbackHTTPServer::reply(200, R"({"snapshot":{"compactText":""}})"));
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.snapshotReply);
+        standIn.reply("/api/agent/snapshot",
+                      LoopbackHTTPServer::reply(200, testCase.snapshotReply));
+        EXPECT_EQ(bridge().ephemeralWebLookup("http://x.test/p?q=1", "a"), testCase.text);
+        bridge().waitForScheduledReleases();
+    }
+    const std::vector<RecordedHTTPRequest> sent = requests();
+    ASSERT_EQ(sent.size(), 9U);
+    EXPECT_EQ(sent[1].target, "/api/agent/snapshot");
+    EXPECT_EQ(json::parse(sent[1].body), json::parse(R"({"agentId":"a","format":"compact"})"));
+    EXPECT_EQ(sent[2].target, "/api/agent/release");
+}
+
+TEST_F(KindrelBridgeTest, LookupFailures) {
+    standIn.reply("/api/agent/open", LoopbackHTTPServer::reply(200, "{}"));
+    standIn.reply("/api/agent/snapshot", LoopbackHTTPServer::reply(500, R"({"error":"crashed"})"));
+    expectError([&] { bridge().ephemeralWebLookup("https://x.test", "a"); }, 500, "crashed");
+    bridge().waitForScheduledReleases();
+    ASSERT_EQ(requests().size(), 3U);
+    EXPECT_EQ(requests()[2].target, "/api/agent/release");
+
+    standIn.reply("/api/agent/open", LoopbackHTTPServer::reply(503, R"({"error":"busy"})"));
+    expectError([&] { bridge().ephemeralWebLookup("https://x.test", "a"); }, 503, "busy");
+    bridge().waitForScheduledReleases();
+    EXPECT_EQ(requests().size(), 4U);
+
+    for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "ftp://x.test/a",
+                                "chrome://settings", "https:relative", ""}) {
+        SCOPED_TRACE(address);
+        expectError([&] { bridge().ephemeralWebLookup(address, "a"); }, 400,
+                    "Only http and https addresses can be looked up.");
+    }
+    EXPECT_EQ(requests().size(), 4U);
+}
+
+TEST_F(KindrelBridgeTest, OpenExternalLink) {
+    standIn.reply("/api/health", LoopbackHTTPServer::reply(200, R"({"ok":true})"));
+    EXPECT_TRUE(bridge().openExternalLink("https://x.test", "link", true));
+    std::vector<RecordedHTTPRequest> sent = requests();
+    ASSERT_EQ(sent.size(), 3U);
+    EXPECT_EQ(json::parse(sent[1].body),
+              json::parse(R"({"agentId":"link","url":"https://x.test","focus":true,
+                              "aiClient":"jastrel"})"));
+    EXPECT_EQ(json::parse(sent[2].body), json::parse(R"({"agentId":"link"})"));
+
+    standIn.reply("/api/agent/release", LoopbackHTTPServer::reply(500, "{}"));
+    EXPECT_TRUE(bridge().openExternalLink("https://x.test", "link", false));
+    EXPECT_EQ(requests().size(), 6U);
+
+    standIn.reply("/api/agent/open", LoopbackHTTPServer::reply(500, "{}"));
+    EXPECT_FALSE(bridge().openExternalLink("https://x.test", "link", false));
+    EXPECT_EQ(requests().size(), 8U);  // health and the refused open, no release
+
+    standIn.reply("/api/health", LoopbackHTTPServer::reply(503, "{}"));
+    EXPECT_FALSE(bridge().openExternalLink("https://x.test", "link", false));
+    EXPECT_EQ(requests().size(), 9U);  // the health request alone
+}
+
+}  // namespace
+
+namespace {
+
+// A transport whose reply was no HTTP response.
+class NoHTTPSession : public pelm::PelmHTTPSession {
+  public:
+    pelm::PelmHTTPResponse send(const pelm::PelmHTTPRequest&) override { return {}; }
+};
+
+TEST_F(KindrelBridgeTest, ReplyThatIsNoHTTPResponse) {
+    KindrelBridge bridge(1, folder(), std::make_shared<NoHTTPSession>());
+    expectError([&] { bridge.call("/api/agent/open", "POST", std::nullopt, 5); }, 502,
+                "No HTTP response from Kindrel.");
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+#include "pelmkit/core/agent/PelmAgentChatEngine.h"
+
+#include "pelmkit/core/localization/PelmLanguage.h"
+#include "tests/pelmkit/agent/StrictOpenAIChatChecks.h"
+#include "tests/support/ScopedTestHome.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <stdexcept>
+
+namespace {
+
+using nlohmann::json;
+using pelm::AnySendableValue;
+using pelm::PelmAgentChatEngine;
+using pelm::PelmAgentChatMessage;
+using pelm::PelmAgentStepRecord;
+using pelm::PelmAgentToolCall;
+using pelm::PelmAgentToolDefinition;
+using pelm::PelmAgentToolResult;
+using pelm::PelmAgentTurnReply;
+
+const std::string kStepLimitNotice =
+    "Reached maximum tool steps for this turn. Ask a follow-up to continue.";
+
+// Answers each request with the next scripted reply, keeps what it was sent, and refuses a
+// request a strict OpenAI-compatible server would refuse.
+class ScriptedSender : public pelm::PelmAgentChatSender {
+  public:
+    explicit ScriptedSender(std::deque<PelmAgentTurnReply> replies)
+        : replies_(std::move(replies)) {}
+
+    PelmAgentTurnReply sendTurn(const json& messages, const json& tools) override {
+        requests.push_back({messages, tools});
+        if (auto problem = pelm::testing::strictOpenAIMessagesProblem(messages)) {
+            throw std::runtime_error("HTTP 400: " + *problem);
+        }
+        if (replies_.empty()) {
+            throw std::runtime_error("no reply scripted");
+        }
+        PelmAgentTurnReply reply = std::move(replies_.front());
+        replies_.pop_front();
+        return reply;
+    }
+
+    struct Request {
+        json messages;
+        json tools;
+    };
+    std::vector<Request> requests;
+
+  private:
+    std::deque<PelmAgentTurnReply> replies_;
+};
+
+PelmAgentTurnReply answer(std::string text) {
+    return {std::move(text), json::object()};
+}
+
+PelmAgentTurnReply nativeCalls(json toolCalls, std::string content = "") {
+    json message = {{"role", "assistant"}, {"tool_calls", std::move(toolCalls)}};
+    return {std::move(content), std::move(message)};
+}
+
+json openAICall(const std::string& id, const std::string& name, const json& arguments) {
+    return {{"id", id},
+            {"type", "function"},
+            {"function", {{"name", name}, {"arguments", arguments.dump()}}}};
+}
+
+PelmAgentToolDefinition tool(const std::string& name, const std::string& schema = "{}") {
+    return {name, "does " + name, AnySendableValue::objectFromFoundation(json::parse(schema))};
+}
+
+class PelmAgentChatEngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override { pelm::PelmLanguage::setCurrent(pelm::PelmLanguage::en); }
+
+    std::string run(ScriptedSender& sender, int maxSteps = 5,
+                    const std::vector<PelmAgentChatMessage>& history = {},
+                    const std::string& userMessage = "Do it",
+                    const std::string& systemPrompt = "You are an agent.") {
+        return PelmAgentChatEngine::runAgentLoop(
+            systemPrompt, history, userMessage, tools, sender, maxSteps,
+            [this](const PelmAgentStepRecord& step) { steps.push_back(step); },
+            [this](const PelmAgentToolCall& call) {
+                executed.push_back(call);
+                return results.empty() ? PelmAgentToolResult{true, "done " + call.name, false}
+                                       : results.at(executed.size() - 1);
+            });
+    }
+
+    test_support::ScopedTestHome home;
+    std::vector<PelmAgentToolDefinition> tools = {tool("open"), tool("click")};
+    std::vector<PelmAgentToolResult> results;
+    std::vector<PelmAgentToolCall> executed;
+    std::vector<PelmAgentStepRecord> steps;
+};
+
+TEST_F(PelmAgentChatEngineTest, StepLimitIsClampedAndTheLastTurnsToolsStillRun) {
+    struct Case {
+        int maxSteps;
+        std::size_t requests;
+    };
+    for (const Case testCase : {Case{0, 1}, Case{-3, 1}, Case{1, 1}, Case{3, 3}, Case{20, 14}}) {
+        SCOPED_TRACE(testCase.maxSteps);
+        std::deque<PelmAgentTurnReply> replies;
+        for (int turn = 0; turn < 20; ++turn) {
+            replies.push_back(nativeCalls(
+                json::array({openAICall("c" + std::to_string(turn), "open", json::object())})));
+        }
+        ScriptedSender sender(std::move(replies));
+        executed.clear();
+        EXPECT_EQ(run(sender, testCase.maxSteps), kStepLimitNotice);
+        EXPECT_EQ(sender.requests.size(), testCase.requests);
+        EXPECT_EQ(executed.size(), testCase.requests);
+    }
+}
+
+TEST_F(PelmAgentChatEngineTest, StartingMessagesTakeAWindowOfTheHistory) {
+    std::vector<PelmAgentChatMessage> history;
+    for (int index = 0; index < 10; ++index) {
+        history.push_back(
+            {"id",
+             index % 2 ? PelmAgentChatMessage::Role::assistant : PelmAgentChatMessage::Role::user,
+             "m" + std::to_string(index),
+             {},
+             false,
+             {}});
+    }
+    history[5].text = std::string(2999, 'x') + "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9";
+    history.push_back({"id", PelmAgentChatMessage::Role::assistant, "failed", {}, true, {}});
+    history.push_back({"id", PelmAgentChatMessage::Role::user, " \n ", {}, false, {}});
+    const std::string longUserMessage(3000, 'u');
+    ScriptedSender sender({answer("ok")});
+    tools.clear();
+    EXPECT_EQ(run(sender, 5, history, longUserMessage, ""), "ok");
+
+    const json& messages = sender.requests.at(0).messages;
+    ASSERT_EQ(messages.size(), 10U);  // system, 8 earlier messages, the new one
+    EXPECT_EQ(messages[0], json({{"role", "system"}, {"content", ""}}));
+    EXPECT_EQ(messages[1], json({{"role", "user"}, {"content", "m2"}}));
+    EXPECT_EQ(messages[2], json({{"role", "assistant"}, {"content", "m3"}}));
+    EXPECT_EQ(messages[4]["content"], std::string(2400, 'x'));
+    EXPECT_EQ(messages[8], json({{"role", "assistant"}, {"content", "m9"}}));
+    EXPECT_EQ(messages[9], json({{"role", "user"}, {"content", longUserMessage}}));
+    EXPECT_EQ(sender.requests.at(0).tools, json::array());
+}
+
+TEST_F(PelmAgentChatEngineTest, NativeCallsAreEchoedAndAnsweredByToolMessages) {
+    results = {{true, std::string(6000, 'a'), false}, {false, std::string(6001, 'b'), false}};
+    ScriptedSender sender({nativeCalls(json::array({openAICall("c1", "open", {{"url", "u"}}),
+                                                    openAICall("c2", "click", json::object())})),
+                           answer("  Finished.\n")});
+    EXPECT_EQ(run(sender), "Finished.");
+
+    ASSERT_EQ(sender.requests.size(), 2U);
+    EXPECT_EQ(sender.requests[0].tools,
+              json::array({tools[0].toOpenAIDictionary(), tools[1].toOpenAIDictionary()}));
+    const json& messages = sender.requests[1].messages;
+    ASSERT_EQ(messages.size(), 5U);
+    EXPECT_FALSE(messages[2].contains("content"));
+    EXPECT_EQ(messages[2]["tool_calls"][0]["id"], "c1");
+    EXPECT_EQ(messages[3], json({{"role", "tool"},
+                                 {"tool_call_id", "c1"},
+                                 {"name", "open"},
+                                 {"content", std::string(6000, 'a')}}));
+    EXPECT_EQ(messages[4]["content"], std::string(6000, 'b') + "\n…[truncated]");
+    ASSERT_EQ(steps.size(), 2U);
+    EXPECT_EQ(steps[0].summary, "open(url=u)");
+    EXPECT_TRUE(steps[0].ok);
+    EXPECT_FALSE(steps[1].ok);
+}
+
+TEST_F(PelmAgentChatEngineTest, OllamaCallWithoutIdGetsAGeneratedOneOnBothSides) {
+    ScriptedSender sender(
+        {nativeCalls(json::parse(R"([{"function":{"name":"open","arguments":{"url":"u"}}}])")),
+         answer("ok")});
+    EXPECT_EQ(run(sender), "ok");
+    ASSERT_EQ(executed.size(), 1U);
+    const json& messages = sender.requests.at(1).messages;
+    EXPECT_EQ(messages[2]["tool_calls"][0]["id"], executed[0].id);
+    EXPECT_EQ(messages[3]["tool_call_id"], executed[0].id);
+}
+
+TEST_F(PelmAgentChatEngineTest, UnreadableEntriesAreLeftOutOfTheEcho) {
+    ScriptedSender sender({nativeCalls(json::array({openAICall("c1", "open", json::object()),
+                                                    json{{"id", "c2"}, {"type", "function"}}})),
+                           answer("ok")});
+    EXPECT_EQ(run(sender), "ok");
+    const json& messages = sender.requests.at(1).messages;
+    ASSERT_EQ(messages[2]["tool_calls"].size(), 1U);
+    EXPECT_EQ(messages[2]["tool_calls"][0]["id"], "c1");
+}
+
+TEST_F(PelmAgentChatEngineTest, CallWrittenInTheTextUsesTheWrittenForm) {
+    const std::string written = "```json\n{\"tool\":\"open\",\"arguments\":{\"url\":\"u\"}}\n```";
+    // The unreadable native entry beside it must not turn the turn into the native form.
+    ScriptedSender sender({nativeCalls(json::array({json{{"id", "c9"}}}), written), answer("ok")});
+    EXPECT_EQ(run(sender), "ok");
+    ASSERT_EQ(executed.size(), 1U);
+    const json& messages = sender.requests.at(1).messages;
+    ASSERT_EQ(messages.size(), 4U);
+    EXPECT_EQ(messages[2], json({{"role", "assistant"}, {"content", written}}));
+    EXPECT_EQ(messages[3],
+              json({{"role", "user"}, {"content", "[Tool result for open]:\ndone open"}}));
+}
+
+TEST_F(PelmAgentChatEngineTest, OnlyDeclaredToolsWithFittingArgumentsRun) {
+    tools = {tool("open", R"({"type":"object","properties":{"url":{"type":"string"}},
+                               "required":["url"],"additionalProperties":false})")};
+    ScriptedSender sender(
+        {nativeCalls(json::array(
+             {openAICall("c1", "delete_everything", json::object()),
+              openAICall("c2", "open", {{"url", 5}}), openAICall("c3", "open", json::object()),
+              openAICall("c4", "open", {{"url", "u"}, {"extra", true}}),
+              openAICall("c5", "Open", {{"url", "u"}}), openAICall("c6", "open", {{"url", "u"}})})),
+         answer("ok")});
+    EXPECT_EQ(run(sender), "ok");
+    ASSERT_EQ(executed.size(), 1U);
+    EXPECT_EQ(executed[0].id, "c6");
+    const json& messages = sender.requests.at(1).messages;
+    ASSERT_EQ(messages.size(), 9U);
+    EXPECT_EQ(messages[3]["content"], "Unknown tool \"delete_everything\": it was not run.");
+    EXPECT_EQ(messages[4]["content"],
+              "Invalid arguments for \"open\": arguments.url must be string.");
+    EXPECT_EQ(messages[5]["content"], "Invalid arguments for \"open\": arguments.url is required.");
+    EXPECT_EQ(messages[6]["content"],
+              "Invalid arguments for \"open\": arguments.extra is not a declared argument.");
+    EXPECT_EQ(messages[7]["content"], "Unknown tool \"Open\": it was not run.");
+    ASSERT_EQ(steps.size(), 6U);
+    EXPECT_FALSE(steps[0].ok);
+    EXPECT_TRUE(steps[5].ok);
+}
+
+TEST_F(PelmAgentChatEngineTest, WithoutToolsAWrittenCallIsTheAnswer) {
+    tools.clear();
+    const std::string text = "{\"tool\":\"open\",\"arguments\":{}}";
+    ScriptedSender sender({answer(text)});
+    EXPECT_EQ(run(sender), text);
+    EXPECT_TRUE(executed.empty());
+}
+
+TEST_F(PelmAgentChatEngineTest, AToolThatNeedsTheUserStopsTheTurn) {
+    const std::string fullOutput = std::string(7000, 'h');
+    results = {{true, fullOutput, true}};
+    ScriptedSender sender(
+        {nativeCalls(json::array({openAICall("c1", "open", json::object()),
+                                  openAICall("c2", "click", {{"target", "@e4"}})}))});
+    EXPECT_EQ(run(sender), fullOutput);
+    ASSERT_EQ(executed.size(), 1U);
+    ASSERT_EQ(steps.size(), 2U);
+    EXPECT_TRUE(steps[0].ok);
+    EXPECT_EQ(steps[1].toolName, "click");
+    EXPECT_EQ(steps[1].summary, "click(target=@e4) (not run)");
+    EXPECT_FALSE(steps[1].ok);
+    EXPECT_EQ(sender.requests.size(), 1U);
+}
+
+TEST_F(PelmAgentChatEngineTest, BlankAnswerIsDoneInTheCurrentLanguage) {
+    ScriptedSender english({answer(" \n ")});
+    EXPECT_EQ(run(english), "Done.");
+    pelm::PelmLanguage::setCurrent(pelm::PelmLanguage::tr);
+    ScriptedSender turkish({answer("")});
+    EXPECT_EQ(run(turkish), "Tamamlandı.");
+}
+
+TEST_F(PelmAgentChatEngineTest, SenderErrorsEndTheRunUnchangedAndStepsStayReported) {
+    ScriptedSender sender({nativeCalls(json::array({openAICall("c1", "open", json::object())}))});
+    EXPECT_THROW(run(sender), std::runtime_error);
+    EXPECT_EQ(steps.size(), 1U);
+}
+
+TEST_F(PelmAgentChatEngineTest, StopRequestEndsTheRunBeforeTheNextRequestOrCall) {
+    std::stop_source stop;
+    ScriptedSender sender({nativeCalls(json::array(
+        {openAICall("c1", "open", json::object()), openAICall("c2", "open", json::object())}))});
+    EXPECT_THROW(PelmAgentChatEngine::runAgentLoop(
+                     "", {}, "go", tools, sender, 5, [](const PelmAgentStepRecord&) {},
+                     [&](const PelmAgentToolCall& call) {
+                         executed.push_back(call);
+                         stop.request_stop();
+                         return PelmAgentToolResult{true, "", false};
+                     },
+                     stop.get_token()),
+                 pelm::PelmAgentCancelledError);
+    EXPECT_EQ(executed.size(), 1U);
+}
+
+TEST(PelmAgentChatEngineSummaryTest, Summaries) {
+    struct Case {
+        AnySendableValue::Object arguments;
+        std::string summary;
+    };
+    const std::string fifty(50, 'q');
+    const std::vector<Case> cases = {
+        {{}, "open"},
+        {{{"url", AnySendableValue::string("u")},
+          {"query", AnySendableValue::string(fifty)},
+          {"api_token", AnySendableValue::string("t")}},
+         "open(api_token=••••, query=" + std::string(36, 'q') + "…)"},
+        {{{"B", AnySendableValue::number(2)}, {"a", AnySendableValue::array({})}},
+         "open(B=2, a=…)"},
+        {{{"x", AnySendableValue::string(std::string(36, 'z'))}},
+         "open(x=" + std::string(36, 'z') + ")"},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(PelmAgentChatEngine::summarizeCall({"id", "open", testCase.arguments}),
+                  testCase.summary);
+    }
+    for (const char* secret :
+         {"password", "client_secret", "Token", "api_key", "Authorization", "credentials", "cookie",
+          "session_id", "pin", "otp", "cvv", "card_number", "passwd", "pwd"}) {
+        SCOPED_TRACE(secret);
+        EXPECT_EQ(PelmAgentChatEngine::summarizeCall(
+                      {"id", "login", {{secret, AnySendableValue::string("hunter2")}}}),
+                  "login(" + std::string(secret) + "=••••)");
+    }
+}
+
+TEST(PelmAgentChatEngineFriendlyErrorTest, Sentences) {
+    const std::string local =
+        "Could not reach your local AI server (Ollama / LM Studio). Start it or switch to "
+        "Fennimor Credits in AI Settings.";
+    const std::string authentication =
+        "Authentication failed. Check your Fennimor sign-in or API key in Settings → AI "
+        "Assistant.";
+    struct Case {
+        const char* description;
+        std::string expected;
+    };
+    for (const Case& testCase :
+         {Case{"Failed to connect to 127.0.0.1 port 11434: Connection refused", local},
+          Case{"HTTP 401 from port 11434", local}, Case{"HTTP 401: nope", authentication},
+          Case{"Unauthorized", authentication}, Case{"invalid_api_key", authentication},
+          Case{"Something else", "Something else"}}) {
+        SCOPED_TRACE(testCase.description);
+        EXPECT_EQ(PelmAgentChatEngine::friendlyErrorMessage(
+                      std::runtime_error(testCase.description), pelm::PelmLanguage::en),
+                  testCase.expected);
+    }
+    EXPECT_EQ(PelmAgentChatEngine::friendlyErrorMessage(std::runtime_error("401"),
+                                                        pelm::PelmLanguage::tr),
+              "Kimlik doğrulama başarısız. Ayarlar → AI Asistan bölümünden Fennimor oturumunuzu "
+              "veya API anahtarınızı kontrol edin.");
+}
+
+}  // namespace
