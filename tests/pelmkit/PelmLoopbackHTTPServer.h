@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -47,9 +48,11 @@ class LoopbackHTTPServer {
   public:
     using Responder = std::function<void(int socket, const RecordedHTTPRequest& request)>;
 
+    // Serves `connections` connections one after the other, each with the same responder.
     explicit LoopbackHTTPServer(Responder responder,
-                                std::chrono::milliseconds patience = std::chrono::seconds(20))
-        : responder_(std::move(responder)), patience_(patience) {
+                                std::chrono::milliseconds patience = std::chrono::seconds(20),
+                                std::size_t connections = 1)
+        : responder_(std::move(responder)), patience_(patience), connections_(connections) {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (listener_ < 0) {
             throw std::system_error(errno, std::generic_category(), "socket");
@@ -67,7 +70,10 @@ class LoopbackHTTPServer {
             throw std::system_error(error, std::generic_category(), "bind");
         }
         port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serveOneConnection(); });
+        thread_ = std::thread([this] {
+            for (std::size_t served = 0; served < connections_ && serveOneConnection(); ++served) {
+            }
+        });
     }
 
     ~LoopbackHTTPServer() {
@@ -89,6 +95,31 @@ class LoopbackHTTPServer {
         }
         return request_;
     }
+
+    // Waits for every connection to be served; the complete requests in the order they came.
+    const std::vector<RecordedHTTPRequest>& requests() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return requests_;
+    }
+
+    // The head of a reply whose body follows in chunks (see chunk()), with extra header lines
+    // ("Name: value\r\n" each).
+    static std::string chunkedHead(int status, const std::string& extraHeaders = "") {
+        return "HTTP/1.1 " + std::to_string(status) +
+               " Status\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n" + extraHeaders +
+               "\r\n";
+    }
+
+    // One chunk of a chunked body; the client hands each chunk on as a piece of its own.
+    static std::string chunk(const std::string& bytes) {
+        char size[20];
+        std::snprintf(size, sizeof size, "%zx", bytes.size());
+        return std::string(size) + "\r\n" + bytes + "\r\n";
+    }
+
+    static std::string lastChunk() { return "0\r\n\r\n"; }
 
     // A complete reply with a body and "Connection: close".
     static std::string reply(int status, const std::string& body,
@@ -123,21 +154,26 @@ class LoopbackHTTPServer {
         return ::poll(&entry, 1, static_cast<int>(left.count())) > 0;
     }
 
-    void serveOneConnection() {
+    // False when no client came in time.
+    bool serveOneConnection() {
         const SteadyClock::time_point deadline = SteadyClock::now() + patience_;
         if (!waitReadable(listener_, deadline)) {
-            return;
+            return false;
         }
         const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) {
-            return;
+            return false;
         }
         if (std::optional<RecordedHTTPRequest> request = readRequest(connection, deadline)) {
-            request_ = std::move(request);
-            responder_(connection, *request_);
+            if (!request_) {
+                request_ = request;
+            }
+            requests_.push_back(*request);
+            responder_(connection, *request);
         }
         ::shutdown(connection, SHUT_WR);
         ::close(connection);
+        return true;
     }
 
     std::optional<RecordedHTTPRequest> readRequest(int connection,
@@ -218,10 +254,12 @@ class LoopbackHTTPServer {
 
     Responder responder_;
     std::chrono::milliseconds patience_;
+    std::size_t connections_ = 1;
     int listener_ = -1;
     std::uint16_t port_ = 0;
     std::thread thread_;
     std::optional<RecordedHTTPRequest> request_;
+    std::vector<RecordedHTTPRequest> requests_;
 };
 
 // A loopback address on which nothing listens. The port stays bound (without listening) while

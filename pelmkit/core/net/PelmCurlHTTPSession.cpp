@@ -1,11 +1,13 @@
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
 
 #include "pelmkit/core/net/PelmURLComponents.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 #include <curl/curl.h>
 
 #include <chrono>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -25,34 +27,105 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Watches the byte counts in both directions and ends the transfer once neither has moved for
-// the idle time-out. curl's own low-speed check averages over several seconds, which would
-// stretch a short time-out; this one is exact to curl's once-a-second progress calls.
-struct IdleWatch {
-    std::chrono::steady_clock::duration limit;
-    std::chrono::steady_clock::time_point lastProgress = std::chrono::steady_clock::now();
+using SteadyClock = std::chrono::steady_clock;
+
+// One transfer's state, shared by curl's callbacks. A callback never lets an exception through
+// curl's C frames: it keeps it here, stops the transfer and the caller throws it afterwards.
+struct Transfer {
+    const PelmHTTPRequest& request;
+    PelmHTTPStreamReceiver* receiver = nullptr;  // absent: collect the whole reply
+    CURL* handle = nullptr;
+    PelmHTTPResponse response;
+    bool headDelivered = false;
+    bool stoppedByReceiver = false;
+    bool bodyTooLarge = false;
+    std::exception_ptr receiverFailure;
+    // curl's own low-speed check averages over whole seconds, which would stretch a short
+    // time-out; this one ends the transfer once no byte has moved for the request's time-out.
+    SteadyClock::time_point lastProgress = SteadyClock::now();
     curl_off_t lastDownloaded = 0;
     curl_off_t lastUploaded = 0;
-    bool expired = false;
+    bool idleExpired = false;
 };
 
-int checkIdle(void* userData, curl_off_t /*downloadTotal*/, curl_off_t downloaded,
-              curl_off_t /*uploadTotal*/, curl_off_t uploaded) {
-    auto& watch = *static_cast<IdleWatch*>(userData);
-    const auto now = std::chrono::steady_clock::now();
-    if (downloaded != watch.lastDownloaded || uploaded != watch.lastUploaded) {
-        watch.lastDownloaded = downloaded;
-        watch.lastUploaded = uploaded;
-        watch.lastProgress = now;
-        return 0;
+template <class Step>
+bool runReceiverStep(Transfer& transfer, Step step) {
+    try {
+        if (!step()) {
+            transfer.stoppedByReceiver = true;
+            return false;
+        }
+        return true;
+    } catch (...) {
+        transfer.receiverFailure = std::current_exception();
+        return false;
     }
-    watch.expired = watch.limit.count() > 0 && now - watch.lastProgress > watch.limit;
-    return watch.expired ? 1 : 0;
 }
 
-std::size_t appendToBody(char* data, std::size_t size, std::size_t count, void* userData) {
-    static_cast<std::string*>(userData)->append(data, size * count);
+int checkProgress(void* userData, curl_off_t /*downloadTotal*/, curl_off_t downloaded,
+                  curl_off_t /*uploadTotal*/, curl_off_t uploaded) {
+    auto& transfer = *static_cast<Transfer*>(userData);
+    if (transfer.receiver != nullptr &&
+        !runReceiverStep(transfer, [&] { return transfer.receiver->shouldContinue(); })) {
+        return 1;
+    }
+    const auto now = SteadyClock::now();
+    if (downloaded != transfer.lastDownloaded || uploaded != transfer.lastUploaded) {
+        transfer.lastDownloaded = downloaded;
+        transfer.lastUploaded = uploaded;
+        transfer.lastProgress = now;
+        return 0;
+    }
+    const auto limit = transfer.request.timeout;
+    transfer.idleExpired = limit.count() > 0 && now - transfer.lastProgress > limit;
+    return transfer.idleExpired ? 1 : 0;
+}
+
+// A status line starts a new header block (an interim 100 reply comes before the final one);
+// other lines are "Name: value" fields.
+std::size_t collectHeaderLine(char* data, std::size_t size, std::size_t count, void* userData) {
+    auto& transfer = *static_cast<Transfer*>(userData);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        transfer.response.headers.clear();
+    } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+        transfer.response.headers.emplace_back(unicode::trimmed(line.substr(0, colon)),
+                                               unicode::trimmed(line.substr(colon + 1)));
+    }
     return size * count;
+}
+
+int responseStatus(CURL* handle) {
+    long statusCode = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &statusCode);
+    return static_cast<int>(statusCode);
+}
+
+bool deliverHead(Transfer& transfer) {
+    transfer.headDelivered = true;
+    return runReceiverStep(transfer, [&] {
+        return transfer.receiver->receiveHead(responseStatus(transfer.handle),
+                                              transfer.response.headers);
+    });
+}
+
+std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* userData) {
+    auto& transfer = *static_cast<Transfer*>(userData);
+    const std::string_view bytes(data, size * count);
+    if (transfer.receiver == nullptr) {
+        if (transfer.response.body.size() + bytes.size() > transfer.request.maximumBodySize) {
+            transfer.bodyTooLarge = true;
+            return 0;
+        }
+        transfer.response.body.append(bytes);
+        return bytes.size();
+    }
+    if (!transfer.headDelivered && !deliverHead(transfer)) {
+        return 0;
+    }
+    return runReceiverStep(transfer, [&] { return transfer.receiver->receiveBody(bytes); })
+               ? bytes.size()
+               : 0;
 }
 
 void check(CURLcode code) {
@@ -79,9 +152,13 @@ std::unique_ptr<curl_slist, HeaderListDeleter> headerList(const PelmHTTPRequest&
     return std::unique_ptr<curl_slist, HeaderListDeleter>(list);
 }
 
-void configure(CURL* handle, const PelmHTTPRequest& request, curl_slist* headers,
-               std::string& responseBody, char* errorBuffer, IdleWatch& idleWatch) {
-    const long idleSeconds = static_cast<long>(request.timeout.count());
+void configure(Transfer& transfer, curl_slist* headers, char* errorBuffer) {
+    CURL* handle = transfer.handle;
+    const PelmHTTPRequest& request = transfer.request;
+    // curl's second-based settings stay a backstop behind the exact idle watch; rounded up so a
+    // short time-out never turns them off.
+    const long idleSeconds = static_cast<long>(
+        std::chrono::ceil<std::chrono::seconds>(request.timeout).count());
     check(curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer));
     check(curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str()));
     check(curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https"));
@@ -94,54 +171,89 @@ void configure(CURL* handle, const PelmHTTPRequest& request, curl_slist* headers
                                static_cast<curl_off_t>(request.body.size())));
         check(curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data()));
     }
-    // Idle, not total, so that a slow but moving upload of large screenshots completes. The
-    // low-speed check stays as a backstop behind the exact idle watch.
-    check(curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, idleSeconds));
+    // Idle, not total, so that a slow but moving upload of large screenshots completes.
+    check(curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
+                           static_cast<long>(request.timeout.count())));
     check(curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L));
     check(curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, idleSeconds));
-    check(curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkIdle));
-    check(curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &idleWatch));
+    check(curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkProgress));
+    check(curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer));
     check(curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L));
-    check(curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendToBody));
-    check(curl_easy_setopt(handle, CURLOPT_WRITEDATA, &responseBody));
+    check(curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, collectHeaderLine));
+    check(curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer));
+    check(curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, receiveBody));
+    check(curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer));
     const std::optional<PelmURLComponents> components = PelmURLComponents::parse(request.url);
     if (components && isLoopbackHost(components->host())) {
         check(curl_easy_setopt(handle, CURLOPT_NOPROXY, "*"));
     }
 }
 
-}  // namespace
+std::string megabytes(std::size_t bytes) {
+    return std::to_string(bytes / (1024 * 1024)) + " MiB";
+}
 
-PelmHTTPResponse PelmCurlHTTPSession::send(const PelmHTTPRequest& request) {
+// Runs the transfer to its end and turns every way it can end badly into an exception.
+void perform(Transfer& transfer) {
     initialiseCurlOnce();
-    // Declared before the handle, which writes into them until it is cleaned up.
-    PelmHTTPResponse response;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    IdleWatch idleWatch{request.timeout};
     const std::unique_ptr<CURL, EasyHandleDeleter> handle(curl_easy_init());
     if (!handle) {
         throw PelmHTTPTransferError("Could not create an HTTP transfer");
     }
-    const auto headers = headerList(request);
-    configure(handle.get(), request, headers.get(), response.body, errorBuffer, idleWatch);
+    transfer.handle = handle.get();
+    const auto headers = headerList(transfer.request);
+    configure(transfer, headers.get(), errorBuffer);
 
     const CURLcode result = curl_easy_perform(handle.get());
-    if (idleWatch.expired) {
-        throw PelmHTTPTransferError("The request timed out after " +
-                                    std::to_string(request.timeout.count()) +
-                                    " seconds without any data moving");
+    if (transfer.receiverFailure) {
+        std::rethrow_exception(transfer.receiverFailure);
+    }
+    if (transfer.stoppedByReceiver) {
+        return;
+    }
+    if (transfer.idleExpired) {
+        throw PelmHTTPTransferError(
+            "The request timed out after " + std::to_string(transfer.request.timeout.count()) +
+            " milliseconds without any data moving");
+    }
+    if (transfer.bodyTooLarge) {
+        throw PelmHTTPTransferError("The reply is larger than " +
+                                    megabytes(transfer.request.maximumBodySize) +
+                                    " and was not read to its end");
     }
     if (result != CURLE_OK) {
         // The buffer names the detail (host, errno text); the code's text is the fallback.
         throw PelmHTTPTransferError(errorBuffer[0] != '\0' ? errorBuffer
                                                            : curl_easy_strerror(result));
     }
-    long statusCode = 0;
-    check(curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &statusCode));
-    if (statusCode > 0) {
-        response.statusCode = static_cast<int>(statusCode);
+    const int status = responseStatus(handle.get());
+    if (status > 0) {
+        transfer.response.statusCode = status;
     }
-    return response;
+    if (transfer.receiver != nullptr && !transfer.headDelivered) {
+        if (status <= 0) {
+            throw PelmHTTPTransferError("The reply is not an HTTP response");
+        }
+        deliverHead(transfer);
+        if (transfer.receiverFailure) {
+            std::rethrow_exception(transfer.receiverFailure);
+        }
+    }
+}
+
+}  // namespace
+
+PelmHTTPResponse PelmCurlHTTPSession::send(const PelmHTTPRequest& request) {
+    Transfer transfer{.request = request};
+    perform(transfer);
+    return std::move(transfer.response);
+}
+
+void PelmCurlHTTPSession::stream(const PelmHTTPRequest& request,
+                                 PelmHTTPStreamReceiver& receiver) {
+    Transfer transfer{.request = request, .receiver = &receiver};
+    perform(transfer);
 }
 
 }  // namespace pelm

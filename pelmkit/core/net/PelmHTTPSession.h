@@ -1,36 +1,63 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace pelm {
 
+// Header fields in the order they came or go, names as written.
+using PelmHTTPHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// The value of the first field called `name`, compared without regard to letter case as HTTP
+// field names are.
+std::optional<std::string> headerValue(const PelmHTTPHeaders& headers, std::string_view name);
+
 struct PelmHTTPRequest {
     std::string method = "GET";
     std::string url;
     // Sent in this order; names as written.
-    std::vector<std::pair<std::string, std::string>> headers;
+    PelmHTTPHeaders headers;
     std::string body;
     // An idle time-out: the transfer fails when nothing moves for this long (connecting, sending
     // or waiting for the reply), never because a large upload takes long as a whole.
-    std::chrono::seconds timeout{60};
+    std::chrono::milliseconds timeout{std::chrono::seconds(60)};
+    // A reply body longer than this fails the transfer instead of growing without bound.
+    std::size_t maximumBodySize = 16 * 1024 * 1024;
 };
 
 struct PelmHTTPResponse {
     // Absent when what came back was not an HTTP response.
     std::optional<int> statusCode;
     std::string body;
+    PelmHTTPHeaders headers;
 };
 
 // A transfer that did not complete: no connection, a broken connection, a time-out, a reply
-// that is not HTTP. what() is the transport's own description.
+// that is not HTTP, a body beyond its cap. what() is the transport's own description.
 class PelmHTTPTransferError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// Receives a reply as it arrives. Both calls may throw: the transfer stops and the exception
+// reaches the caller of stream() as it was thrown.
+class PelmHTTPStreamReceiver {
+  public:
+    virtual ~PelmHTTPStreamReceiver() = default;
+    // Once, before any body bytes, with the final status and its header fields. False stops the
+    // transfer at once; that is an end, not a failure.
+    virtual bool receiveHead(int statusCode, const PelmHTTPHeaders& headers) = 0;
+    // Each piece of the body in order, split wherever the network split it. False stops.
+    virtual bool receiveBody(std::string_view bytes) = 0;
+    // Asked now and then while the transfer waits for data; false stops it as above, so that a
+    // consumer on another thread can end a stream that has gone quiet.
+    virtual bool shouldContinue() { return true; }
 };
 
 // Sends one request and waits for its reply; what the kit's web clients take so that tests can
@@ -41,6 +68,11 @@ class PelmHTTPSession {
     // Blocks until the reply is complete. Throws PelmHTTPTransferError when the transfer fails;
     // any status code is a reply, not a failure.
     virtual PelmHTTPResponse send(const PelmHTTPRequest& request) = 0;
+    // Hands the reply to `receiver` as it arrives and returns when it ends or the receiver stops
+    // it. Failures throw as send() does; a reply that is not HTTP throws too. The body cap does
+    // not apply: the receiver decides what it keeps. Sessions that cannot stream deliver the
+    // whole reply from send() in one piece.
+    virtual void stream(const PelmHTTPRequest& request, PelmHTTPStreamReceiver& receiver);
 };
 
 }  // namespace pelm

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "pelmkit/core/ai/PelmAIBillingBalance.h"
+#include "pelmkit/core/ai/PelmAIClientError.h"
+#include "pelmkit/core/ai/PelmAIConfig.h"
+#include "pelmkit/core/ai/PelmAIGatewayAccount.h"
+#include "pelmkit/core/net/PelmHTTPSession.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+namespace pelm {
+
+// How long a chat may stay silent and how much of a reply is read.
+struct PelmAIClientLimits {
+    std::chrono::milliseconds wholeAnswerTimeout{std::chrono::seconds(90)};
+    std::chrono::milliseconds streamTimeout{std::chrono::seconds(180)};
+    std::size_t maximumBodySize = 16 * 1024 * 1024;
+    std::size_t maximumLineSize = 1024 * 1024;
+    // Of an error reply to a streamed request, only this much is read.
+    std::size_t maximumStreamErrorBodySize = 8192;
+};
+
+// One chat exchange (a system and a user prompt) with the back end a configuration names:
+// Ollama's chat API for the local server, the OpenAI chat-completions API for OpenAI-compatible
+// services and for the maker's gateway, whole or streamed. Keeps no state of its own: several
+// calls, streamed or not, may run at once from any thread.
+class PelmAIClient {
+  public:
+    // Receives the gateway balance seen in a reply.
+    using BillingUpdate = std::function<void(std::optional<double> availableUSD,
+                                             std::optional<double> creditsAvailable)>;
+    // Receives each piece of a streamed answer in order; false stops the stream, which then
+    // ends without an error.
+    using PieceSink = std::function<bool(const std::string& piece)>;
+
+    // Without `onBillingUpdate`, a balance goes to the account's shared store, and only when
+    // the reply came from the account's own gateway with its saved token.
+    PelmAIClient(std::shared_ptr<PelmHTTPSession> session,
+                 std::shared_ptr<PelmAIGatewayAccount> accountManager,
+                 BillingUpdate onBillingUpdate, PelmAIClientLimits limits = {});
+
+    // The whole answer. Throws PelmAIClientError, PelmHTTPTransferError for a failed transfer,
+    // and nlohmann::json::exception for prompts that cannot be written as JSON.
+    std::string complete(const std::string& systemPrompt, const std::string& userPrompt,
+                         const PelmAIConfig& config,
+                         const std::optional<std::string>& apiKey) const;
+
+    // The answer piece by piece as it arrives, handed to `onPiece` on the calling thread.
+    // Returns when the answer is complete, when `onPiece` returns false or when `stop` is
+    // requested (from another thread); throws as complete() does.
+    void completeStreaming(const std::string& systemPrompt, const std::string& userPrompt,
+                           const PelmAIConfig& config, const std::optional<std::string>& apiKey,
+                           const PieceSink& onPiece, std::stop_token stop = {}) const;
+
+    // The error an HTTP error reply stands for; never fails.
+    static PelmAIClientError parseHTTPError(int statusCode, std::string_view data);
+    // The balance a gateway reply reports, from its body's object and then its header fields;
+    // either may be absent.
+    static PelmAIBillingBalance extractBillingBalance(const PelmHTTPHeaders* http,
+                                                      const nlohmann::json* jsonObject);
+
+    // The answer text of a whole reply of either dialect; absent when it holds none.
+    static std::optional<std::string> extractNonStreamingContent(const nlohmann::json& object);
+    // The piece one line of a streamed answer carries, in Ollama's and the OpenAI dialect.
+    static std::optional<std::string> extractOllamaStreamDelta(const nlohmann::json& object);
+    static std::optional<std::string> extractOpenAIStreamDelta(const nlohmann::json& object);
+
+  private:
+    struct Credential;
+    struct PreparedRequest;
+
+    PreparedRequest buildRequest(const std::string& systemPrompt, const std::string& userPrompt,
+                                 const PelmAIConfig& config,
+                                 const std::optional<std::string>& apiKey, bool stream) const;
+    void notifyBillingUpdate(const PelmAIBillingBalance& balance, bool fromSavedToken) const;
+
+    std::shared_ptr<PelmHTTPSession> session_;
+    std::shared_ptr<PelmAIGatewayAccount> accountManager_;
+    BillingUpdate onBillingUpdate_;
+    PelmAIClientLimits limits_;
+};
+
+}  // namespace pelm
