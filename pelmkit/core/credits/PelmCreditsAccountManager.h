@@ -40,7 +40,7 @@ class PelmCreditsAccountManager {
         PelmPKCECrypto::RandomSource randomBytes;
         PelmLoopbackWaitOptions loopback;
         // Brings the shared account store up to date; called by a browser sign-in that is
-        // asked to (the shared store's refresh unless replaced).
+        // asked to (PelmCreditsAccountStore::refreshSharedStoreAndWait unless replaced).
         std::function<void()> refreshSharedStore;
     };
 
@@ -85,6 +85,8 @@ class PelmCreditsAccountManager {
     // this machine's loopback interface), else the built-in portal. Only such addresses are
     // handed to the browser opener, which would open file: or any registered scheme as well.
     static std::string openableServerAddress(std::string_view address);
+    // `text` without "/" at either end.
+    static std::string withoutSurroundingSlashes(std::string_view text);
     // The account file's member name for the token of the gateway at `gatewayURL`.
     static std::string tokenKey(std::string_view gatewayURL);
 
@@ -162,7 +164,6 @@ class PelmCreditsAccountManager {
     std::string tokenForCall(const std::optional<std::string>& tokenOverride) const;
     void saveTokenUnlessStopped(const std::string& token, std::stop_token stop) const;
     void openInBrowser(const std::string& address) const;
-    static std::string withoutSurroundingSlashes(std::string_view text);
 
     PelmCreditsAccountFile primaryAccountFile_;
     std::optional<PelmCreditsAccountFile> legacyTarrowinAccountFile_;

@@ -2,6 +2,7 @@
 // and the redeem of a connection code.
 #include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 
+#include "pelmkit/core/credits/PelmCreditsAccountStore.h"
 #include "pelmkit/core/credits/PelmCreditsError.h"
 #include "pelmkit/core/credits/PelmCreditsGatewayReply.h"
 #include "pelmkit/core/credits/PelmCreditsToken.h"
@@ -157,8 +158,12 @@ std::string PelmCreditsAccountManager::startOneClickSignIn(
     }
     PelmLoopbackHTTP::writeRawResponse(hit.clientFD, successPage(language));
     // The browser's connection stays open until the shared store has caught up.
-    if (syncSharedStore && options_.refreshSharedStore) {
-        options_.refreshSharedStore();
+    if (syncSharedStore) {
+        if (options_.refreshSharedStore) {
+            options_.refreshSharedStore();
+        } else {
+            PelmCreditsAccountStore::refreshSharedStoreAndWait();
+        }
     }
     return token;
 }

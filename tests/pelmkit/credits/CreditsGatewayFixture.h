@@ -43,6 +43,12 @@ class CreditsGatewayFixture : public CreditsTestEnvironment {
                                                options ? std::move(*options) : managerOptions());
     }
 
+    std::shared_ptr<pelm::PelmCreditsAccountManager> sharedManager() {
+        return std::make_shared<pelm::PelmCreditsAccountManager>(
+            accountFolder(), std::nullopt, gateway_.baseURL(),
+            std::make_shared<pelm::PelmCurlHTTPSession>(), managerOptions());
+    }
+
     std::filesystem::path accountFolder() const { return home_.root() / "account"; }
     std::filesystem::path accountFile() const { return accountFolder() / "account.json"; }
     std::string tokenKey() const { return "account-token " + gateway_.baseURL(); }
