@@ -161,10 +161,9 @@ class LoopbackHTTPServer {
         }
     }
 
-  private:
     using SteadyClock = std::chrono::steady_clock;
 
-    bool waitReadable(int socket, SteadyClock::time_point deadline) const {
+    static bool waitReadable(int socket, SteadyClock::time_point deadline) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0) {
@@ -174,30 +173,10 @@ class LoopbackHTTPServer {
         return ::poll(&entry, 1, static_cast<int>(left.count())) > 0;
     }
 
-    // False when no client came in time.
-    bool serveOneConnection() {
-        const SteadyClock::time_point deadline = SteadyClock::now() + patience_;
-        if (!waitReadable(listener_, deadline)) {
-            return false;
-        }
-        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0) {
-            return false;
-        }
-        if (std::optional<RecordedHTTPRequest> request = readRequest(connection, deadline)) {
-            if (!request_) {
-                request_ = request;
-            }
-            requests_.push_back(*request);
-            responder_(connection, *request);
-        }
-        ::shutdown(connection, SHUT_WR);
-        ::close(connection);
-        return true;
-    }
-
-    std::optional<RecordedHTTPRequest> readRequest(int connection,
-                                                   SteadyClock::time_point deadline) const {
+    // One request (headers and a Content-Length body) from a connection, for the tests' other
+    // loopback servers too; absent when it does not complete by `deadline`.
+    static std::optional<RecordedHTTPRequest> readRequest(int connection,
+                                                          SteadyClock::time_point deadline) {
         std::string received;
         std::size_t headerEnd = std::string::npos;
         std::optional<std::size_t> bodyLength;
@@ -270,6 +249,29 @@ class LoopbackHTTPServer {
         request.headers = headerLines(head);
         request.body = received.substr(headerEnd + 4, bodyLength);
         return request;
+    }
+
+  private:
+    // False when no client came in time.
+    bool serveOneConnection() {
+        const SteadyClock::time_point deadline = SteadyClock::now() + patience_;
+        if (!waitReadable(listener_, deadline)) {
+            return false;
+        }
+        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            return false;
+        }
+        if (std::optional<RecordedHTTPRequest> request = readRequest(connection, deadline)) {
+            if (!request_) {
+                request_ = request;
+            }
+            requests_.push_back(*request);
+            responder_(connection, *request);
+        }
+        ::shutdown(connection, SHUT_WR);
+        ::close(connection);
+        return true;
     }
 
     Responder responder_;
