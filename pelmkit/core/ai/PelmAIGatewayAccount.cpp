@@ -8,8 +8,9 @@
 namespace pelm {
 namespace {
 
-// The process-wide credits account. The shared account store, which would follow its balance,
-// is not linked in yet, so a balance has nowhere to go.
+// The process-wide credits account. Its balances reach the shared account store only through a
+// main thread, which only the program knows: it replaces this account with one whose receiver
+// is PelmCreditsGatewayAccount::sharedStoreReceiver. Until then a balance has nowhere to go.
 std::shared_ptr<PelmAIGatewayAccount> creditsAccount() {
     return std::make_shared<PelmCreditsGatewayAccount>(PelmCreditsAccountManager::shared());
 }

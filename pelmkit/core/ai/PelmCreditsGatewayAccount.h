@@ -2,8 +2,10 @@
 
 #include "pelmkit/core/ai/PelmAIGatewayAccount.h"
 #include "pelmkit/core/credits/PelmCreditsAccountManager.h"
+#include "pelmkit/core/system/PelmMainThreadDispatcher.h"
 
 #include <functional>
+#include <memory>
 
 namespace pelm {
 
@@ -17,6 +19,11 @@ class PelmCreditsGatewayAccount : public PelmAIGatewayAccount {
 
     explicit PelmCreditsGatewayAccount(const PelmCreditsAccountManager& manager,
                                        BalanceReceiver balanceReceiver = {});
+
+    // Hands each balance to the shared account store on its main thread, where the store
+    // changes its state: what a program passes once it has given the store that thread.
+    static BalanceReceiver sharedStoreReceiver(
+        std::shared_ptr<PelmMainThreadDispatcher> mainThread);
 
     std::string gatewayBaseURL() const override;
     std::string appHeader() const override;

@@ -1,5 +1,6 @@
 #include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 
+#include "pelmkit/core/credits/PelmCreditsError.h"
 #include "pelmkit/core/credits/PelmCreditsToken.h"
 #include "pelmkit/core/feedback/PelmFeedbackService.h"
 #include "pelmkit/core/files/PelmApplicationSupport.h"
@@ -31,15 +32,6 @@ std::optional<std::string> environmentValue(std::string_view name) {
     return std::string(value);
 }
 
-std::string withoutSurroundingSlashes(std::string_view text) {
-    const std::size_t first = text.find_first_not_of('/');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of('/');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 struct AccountFiles {
     fs::path primary;
     std::optional<fs::path> legacy;
@@ -67,8 +59,7 @@ AccountFiles chooseAccountFiles(const std::optional<fs::path>& accountDirectory,
             applicationSupportDirectory() / kLegacyTarrowinFolderName / fileName};
 }
 
-std::optional<std::string> portalPage(std::string_view portalBase, std::string_view path) {
-    std::string address = withoutSurroundingSlashes(portalBase);
+std::optional<std::string> portalPage(std::string address, std::string_view path) {
     address += path;
     if (!PelmURLComponents::parse(address)) {
         return std::nullopt;
@@ -81,10 +72,12 @@ std::optional<std::string> portalPage(std::string_view portalBase, std::string_v
 PelmCreditsAccountManager::PelmCreditsAccountManager(
     std::optional<std::filesystem::path> accountDirectory,
     std::optional<std::filesystem::path> legacyTarrowinDirectory,
-    std::optional<std::string> gatewayURLOverride, std::shared_ptr<PelmHTTPSession> session)
+    std::optional<std::string> gatewayURLOverride, std::shared_ptr<PelmHTTPSession> session,
+    Options options)
     : primaryAccountFile_(fs::path()),
       gatewayURLOverride_(std::move(gatewayURLOverride)),
-      session_(std::move(session)) {
+      session_(std::move(session)),
+      options_(std::move(options)) {
     AccountFiles files = chooseAccountFiles(accountDirectory, legacyTarrowinDirectory);
     primaryAccountFile_ = PelmCreditsAccountFile(std::move(files.primary));
     if (files.legacy) {
@@ -131,12 +124,29 @@ std::string PelmCreditsAccountManager::portalHost() {
 
 std::optional<std::string> PelmCreditsAccountManager::topUpURL(std::string_view portalBase,
                                                                PelmLanguage language) {
-    return portalPage(portalBase, language == PelmLanguage::tr ? "/kredi" : "/en/credits");
+    return portalPage(withoutSurroundingSlashes(portalBase),
+                      language == PelmLanguage::tr ? "/kredi" : "/en/credits");
 }
 
 std::optional<std::string> PelmCreditsAccountManager::budgetsURL(std::string_view portalBase,
                                                                  PelmLanguage language) {
-    return portalPage(portalBase, language == PelmLanguage::tr ? "/kullanim" : "/en/usage");
+    return portalPage(withoutSurroundingSlashes(portalBase),
+                      language == PelmLanguage::tr ? "/kullanim" : "/en/usage");
+}
+
+std::string PelmCreditsAccountManager::withoutSurroundingSlashes(std::string_view text) {
+    const std::size_t first = text.find_first_not_of('/');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of('/') - first + 1));
+}
+
+std::string PelmCreditsAccountManager::openableServerAddress(std::string_view address) {
+    if (isAcceptedGatewayURL(address)) {
+        return std::string(address);
+    }
+    return std::string(defaultPortalURL);
 }
 
 std::string PelmCreditsAccountManager::tokenKey(std::string_view gatewayURL) {
@@ -175,6 +185,11 @@ std::optional<std::string> PelmCreditsAccountManager::savedToken() const {
 }
 
 void PelmCreditsAccountManager::saveToken(std::string_view token) const {
+    saveTokenUnlessStopped(std::string(token), {});
+}
+
+void PelmCreditsAccountManager::saveTokenUnlessStopped(const std::string& token,
+                                                       std::stop_token stop) const {
     const std::optional<std::string> normalized = normalizedAccountToken(token);
     if (!normalized) {
         throw std::invalid_argument(
@@ -182,6 +197,11 @@ void PelmCreditsAccountManager::saveToken(std::string_view token) const {
     }
     const std::string key = tokenKey(gatewayURL());
     const std::lock_guard<std::mutex> guard(tokenFileLock_);
+    // Checked under the lock that a sign-out's clearing takes too, after it asked the flow to
+    // stop: a token that arrives late is either cleared by that sign-out or never saved.
+    if (stop.stop_requested()) {
+        throw PelmCreditsError::signInCancelled();
+    }
     primaryAccountFile_.setString(key, *normalized);
     // The other product's file is kept in step for its sake, never created: a token copied into
     // a folder of a product the user never installed is one more place it can leak from.

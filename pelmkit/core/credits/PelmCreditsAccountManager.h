@@ -1,15 +1,26 @@
 #pragma once
 
+#include "pelmkit/core/credits/PelmAppBudgetStatus.h"
+#include "pelmkit/core/credits/PelmCreditAccountProfile.h"
 #include "pelmkit/core/credits/PelmCreditsAccountFile.h"
+#include "pelmkit/core/credits/PelmDevicePollResult.h"
+#include "pelmkit/core/credits/PelmDeviceSignInStart.h"
+#include "pelmkit/core/credits/PelmGatewayAIModelsResponse.h"
+#include "pelmkit/core/credits/PelmLoopbackHTTP.h"
+#include "pelmkit/core/credits/PelmPKCECrypto.h"
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "pelmkit/core/net/PelmHTTPSession.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelm {
 
@@ -22,8 +33,19 @@ namespace pelm {
 // the address changes the old entry stays in the file and is no longer found.
 class PelmCreditsAccountManager {
   public:
+    // What the sign-in flows reach outside the process with; the defaults are the real ones.
+    struct Options {
+        // Shows an address in the user's browser (xdg-open, the address as its only argument).
+        std::function<void(const std::string&)> openBrowser;
+        PelmPKCECrypto::RandomSource randomBytes;
+        PelmLoopbackWaitOptions loopback;
+        // Brings the shared account store up to date; called by a browser sign-in that is
+        // asked to (PelmCreditsAccountStore::refreshSharedStoreAndWait unless replaced).
+        std::function<void()> refreshSharedStore;
+    };
+
     static constexpr std::string_view defaultGatewayURL = "https://api.fennimor.com";
-    static constexpr std::string_view defaultPortalURL = "https://account.fennimor.com";
+    static constexpr std::string_view defaultPortalURL = "https://hesap.fennimor.com";
     static constexpr std::string_view gatewayURLDefaultsKey = "com.fennimor.creditsGatewayURL";
     static constexpr std::string_view gatewayURLEnvironmentVariable = "FENNIMOR_API_URL";
     static constexpr std::string_view accountDirectoryEnvironmentVariable = "FENNIMOR_ACCOUNT_DIR";
@@ -39,7 +61,7 @@ class PelmCreditsAccountManager {
     PelmCreditsAccountManager(std::optional<std::filesystem::path> accountDirectory,
                               std::optional<std::filesystem::path> legacyTarrowinDirectory,
                               std::optional<std::string> gatewayURLOverride,
-                              std::shared_ptr<PelmHTTPSession> session);
+                              std::shared_ptr<PelmHTTPSession> session, Options options = {});
 
     // The process-wide account: default folders, no override, the libcurl session.
     static PelmCreditsAccountManager& shared();
@@ -59,6 +81,12 @@ class PelmCreditsAccountManager {
     static std::optional<std::string> topUpURL(std::string_view portalBase, PelmLanguage language);
     static std::optional<std::string> budgetsURL(std::string_view portalBase,
                                                  PelmLanguage language);
+    // A portal or verification address that a server gave: itself when it is https (or http to
+    // this machine's loopback interface), else the built-in portal. Only such addresses are
+    // handed to the browser opener, which would open file: or any registered scheme as well.
+    static std::string openableServerAddress(std::string_view address);
+    // `text` without "/" at either end.
+    static std::string withoutSurroundingSlashes(std::string_view text);
     // The account file's member name for the token of the gateway at `gatewayURL`.
     static std::string tokenKey(std::string_view gatewayURL);
 
@@ -79,11 +107,69 @@ class PelmCreditsAccountManager {
     // Throws std::filesystem::filesystem_error when a file holding it cannot be rewritten.
     void clearLocalToken() const;
 
+    // The browser sign-in with a proof key: opens the portal's connect page, waits for the
+    // redirect on a one-shot loopback listener, redeems the code and saves the token. Blocks the
+    // calling thread; a stop request on `stop` ends the wait with signInCancelled, and a token
+    // that arrives after it is not saved. Throws PelmCreditsError, the transport's
+    // PelmHTTPTransferError, or what saveToken throws.
+    std::string startOneClickSignIn(
+        const std::string& portalBase, double timeoutSeconds, bool openBrowser,
+        bool syncSharedStore,
+        const std::function<void(const std::string&)>& onConnectURLReady = nullptr,
+        std::stop_token stop = {}) const;
+    // Asks the gateway for a user code and verification addresses.
+    PelmDeviceSignInStart startDeviceSignIn(const std::string& clientName) const;
+    // One poll of the device-token endpoint; an approval saves the token first (not after a stop
+    // request on `stop`).
+    PelmDevicePollResult pollDeviceSignIn(const std::string& deviceCode,
+                                          std::stop_token stop = {}) const;
+    // Exchanges an authorization code and its verifier for a token and saves it (not after a
+    // stop request on `stop`).
+    std::string redeemConnectCode(const std::string& code, const std::string& codeVerifier,
+                                  std::stop_token stop = {}) const;
+
+    // The authenticated calls; each uses `tokenOverride` when given (unchanged, even empty),
+    // else the saved token, else throws notSignedIn before sending anything.
+    PelmCreditAccountProfile fetchProfile(
+        const std::optional<std::string>& tokenOverride = std::nullopt) const;
+    // Caps of 0 or below are sent as null; the threshold is left out when not given. Absent
+    // when the gateway accepted the caps but its reply held no readable budget.
+    std::optional<PelmAppBudgetStatus> saveAppBudget(
+        const std::string& app, std::optional<double> dailyLimitCredits,
+        std::optional<double> monthlyLimitCredits, std::optional<double> lowBalanceThresholdCredits,
+        const std::optional<std::string>& tokenOverride = std::nullopt) const;
+    void deleteAppBudget(const std::string& app,
+                         const std::optional<std::string>& tokenOverride = std::nullopt) const;
+    PelmGatewayAIModelsResponse fetchAvailableAIProviders(
+        const std::optional<std::string>& tokenOverride = std::nullopt) const;
+    // Tells the gateway when it can (its answer and any failure are ignored), then removes the
+    // local token; only a token file that cannot be rewritten is reported (it throws as
+    // clearLocalToken does).
+    void signOut() const;
+
   private:
+    struct GatewayCall {
+        std::string method;
+        std::string path;
+        std::chrono::seconds timeout;
+        std::optional<std::string> jsonBody;
+        // Sent with the bearer token and the application header.
+        std::optional<std::string> bearerToken;
+        // Texts that no error may quote: tokens, codes, verifiers.
+        std::vector<std::string> secrets;
+    };
+    PelmHTTPResponse sendToGateway(const GatewayCall& call) const;
+    PelmHTTPResponse sendAuthenticated(GatewayCall call,
+                                       const std::optional<std::string>& tokenOverride) const;
+    std::string tokenForCall(const std::optional<std::string>& tokenOverride) const;
+    void saveTokenUnlessStopped(const std::string& token, std::stop_token stop) const;
+    void openInBrowser(const std::string& address) const;
+
     PelmCreditsAccountFile primaryAccountFile_;
     std::optional<PelmCreditsAccountFile> legacyTarrowinAccountFile_;
     std::optional<std::string> gatewayURLOverride_;
     std::shared_ptr<PelmHTTPSession> session_;
+    Options options_;
     mutable std::mutex tokenFileLock_;
 };
 

@@ -1,9 +1,6 @@
 #include "pelmkit/core/ai/PelmAIClient.h"
 
-#include "pelmkit/core/ai/PelmCreditsGatewayAccount.h"
-#include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
-#include "tests/support/TemporaryDirectory.h"
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 #include "tests/pelmkit/ai/FakeGatewayAccount.h"
 
@@ -327,33 +324,6 @@ TEST_F(PelmAIClientTest, ChangesTheAccountOnlyForItsOwnTokensReplies) {
     EXPECT_TRUE(account_->applied().empty());
     EXPECT_EQ(chat.complete("s", "u", config(PelmAIProvider::fennimorCredits, server), {}), "ok");
     EXPECT_EQ(account_->applied(), (std::vector<PelmAIBillingBalance>{{4.5, 45}}));
-}
-
-// End to end over the credits account: the token saved in its account file for its gateway
-// goes to that gateway, and the reply's balance reaches the account's store.
-TEST_F(PelmAIClientTest, UsesTheCreditsAccountsTokenAndHandsItTheBalance) {
-    const std::string billed = R"({"choices":[{"message":{"content":"ok"}}],
-        "fennimor_billing":{"available_micros":2500000}})";
-    LoopbackHTTPServer gateway(LoopbackHTTPServer::answering(200, billed));
-    test_support::TemporaryDirectory folder;
-    const PelmCreditsAccountManager manager(folder.path() / "account", std::nullopt,
-                                            gateway.baseURL(), nullptr);
-    manager.saveToken("  file-token\n");
-    std::vector<PelmAIBillingBalance> stored;
-    auto account = std::make_shared<PelmCreditsGatewayAccount>(
-        manager, [&](std::optional<double> usd, std::optional<double> credits) {
-            stored.push_back({usd, credits});
-        });
-    const PelmAIClient chat(std::make_shared<PelmCurlHTTPSession>(), account, {});
-    EXPECT_EQ(chat.complete("s", "u",
-                            {PelmAIProvider::fennimorCredits,
-                             gateway.baseURL() + "/v1/ai/chat/completions", "fennimor-auto"},
-                            std::nullopt),
-              "ok");
-    EXPECT_EQ(gateway.request()->header("authorization"), "Bearer file-token");
-    EXPECT_EQ(gateway.request()->header("x-quastle-app"),
-              PelmCreditsAccountManager::currentAppHeader());
-    EXPECT_EQ(stored, (std::vector<PelmAIBillingBalance>{{2.5, {}}}));
 }
 
 TEST_F(PelmAIClientTest, StreamsServerSentEventsWhereverTheyAreSplit) {

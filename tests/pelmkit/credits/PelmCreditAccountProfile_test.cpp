@@ -32,7 +32,7 @@ TEST(PelmCreditAccountProfile, EmptyObjectTakesEveryFallback) {
     EXPECT_EQ(profile.availableMicros, 0);
     EXPECT_EQ(profile.creditUnitMicros, 1000);
     EXPECT_FALSE(profile.lowBalance);
-    EXPECT_EQ(profile.portalUrl, "https://account.fennimor.com");
+    EXPECT_EQ(profile.portalUrl, "https://hesap.fennimor.com");
     EXPECT_EQ(profile.appBudgets, std::nullopt);
     EXPECT_EQ(profile.budgetWarnings, std::nullopt);
 }

@@ -19,9 +19,9 @@ TEST_F(PelmCreditsErrorTest, DescriptionsInEnglishAndTurkish) {
     };
     const Case cases[] = {
         {PelmCreditsError::insufficientCredits(5),
-         "Insufficient Fennimor Credits. Top up at account.fennimor.com or switch to your own "
+         "Insufficient Fennimor Credits. Top up at hesap.fennimor.com or switch to your own "
          "API key / local Ollama.",
-         "Fennimor Krediniz yetersiz. account.fennimor.com üzerinden kredi yükleyebilir veya "
+         "Fennimor Krediniz yetersiz. hesap.fennimor.com üzerinden kredi yükleyebilir veya "
          "kendi API anahtarınıza / yerel Ollama'ya geçebilirsiniz."},
         {PelmCreditsError::serverError(402, ""), "HTTP 402: ", "HTTP 402: "},
         {PelmCreditsError::serverError(500, "down"), "HTTP 500: down", "HTTP 500: down"},
@@ -30,11 +30,11 @@ TEST_F(PelmCreditsErrorTest, DescriptionsInEnglishAndTurkish) {
         {PelmCreditsError::invalidGatewayURL(), "Invalid Fennimor API gateway URL.",
          "Geçersiz Fennimor API geçit adresi."},
         {PelmCreditsError::notSignedIn(),
-         "Connect your account.fennimor.com account first to use Fennimor Credits.",
-         "Fennimor Kredisi kullanmak için önce account.fennimor.com hesabınızı bağlayın."},
+         "Connect your hesap.fennimor.com account first to use Fennimor Credits.",
+         "Fennimor Kredisi kullanmak için önce hesap.fennimor.com hesabınızı bağlayın."},
         {PelmCreditsError::unauthorized(),
-         "Your Fennimor session expired. Please reconnect your account.fennimor.com account.",
-         "Fennimor oturumunuzun süresi doldu. Lütfen account.fennimor.com hesabınızı yeniden "
+         "Your Fennimor session expired. Please reconnect your hesap.fennimor.com account.",
+         "Fennimor oturumunuzun süresi doldu. Lütfen hesap.fennimor.com hesabınızı yeniden "
          "bağlayın."},
         {PelmCreditsError::signInTimedOut(),
          "Browser sign-in timed out. Please try connecting again.",
