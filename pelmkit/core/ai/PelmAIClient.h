@@ -88,7 +88,6 @@ class PelmAIClient {
     void notifyBillingUpdate(const PelmAIBillingBalance& balance, bool fromSavedToken) const;
 
   private:
-    struct Credential;
     struct PreparedRequest;
 
     // Everything of a request but its body.
