@@ -79,6 +79,9 @@ PelmCreditsAccountStore::PelmCreditsAccountStore(
 
 PelmCreditsAccountStore::~PelmCreditsAccountStore() {
     *alive_ = false;
+    if (activeSignInTask_) {
+        activeSignInTask_->stop.request_stop();
+    }
     for (Worker& worker : workers_) {
         worker.thread.request_stop();
     }
@@ -122,9 +125,7 @@ void PelmCreditsAccountStore::removeObserver(std::uint64_t token) {
     observers_.erase(token);
 }
 
-template <class Value>
-void PelmCreditsAccountStore::assign(Value& field, Value value, Property property) {
-    field = std::move(value);
+void PelmCreditsAccountStore::announce(Property property) {
     const std::map<std::uint64_t, Observer> observers = observers_;
     for (const auto& [token, observer] : observers) {
         observer(property);
