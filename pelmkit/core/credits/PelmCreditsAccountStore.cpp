@@ -162,6 +162,14 @@ std::string PelmCreditsAccountStore::errorText(const std::exception_ptr& error) 
     }
 }
 
+void PelmCreditsAccountStore::settleSignedOut() {
+    assign(isSignedIn_, false, Property::isSignedIn);
+    assign(profile_, std::optional<PelmCreditAccountProfile>(), Property::profile);
+    assign(activeAIProviders_, std::vector<PelmGatewayAIProvider>(), Property::activeAIProviders);
+    assign(lastSyncedAt_, std::optional(environment_.now()), Property::lastSyncedAt);
+    assign(lastError_, std::optional<std::string>(), Property::lastError);
+}
+
 void PelmCreditsAccountStore::fail(const std::exception_ptr& error) {
     assign(lastError_, std::optional(errorText(error)), Property::lastError);
 }
@@ -244,12 +252,7 @@ void PelmCreditsAccountStore::refresh(std::function<void()> done) {
     startWorker([this, finish](std::stop_token) {
         if (!manager_->savedToken()) {
             onMainThread([this, finish] {
-                assign(isSignedIn_, false, Property::isSignedIn);
-                assign(profile_, std::optional<PelmCreditAccountProfile>(), Property::profile);
-                assign(activeAIProviders_, std::vector<PelmGatewayAIProvider>(),
-                       Property::activeAIProviders);
-                assign(lastSyncedAt_, std::optional(environment_.now()), Property::lastSyncedAt);
-                assign(lastError_, std::optional<std::string>(), Property::lastError);
+                settleSignedOut();
                 finish();
             });
             return;

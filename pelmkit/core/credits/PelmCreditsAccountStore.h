@@ -157,6 +157,8 @@ class PelmCreditsAccountStore {
     void announce(Property property);
     std::string errorText(const std::exception_ptr& error) const;
     void fail(const std::exception_ptr& error);
+    // Signed out, nothing loaded, settled now, no error.
+    void settleSignedOut();
     void finishBudgetOperation(std::exception_ptr error, std::function<void(bool)> done);
     void startBudgetOperation(std::function<void(const std::string& app)> call,
                               const std::optional<std::string>& app,

@@ -23,16 +23,6 @@ class PelmCreditsAccountManagerCallsTest : public test_support::CreditsGatewayFi
         CreditsGatewayFixture::SetUp();
         manager().saveToken("tok-1");
     }
-
-    static std::string errorText(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const PelmCreditsError& error) {
-            return error.errorDescription();
-        }
-        ADD_FAILURE() << "no PelmCreditsError";
-        return {};
-    }
 };
 
 TEST_F(PelmCreditsAccountManagerCallsTest, AuthenticatedCallsCarryTheTokenAndTheAppHeader) {
@@ -51,10 +41,10 @@ TEST_F(PelmCreditsAccountManagerCallsTest, WithoutATokenNothingIsSent) {
     manager().clearLocalToken();
     const std::string text =
         "Connect your hesap.fennimor.com account first to use Fennimor Credits.";
-    EXPECT_EQ(errorText([&] { manager().fetchProfile(); }), text);
-    EXPECT_EQ(errorText([&] { manager().fetchAvailableAIProviders(); }), text);
-    EXPECT_EQ(errorText([&] { manager().saveAppBudget(" ", 1, 1, 1); }), text);
-    EXPECT_EQ(errorText([&] { manager().deleteAppBudget("Dovrel"); }), text);
+    EXPECT_EQ(creditsErrorText([&] { manager().fetchProfile(); }), text);
+    EXPECT_EQ(creditsErrorText([&] { manager().fetchAvailableAIProviders(); }), text);
+    EXPECT_EQ(creditsErrorText([&] { manager().saveAppBudget(" ", 1, 1, 1); }), text);
+    EXPECT_EQ(creditsErrorText([&] { manager().deleteAppBudget("Dovrel"); }), text);
     EXPECT_TRUE(gateway_.requests().empty());
 }
 
@@ -73,7 +63,7 @@ TEST_F(PelmCreditsAccountManagerCallsTest, ReplyStatusesBecomeErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         gateway_.script("GET", "/v1/me", {c.reply});
-        EXPECT_EQ(errorText([&] { manager().fetchProfile(); }), c.error);
+        EXPECT_EQ(creditsErrorText([&] { manager().fetchProfile(); }), c.error);
     }
     gateway_.reply("GET", "/v1/ai/models", 200, "not json");
     EXPECT_THROW(manager().fetchAvailableAIProviders(), PelmSuiteDecodingError);
@@ -147,7 +137,7 @@ TEST_F(PelmCreditsAccountManagerCallsTest, BudgetDeleteNamesTheAppInOneSegment) 
     manager().deleteAppBudget(" a/b?c d#ç ");
     ASSERT_EQ(gateway_.requests().size(), 1u);
     EXPECT_EQ(gateway_.requests()[0].method, "DELETE");
-    EXPECT_EQ(errorText([&] { manager().deleteAppBudget(" \n"); }),
+    EXPECT_EQ(creditsErrorText([&] { manager().deleteAppBudget(" \n"); }),
               "HTTP 400: Missing app identifier.");
     EXPECT_EQ(gateway_.requests().size(), 1u);
 }

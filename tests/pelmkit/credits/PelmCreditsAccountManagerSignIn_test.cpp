@@ -62,16 +62,6 @@ std::string valueIn(const Query& query, const std::string& name) {
     return {};
 }
 
-std::string expectErrorText(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const PelmCreditsError& error) {
-        return error.errorDescription();
-    }
-    ADD_FAILURE() << "no PelmCreditsError";
-    return {};
-}
-
 class PelmCreditsAccountManagerSignInTest : public test_support::CreditsGatewayFixture {
   protected:
     // A browser sign-in running on a thread of its own, and the connect address it reported.
@@ -195,7 +185,7 @@ TEST_F(PelmCreditsAccountManagerSignInTest, FailedRedeemShowsTheFailurePageAndSa
         LoopbackBrowser browser(signIn.port);
         ASSERT_TRUE(browser.send(LoopbackBrowser::get("/?code=the-code&state=" + signIn.state)));
         EXPECT_NE(browser.reply().find("Connection code expired or invalid"), std::string::npos);
-        EXPECT_EQ(expectErrorText([&] { finish(signIn.token); }), c.error);
+        EXPECT_EQ(creditsErrorText([&] { finish(signIn.token); }), c.error);
         EXPECT_EQ(storedToken(), std::nullopt);
         EXPECT_FALSE(LoopbackBrowser::accepts(signIn.port));
     }
@@ -231,7 +221,7 @@ TEST_F(PelmCreditsAccountManagerSignInTest, TokenArrivingAfterAStopRequestIsNotS
     });
     LoopbackBrowser browser(signIn.port);
     ASSERT_TRUE(browser.send(LoopbackBrowser::get("/?code=c&state=" + signIn.state)));
-    EXPECT_EQ(expectErrorText([&] { finish(signIn.token); }), "Sign-in was cancelled.");
+    EXPECT_EQ(creditsErrorText([&] { finish(signIn.token); }), "Sign-in was cancelled.");
     EXPECT_EQ(storedToken(), std::nullopt);
 }
 
@@ -243,9 +233,9 @@ TEST_F(PelmCreditsAccountManagerSignInTest, OnlySecureAddressesReceiveSignInsOrC
     }
     EXPECT_TRUE(opened().empty());
     const PelmCreditsAccountManager plain = manager("http://gateway.example");
-    EXPECT_EQ(expectErrorText([&] { plain.startDeviceSignIn("Dovrel"); }),
+    EXPECT_EQ(creditsErrorText([&] { plain.startDeviceSignIn("Dovrel"); }),
               "Invalid Fennimor API gateway URL.");
-    EXPECT_EQ(expectErrorText([&] { plain.redeemConnectCode("c", "v"); }),
+    EXPECT_EQ(creditsErrorText([&] { plain.redeemConnectCode("c", "v"); }),
               "Invalid Fennimor API gateway URL.");
 }
 
@@ -264,7 +254,7 @@ TEST_F(PelmCreditsAccountManagerSignInTest, DeviceStartSendsTheClientWithoutCred
     EXPECT_EQ(requests[0].header("authorization"), std::nullopt);
 
     gateway_.reply("POST", "/v1/device/code", 503, "busy");
-    EXPECT_EQ(expectErrorText([&] { manager().startDeviceSignIn("Dovrel"); }), "HTTP 503: busy");
+    EXPECT_EQ(creditsErrorText([&] { manager().startDeviceSignIn("Dovrel"); }), "HTTP 503: busy");
 }
 
 TEST_F(PelmCreditsAccountManagerSignInTest, PollRepliesBecomeResultsOrErrors) {
@@ -295,7 +285,7 @@ TEST_F(PelmCreditsAccountManagerSignInTest, PollRepliesBecomeResultsOrErrors) {
         if (c.result) {
             EXPECT_EQ(manager().pollDeviceSignIn("dc-secret"), *c.result);
         } else {
-            EXPECT_EQ(expectErrorText([&] { manager().pollDeviceSignIn("dc-secret"); }), c.error);
+            EXPECT_EQ(creditsErrorText([&] { manager().pollDeviceSignIn("dc-secret"); }), c.error);
         }
     }
     EXPECT_EQ(storedToken(), "tok-device");

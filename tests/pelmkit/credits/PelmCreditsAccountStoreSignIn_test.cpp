@@ -45,6 +45,14 @@ class PelmCreditsAccountStoreSignInTest : public test_support::CreditsStoreFixtu
                        R"({"credit_unit_micros":1000,"providers":[],"aliases":[]})");
     }
 
+    // What saveManualToken reports once it has finished.
+    bool pasted(PelmCreditsAccountStore& store, const std::string& token) {
+        std::optional<bool> result;
+        store.saveManualToken(token, [&result](bool signedIn) { result = signedIn; });
+        EXPECT_TRUE(mainThread_->runUntil([&result] { return result.has_value(); }));
+        return result.value_or(false);
+    }
+
     void runUntilIdle(PelmCreditsAccountStore& store) {
         ASSERT_TRUE(mainThread_->runUntil([&store] { return !store.isSigningIn(); }));
     }
@@ -233,19 +241,13 @@ TEST_F(PelmCreditsAccountStoreSignInTest, PastedTokensAreCheckedSavedAndRefreshe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
         auto store = makeStore();
-        std::optional<bool> result;
-        store->saveManualToken(c.token, [&result](bool signedIn) { result = signedIn; });
-        ASSERT_TRUE(mainThread_->runUntil([&result] { return result.has_value(); }));
-        EXPECT_EQ(*result, c.result);
+        EXPECT_EQ(pasted(*store, c.token), c.result);
         EXPECT_EQ(store->lastError(), c.error);
         EXPECT_EQ(storedToken(), c.saved);
     }
     gateway_.reply("GET", "/v1/me", 401, "");
     auto store = makeStore();
-    std::optional<bool> result;
-    store->saveManualToken("rejected", [&result](bool signedIn) { result = signedIn; });
-    ASSERT_TRUE(mainThread_->runUntil([&result] { return result.has_value(); }));
-    EXPECT_FALSE(*result);
+    EXPECT_FALSE(pasted(*store, "rejected"));
     EXPECT_EQ(store->lastError(),
               "Your Fennimor session expired. Please reconnect your hesap.fennimor.com account.");
 }
