@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <stop_token>
@@ -73,15 +74,16 @@ class PelmCreditsAccountManagerSignInTest : public test_support::CreditsGatewayF
     };
 
     BrowserSignIn startBrowserSignIn(const PelmCreditsAccountManager& account,
-                                     double timeoutSeconds = 30) {
+                                     double timeoutSeconds = 30, bool syncSharedStore = false) {
         auto reported = std::make_shared<std::promise<std::string>>();
         BrowserSignIn signIn;
-        signIn.token = std::async(std::launch::async, [&account, reported, timeoutSeconds, this] {
-            return account.startOneClickSignIn(
-                "https://portal.test/", timeoutSeconds, true, false,
-                [reported](const std::string& url) { reported->set_value(url); },
-                stop_.get_token());
-        });
+        signIn.token = std::async(
+            std::launch::async, [&account, reported, timeoutSeconds, syncSharedStore, this] {
+                return account.startOneClickSignIn(
+                    "https://portal.test/", timeoutSeconds, true, syncSharedStore,
+                    [reported](const std::string& url) { reported->set_value(url); },
+                    stop_.get_token());
+            });
         std::future<std::string> url = reported->get_future();
         if (url.wait_for(10s) != std::future_status::ready) {
             ADD_FAILURE() << "no connect address";
@@ -156,6 +158,29 @@ TEST_F(PelmCreditsAccountManagerSignInTest, BrowserSignInRunsEndToEnd) {
     ASSERT_EQ(exchange.size(), 1u);
     EXPECT_EQ(exchange[0].header("authorization"), std::nullopt);
     EXPECT_EQ(exchange[0].header("x-quastle-app"), std::nullopt);
+}
+
+TEST_F(PelmCreditsAccountManagerSignInTest, SharedStoreCatchesUpBeforeTheBrowserIsLetGo) {
+    std::atomic<LoopbackBrowser*> browser = nullptr;
+    std::string seenDuringRefresh;
+    bool openDuringRefresh = false;
+    PelmCreditsAccountManager::Options options = managerOptions();
+    options.refreshSharedStore = [&] {
+        // The page has been sent, and the connection is still open.
+        seenDuringRefresh = browser.load()->available();
+        openDuringRefresh = browser.load()->isOpen();
+    };
+    const PelmCreditsAccountManager account = manager(std::nullopt, std::move(options));
+    BrowserSignIn signIn = startBrowserSignIn(account, 30, true);
+    challenge_ = valueIn(queryOf(signIn.connectURL), "code_challenge");
+    acceptCode("c", {200, R"({"access_token":"tok"})", {}});
+    LoopbackBrowser connection(signIn.port);
+    browser = &connection;
+    ASSERT_TRUE(connection.send(LoopbackBrowser::get("/?code=c&state=" + signIn.state)));
+    EXPECT_EQ(finish(signIn.token), "tok");
+    EXPECT_EQ(seenDuringRefresh.substr(0, 15), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(openDuringRefresh);
+    EXPECT_EQ(connection.reply(), "");
 }
 
 TEST_F(PelmCreditsAccountManagerSignInTest, FailedRedeemShowsTheFailurePageAndSavesNothing) {
