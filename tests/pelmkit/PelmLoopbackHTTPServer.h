@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,27 @@ struct RecordedHTTPRequest {
     }
 };
 
+// A TCP socket bound to 127.0.0.1 on an ephemeral port, listening with `backlog` when one is
+// given; the socket and its port. Throws std::system_error.
+inline std::pair<int, std::uint16_t> bindLoopbackSocket(std::optional<int> backlog) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        throw std::system_error(errno, std::generic_category(), "socket");
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        (backlog && ::listen(socket, *backlog) != 0) ||
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        const int error = errno;
+        ::close(socket);
+        throw std::system_error(error, std::generic_category(), "bind");
+    }
+    return {socket, ntohs(address.sin_port)};
+}
+
 // A one-connection HTTP server on 127.0.0.1 and an ephemeral port, on a thread of its own. It
 // reads one request (headers and a Content-Length body), records it and lets the responder write
 // whatever it likes to the socket. Every wait is bounded, so a client that never comes or never
@@ -53,23 +75,7 @@ class LoopbackHTTPServer {
                                 std::chrono::milliseconds patience = std::chrono::seconds(20),
                                 std::size_t connections = 1)
         : responder_(std::move(responder)), patience_(patience), connections_(connections) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (listener_ < 0) {
-            throw std::system_error(errno, std::generic_category(), "socket");
-        }
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 4) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            const int error = errno;
-            ::close(listener_);
-            throw std::system_error(error, std::generic_category(), "bind");
-        }
-        port_ = ntohs(address.sin_port);
+        std::tie(listener_, port_) = bindLoopbackSocket(/*backlog=*/4);
         thread_ = std::thread([this] {
             for (std::size_t served = 0; served < connections_ && serveOneConnection(); ++served) {
             }
@@ -129,6 +135,26 @@ class LoopbackHTTPServer {
                "\r\nConnection: close\r\n\r\n" + body;
     }
 
+    // A responder that answers every request with a complete reply, with extra header lines
+    // ("Name: value\r\n" each) before the body's.
+    static Responder answering(int status, std::string body, std::string extraHeaders = "") {
+        return [status, body = std::move(body), extraHeaders = std::move(extraHeaders)](
+                   int socket, const RecordedHTTPRequest&) {
+            writeAll(socket, "HTTP/1.1 " + std::to_string(status) + " Status\r\n" + extraHeaders +
+                                 "Content-Length: " + std::to_string(body.size()) +
+                                 "\r\nConnection: close\r\n\r\n" + body);
+        };
+    }
+
+    // Holds the connection open until the client closes it (or a few seconds pass), as a peer
+    // that has gone quiet does.
+    static void waitForClientToLeave(int socket) {
+        pollfd entry{socket, POLLIN, 0};
+        char byte = 0;
+        while (::poll(&entry, 1, 5000) > 0 && ::recv(socket, &byte, 1, 0) > 0) {
+        }
+    }
+
     static void writeAll(int socket, const std::string& bytes) {
         std::size_t written = 0;
         while (written < bytes.size()) {
@@ -143,6 +169,7 @@ class LoopbackHTTPServer {
 
     using SteadyClock = std::chrono::steady_clock;
 
+    // Whether `socket` has something to read before `deadline`.
     static bool waitReadable(int socket, SteadyClock::time_point deadline) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
@@ -153,8 +180,8 @@ class LoopbackHTTPServer {
         return ::poll(&entry, 1, static_cast<int>(left.count())) > 0;
     }
 
-    // One request (headers and a Content-Length body) from a connection, for the tests' other
-    // loopback servers too; absent when it does not complete by `deadline`.
+    // Reads one request (headers and a Content-Length body) from a connection; absent when it
+    // does not arrive complete before `deadline`.
     static std::optional<RecordedHTTPRequest> readRequest(int connection,
                                                           SteadyClock::time_point deadline) {
         std::string received;
@@ -182,6 +209,29 @@ class LoopbackHTTPServer {
             }
             received.append(buffer, static_cast<std::size_t>(count));
         }
+    }
+
+  private:
+    // False when no client came in time.
+    bool serveOneConnection() {
+        const SteadyClock::time_point deadline = SteadyClock::now() + patience_;
+        if (!waitReadable(listener_, deadline)) {
+            return false;
+        }
+        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            return false;
+        }
+        if (std::optional<RecordedHTTPRequest> request = readRequest(connection, deadline)) {
+            if (!request_) {
+                request_ = request;
+            }
+            requests_.push_back(*request);
+            responder_(connection, *request);
+        }
+        ::shutdown(connection, SHUT_WR);
+        ::close(connection);
+        return true;
     }
 
     static std::string lowered(std::string text) {
@@ -231,29 +281,6 @@ class LoopbackHTTPServer {
         return request;
     }
 
-  private:
-    // False when no client came in time.
-    bool serveOneConnection() {
-        const SteadyClock::time_point deadline = SteadyClock::now() + patience_;
-        if (!waitReadable(listener_, deadline)) {
-            return false;
-        }
-        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0) {
-            return false;
-        }
-        if (std::optional<RecordedHTTPRequest> request = readRequest(connection, deadline)) {
-            if (!request_) {
-                request_ = request;
-            }
-            requests_.push_back(*request);
-            responder_(connection, *request);
-        }
-        ::shutdown(connection, SHUT_WR);
-        ::close(connection);
-        return true;
-    }
-
     Responder responder_;
     std::chrono::milliseconds patience_;
     std::size_t connections_ = 1;
@@ -269,17 +296,7 @@ class LoopbackHTTPServer {
 class UnreachableLoopbackAddress {
   public:
     UnreachableLoopbackAddress() {
-        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (socket_ < 0 ||
-            ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::system_error(errno, std::generic_category(), "bind");
-        }
-        port_ = ntohs(address.sin_port);
+        std::tie(socket_, port_) = bindLoopbackSocket(/*backlog=*/std::nullopt);
     }
     ~UnreachableLoopbackAddress() { ::close(socket_); }
     UnreachableLoopbackAddress(const UnreachableLoopbackAddress&) = delete;

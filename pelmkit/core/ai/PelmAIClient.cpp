@@ -1,12 +1,13 @@
 #include "pelmkit/core/ai/PelmAIClient.h"
 
+#include "pelmkit/core/credits/PelmCreditsAccountManager.h"
+#include "pelmkit/core/credits/PelmCreditsToken.h"
 #include "pelmkit/core/net/PelmHTTPLineSplitter.h"
 #include "pelmkit/core/net/PelmURLComponents.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <utility>
 
 namespace pelm {
@@ -26,11 +27,7 @@ std::optional<Origin> originOf(const std::string& url) {
     if (!components || !components->authority || components->host().empty()) {
         return std::nullopt;
     }
-    Origin origin;
-    std::transform(components->scheme.begin(), components->scheme.end(),
-                   std::back_inserter(origin.scheme),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    origin.host = components->host();
+    Origin origin{.scheme = unicode::lowercased(components->scheme), .host = components->host()};
     const std::string& authority = *components->authority;
     const std::size_t hostEnd = authority.rfind(']');
     const std::size_t colon = authority.rfind(':');
@@ -48,18 +45,8 @@ std::optional<Origin> originOf(const std::string& url) {
 bool isAccountGateway(const std::string& endpointURL, const std::string& gatewayBaseURL) {
     const std::optional<Origin> endpoint = originOf(endpointURL);
     const std::optional<Origin> gateway = originOf(gatewayBaseURL);
-    if (!endpoint || !gateway || *endpoint != *gateway) {
-        return false;
-    }
-    return gateway->scheme == "https" || (gateway->scheme == "http" && isLoopbackHost(gateway->host));
-}
-
-// Visible ASCII without blanks: anything else (a line break above all) could end the header
-// line and start another.
-bool isHeaderSafeCredential(std::string_view credential) {
-    return !credential.empty() && std::ranges::all_of(credential, [](unsigned char c) {
-        return c > 0x20 && c < 0x7f;
-    });
+    return endpoint && gateway && *endpoint == *gateway &&
+           PelmCreditsAccountManager::isAcceptedGatewayURL(gatewayBaseURL);
 }
 
 bool isSuccess(int status) {
@@ -112,9 +99,10 @@ PelmAIClient::PreparedRequest PelmAIClient::buildRequest(const std::string& syst
     if (config.endpointURL.empty() || !PelmURLComponents::parse(config.endpointURL)) {
         throw PelmAIClientError::invalidEndpoint();
     }
-    const std::optional<std::string> key =
-        apiKey ? std::optional<std::string>(unicode::trimmed(*apiKey)) : std::nullopt;
-    const bool hasKey = key && !key->empty();
+    // A key or token must be visible ASCII without blanks: anything else (a line break above
+    // all) could end the Authorization line and start another header.
+    const bool hasKey = apiKey && !unicode::trimmed(*apiKey).empty();
+    const std::optional<std::string> key = apiKey ? normalizedAccountToken(*apiKey) : std::nullopt;
 
     PreparedRequest prepared;
     std::optional<std::string> credential;
@@ -122,19 +110,19 @@ PelmAIClient::PreparedRequest PelmAIClient::buildRequest(const std::string& syst
         case PelmAIProvider::ollamaLocal:
             break;
         case PelmAIProvider::openAI:
-            credential = hasKey ? key : std::nullopt;
+            credential = key;
             break;
         case PelmAIProvider::fennimorCredits:
             if (hasKey) {
                 credential = key;
             } else if (isAccountGateway(config.endpointURL, accountManager_->gatewayBaseURL())) {
-                credential = accountManager_->savedToken();
+                const std::optional<std::string> token = accountManager_->savedToken();
+                credential = token ? normalizedAccountToken(*token) : std::nullopt;
                 prepared.usesSavedToken = true;
             }
             break;
     }
-    if (config.provider != PelmAIProvider::ollamaLocal &&
-        (!credential || !isHeaderSafeCredential(*credential))) {
+    if (config.provider != PelmAIProvider::ollamaLocal && !credential) {
         throw PelmAIClientError::missingAPIKey();
     }
 
@@ -156,9 +144,8 @@ PelmAIClient::PreparedRequest PelmAIClient::buildRequest(const std::string& syst
 
     nlohmann::json body{
         {"model", config.model},
-        {"messages",
-         nlohmann::json::array({{{"role", "system"}, {"content", systemPrompt}},
-                                {{"role", "user"}, {"content", userPrompt}}})},
+        {"messages", nlohmann::json::array({{{"role", "system"}, {"content", systemPrompt}},
+                                            {{"role", "user"}, {"content", userPrompt}}})},
     };
     if (stream) {
         body["stream"] = true;
@@ -341,8 +328,8 @@ class ChatStreamReceiver : public PelmHTTPStreamReceiver {
 
 }  // namespace
 
-void PelmAIClient::completeStreaming(const std::string& systemPrompt,
-                                     const std::string& userPrompt, const PelmAIConfig& config,
+void PelmAIClient::completeStreaming(const std::string& systemPrompt, const std::string& userPrompt,
+                                     const PelmAIConfig& config,
                                      const std::optional<std::string>& apiKey,
                                      const PieceSink& onPiece, std::stop_token stop) const {
     const PreparedRequest prepared =

@@ -1,6 +1,6 @@
 #include "pelmkit/core/ai/PelmAIClientError.h"
 
-#include "pelmkit/core/ai/PelmAIGatewayAccount.h"
+#include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -25,15 +25,17 @@ std::string withDetail(std::string text, const std::optional<std::string>& detai
 }
 
 std::string budgetText(const std::optional<std::string>& app, PelmLanguage language) {
-    const std::string host = pelmAIPortalHost();
-    const std::string en = " reached its Fennimor credit spending limit. Increase or remove the "
-                           "limit from the Credits menu or " +
-                           host + "/en/usage, or switch to your own API key / local Ollama.";
-    const std::string tr = " için belirlediğiniz Fennimor kredi harcama limitine ulaşıldı. Üst "
-                           "çubuktaki Kredi menüsünden veya " +
-                           host +
-                           "/kullanim sayfasından limiti artırabilir ya da kendi API "
-                           "anahtarınıza / yerel Ollama'ya geçebilirsiniz.";
+    const std::string host = PelmCreditsAccountManager::portalHost();
+    const std::string en =
+        " reached its Fennimor credit spending limit. Increase or remove the "
+        "limit from the Credits menu or " +
+        host + "/en/usage, or switch to your own API key / local Ollama.";
+    const std::string tr =
+        " için belirlediğiniz Fennimor kredi harcama limitine ulaşıldı. Üst "
+        "çubuktaki Kredi menüsünden veya " +
+        host +
+        "/kullanim sayfasından limiti artırabilir ya da kendi API "
+        "anahtarınıza / yerel Ollama'ya geçebilirsiniz.";
     if (const std::optional<std::string> name = nonBlank(app)) {
         return pelmText(*name + en, *name + tr, std::nullopt, language);
     }
@@ -41,7 +43,7 @@ std::string budgetText(const std::optional<std::string>& app, PelmLanguage langu
 }
 
 std::string creditsText(PelmLanguage language) {
-    const std::string host = pelmAIPortalHost();
+    const std::string host = PelmCreditsAccountManager::portalHost();
     return pelmText("Insufficient Fennimor Credits. Top up at " + host +
                         "/en/credits or switch to your own API key / local Ollama.",
                     "Fennimor Krediniz yetersiz. " + host +
@@ -95,8 +97,8 @@ std::string PelmAIClientError::localizedDescription(PelmLanguage language) const
                             "Bu sağlayıcı için API anahtarı veya Fennimor kredi jetonu gereklidir.",
                             std::nullopt, language);
         case Case::emptyResponse:
-            return pelmText("Provider returned an empty response.",
-                            "Sağlayıcı boş yanıt döndürdü.", std::nullopt, language);
+            return pelmText("Provider returned an empty response.", "Sağlayıcı boş yanıt döndürdü.",
+                            std::nullopt, language);
         case Case::insufficientCredits:
             return withDetail(creditsText(language), detail_);
         case Case::appBudgetExceeded:

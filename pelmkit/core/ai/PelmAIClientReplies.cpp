@@ -143,7 +143,8 @@ ErrorFields errorFields(const nlohmann::json& body) {
         return nested != nullptr ? textMember(*nested, name) : std::nullopt;
     };
     fields.code = textMember(body, "error");
-    for (const auto& candidate : {nestedText("code"), nestedText("type"), textMember(body, "code")}) {
+    for (const auto& candidate :
+         {nestedText("code"), nestedText("type"), textMember(body, "code")}) {
         if (!fields.code) {
             fields.code = candidate;
         }

@@ -1,28 +1,24 @@
 #include "pelmkit/core/ai/PelmAIGatewayAccount.h"
 
+#include "pelmkit/core/ai/PelmCreditsGatewayAccount.h"
+
 #include <mutex>
 #include <utility>
 
 namespace pelm {
 namespace {
 
-constexpr const char* builtInGatewayURL = "https://api.fennimor.com";
-
-// Until a credits account is linked in: the built-in gateway, no token, and nowhere to keep a
-// balance.
-class UnlinkedGatewayAccount : public PelmAIGatewayAccount {
-  public:
-    std::string gatewayBaseURL() const override { return builtInGatewayURL; }
-    std::string appHeader() const override { return "Fennimor/1.0.0 macOS"; }
-    std::optional<std::string> savedToken() const override { return std::nullopt; }
-    void applyLiveBillingBalance(std::optional<double>, std::optional<double>) override {}
-};
+// The process-wide credits account. Its balances reach the shared account store only through a
+// main thread, which only the program knows: it replaces this account with one whose receiver
+// is PelmCreditsGatewayAccount::sharedStoreReceiver. Until then a balance has nowhere to go.
+std::shared_ptr<PelmAIGatewayAccount> creditsAccount() {
+    return std::make_shared<PelmCreditsGatewayAccount>(PelmCreditsAccountManager::shared());
+}
 
 std::mutex sharedLock;
 
 std::shared_ptr<PelmAIGatewayAccount>& sharedAccount() {
-    static std::shared_ptr<PelmAIGatewayAccount> account =
-        std::make_shared<UnlinkedGatewayAccount>();
+    static std::shared_ptr<PelmAIGatewayAccount> account = creditsAccount();
     return account;
 }
 
@@ -35,11 +31,7 @@ std::shared_ptr<PelmAIGatewayAccount> PelmAIGatewayAccount::shared() {
 
 void PelmAIGatewayAccount::setShared(std::shared_ptr<PelmAIGatewayAccount> account) {
     const std::lock_guard guard(sharedLock);
-    sharedAccount() = account ? std::move(account) : std::make_shared<UnlinkedGatewayAccount>();
-}
-
-std::string pelmAIPortalHost() {
-    return "hesap.fennimor.com";
+    sharedAccount() = account ? std::move(account) : creditsAccount();
 }
 
 }  // namespace pelm

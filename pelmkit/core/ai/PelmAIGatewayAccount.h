@@ -29,7 +29,4 @@ class PelmAIGatewayAccount {
     static void setShared(std::shared_ptr<PelmAIGatewayAccount> account);
 };
 
-// The host of the maker's account portal, which the credit texts name.
-std::string pelmAIPortalHost();
-
 }  // namespace pelm

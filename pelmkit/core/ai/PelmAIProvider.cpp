@@ -1,7 +1,9 @@
 #include "pelmkit/core/ai/PelmAIProvider.h"
 
 #include "pelmkit/core/ai/PelmAIGatewayAccount.h"
+#include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
+#include "pelmkit/core/suite/PelmSuiteJSON.h"
 #include "pelmkit/core/text/PelmRawValueTable.h"
 
 #include <nlohmann/json.hpp>
@@ -49,7 +51,7 @@ std::string displayName(PelmAIProvider provider, std::optional<PelmLanguage> lan
         case PelmAIProvider::fennimorCredits:
             break;
     }
-    const std::string host = pelmAIPortalHost();
+    const std::string host = PelmCreditsAccountManager::portalHost();
     return pelmText("Fennimor Credits (" + host + ")", "Fennimor Kredisi (" + host + ")",
                     std::nullopt, language);
 }
@@ -75,12 +77,7 @@ void to_json(nlohmann::json& json, PelmAIProvider provider) {
 }
 
 void from_json(const nlohmann::json& json, PelmAIProvider& provider) {
-    const std::optional<PelmAIProvider> parsed = aiProviderFromRawValue(json.get<std::string>());
-    if (!parsed) {
-        throw nlohmann::json::other_error::create(
-            501, "Cannot initialize PelmAIProvider from invalid String value", &json);
-    }
-    provider = *parsed;
+    provider = suiteCaseFromRawValue(json, aiProviderFromRawValue, "AI provider");
 }
 
 }  // namespace pelm

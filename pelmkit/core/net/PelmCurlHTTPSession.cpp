@@ -157,8 +157,8 @@ void configure(Transfer& transfer, curl_slist* headers, char* errorBuffer) {
     const PelmHTTPRequest& request = transfer.request;
     // curl's second-based settings stay a backstop behind the exact idle watch; rounded up so a
     // short time-out never turns them off.
-    const long idleSeconds = static_cast<long>(
-        std::chrono::ceil<std::chrono::seconds>(request.timeout).count());
+    const long idleSeconds =
+        static_cast<long>(std::chrono::ceil<std::chrono::seconds>(request.timeout).count());
     check(curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer));
     check(curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str()));
     check(curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https"));
@@ -213,9 +213,9 @@ void perform(Transfer& transfer) {
         return;
     }
     if (transfer.idleExpired) {
-        throw PelmHTTPTransferError(
-            "The request timed out after " + std::to_string(transfer.request.timeout.count()) +
-            " milliseconds without any data moving");
+        throw PelmHTTPTransferError("The request timed out after " +
+                                    std::to_string(transfer.request.timeout.count()) +
+                                    " milliseconds without any data moving");
     }
     if (transfer.bodyTooLarge) {
         throw PelmHTTPTransferError("The reply is larger than " +
@@ -250,8 +250,7 @@ PelmHTTPResponse PelmCurlHTTPSession::send(const PelmHTTPRequest& request) {
     return std::move(transfer.response);
 }
 
-void PelmCurlHTTPSession::stream(const PelmHTTPRequest& request,
-                                 PelmHTTPStreamReceiver& receiver) {
+void PelmCurlHTTPSession::stream(const PelmHTTPRequest& request, PelmHTTPStreamReceiver& receiver) {
     Transfer transfer{.request = request, .receiver = &receiver};
     perform(transfer);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace pelm {
 
@@ -14,6 +16,17 @@ inline std::int64_t saturatingAdd(std::int64_t left, std::int64_t right) {
                          : std::numeric_limits<std::int64_t>::min();
     }
     return sum;
+}
+
+// The whole part of a number from another process, when it fits a signed 64-bit integer;
+// absent for an infinity, a not-a-number and anything out of range, whose conversion would be
+// undefined.
+inline std::optional<std::int64_t> truncatedInt64(double value) {
+    constexpr double limit = 9223372036854775808.0;  // 2^63
+    if (!std::isfinite(value) || value >= limit || value < -limit) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(value);
 }
 
 }  // namespace pelm

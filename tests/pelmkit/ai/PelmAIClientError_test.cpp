@@ -2,6 +2,7 @@
 
 #include "pelmkit/core/ai/PelmAIClient.h"
 #include "pelmkit/core/ai/PelmAIGatewayAccount.h"
+#include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,7 +16,7 @@ namespace {
 using Error = PelmAIClientError;
 
 TEST(PelmAIClientError, TextsInEnglishAndTurkish) {
-    const std::string host = pelmAIPortalHost();
+    const std::string host = PelmCreditsAccountManager::portalHost();
     const std::string budgetEn =
         " reached its Fennimor credit spending limit. Increase or remove the limit from the "
         "Credits menu or " +
@@ -74,7 +75,8 @@ TEST(PelmAIClient, ParsesErrorReplies) {
         {402, R"({"error":{"code":"APP_BUDGET_EXCEEDED","message":"cap hit","app":"Dovrel"}})",
          Error::appBudgetExceeded("Dovrel", "cap hit")},
         {402, "Refused: App_Budget_Exceeded for you", Error::appBudgetExceeded({}, {})},
-        {402, R"({"error":"no_money","message":" top up "})", Error::insufficientCredits(" top up ")},
+        {402, R"({"error":"no_money","message":" top up "})",
+         Error::insufficientCredits(" top up ")},
         {402, "", Error::insufficientCredits({})},
         {402, "\xff\xfe", Error::insufficientCredits({})},
         {500, R"({"error":{"message":"server down"}})", Error::httpError(500, "server down")},
@@ -98,7 +100,8 @@ TEST(PelmAIClient, CutsAnErrorMessageAtWholeCharacters) {
         message += "a";
     }
     message += "👍🏽e\u0301";
-    const Error error = PelmAIClient::parseHTTPError(500, nlohmann::json{{"message", message}}.dump());
+    const Error error =
+        PelmAIClient::parseHTTPError(500, nlohmann::json{{"message", message}}.dump());
     EXPECT_EQ(error.message(), message.substr(0, message.size() - std::string("e\u0301").size()));
 }
 
@@ -119,7 +122,8 @@ TEST(PelmAIClient, ExtractsTheBillingBalance) {
         {"", {}, {}},
         {R"({"fennimor_billing":{"available_usd":"inf","available_micros":1000000}})", {}, {1, {}}},
         {R"({"fennimor_billing":{"available_usd":true,"credits_available":"1e3x"}})", {}, {}},
-        {R"({"fennimor_billing":"not an object"})", PelmHTTPHeaders{{"X-Quastle-Available-Usd", "nan"}},
+        {R"({"fennimor_billing":"not an object"})",
+         PelmHTTPHeaders{{"X-Quastle-Available-Usd", "nan"}},
          {}},
     };
     for (const Case& c : cases) {

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <poll.h>
-
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,15 +21,6 @@ using testing::RecordedHTTPRequest;
 using namespace std::chrono_literals;
 
 constexpr const char* savedToken = "saved-test-token";
-
-// Holds the connection open until the client closes it (or a few seconds pass), as a peer that
-// has gone quiet does.
-void waitForClientToLeave(int socket) {
-    pollfd entry{socket, POLLIN, 0};
-    char byte = 0;
-    while (::poll(&entry, 1, 5000) > 0 && ::recv(socket, &byte, 1, 0) > 0) {
-    }
-}
 
 // A peer that answers with a chunked body, one chunk per piece, and optionally stops without
 // the last chunk (a peer that dies mid-stream) or goes quiet after the pieces.
@@ -53,7 +42,7 @@ LoopbackHTTPServer::Responder respondWith(ChunkedReply reply) {
         }
         LoopbackHTTPServer::writeAll(socket, bytes);
         if (reply.ending == ChunkedReply::Ending::goQuiet) {
-            waitForClientToLeave(socket);
+            LoopbackHTTPServer::waitForClientToLeave(socket);
         }
     };
 }
@@ -106,15 +95,6 @@ std::string answer(const std::string& content) {
     return nlohmann::json{{"choices", {{{"message", {{"content", content}}}}}}}.dump();
 }
 
-LoopbackHTTPServer::Responder replyWith(int status, std::string body, std::string headers = "") {
-    return [status, body, headers](int socket, const RecordedHTTPRequest&) {
-        LoopbackHTTPServer::writeAll(socket, "HTTP/1.1 " + std::to_string(status) + " S\r\n" +
-                                                 headers + "Content-Length: " +
-                                                 std::to_string(body.size()) +
-                                                 "\r\nConnection: close\r\n\r\n" + body);
-    };
-}
-
 TEST_F(PelmAIClientTest, SendsEachProvidersHeadersAndBody) {
     struct Case {
         PelmAIProvider provider;
@@ -129,15 +109,26 @@ TEST_F(PelmAIClientTest, SendsEachProvidersHeadersAndBody) {
         {PelmAIProvider::ollamaLocal, false, "ignored", {}, {}, {}, false},
         {PelmAIProvider::ollamaLocal, true, "ignored", {}, {}, {}, true},
         {PelmAIProvider::openAI, false, "  user-key \n", {}, "Bearer user-key", {}, nullptr},
-        {PelmAIProvider::openAI, true, "user-key", "text/event-stream", "Bearer user-key", {}, true},
-        {PelmAIProvider::fennimorCredits, false, {}, {}, std::string("Bearer ") + savedToken,
-         "Dovrel/1.0.0 macOS", nullptr},
+        {PelmAIProvider::openAI,
+         true,
+         "user-key",
+         "text/event-stream",
+         "Bearer user-key",
+         {},
+         true},
+        {PelmAIProvider::fennimorCredits,
+         false,
+         {},
+         {},
+         std::string("Bearer ") + savedToken,
+         "Dovrel/1.0.0 macOS",
+         nullptr},
         {PelmAIProvider::fennimorCredits, true, "own-key", "text/event-stream", "Bearer own-key",
          "Dovrel/1.0.0 macOS", true},
     };
     for (const Case& c : cases) {
         LoopbackHTTPServer server(c.stream ? respondWith({.chunks = {"data: [DONE]\n"}})
-                                           : replyWith(200, answer("ok")));
+                                           : LoopbackHTTPServer::answering(200, answer("ok")));
         const PelmAIClient chat = client(server.baseURL());
         if (c.stream) {
             streamed(chat, config(c.provider, server), c.key);
@@ -175,12 +166,18 @@ TEST_F(PelmAIClientTest, RefusesBeforeSendingWithoutAUsableEndpointOrKey) {
     const std::string local = "http://127.0.0.1:9/chat";
     const std::vector<Case> cases{
         {{PelmAIProvider::ollamaLocal, "", "m"}, {}, PelmAIClientError::invalidEndpoint()},
-        {{PelmAIProvider::openAI, "http://bad host/", "m"}, "k", PelmAIClientError::invalidEndpoint()},
+        {{PelmAIProvider::openAI, "http://bad host/", "m"},
+         "k",
+         PelmAIClientError::invalidEndpoint()},
         {{PelmAIProvider::openAI, local, "m"}, "   ", PelmAIClientError::missingAPIKey()},
         {{PelmAIProvider::openAI, local, "m"}, {}, PelmAIClientError::missingAPIKey()},
         // A key that would end the header line and start another.
-        {{PelmAIProvider::openAI, local, "m"}, "key\r\nX-Injected: 1", PelmAIClientError::missingAPIKey()},
-        {{PelmAIProvider::fennimorCredits, local, "m"}, "has space", PelmAIClientError::missingAPIKey()},
+        {{PelmAIProvider::openAI, local, "m"},
+         "key\r\nX-Injected: 1",
+         PelmAIClientError::missingAPIKey()},
+        {{PelmAIProvider::fennimorCredits, local, "m"},
+         "has space",
+         PelmAIClientError::missingAPIKey()},
     };
     for (const Case& c : cases) {
         try {
@@ -266,7 +263,7 @@ TEST_F(PelmAIClientTest, FindsTheWholeAnswerInEachReplyShape) {
         {"[1,2]", {}},
     };
     for (const Case& c : cases) {
-        LoopbackHTTPServer server(replyWith(200, c.body));
+        LoopbackHTTPServer server(LoopbackHTTPServer::answering(200, c.body));
         const PelmAIClient chat = client(server.baseURL());
         if (c.expected) {
             EXPECT_EQ(chat.complete("s", "u", config(PelmAIProvider::openAI, server), "k"),
@@ -281,7 +278,8 @@ TEST_F(PelmAIClientTest, FindsTheWholeAnswerInEachReplyShape) {
 }
 
 TEST_F(PelmAIClientTest, TurnsErrorRepliesAndTransportFailuresIntoErrors) {
-    LoopbackHTTPServer refusing(replyWith(402, R"({"error":{"code":"app_budget_exceeded",
+    LoopbackHTTPServer refusing(
+        LoopbackHTTPServer::answering(402, R"({"error":{"code":"app_budget_exceeded",
         "message":"limit","app":"Dovrel"}})"));
     const PelmAIClient chat = client(refusing.baseURL());
     try {
@@ -292,12 +290,13 @@ TEST_F(PelmAIClientTest, TurnsErrorRepliesAndTransportFailuresIntoErrors) {
     }
 
     LoopbackHTTPServer quiet([](int socket, const RecordedHTTPRequest&) {
-        waitForClientToLeave(socket);
+        LoopbackHTTPServer::waitForClientToLeave(socket);
     });
     EXPECT_THROW(chat.complete("s", "u", config(PelmAIProvider::openAI, quiet), "k"),
                  PelmHTTPTransferError);
 
-    LoopbackHTTPServer huge(replyWith(200, answer(std::string(100 * 1024, 'x'))));
+    LoopbackHTTPServer huge(
+        LoopbackHTTPServer::answering(200, answer(std::string(100 * 1024, 'x'))));
     EXPECT_THROW(chat.complete("s", "u", config(PelmAIProvider::openAI, huge), "k"),
                  PelmHTTPTransferError);
     EXPECT_TRUE(reported_.empty());
@@ -305,7 +304,8 @@ TEST_F(PelmAIClientTest, TurnsErrorRepliesAndTransportFailuresIntoErrors) {
 
 // A balance in the headers is passed on even when the answer then turns out to be missing.
 TEST_F(PelmAIClientTest, PassesTheWholeReplysBalanceOnBeforeLookingForTheAnswer) {
-    LoopbackHTTPServer server(replyWith(200, "not json", "X-Quastle-Credits-Available: 12\r\n"));
+    LoopbackHTTPServer server(
+        LoopbackHTTPServer::answering(200, "not json", "X-Quastle-Credits-Available: 12\r\n"));
     const PelmAIClient chat = client(server.baseURL());
     EXPECT_THROW(chat.complete("s", "u", config(PelmAIProvider::fennimorCredits, server), "k"),
                  PelmAIClientError);
@@ -317,7 +317,7 @@ TEST_F(PelmAIClientTest, PassesTheWholeReplysBalanceOnBeforeLookingForTheAnswer)
 TEST_F(PelmAIClientTest, ChangesTheAccountOnlyForItsOwnTokensReplies) {
     const std::string billed = R"({"choices":[{"message":{"content":"ok"}}],
         "fennimor_billing":{"available_usd":4.5,"credits_available":45}})";
-    LoopbackHTTPServer server(replyWith(200, billed), 20s, 2);
+    LoopbackHTTPServer server(LoopbackHTTPServer::answering(200, billed), 20s, 2);
     const PelmAIClient chat = client(server.baseURL(), /*withCallback=*/false);
     EXPECT_EQ(chat.complete("s", "u", config(PelmAIProvider::fennimorCredits, server), "other-key"),
               "ok");
@@ -377,10 +377,9 @@ TEST_F(PelmAIClientTest, StreamedGatewayBalanceFollowsEventsValueByValue) {
         "\"fennimor_billing\":{\"available_usd\":1.5}}\n"
         "data: {\"choices\":[{\"delta\":{\"content\":\"b\"}}],"
         "\"fennimor_billing\":{\"credits_available\":11}}\n";
-    LoopbackHTTPServer server(
-        respondWith({.headers = "X-Quastle-Credits-Available: 12\r\n",
-                     .chunks = {events, "data: [DONE]\n"}}),
-        20s, 2);
+    LoopbackHTTPServer server(respondWith({.headers = "X-Quastle-Credits-Available: 12\r\n",
+                                           .chunks = {events, "data: [DONE]\n"}}),
+                              20s, 2);
     EXPECT_EQ(streamed(client(server.baseURL()), config(PelmAIProvider::fennimorCredits, server)),
               (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(reported_, (std::vector<PelmAIBillingBalance>{{1.5, 11}}));
@@ -395,9 +394,9 @@ TEST_F(PelmAIClientTest, StreamedGatewayBalanceFollowsEventsValueByValue) {
 }
 
 TEST_F(PelmAIClientTest, StreamEndsQuietlyWhenStoppedFromAnotherThread) {
-    LoopbackHTTPServer server(respondWith(
-        {.chunks = {"data: {\"choices\":[{\"delta\":{\"content\":\"first\"}}]}\n"},
-         .ending = ChunkedReply::Ending::goQuiet}));
+    LoopbackHTTPServer server(
+        respondWith({.chunks = {"data: {\"choices\":[{\"delta\":{\"content\":\"first\"}}]}\n"},
+                     .ending = ChunkedReply::Ending::goQuiet}));
     PelmAIClientLimits patient = shortLimits();
     patient.streamTimeout = 20s;
     const PelmAIClient chat = client(server.baseURL(), true, patient);
@@ -443,8 +442,9 @@ TEST_F(PelmAIClientTest, StreamFailuresReachTheConsumer) {
 // Of a refusal to a streamed request only the first 8,192 bytes are read: here the cut leaves
 // invalid JSON, so only the plain-text rule finds the budget code.
 TEST_F(PelmAIClientTest, ReadsOnlyTheStartOfAStreamedErrorReply) {
-    const std::string body = R"({"error":{"code":"app_budget_exceeded","app":"Dovrel","message":")" +
-                             std::string(20000, 'm') + "\"}}";
+    const std::string body =
+        R"({"error":{"code":"app_budget_exceeded","app":"Dovrel","message":")" +
+        std::string(20000, 'm') + "\"}}";
     LoopbackHTTPServer server(respondWith({.status = 402, .chunks = {body}}));
     try {
         streamed(client(server.baseURL()), config(PelmAIProvider::fennimorCredits, server));

@@ -2,6 +2,7 @@
 
 #include "pelmkit/core/ai/PelmAIConfig.h"
 #include "pelmkit/core/ai/PelmAIGatewayAccount.h"
+#include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 #include "tests/pelmkit/ai/FakeGatewayAccount.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ TEST(PelmAIProvider, RawValuesNamesEndpointsAndModels) {
         std::string turkish;
         std::string model;
     };
-    const std::string host = pelmAIPortalHost();
+    const std::string host = PelmCreditsAccountManager::portalHost();
     const std::vector<Case> cases{
         {PelmAIProvider::ollamaLocal, "ollamaLocal", "Local Ollama (100% Offline)",
          "Yerel Ollama (%100 Çevrimdışı)", "llama3.2"},

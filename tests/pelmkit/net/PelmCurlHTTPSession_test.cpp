@@ -53,9 +53,9 @@ TEST(PelmCurlHTTPSession, ReadsTheHeaderFieldsOfAReply) {
 TEST(PelmCurlHTTPSession, FollowsNoRedirect) {
     UnreachableLoopbackAddress elsewhere;
     LoopbackHTTPServer server([&](int socket, const RecordedHTTPRequest&) {
-        LoopbackHTTPServer::writeAll(socket, "HTTP/1.1 302 Found\r\nLocation: " +
-                                                 elsewhere.baseURL() +
-                                                 "/steal\r\nContent-Length: 0\r\n\r\n");
+        LoopbackHTTPServer::writeAll(socket,
+                                     "HTTP/1.1 302 Found\r\nLocation: " + elsewhere.baseURL() +
+                                         "/steal\r\nContent-Length: 0\r\n\r\n");
     });
     const PelmHTTPResponse response = PelmCurlHTTPSession().send(PelmHTTPRequest{
         .url = server.baseURL() + "/x", .headers = {{"Authorization", "Bearer secret"}}});
@@ -64,7 +64,8 @@ TEST(PelmCurlHTTPSession, FollowsNoRedirect) {
 
 TEST(PelmCurlHTTPSession, RefusesABodyBeyondItsCap) {
     LoopbackHTTPServer server([](int socket, const RecordedHTTPRequest&) {
-        LoopbackHTTPServer::writeAll(socket, LoopbackHTTPServer::reply(200, std::string(4096, 'x')));
+        LoopbackHTTPServer::writeAll(socket,
+                                     LoopbackHTTPServer::reply(200, std::string(4096, 'x')));
     });
     PelmHTTPRequest request{.url = server.baseURL() + "/big"};
     request.maximumBodySize = 1024;
@@ -126,6 +127,24 @@ TEST(PelmCurlHTTPSession, StreamPassesTheReceiversExceptionOn) {
     EXPECT_THROW(
         PelmCurlHTTPSession().stream(PelmHTTPRequest{.url = server.baseURL() + "/s"}, failing),
         std::logic_error);
+}
+
+// A session that cannot stream hands the whole reply over in one piece.
+TEST(PelmHTTPSession, StreamsAWholeReplyWhereTheSessionCannotStream) {
+    struct Whole : PelmHTTPSession {
+        PelmHTTPResponse send(const PelmHTTPRequest&) override {
+            return {status, "whole body", {{"ETag", "x"}}};
+        }
+        std::optional<int> status = 200;
+    } session;
+    CollectingReceiver receiver;
+    session.stream(PelmHTTPRequest{}, receiver);
+    EXPECT_EQ(receiver.status, 200);
+    EXPECT_EQ(headerValue(receiver.headers, "etag"), "x");
+    EXPECT_EQ(receiver.pieces, std::vector<std::string>{"whole body"});
+
+    session.status = std::nullopt;
+    EXPECT_THROW(session.stream(PelmHTTPRequest{}, receiver), PelmHTTPTransferError);
 }
 
 }  // namespace

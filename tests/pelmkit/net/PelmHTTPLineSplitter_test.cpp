@@ -26,8 +26,8 @@ std::vector<std::string> linesOf(const std::vector<std::string>& pieces,
 // network split the body, a UTF-8 sequence or a CR LF pair.
 TEST(PelmHTTPLineSplitter, GivesTheSameLinesWhereverTheBodyIsSplit) {
     const std::string body = "data: şeker 🍋\r\n\r\nsecond\rthird\nfourth\r\nlast";
-    const std::vector<std::string> expected{"data: şeker 🍋", "", "second", "third", "fourth",
-                                            "last"};
+    const std::vector<std::string> expected{"data: şeker 🍋", "",       "second",
+                                            "third",         "fourth", "last"};
     EXPECT_EQ(linesOf({body}), expected);
     for (std::size_t cut = 0; cut <= body.size(); ++cut) {
         EXPECT_EQ(linesOf({body.substr(0, cut), body.substr(cut)}), expected) << "cut at " << cut;

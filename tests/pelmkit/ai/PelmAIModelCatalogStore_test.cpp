@@ -1,0 +1,121 @@
+#include "pelmkit/core/ai/PelmAIModelCatalogStore.h"
+
+#include "pelmkit/core/net/PelmCurlHTTPSession.h"
+#include "pelmkit/core/system/PelmUserDefaults.h"
+#include "tests/pelmkit/PelmLoopbackHTTPServer.h"
+#include "tests/pelmkit/ai/CatalogFixtures.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace pelm {
+namespace {
+
+using testing::catalog;
+using testing::LoopbackHTTPServer;
+using testing::modelRow;
+using testing::RecordedHTTPRequest;
+using Property = PelmAIModelCatalogStore::Property;
+using namespace std::chrono_literals;
+
+class PelmAIModelCatalogStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        PelmUserDefaults::setShared(std::make_shared<PelmInMemoryUserDefaults>());
+    }
+    void TearDown() override { PelmUserDefaults::setShared(nullptr); }
+
+    std::shared_ptr<PelmAIModelRegistry> registry(const std::string& url) {
+        PelmAIModelRegistryLimits limits;
+        limits.catalogTimeout = 300ms;
+        limits.discoveryTimeout = 300ms;
+        return std::make_shared<PelmAIModelRegistry>(
+            cache_.path(), url, std::make_shared<PelmCurlHTTPSession>(), nullptr, limits);
+    }
+
+    void countChanges(PelmAIModelCatalogStore& store) {
+        store.setChangeObserver([this](Property property) { ++changes_[property]; });
+    }
+
+    test_support::ScopedEnvironmentVariable environmentURL_{"FENNIMOR_AI_MODELS_URL",
+                                                            "https://override.example/m.json"};
+    test_support::TemporaryDirectory cache_;
+    std::map<Property, int> changes_;
+};
+
+TEST_F(PelmAIModelCatalogStoreTest, StartsWithTheShippedCatalogAndTheDefaultAddress) {
+    const PelmAIModelCatalogStore store(registry("https://catalog.example/models.json"));
+    EXPECT_EQ(store.document(), PelmAIModelRegistry::loadBundledFallback());
+    EXPECT_EQ(store.meta(),
+              (PelmAIModelSyncMeta{.sourceUrl = std::string(PelmAIModelRegistry::defaultCatalogURL),
+                                   .origin = PelmAICatalogOrigin::bundled}));
+    EXPECT_TRUE(store.discoveredLocalModels().empty());
+    EXPECT_FALSE(store.isSyncing());
+}
+
+TEST_F(PelmAIModelCatalogStoreTest, RefreshPublishesTheRegistrysCatalogAndLocalModels) {
+    LoopbackHTTPServer catalogHost(
+        LoopbackHTTPServer::answering(200, catalog("v9", {modelRow("m", "m")}).dump()));
+    LoopbackHTTPServer ollama(
+        LoopbackHTTPServer::answering(200, R"({"models":[{"name":"m","size":7}]})"));
+    testing::UnreachableLoopbackAddress noLMStudio;
+    PelmAIModelCatalogStore store(registry(catalogHost.baseURL() + "/models.json"),
+                                  ollama.baseURL(), noLMStudio.baseURL());
+    countChanges(store);
+    store.refresh(false, true);
+
+    EXPECT_EQ(store.document().catalogVersion, "v9");
+    EXPECT_EQ(store.meta().origin, PelmAICatalogOrigin::remote);
+    ASSERT_EQ(store.discoveredLocalModels().size(), 1u);
+    EXPECT_EQ(store.discoveredLocalModels()[0].displayName, "Model");
+    EXPECT_FALSE(store.isSyncing());
+    EXPECT_EQ(changes_, (std::map<Property, int>{{Property::isSyncing, 2},
+                                                 {Property::document, 2},
+                                                 {Property::meta, 2},
+                                                 {Property::discoveredLocalModels, 1}}));
+
+    // Without discovery the local list stays; a failed download leaves what was published.
+    changes_.clear();
+    store.refresh(true, false);
+    EXPECT_EQ(store.document().catalogVersion, "v9");
+    EXPECT_EQ(store.discoveredLocalModels().size(), 1u);
+    EXPECT_EQ(changes_.count(Property::discoveredLocalModels), 0u);
+}
+
+// A refresh asked for while one runs returns at once and changes nothing.
+TEST_F(PelmAIModelCatalogStoreTest, DropsARefreshAskedForDuringAnother) {
+    std::atomic<bool> release = false;
+    LoopbackHTTPServer slowHost([&](int socket, const RecordedHTTPRequest& request) {
+        while (!release) {
+            std::this_thread::sleep_for(5ms);
+        }
+        LoopbackHTTPServer::answering(200, catalog("slow", {modelRow("m", "m")}).dump())(socket,
+                                                                                         request);
+    });
+    PelmAIModelCatalogStore store(
+        std::make_shared<PelmAIModelRegistry>(cache_.path(), slowHost.baseURL() + "/models.json",
+                                              std::make_shared<PelmCurlHTTPSession>()));
+    std::thread first([&] { store.refresh(false, false); });
+    while (!store.isSyncing()) {
+        std::this_thread::sleep_for(1ms);
+    }
+    countChanges(store);
+    store.refresh(true, true);
+    EXPECT_TRUE(changes_.empty());
+    release = true;
+    first.join();
+    EXPECT_EQ(store.document().catalogVersion, "slow");
+    EXPECT_FALSE(store.isSyncing());
+}
+
+}  // namespace
+}  // namespace pelm
