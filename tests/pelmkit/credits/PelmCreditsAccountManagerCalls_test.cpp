@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace pelm {
@@ -29,8 +30,11 @@ TEST_F(PelmCreditsAccountManagerCallsTest, AuthenticatedCallsCarryTheTokenAndThe
     gateway_.reply("GET", "/v1/me", 200, R"({"available_micros":5})");
     EXPECT_EQ(manager().fetchProfile().availableMicros, 5);
     EXPECT_EQ(manager().fetchProfile(std::string("other-token")).availableMicros, 5);
+    EXPECT_EQ(manager().fetchProfile(std::string()).availableMicros, 5);
+    EXPECT_THROW(manager().fetchProfile(std::string("a\r\nX-Evil: 1")), std::invalid_argument);
     const auto requests = gateway_.requestsTo("/v1/me");
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].header("authorization"), "Bearer ");
     EXPECT_EQ(requests[0].header("authorization"), "Bearer tok-1");
     EXPECT_EQ(requests[0].header("x-quastle-app"), PelmCreditsAccountManager::currentAppHeader());
     EXPECT_EQ(requests[0].header("content-type"), std::nullopt);
