@@ -101,4 +101,20 @@ QString StudioSidebarPresenter::selectedTitle() const {
     return QString::fromStdString(title(viewModel_->selectedDestination(), viewModel_->language()));
 }
 
+bool StudioSidebarPresenter::listsTweaks(const TweakSidebarDestination& destination) {
+    switch (destination.kind()) {
+        case Kind::all:
+        case Kind::favorites:
+        case Kind::modified:
+        case Kind::category:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool StudioSidebarPresenter::selectedListsTweaks() const {
+    return viewModel_ && listsTweaks(viewModel_->selectedDestination());
+}
+
 }  // namespace dovrel

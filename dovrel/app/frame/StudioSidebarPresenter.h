@@ -20,6 +20,9 @@ class StudioSidebarPresenter : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
     Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY itemsChanged)
+    // The selected page lists tweaks (the whole catalog, favourites, modified, a category); the
+    // other pages have views of their own.
+    Q_PROPERTY(bool selectedListsTweaks READ selectedListsTweaks NOTIFY itemsChanged)
 
   public:
     explicit StudioSidebarPresenter(TweakStudioViewModel& viewModel, QObject* parent = nullptr);
@@ -36,6 +39,8 @@ class StudioSidebarPresenter : public QObject {
 
     QVariantList items() const;
     QString selectedTitle() const;
+    bool selectedListsTweaks() const;
+    static bool listsTweaks(const TweakSidebarDestination& destination);
 
   signals:
     void itemsChanged();

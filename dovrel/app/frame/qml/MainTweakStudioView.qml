@@ -159,7 +159,23 @@ Rectangle {
                 }
             }
 
+            Text {
+                objectName: "studio.pageNotBuilt"
+                visible: !studioSidebar.selectedListsTweaks
+                Layout.fillWidth: true
+                text: viewModel.language === "tr" ? "Bu sayfanın görünümü henüz hazır değil."
+                                                  : "This page's view is not built yet."
+                color: studioTokens.textMuted
+                font.pixelSize: 15
+            }
+
+            Item {
+                visible: !studioSidebar.selectedListsTweaks
+                Layout.fillHeight: true
+            }
+
             Rectangle {
+                visible: studioSidebar.selectedListsTweaks
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 radius: 12

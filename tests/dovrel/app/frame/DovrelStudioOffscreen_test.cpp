@@ -5,6 +5,7 @@
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "pelmkit/ui/frame/PelmAppMenuController.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
+#include "tests/pelmkit/ui/frame/MenuTexts.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
 
 #include <QAction>
@@ -28,29 +29,11 @@ namespace {
 using dovrel::DovrelAppDelegate;
 using dovrel::TweakSidebarDestination;
 using Kind = TweakSidebarDestination::Kind;
+using test_support::menuEntries;
+using test_support::menuEntry;
+using test_support::plainMenuText;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-std::string plain(const QString& text) {
-    return QString(text).replace(QLatin1String("&&"), QLatin1String("&")).toStdString();
-}
-
-std::vector<std::string> entries(QMenu* menu) {
-    std::vector<std::string> texts;
-    for (QAction* action : menu->actions()) {
-        texts.push_back(action->isSeparator() ? "-" : plain(action->text()));
-    }
-    return texts;
-}
-
-QAction* entry(QMenu* menu, const std::string& text) {
-    for (QAction* action : menu->actions()) {
-        if (plain(action->text()) == text) {
-            return action;
-        }
-    }
-    return nullptr;
-}
 
 // The whole application on Qt's offscreen platform: launched through the kit's launcher with
 // Dovrel's own menu, over the real view model in a temporary home.
@@ -102,10 +85,10 @@ TEST_F(DovrelStudioOffscreenTest, LaunchingShowsTheStudioWindowWithTheMainMenu) 
     EXPECT_EQ(window()->menuBar(), pelm::PelmAppKitLauncher::menuController()->mainMenu());
     std::vector<std::string> bar;
     for (QAction* action : window()->menuBar()->actions()) {
-        bar.push_back(plain(action->text()));
+        bar.push_back(plainMenuText(action->text()));
     }
     EXPECT_THAT(bar, ElementsAre("Dovrel", "Edit", "Dovrel", "Window"));
-    EXPECT_THAT(entries(opened(2)),
+    EXPECT_THAT(menuEntries(opened(2)),
                 ElementsAre("Open Studio Window (⌃⌥T)", "Reload Live System Defaults",
                             "Run Health & Optimization Audit", "-", "All Tweaks", "Health Audit",
                             "Modes & Profiles", "Per-App Studio", "Snapshots & History", "-",
@@ -116,27 +99,28 @@ TEST_F(DovrelStudioOffscreenTest, LaunchingShowsTheStudioWindowWithTheMainMenu) 
 TEST_F(DovrelStudioOffscreenTest, MenusFollowTheStudiosLanguage) {
     viewModel().setLanguage(pelm::PelmLanguage::tr);
     EXPECT_THAT(
-        entries(opened(2)),
+        menuEntries(opened(2)),
         ElementsAre("Stüdyo Penceresini Aç (⌃⌥T)", "Canlı Sistem Ayarlarını Yenile",
                     "Canlı Sağlık Denetimini Çalıştır", "-", "Tüm Ayarlar", "Sağlık Denetimi",
                     "Modlar & Profiller", "Uygulama Bazlı", "Anlık Görüntü & Geçmiş", "-",
                     "Hızlı & Özel Profiller", "Bekleyen Servisleri Yeniden Başlat"));
-    EXPECT_EQ(plain(menu(2)->title()), "Dovrel") << "the custom menu's own title is not translated";
-    EXPECT_EQ(plain(opened(1)->title()), "Düzen");
-    EXPECT_EQ(entries(opened(0)).back(), "Dovrel Uygulamasından Çık");
-    QMenu* profiles = entry(menu(2), "Hızlı & Özel Profiller")->menu();
+    EXPECT_EQ(plainMenuText(menu(2)->title()), "Dovrel")
+        << "the custom menu's own title is not translated";
+    EXPECT_EQ(plainMenuText(opened(1)->title()), "Düzen");
+    EXPECT_EQ(menuEntries(opened(0)).back(), "Dovrel Uygulamasından Çık");
+    QMenu* profiles = menuEntry(menu(2), "Hızlı & Özel Profiller")->menu();
     pelm::PelmAppKitLauncher::menuController()->menuNeedsUpdate(profiles);
-    EXPECT_EQ(entries(profiles).size(), viewModel().profiles().size());
-    EXPECT_EQ(entries(profiles).front(), viewModel().profiles().front().nameTR);
+    EXPECT_EQ(menuEntries(profiles).size(), viewModel().profiles().size());
+    EXPECT_EQ(menuEntries(profiles).front(), viewModel().profiles().front().nameTR);
 }
 
 TEST_F(DovrelStudioOffscreenTest, MenuEntriesOpenTheirPagesAndRestartWaitsForAPendingService) {
     QMenu* dovrelMenu = opened(2);
-    EXPECT_FALSE(entry(dovrelMenu, "Restart Pending Services")->isEnabled());
+    EXPECT_FALSE(menuEntry(dovrelMenu, "Restart Pending Services")->isEnabled());
     emit dovrelMenu->aboutToHide();
 
     window()->hide();
-    entry(dovrelMenu, "Health Audit")->trigger();
+    menuEntry(dovrelMenu, "Health Audit")->trigger();
     EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::audit);
     EXPECT_TRUE(window()->isVisible());
 
@@ -168,9 +152,9 @@ TEST_F(DovrelStudioOffscreenTest, TheContextMenuAppliesTheProfileItNamedByItsId)
     auto* controller = delegate->menuBarController();
     QMenu menu;
     controller->buildContextMenu(menu);
-    EXPECT_THAT(entries(&menu), ElementsAre("Open Dovrel Studio (⌃⌥T)", "-", "Apply Profile",
-                                            "Reload Live Defaults", "-", "Quit Dovrel"));
-    QMenu* profiles = entry(&menu, "Apply Profile")->menu();
+    EXPECT_THAT(menuEntries(&menu), ElementsAre("Open Dovrel Studio (⌃⌥T)", "-", "Apply Profile",
+                                                "Reload Live Defaults", "-", "Quit Dovrel"));
+    QMenu* profiles = menuEntry(&menu, "Apply Profile")->menu();
     ASSERT_EQ(profiles->actions().size(), static_cast<qsizetype>(viewModel().profiles().size()));
     QAction* second = profiles->actions()[1];
     EXPECT_EQ(second->property("dovrelProfileId").toString().toStdString(),
@@ -184,7 +168,7 @@ TEST_F(DovrelStudioOffscreenTest, TheContextMenuAppliesTheProfileItNamedByItsId)
 
     viewModel().setLanguage(pelm::PelmLanguage::tr);
     controller->buildContextMenu(menu);
-    EXPECT_EQ(entries(&menu).back(), "Dovrel'ten Çık");
+    EXPECT_EQ(menuEntries(&menu).back(), "Dovrel'ten Çık");
     EXPECT_EQ(controller->presentation().toolTip.rfind("Dovrel · ", 0), 0U);
 }
 

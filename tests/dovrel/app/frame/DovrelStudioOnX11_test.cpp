@@ -4,9 +4,9 @@
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "pelmkit/ui/frame/PelmSingleInstance.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
+#include "tests/pelmkit/ui/frame/X11TestApplication.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PrivateSessionBus.h"
-#include "tests/support/PrivateXServer.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -22,8 +22,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -42,14 +40,6 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-std::vector<std::string> currentEnvironment() {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        environment.emplace_back(*entry);
-    }
-    return environment;
-}
-
 // Dovrel running as it does for a user: on a real X server of the test's own, with a private
 // session bus, its global hot key, its single-instance channel and the data-changed observer.
 // Keys are pressed with xdotool; a second `dovrel-studio` and the `dovrel` tool run as
@@ -57,16 +47,12 @@ std::vector<std::string> currentEnvironment() {
 class DovrelStudioOnX11Test : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        server_ = new test_support::PrivateXServer();
         bus_ = new test_support::PrivateSessionBus();
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        application_ = new QApplication(argc_, argv_);
+        application_ = new test_support::X11TestApplication();
     }
     static void TearDownTestSuite() {
         delete application_;
         delete bus_;
-        delete server_;
     }
 
     void SetUp() override {
@@ -95,7 +81,8 @@ class DovrelStudioOnX11Test : public ::testing::Test {
     // Starts a program and lets the application answer it while it runs.
     test_support::ProcessResult runAlongside(const std::string& program,
                                              const std::vector<std::string>& arguments) {
-        test_support::ChildProcess child(program, arguments, currentEnvironment(), output.path());
+        test_support::ChildProcess child(program, arguments, test_support::currentEnvironment(),
+                                         output.path());
         EXPECT_TRUE(test_support::processEventsUntil([&child] { return !child.isRunning(); }));
         return child.wait();
     }
@@ -110,12 +97,8 @@ class DovrelStudioOnX11Test : public ::testing::Test {
     std::shared_ptr<dovrel::DovrelAppDelegate> delegate = world.makeDelegate(true);
 
   private:
-    static inline test_support::PrivateXServer* server_ = nullptr;
     static inline test_support::PrivateSessionBus* bus_ = nullptr;
-    static inline QApplication* application_ = nullptr;
-    static inline char name_[16] = "dovrel-studio";
-    static inline char* argv_[2] = {name_, nullptr};
-    static inline int argc_ = 1;
+    static inline test_support::X11TestApplication* application_ = nullptr;
 };
 
 TEST_F(DovrelStudioOnX11Test, ControlAltTHidesTheActiveStudioWindowAndShowsItAgain) {

@@ -1,5 +1,6 @@
 #include "pelmkit/ui/frame/PelmAppMenuController.h"
 
+#include "tests/pelmkit/ui/frame/MenuTexts.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
 
 #include <QAction>
@@ -21,36 +22,17 @@ using pelm::PelmAppMenuController;
 using pelm::PelmLanguage;
 using pelm::PelmMenuElement;
 using pelm::PelmMenuModifier;
+using test_support::menuEntries;
+using test_support::menuEntry;
+using test_support::plainMenuText;
 using ::testing::ElementsAre;
-
-std::string plain(const QString& text) {
-    return QString(text).replace(QLatin1String("&&"), QLatin1String("&")).toStdString();
-}
 
 std::vector<std::string> menuTitles(QMenuBar* bar) {
     std::vector<std::string> titles;
     for (QAction* action : bar->actions()) {
-        titles.push_back(plain(action->menu()->title()));
+        titles.push_back(plainMenuText(action->menu()->title()));
     }
     return titles;
-}
-
-// The texts of a menu's entries, "-" for a separator, as shown after it was refreshed.
-std::vector<std::string> entries(QMenu* menu) {
-    std::vector<std::string> texts;
-    for (QAction* action : menu->actions()) {
-        texts.push_back(action->isSeparator() ? "-" : plain(action->text()));
-    }
-    return texts;
-}
-
-QAction* entry(QMenu* menu, const std::string& text) {
-    for (QAction* action : menu->actions()) {
-        if (plain(action->text()) == text) {
-            return action;
-        }
-    }
-    return nullptr;
 }
 
 class PelmAppMenuControllerTest : public ::testing::Test {
@@ -100,14 +82,15 @@ TEST_F(PelmAppMenuControllerTest, TheMenuBarHoldsTheApplicationEditCustomAndWind
     QMenuBar* bar = controller.mainMenu();
     EXPECT_THAT(menuTitles(bar), ElementsAre("Dovrel", "Edit", "Tools", "Window"));
     QMenu* application = bar->actions()[0]->menu();
-    EXPECT_THAT(entries(application), ElementsAre("Settings…", "-", "Send Feedback & Ideas…", "-",
-                                                  "Hide Dovrel", "Show All", "-", "Quit Dovrel"));
+    EXPECT_THAT(menuEntries(application),
+                ElementsAre("Settings…", "-", "Send Feedback & Ideas…", "-", "Hide Dovrel",
+                            "Show All", "-", "Quit Dovrel"));
     EXPECT_EQ(application->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
-    EXPECT_THAT(entries(bar->actions()[1]->menu()),
+    EXPECT_THAT(menuEntries(bar->actions()[1]->menu()),
                 ElementsAre("Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All"));
-    EXPECT_THAT(entries(controller.windowsMenu()),
+    EXPECT_THAT(menuEntries(controller.windowsMenu()),
                 ElementsAre("Minimize", "Close Window", "-", "Bring All to Front"));
-    EXPECT_EQ(entry(controller.windowsMenu(), "Close Window")->shortcut(),
+    EXPECT_EQ(menuEntry(controller.windowsMenu(), "Close Window")->shortcut(),
               QKeySequence(QStringLiteral("Ctrl+W")));
 }
 
@@ -121,25 +104,25 @@ TEST_F(PelmAppMenuControllerTest, WithoutSettingsOrCloseKeyThoseEntriesAndShortc
     PelmAppMenuController controller(std::move(withoutSettings));
     EXPECT_THAT(menuTitles(controller.mainMenu()),
                 ElementsAre("Dovrel", "File", "Edit", "Tools", "Window"));
-    EXPECT_EQ(entries(controller.mainMenu()->actions()[0]->menu()).front(),
+    EXPECT_EQ(menuEntries(controller.mainMenu()->actions()[0]->menu()).front(),
               "Send Feedback & Ideas…");
-    EXPECT_TRUE(entry(controller.windowsMenu(), "Close Window")->shortcut().isEmpty());
+    EXPECT_TRUE(menuEntry(controller.windowsMenu(), "Close Window")->shortcut().isEmpty());
 }
 
 TEST_F(PelmAppMenuControllerTest, TitlesFollowTheLanguageWhenTheirMenuOpens) {
     PelmAppMenuController controller(arguments());
     language = PelmLanguage::tr;
     QMenuBar* bar = controller.mainMenu();
-    EXPECT_EQ(plain(bar->actions()[1]->menu()->title()), "Edit") << "not yet opened";
+    EXPECT_EQ(plainMenuText(bar->actions()[1]->menu()->title()), "Edit") << "not yet opened";
     for (QAction* action : bar->actions()) {
         controller.menuNeedsUpdate(action->menu());
     }
     EXPECT_THAT(menuTitles(bar), ElementsAre("Dovrel", "Düzen", "Tools", "Pencere"));
-    EXPECT_THAT(entries(bar->actions()[0]->menu()),
+    EXPECT_THAT(menuEntries(bar->actions()[0]->menu()),
                 ElementsAre("Ayarlar…", "-", "Geri Bildirim & Fikir Gönder…", "-",
                             "Dovrel Uygulamasını Gizle", "Tümünü Göster", "-",
                             "Dovrel Uygulamasından Çık"));
-    EXPECT_EQ(entries(bar->actions()[2]->menu()).front(), "Yenile");
+    EXPECT_EQ(menuEntries(bar->actions()[2]->menu()).front(), "Yenile");
 }
 
 TEST_F(PelmAppMenuControllerTest, RulesAreAskedWhenTheMenuOpensAndWhenTheShortcutIsPressed) {
@@ -193,7 +176,7 @@ TEST_F(PelmAppMenuControllerTest, ADynamicSubmenuHoldsOnlyTheEntriesOfItsLastBui
     controller.menuNeedsUpdate(profiles);
     controller.menuNeedsUpdate(profiles);
     EXPECT_EQ(builds, 3);
-    EXPECT_THAT(entries(profiles), ElementsAre("Profile 0", "Profile 1", "Profile 2"));
+    EXPECT_THAT(menuEntries(profiles), ElementsAre("Profile 0", "Profile 1", "Profile 2"));
 }
 
 TEST_F(PelmAppMenuControllerTest, EditOverridesLeaveAFocusedFieldItsOwnCommands) {
@@ -210,10 +193,10 @@ TEST_F(PelmAppMenuControllerTest, EditOverridesLeaveAFocusedFieldItsOwnCommands)
     window.setCentralWidget(field);
     PelmAppMenuController controller(std::move(args));
     QMenu* edit = controller.mainMenu()->actions()[1]->menu();
-    EXPECT_THAT(entries(edit), ElementsAre("Undo", "Redo", "-", "Cut", "Copy", "Paste", "Duplicate",
-                                           "Select All"));
+    EXPECT_THAT(menuEntries(edit), ElementsAre("Undo", "Redo", "-", "Cut", "Copy", "Paste",
+                                               "Duplicate", "Select All"));
     QAction* undo = edit->actions()[0];
-    QAction* duplicate = entry(edit, "Duplicate");
+    QAction* duplicate = menuEntry(edit, "Duplicate");
 
     EXPECT_FALSE(controller.validateMenuItem(undo)) << "no field: canUndo decides";
     undo->trigger();

@@ -1,12 +1,8 @@
 #include "pelmkit/ui/frame/PelmXcbHotkeyBackend.h"
 
 #include "pelmkit/ui/frame/PelmGlobalHotkeyManager.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/PrivateXServer.h"
+#include "tests/pelmkit/ui/frame/X11TestApplication.h"
 #include "tests/support/QtEventLoop.h"
-#include "tests/support/TemporaryDirectory.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -14,8 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -30,35 +24,20 @@ constexpr PelmHotkeyDescriptor controlOptionY{16, 0x1800};
 // a keyboard would (through the XTEST extension).
 class PelmXcbHotkeyBackendTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        server_ = new test_support::PrivateXServer();
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        application_ = new QApplication(argc_, argv_);
-    }
-    static void TearDownTestSuite() {
-        delete application_;
-        delete server_;
-    }
+    static void SetUpTestSuite() { application_ = new test_support::X11TestApplication(); }
+    static void TearDownTestSuite() { delete application_; }
 
     static void press(const std::string& keys) {
         test_support::TemporaryDirectory output;
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            environment.emplace_back(*entry);
-        }
-        const auto result =
-            test_support::runProgram("/usr/bin/xdotool", {"key", keys}, environment, output.path());
+        const auto result = test_support::runProgram(
+            "/usr/bin/xdotool", {"key", keys}, test_support::currentEnvironment(), output.path());
         ASSERT_EQ(result.exitStatus, 0) << result.err;
     }
 
     PelmGlobalHotkeyManager manager{PelmGlobalHotkeyManager::platformBackend()};
 
   private:
-    static inline test_support::PrivateXServer* server_ = nullptr;
-    static inline QApplication* application_ = nullptr;
-    static inline char name_[24] = "pelm-hotkey-x11-test";
-    static inline char* argv_[2] = {name_, nullptr};
-    static inline int argc_ = 1;
+    static inline test_support::X11TestApplication* application_ = nullptr;
 };
 
 TEST_F(PelmXcbHotkeyBackendTest, ControlAltTPressedAnywhereRunsTheActionOnce) {
