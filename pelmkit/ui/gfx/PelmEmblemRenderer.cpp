@@ -85,8 +85,15 @@ namespace {
 // not thread-safe.
 struct EmblemCache {
     QMutex mutex;
-    QCache<QString, QImage> images{256};
+    // Keyed by the row, pixel count and template flag packed into one number: the same
+    // identity as emblemCacheKey's text, without building and hashing a string on every hit.
+    QCache<quint64, QImage> images{256};
 };
+
+quint64 packedCacheKey(PelmAppIdentity identity, int pixels, bool asTemplate) {
+    return (static_cast<quint64>(identity.row()) << 32U) |
+           (static_cast<quint64>(static_cast<quint32>(pixels)) << 1U) | (asTemplate ? 1U : 0U);
+}
 
 EmblemCache& emblemCache() {
     static EmblemCache cache;
@@ -101,7 +108,7 @@ QImage PelmEmblemRenderer::image(PelmAppIdentity identity, double pointSize, dou
     if (!size) {
         return {};
     }
-    const QString key = QString::fromStdString(emblemCacheKey(identity, size->pixels, asTemplate));
+    const quint64 key = packedCacheKey(identity, size->pixels, asTemplate);
     EmblemCache& cache = emblemCache();
     {
         const QMutexLocker lock(&cache.mutex);

@@ -1,5 +1,7 @@
 #include "pelmkit/ui/gfx/QPainterFlatCanvas.h"
 
+#include "pelmkit/ui/gfx/PelmQtColor.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPen>
@@ -24,9 +26,7 @@ QColor applyPaint(QPainter& painter, const PelmFlatPaint& paint) {
                 return QColor::fromRgbF(0, 0, 0, static_cast<float>(value.alpha));
             } else {
                 painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                return QColor::fromRgbF(
-                    static_cast<float>(value.red), static_cast<float>(value.green),
-                    static_cast<float>(value.blue), static_cast<float>(value.alpha));
+                return toQColor(value);
             }
         },
         paint);

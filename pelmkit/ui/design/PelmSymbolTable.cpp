@@ -1,0 +1,119 @@
+#include "pelmkit/ui/design/PelmSymbolTable.h"
+
+#include <algorithm>
+#include <array>
+
+namespace pelm {
+
+namespace {
+
+// Sorted by name for the look-up. The right column is the Material Icons glyph's code point.
+constexpr std::array<PelmSymbolTable::Entry, 79> symbolEntries{{
+    {"app.dashed", 0xe3c2},                               // crop_free
+    {"arrow.clockwise", 0xe5d5},                          // refresh
+    {"arrow.clockwise.circle.fill", 0xe2e7},              // change_circle
+    {"arrow.triangle.2.circlepath", 0xe627},              // sync
+    {"arrow.triangle.2.circlepath.circle.fill", 0xe2e7},  // change_circle
+    {"arrow.up.forward.app", 0xe89e},                     // open_in_new
+    {"arrow.uturn.backward", 0xe166},                     // undo
+    {"arrow.uturn.backward.circle", 0xe042},              // replay
+    {"arrow.uturn.backward.circle.fill", 0xe9d8},         // replay_circle_filled
+    {"bolt.badge.automatic.fill", 0xe3e5},                // flash_auto
+    {"bolt.circle", 0xe932},                              // offline_bolt
+    {"bolt.fill", 0xea0b},                                // bolt
+    {"book.closed.fill", 0xe865},                         // book
+    {"camera.metering.spot", 0xe3b4},                     // center_focus_strong
+    {"checkmark", 0xe5ca},                                // check
+    {"checkmark.circle.fill", 0xe86c},                    // check_circle
+    {"checkmark.seal.fill", 0xef76},                      // verified
+    {"checkmark.shield.fill", 0xe8e8},                    // verified_user
+    {"chevron.down", 0xe5cf},                             // expand_more
+    {"chevron.up", 0xe5ce},                               // expand_less
+    {"chevron.up.chevron.down", 0xe5d7},                  // unfold_more
+    {"circle.inset.filled", 0xe837},                      // radio_button_checked
+    {"clock.arrow.circlepath", 0xe889},                   // history
+    {"display", 0xe30c},                                  // desktop_windows
+    {"doc.on.clipboard", 0xe14f},                         // content_paste
+    {"doc.on.doc", 0xe14d},                               // content_copy
+    {"doc.text.magnifyingglass", 0xe880},                 // find_in_page
+    {"dock.rectangle", 0xe06c},                           // call_to_action
+    {"exclamationmark.octagon.fill", 0xe160},             // report
+    {"exclamationmark.triangle.fill", 0xe002},            // warning
+    {"externaldrive.badge.timemachine", 0xe864},          // backup
+    {"eye", 0xe8f4},                                      // visibility
+    {"eye.slash", 0xe8f5},                                // visibility_off
+    {"folder", 0xe2c7},                                   // folder
+    {"folder.badge.plus", 0xe2cc},                        // create_new_folder
+    {"gauge.with.dots.needle.33percent", 0xe9e4},         // speed
+    {"gearshape.fill", 0xe8b8},                           // settings
+    {"globe", 0xe894},                                    // language
+    {"hand.raised.fill", 0xe925},                         // pan_tool
+    {"info.circle.fill", 0xe88e},                         // info
+    {"key.fill", 0xe0da},                                 // vpn_key
+    {"ladybug.fill", 0xe868},                             // bug_report
+    {"laptopcomputer", 0xe31e},                           // laptop
+    {"link.circle.fill", 0xe157},                         // link
+    {"list.bullet.indent", 0xe23e},                       // format_indent_increase
+    {"list.bullet.rectangle", 0xef42},                    // article
+    {"lock.shield.fill", 0xe32a},                         // security
+    {"macwindow", 0xe069},                                // web_asset
+    {"macwindow.on.rectangle", 0xe3e0},                   // filter_none
+    {"magnifyingglass", 0xe8b6},                          // search
+    {"pencil", 0xe3c9},                                   // edit
+    {"person.crop.circle.badge.plus", 0xe7fe},            // person_add
+    {"photo.on.rectangle.angled", 0xe413},                // photo_library
+    {"play.fill", 0xe037},                                // play_arrow
+    {"plus", 0xe145},                                     // add
+    {"plus.circle", 0xe148},                              // add_circle_outline
+    {"plus.circle.fill", 0xe147},                         // add_circle
+    {"qrcode", 0xef6b},                                   // qr_code
+    {"qrcode.viewfinder", 0xf206},                        // qr_code_scanner
+    {"safari", 0xe87a},                                   // explore
+    {"shield.lefthalf.filled", 0xe9e0},                   // shield
+    {"slider.horizontal.2.square.on.square", 0xe99b},     // dashboard_customize
+    {"slider.horizontal.3", 0xe429},                      // tune
+    {"sparkles", 0xe65f},                                 // auto_awesome
+    {"square.and.arrow.down", 0xf090},                    // download
+    {"square.and.arrow.up", 0xe6b8},                      // ios_share
+    {"square.grid.2x2.fill", 0xe9b0},                     // grid_view
+    {"square.stack.3d.up.fill", 0xe53b},                  // layers
+    {"star", 0xe83a},                                     // star_border
+    {"star.fill", 0xe838},                                // star
+    {"tag.fill", 0xe892},                                 // label
+    {"terminal", 0xeb8e},                                 // terminal
+    {"terminal.fill", 0xeb8e},                            // terminal
+    {"trash", 0xe872},                                    // delete
+    {"tray.full.fill", 0xe156},                           // inbox
+    {"wifi", 0xe63e},                                     // wifi
+    {"xmark", 0xe5cd},                                    // close
+    {"xmark.circle", 0xe888},                             // highlight_off
+    {"xmark.circle.fill", 0xe5c9},                        // cancel
+}};
+
+constexpr bool isSortedByName() {
+    for (std::size_t index = 1; index < symbolEntries.size(); ++index) {
+        if (!(symbolEntries[index - 1].name < symbolEntries[index].name)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(isSortedByName(), "the symbol table is searched by halves");
+
+}  // namespace
+
+std::span<const PelmSymbolTable::Entry> PelmSymbolTable::entries() {
+    return symbolEntries;
+}
+
+std::optional<char32_t> PelmSymbolTable::codePoint(std::string_view name) {
+    const auto found = std::lower_bound(
+        symbolEntries.begin(), symbolEntries.end(), name,
+        [](const Entry& entry, std::string_view wanted) { return entry.name < wanted; });
+    if (found == symbolEntries.end() || found->name != name) {
+        return std::nullopt;
+    }
+    return found->codePoint;
+}
+
+}  // namespace pelm

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Pelm.Design
+
+// The translucent secondary button. `active` (a selected or toggled-on state) swaps the fill
+// and the outline for stronger ones; pressing dims the whole button to 0.78 at once.
+Basic.Button {
+    id: control
+
+    property bool active: false
+
+    leftPadding: 11
+    rightPadding: 11
+    topPadding: 6
+    bottomPadding: 6
+    font.pixelSize: 13
+    font.weight: Font.Medium
+    opacity: down ? 0.78 : 1
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: Tokens.textPrimary
+        textFormat: Text.PlainText
+        maximumLineCount: 1
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    background: Rectangle {
+        objectName: "glassButton.background"
+        radius: 8
+        color: control.active ? Tokens.surface3 : Tokens.surface2
+        border.color: control.active ? Tokens.borderStrong : Tokens.borderSubtle
+        border.width: 1
+    }
+}

@@ -1,0 +1,97 @@
+#include "pelmkit/ui/qml/PelmLanguagePickerModel.h"
+
+#include <QVariantMap>
+
+#include <string>
+
+namespace pelm {
+
+namespace {
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+PelmLanguagePickerModel::PelmLanguagePickerModel(QObject* parent) : QObject(parent) {}
+
+QString PelmLanguagePickerModel::language() const {
+    return toQString(language_.rawValue());
+}
+
+void PelmLanguagePickerModel::setLanguage(const QString& code) {
+    const PelmLanguage language =
+        PelmLanguage::fromRawValue(code.toStdString()).value_or(PelmLanguage::en);
+    if (language == language_) {
+        return;
+    }
+    language_ = language;
+    emit languageChanged();
+    emit rowsChanged();
+}
+
+QVariantList PelmLanguagePickerModel::rows() const {
+    QVariantList rows;
+    for (const PelmLanguageRow& row : state_.rows(language_)) {
+        const auto language = row.tag.explicitValue();
+        rows.append(QVariantMap{
+            {QStringLiteral("text"), toQString(row.text)},
+            {QStringLiteral("code"), language ? toQString(language->rawValue()) : QString()},
+            {QStringLiteral("isSystem"), row.tag.isSystem()},
+            {QStringLiteral("marked"), row.isMarked},
+        });
+    }
+    return rows;
+}
+
+int PelmLanguagePickerModel::markedIndex() const {
+    const auto rows = state_.rows(language_);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        if (rows[index].isMarked) {
+            return static_cast<int>(index);
+        }
+    }
+    return -1;
+}
+
+QString PelmLanguagePickerModel::shortCode() const {
+    return QString::fromStdString(language_.shortCode());
+}
+
+QString PelmLanguagePickerModel::title() const {
+    return QString::fromStdString(languageControlTitle(language_));
+}
+
+bool PelmLanguagePickerModel::rightToLeft() const {
+    return layoutDirection(language_) == PelmLayoutDirection::rightToLeft;
+}
+
+void PelmLanguagePickerModel::syncFromDefaults() {
+    if (state_.syncFromDefaults()) {
+        emit isFollowingSystemChanged();
+        emit rowsChanged();
+    }
+}
+
+void PelmLanguagePickerModel::choose(int index) {
+    const auto rows = state_.rows(language_);
+    if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) {
+        return;
+    }
+    const bool wasFollowingSystem = state_.isFollowingSystem();
+    // The host hears of the choice while the kit's follow-system guard is up; its handler may
+    // set `language` on this object, which is why the rows are announced only afterwards.
+    state_.choose(rows[static_cast<std::size_t>(index)].tag,
+                  [this](PelmLanguage chosen) { emit selected(toQString(chosen.rawValue())); });
+    afterChoice(wasFollowingSystem);
+}
+
+void PelmLanguagePickerModel::afterChoice(bool wasFollowingSystem) {
+    if (state_.isFollowingSystem() != wasFollowingSystem) {
+        emit isFollowingSystemChanged();
+    }
+    emit rowsChanged();
+}
+
+}  // namespace pelm

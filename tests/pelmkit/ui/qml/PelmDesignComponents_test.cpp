@@ -1,0 +1,264 @@
+// The design components offscreen: each loads without a warning, and their measures and
+// colours are read back from the scene.
+
+#include "pelmkit/core/localization/PelmLanguage.h"
+#include "pelmkit/ui/design/PelmGlassTokens.h"
+#include "pelmkit/ui/gfx/PelmQtColor.h"
+#include "tests/pelmkit/ui/qml/QuickTestApplication.h"
+
+#include <QImage>
+#include <QQuickItem>
+
+#include <filesystem>
+
+namespace pelm {
+namespace {
+
+using PelmDesignComponentsTest = test_support::QuickTest;
+
+TEST_F(PelmDesignComponentsTest, EveryComponentLoadsWithoutAWarning) {
+    const char* const components[] = {
+        "GlassCard { Text { text: \"card\" } }",
+        "PrimaryButton { text: \"Apply\" }",
+        "GlassButton { text: \"Reset\"; active: true }",
+        "GlassTextField { placeholderText: \"Name\" }",
+        "ToastBanner { message: \"Saved\" }",
+        "ToastBanner { message: \"Failed\"; isError: true }",
+        "Symbol { name: \"globe\" }",
+        "FlowLayout { Rectangle { implicitWidth: 10; implicitHeight: 10 } }",
+        "GroundBackground { palette: Tokens.DeepCobalt; width: 100; height: 80 }",
+        "SoftShadow { width: 80; height: 40; cornerRadius: 8 }",
+        "AppEmblem { app: \"dovrel\"; width: 32; height: 32 }",
+        "BrandMark { style: BrandMark.QuastleSuite; width: 24; height: 24 }",
+        "LanguageMenuButton { language: \"tr\" }",
+        "LanguagePicker { language: \"en\"; showTitle: false }",
+    };
+    for (const char* component : components) {
+        SCOPED_TRACE(component);
+        const QByteArray qml =
+            QByteArray("import QtQuick\nimport Pelm.Design\nItem {\n") + component + "\n}\n";
+        const auto scene = show(qml, QSize(320, 200));
+        EXPECT_NE(scene.item(), nullptr);
+        scene.grab();
+    }
+}
+
+TEST_F(PelmDesignComponentsTest, GlassCardPadsItsContentAndDrawsItsFillThere) {
+    struct Case {
+        double padding;
+        double cornerRadius;
+    };
+    for (const Case test : {Case{16, 14}, Case{0, 0}}) {
+        // Over black, white at opacity a reads as 255 * a in every channel.
+        const auto scene = show(QStringLiteral(R"(import QtQuick
+import Pelm.Design
+Rectangle {
+    width: 200; height: 120; color: "black"
+    GlassCard {
+        objectName: "card"
+        padding: %1
+        cornerRadius: %2
+        Rectangle { objectName: "content"; implicitWidth: 100; implicitHeight: 40; width: 100; height: 40; color: "transparent" }
+    }
+})")
+                                    .arg(test.padding)
+                                    .arg(test.cornerRadius)
+                                    .toUtf8(),
+                                QSize(200, 120));
+        const auto* card = scene.find("card");
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->implicitWidth(), 100 + 2 * test.padding);
+        EXPECT_EQ(card->implicitHeight(), 40 + 2 * test.padding);
+        const auto* content = scene.find("content");
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->mapToScene({0, 0}), QPointF(test.padding, test.padding));
+        const QImage image = scene.grab();
+        // The outline lies inside the card's edge; a square corner is covered to the last pixel.
+        EXPECT_EQ(image.pixelColor(0, 0).red() > 0, test.cornerRadius == 0);
+        EXPECT_NEAR(image.pixelColor(0, 20).red(), 255 * PelmGlassTokens::borderSubtle.alpha, 3);
+        const QColor fill = image.pixelColor(static_cast<int>(50 + test.padding), 20);
+        EXPECT_NEAR(fill.red(), 255 * PelmGlassTokens::surface1.alpha, 3);
+    }
+}
+
+TEST_F(PelmDesignComponentsTest, ButtonLabelsStayOnOneLineAndElide) {
+    for (const char* type : {"PrimaryButton", "GlassButton"}) {
+        SCOPED_TRACE(type);
+        const auto scene =
+            show(QByteArray("import QtQuick\nimport Pelm.Design\n") + type +
+                     " { width: 80; text: \"A label far too long for its button\" }\n",
+                 QSize(200, 60));
+        ASSERT_NE(scene.item(), nullptr);
+        const auto* label =
+            qobject_cast<QQuickItem*>(scene.item()->property("contentItem").value<QObject*>());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->property("lineCount").toInt(), 1);
+        EXPECT_TRUE(label->property("truncated").toBool());
+    }
+}
+
+TEST_F(PelmDesignComponentsTest, GlassButtonActiveSwapsFillAndBorderOnly) {
+    struct Case {
+        bool active;
+        PelmRgba fill;
+        PelmRgba border;
+    };
+    const Case cases[] = {
+        {false, PelmGlassTokens::surface2, PelmGlassTokens::borderSubtle},
+        {true, PelmGlassTokens::surface3, PelmGlassTokens::borderStrong},
+    };
+    for (const Case& test : cases) {
+        const auto scene = show(QByteArray("import QtQuick\nimport Pelm.Design\nGlassButton { "
+                                           "text: \"Tab\"; active: ") +
+                                    (test.active ? "true" : "false") + " }\n",
+                                QSize(120, 60));
+        ASSERT_NE(scene.item(), nullptr);
+        const auto* background = scene.find("glassButton.background");
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(background->property("color").value<QColor>(), toQColor(test.fill));
+        EXPECT_EQ(
+            background->property("border").value<QObject*>()->property("color").value<QColor>(),
+            toQColor(test.border));
+        const auto* label =
+            qobject_cast<QQuickItem*>(scene.item()->property("contentItem").value<QObject*>());
+        // A Text keeps 8 bits a channel.
+        EXPECT_EQ(label->property("color").value<QColor>().rgba(),
+                  toQColor(PelmGlassTokens::textPrimary).rgba());
+    }
+}
+
+TEST_F(PelmDesignComponentsTest, ToastShowsItsIconEvenWithoutAMessageAndWrapsLongOnes) {
+    const auto empty =
+        show("import QtQuick\nimport Pelm.Design\nToastBanner { message: \"\" }\n", QSize(200, 80));
+    ASSERT_NE(empty.item(), nullptr);
+    const auto* icon = empty.find("toast.icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(icon->width(), 0);
+    EXPECT_EQ(icon->property("color").value<QColor>(), toQColor(PelmGlassTokens::success));
+    EXPECT_EQ(icon->property("text").toString().size(), 1);
+
+    const auto error = show(R"(import QtQuick
+import Pelm.Design
+ToastBanner {
+    isError: true
+    maximumWidth: 220
+    message: "The change could not be written because the preference file is locked by another program"
+})",
+                            QSize(300, 200));
+    ASSERT_NE(error.item(), nullptr);
+    EXPECT_EQ(error.find("toast.icon")->property("color").value<QColor>(),
+              toQColor(PelmGlassTokens::warning));
+    EXPECT_LE(error.item()->width(), 220);
+    EXPECT_GT(error.find("toast.message")->property("lineCount").toInt(), 1);
+}
+
+// Every component together on the palette's ground, saved beside the test program for a person
+// to look at (components.png).
+TEST_F(PelmDesignComponentsTest, ContactSheet) {
+    const auto scene = show(R"(import QtQuick
+import Pelm.Design
+Item {
+    width: 640; height: 400
+    GroundBackground { anchors.fill: parent; palette: Tokens.DeepViolet }
+    Column {
+        x: 24; y: 24; spacing: 14
+        Row {
+            spacing: 10
+            BrandMark { style: BrandMark.QuastleSuite; width: 36; height: 36 }
+            BrandMark { style: BrandMark.App; app: "dovrel"; width: 36; height: 36 }
+            AppEmblem { app: "zolbrin"; width: 36; height: 36 }
+            AppEmblem { app: "dovrel"; asTemplate: true; templateColor: Tokens.accentCyan; width: 36; height: 36 }
+            LanguageMenuButton { language: "tr" }
+        }
+        GlassCard {
+            padding: 16; cornerRadius: 14
+            Column {
+                spacing: 10
+                Text { text: "Glass card"; color: Tokens.textPrimary; font.pixelSize: 15; textFormat: Text.PlainText }
+                Row {
+                    spacing: 8
+                    PrimaryButton { text: "Apply" }
+                    GlassButton { text: "Reset" }
+                    GlassButton { text: "Active"; active: true }
+                }
+                GlassTextField { width: 220; placeholderText: "Search tweaks" }
+            }
+        }
+        FlowLayout {
+            width: 380; spacing: 6; lineSpacing: 6
+            Repeater {
+                model: ["Dock", "Finder", "Screenshots", "Mission Control", "Keyboard", "Safari", "Menu Bar", "Trackpad"]
+                GlassButton { text: modelData; active: index === 2 }
+            }
+        }
+        Row {
+            spacing: 16
+            ToastBanner { message: "Applied: Dock auto-hide" }
+            ToastBanner { message: "Could not write"; isError: true }
+        }
+    }
+})",
+                            QSize(640, 400));
+    ASSERT_NE(scene.item(), nullptr);
+    const QImage image = scene.grab();
+    ASSERT_FALSE(image.isNull());
+    const auto beside =
+        std::filesystem::canonical("/proc/self/exe").parent_path() / "design-components.png";
+    EXPECT_TRUE(image.save(QString::fromStdString(beside.string()), "PNG"));
+}
+
+// The language menu and picker opened, in English and in Turkish, saved beside the test program
+// (language-menu-en.png, language-menu-tr.png) for a person to look at; the marked rows and the
+// system row's text are checked.
+TEST_F(PelmDesignComponentsTest, LanguageViewsInEnglishAndTurkish) {
+    struct Case {
+        const char* code;
+        const char* preferred;
+        const char* systemRow;
+        const char* shortCode;
+    };
+    const Case cases[] = {
+        {"en", "en-US", "System Language (English)", "EN"},
+        {"tr", "tr-TR", "Sistem Dili (Türkçe)", "TR"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.code);
+        PelmLanguage::setPreferredLanguagesProvider(
+            [&test] { return std::vector<std::string>{test.preferred}; });
+        PelmLanguage::setCurrent(*PelmLanguage::fromRawValue(test.code));
+        const auto scene = show(QStringLiteral(R"(import QtQuick
+import Pelm.Design
+Item {
+    width: 620; height: 560
+    GroundBackground { anchors.fill: parent; palette: Tokens.DeepIndigo }
+    LanguageMenuButton { objectName: "menuButton"; x: 16; y: 16; language: "%1" }
+    LanguagePicker { objectName: "picker"; x: 300; y: 16; language: "%1"; showTitle: true }
+})")
+                                    .arg(QLatin1String(test.code))
+                                    .toUtf8(),
+                                QSize(620, 560));
+        ASSERT_NE(scene.item(), nullptr);
+        EXPECT_EQ(scene.find("languageMenuButton.code")->property("text").toString(),
+                  QLatin1String(test.shortCode));
+        auto* menu = scene.root->findChild<QObject*>(QStringLiteral("languageMenuButton.menu"));
+        ASSERT_NE(menu, nullptr);
+        QMetaObject::invokeMethod(menu, "open");
+        auto* combo = scene.root->findChild<QObject*>(QStringLiteral("languagePicker.comboBox"));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->property("displayText").toString(),
+                  PelmLanguage::fromRawValue(test.code)->displayName().c_str());
+        QQuickItem* systemRow = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, systemRow),
+                                  Q_ARG(int, 0));
+        ASSERT_NE(systemRow, nullptr);
+        EXPECT_EQ(systemRow->property("rowText").toString(), QString::fromUtf8(test.systemRow));
+        EXPECT_FALSE(systemRow->property("marked").toBool());
+        const QImage image = scene.grab();
+        const auto beside = std::filesystem::canonical("/proc/self/exe").parent_path() /
+                            (std::string("language-menu-") + test.code + ".png");
+        EXPECT_TRUE(image.save(QString::fromStdString(beside.string()), "PNG"));
+    }
+}
+
+}  // namespace
+}  // namespace pelm

@@ -1,0 +1,126 @@
+import QtQuick
+import QtTest
+import Pelm.Design
+
+// Presses and clicks on the design components, as a user makes them.
+Item {
+    id: root
+    width: 640
+    height: 560
+
+    PrimaryButton { id: primary; x: 10; y: 10; text: "Apply" }
+    GlassButton { id: glass; x: 120; y: 10; text: "Reset" }
+    ToastBanner { id: toast; x: 10; y: 60; message: "Saved" }
+    LanguageMenuButton {
+        id: menuButton
+        x: 10
+        y: 120
+        language: "en"
+        onLanguageSelected: code => language = code
+    }
+    LanguagePicker {
+        id: picker
+        x: 300
+        y: 120
+        language: "en"
+        showTitle: false
+        onLanguageSelected: code => language = code
+    }
+    // A second state object reads what the views stored.
+    LanguagePickerState { id: storedChoice }
+
+    SignalSpy { id: primaryClicks; target: primary; signalName: "clicked" }
+    SignalSpy { id: glassClicks; target: glass; signalName: "clicked" }
+    SignalSpy { id: menuChoices; target: menuButton; signalName: "languageSelected" }
+
+    TestCase {
+        name: "DesignComponents"
+        when: windowShown
+
+        function init() {
+            // Any warning fails the test, but the font database's note that the pinned font
+            // cannot shape a script: text falls back to a font that can.
+            failOnWarning(/^(?!\s*OpenType support missing).*/)
+            primaryClicks.clear()
+            glassClicks.clear()
+            menuChoices.clear()
+        }
+
+        function test_primaryButtonShrinksWhilePressedAndClicksOnRelease() {
+            mousePress(primary)
+            tryCompare(primary, "scale", 0.98)
+            compare(primary.background.color.a.toFixed(2), "0.82")
+            compare(primaryClicks.count, 0)
+            mouseRelease(primary)
+            tryCompare(primary, "scale", 1)
+            compare(primaryClicks.count, 1)
+        }
+
+        function test_glassButtonDimsAtOnceWhilePressed() {
+            mousePress(glass)
+            compare(glass.opacity, 0.78)
+            mouseRelease(glass)
+            compare(glass.opacity, 1)
+            compare(glassClicks.count, 1)
+        }
+
+        function test_toastIconFollowsTheKindOfMessage() {
+            const icon = findChild(toast, "toast.icon")
+            compare(icon.text, Symbols.glyph("checkmark.circle.fill"))
+            compare(Qt.colorEqual(icon.color, Tokens.success), true)
+            toast.isError = true
+            compare(icon.text, Symbols.glyph("exclamationmark.triangle.fill"))
+            compare(Qt.colorEqual(icon.color, Tokens.warning), true)
+            toast.message = ""
+            verify(icon.width > 0)
+            toast.isError = false
+        }
+
+        function test_languageMenuStoresAChoiceBeforeTheHostHearsIt() {
+            const menu = findChild(menuButton, "languageMenuButton.menu")
+            mouseClick(menuButton)
+            tryCompare(menu, "opened", true)
+            // Menu positions: the system row, the divider, then the languages by English name;
+            // German is the 14th language.
+            const german = menu.itemAt(15)
+            compare(german.rowText, "Deutsch (German)")
+            mouseClick(german)
+            tryCompare(menu, "opened", false)
+            compare(menuChoices.count, 1)
+            compare(menuChoices.signalArguments[0][0], "de")
+            compare(menuButton.language, "de")
+            storedChoice.language = "de"
+            storedChoice.syncFromDefaults()
+            compare(storedChoice.isFollowingSystem, false)
+            compare(storedChoice.markedIndex, 14)
+
+            mouseClick(menuButton)
+            tryCompare(menu, "opened", true)
+            verify(menu.itemAt(15).marked)
+            verify(!menu.itemAt(0).marked)
+            mouseClick(menu.itemAt(0))
+            tryCompare(menu, "opened", false)
+            compare(menuButton.language, "en")
+            storedChoice.syncFromDefaults()
+            compare(storedChoice.isFollowingSystem, true)
+            compare(storedChoice.markedIndex, 0)
+        }
+
+        function test_languagePickerWithoutTitleStaysBetween190And260() {
+            const combo = findChild(picker, "languagePicker.comboBox")
+            verify(combo.width >= 190 && combo.width <= 260)
+            verify(!findChild(picker, "languagePicker.title").visible)
+            mouseClick(combo)
+            tryCompare(combo.popup, "opened", true)
+            const list = combo.popup.contentItem
+            list.positionViewAtIndex(13, ListView.Center)
+            const french = list.itemAtIndex(13)
+            compare(french.rowText, "Français (French)")
+            mouseClick(french)
+            tryCompare(combo.popup, "opened", false)
+            compare(picker.language, "fr")
+            compare(combo.currentIndex, 13)
+            verify(combo.width >= 190 && combo.width <= 260)
+        }
+    }
+}
