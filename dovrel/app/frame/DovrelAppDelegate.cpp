@@ -1,7 +1,6 @@
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 
 #include "dovrel/app/frame/MenuBarTweakController.h"
-#include "dovrel/app/frame/StudioDesignTokens.h"
 #include "dovrel/app/frame/StudioSidebarPresenter.h"
 #include "dovrel/app/frame/StudioURLRouter.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
@@ -40,12 +39,10 @@ DovrelAppDelegate::DovrelAppDelegate(Dependencies dependencies)
     : dependencies_(std::move(dependencies)),
       engine_(std::make_unique<QQmlEngine>()),
       viewModel_(std::move(dependencies_.viewModel)),
-      tokens_(std::make_unique<StudioDesignTokens>()),
       sidebar_(std::make_unique<StudioSidebarPresenter>(*viewModel_)),
       urlRouter_(std::make_unique<StudioURLRouter>(*viewModel_, [this] { openStudioWindow(); })) {
     QQmlContext* context = engine_->rootContext();
     context->setContextProperty(QStringLiteral("viewModel"), viewModel_.get());
-    context->setContextProperty(QStringLiteral("studioTokens"), tokens_.get());
     context->setContextProperty(QStringLiteral("studioSidebar"), sidebar_.get());
     context->setContextProperty(QStringLiteral("studioLinks"), urlRouter_.get());
     // Made early, so that its event filter is in place before the first key can be pressed.

@@ -23,7 +23,6 @@ class PelmAppLogger;
 namespace dovrel {
 
 class MenuBarTweakController;
-class StudioDesignTokens;
 class StudioSidebarPresenter;
 class StudioURLRouter;
 class TweakStudioViewModel;
@@ -87,7 +86,6 @@ class DovrelAppDelegate : public QObject, public pelm::PelmApplicationDelegate {
     Dependencies dependencies_;
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<TweakStudioViewModel> viewModel_;
-    std::unique_ptr<StudioDesignTokens> tokens_;
     std::unique_ptr<StudioSidebarPresenter> sidebar_;
     std::unique_ptr<StudioURLRouter> urlRouter_;
     std::unique_ptr<TweakStudioWindowController> studioWindow_;

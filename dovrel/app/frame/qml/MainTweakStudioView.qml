@@ -1,19 +1,17 @@
 // The Studio window's root: the sidebar of pages and, beside it, the current page's tweaks with
 // their live values. A plain layout over the view model until the Studio's own views replace it.
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Pelm.Design
 
-Rectangle {
+GroundBackground {
     id: root
     objectName: "studio.root"
     implicitWidth: 1220
     implicitHeight: 740
-    gradient: Gradient {
-        GradientStop { position: 0.0; color: studioTokens.groundTop }
-        GradientStop { position: 0.5; color: studioTokens.groundMiddle }
-        GradientStop { position: 1.0; color: studioTokens.groundBottom }
-    }
+    palette: Tokens.DeepViolet
+
+    readonly property color accent: Tokens.accentColor(Tokens.DeepViolet)
 
     // Holds the keyboard focus when the window opens, so no control shows a focus ring; Tab
     // moves on into the content.
@@ -32,8 +30,8 @@ Rectangle {
             objectName: "studio.sidebar"
             Layout.preferredWidth: 250
             Layout.fillHeight: true
-            color: studioTokens.surface1
-            border.color: studioTokens.borderSubtle
+            color: Tokens.surface1
+            border.color: Tokens.borderSubtle
 
             ColumnLayout {
                 anchors.fill: parent
@@ -45,7 +43,7 @@ Rectangle {
                 Text {
                     objectName: "studio.brand"
                     text: "Dovrel"
-                    color: studioTokens.textPrimary
+                    color: Tokens.textPrimary
                     font.pixelSize: 22
                     font.bold: true
                 }
@@ -65,7 +63,7 @@ Rectangle {
                         height: 30
                         radius: 6
                         color: viewModel.selectedDestination === modelData.id
-                               ? studioTokens.surface2 : "transparent"
+                               ? Tokens.surface2 : "transparent"
 
                         Text {
                             anchors.left: parent.left
@@ -74,7 +72,7 @@ Rectangle {
                             text: modelData.title
                             textFormat: Text.PlainText
                             color: viewModel.selectedDestination === modelData.id
-                                   ? studioTokens.accent : studioTokens.textSecondary
+                                   ? root.accent : Tokens.textSecondary
                             font.pixelSize: 14
                         }
                         Text {
@@ -83,7 +81,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: modelData.modifiedCount > 0
                             text: modelData.modifiedCount
-                            color: studioTokens.textMuted
+                            color: Tokens.textMuted
                             font.pixelSize: 12
                         }
                         MouseArea {
@@ -108,7 +106,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: studioSidebar.selectedTitle
                     textFormat: Text.PlainText
-                    color: studioTokens.textPrimary
+                    color: Tokens.textPrimary
                     font.pixelSize: 26
                     font.bold: true
                 }
@@ -117,7 +115,7 @@ Rectangle {
                     text: viewModel.language === "tr"
                           ? viewModel.modifiedTweakCount + " aktif ayar"
                           : viewModel.modifiedTweakCount + " modified tweaks"
-                    color: studioTokens.textSecondary
+                    color: Tokens.textSecondary
                     font.pixelSize: 14
                 }
             }
@@ -129,8 +127,8 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 56
                 radius: 10
-                color: studioTokens.surface2
-                border.color: studioTokens.accent
+                color: Tokens.surface2
+                border.color: root.accent
 
                 RowLayout {
                     anchors.fill: parent
@@ -142,16 +140,16 @@ Rectangle {
                               + studioLinks.linkedProfileName
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        color: studioTokens.textPrimary
+                        color: Tokens.textPrimary
                         font.pixelSize: 14
                     }
-                    Button {
+                    PrimaryButton {
                         objectName: "studio.linkedProfile.apply"
                         text: viewModel.language === "tr" ? "Uygula" : "Apply"
                         enabled: !viewModel.isBusy
                         onClicked: studioLinks.applyLinkedProfile()
                     }
-                    Button {
+                    GlassButton {
                         objectName: "studio.linkedProfile.dismiss"
                         text: viewModel.language === "tr" ? "Kapat" : "Dismiss"
                         onClicked: studioLinks.dismissLinkedProfile()
@@ -165,7 +163,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: viewModel.language === "tr" ? "Bu sayfanın görünümü henüz hazır değil."
                                                   : "This page's view is not built yet."
-                color: studioTokens.textMuted
+                color: Tokens.textMuted
                 font.pixelSize: 15
             }
 
@@ -179,8 +177,8 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 radius: 12
-                color: studioTokens.surface1
-                border.color: studioTokens.borderSubtle
+                color: Tokens.surface1
+                border.color: Tokens.borderSubtle
 
                 ListView {
                     id: tweakList
@@ -205,7 +203,7 @@ Rectangle {
                             width: 6
                             height: 6
                             radius: 3
-                            color: isModified ? studioTokens.accent : "transparent"
+                            color: isModified ? root.accent : "transparent"
                         }
                         Text {
                             anchors.left: parent.left
@@ -216,7 +214,7 @@ Rectangle {
                             text: title
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            color: studioTokens.textPrimary
+                            color: Tokens.textPrimary
                             font.pixelSize: 14
                         }
                         Text {
@@ -230,7 +228,7 @@ Rectangle {
                             text: value
                             textFormat: Text.PlainText
                             elide: Text.ElideLeft
-                            color: isModified ? studioTokens.accent : studioTokens.textSecondary
+                            color: isModified ? root.accent : Tokens.textSecondary
                             font.pixelSize: 13
                         }
                     }
@@ -239,26 +237,14 @@ Rectangle {
         }
     }
 
-    Rectangle {
+    ToastBanner {
         objectName: "studio.toast"
         visible: viewModel.toastMessage !== ""
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
-        width: Math.min(toastText.implicitWidth + 32, root.width - 80)
-        height: 40
-        radius: 10
-        color: viewModel.toastIsError ? studioTokens.danger : studioTokens.surface2
-        Text {
-            id: toastText
-            anchors.centerIn: parent
-            width: parent.width - 32
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: viewModel.toastMessage
-            textFormat: Text.PlainText
-            color: studioTokens.textPrimary
-            font.pixelSize: 14
-        }
+        maximumWidth: root.width - 80
+        message: viewModel.toastMessage
+        isError: viewModel.toastIsError
     }
 }

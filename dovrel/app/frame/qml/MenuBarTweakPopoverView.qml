@@ -1,8 +1,8 @@
 // The menu-bar item's popover: the count of modified tweaks, the services waiting for a
 // restart, and the way into the Studio.
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Pelm.Design
 
 Rectangle {
     id: popover
@@ -12,8 +12,8 @@ Rectangle {
     width: 316
     height: column.implicitHeight + 32
     radius: 12
-    color: studioTokens.groundMiddle
-    border.color: studioTokens.borderSubtle
+    color: Tokens.groundStops(Tokens.DeepViolet)[1]
+    border.color: Tokens.borderSubtle
 
     ColumnLayout {
         id: column
@@ -23,7 +23,7 @@ Rectangle {
 
         Text {
             text: "Dovrel"
-            color: studioTokens.textPrimary
+            color: Tokens.textPrimary
             font.pixelSize: 18
             font.bold: true
         }
@@ -32,7 +32,7 @@ Rectangle {
             text: viewModel.language === "tr"
                   ? viewModel.modifiedTweakCount + " aktif ayar"
                   : viewModel.modifiedTweakCount + " modified tweaks"
-            color: studioTokens.textSecondary
+            color: Tokens.textSecondary
             font.pixelSize: 14
         }
         Repeater {
@@ -42,19 +42,19 @@ Rectangle {
                 text: (viewModel.language === "tr" ? "Yeniden başlatma bekliyor: "
                                                    : "Restart pending: ") + modelData.name
                 textFormat: Text.PlainText
-                color: studioTokens.warning
+                color: Tokens.warning
                 font.pixelSize: 13
             }
         }
         RowLayout {
             Layout.fillWidth: true
-            Button {
+            PrimaryButton {
                 objectName: "popover.openStudio"
                 Layout.fillWidth: true
                 text: viewModel.language === "tr" ? "Stüdyoyu Aç" : "Open Studio"
                 onClicked: popover.openStudioRequested()
             }
-            Button {
+            GlassButton {
                 objectName: "popover.reload"
                 text: viewModel.language === "tr" ? "Yenile" : "Reload"
                 onClicked: viewModel.reloadAllLiveStates(true)
