@@ -86,14 +86,18 @@ std::vector<std::string> DovrelMain::LaunchRequest::instanceRequests() const {
 DovrelMain::LaunchRequest DovrelMain::parseArguments(const std::vector<std::string>& arguments) {
     LaunchRequest request;
     for (const auto& argument : arguments) {
+        if (argument.empty()) {
+            continue;
+        }
         if (argument == "--version" || argument == "-v") {
             request.printVersion = true;
         } else if (argument == "--toggle") {
             request.toggle = true;
         } else if (argument == "--relaunch") {
             request.relaunch = true;
-        } else if (!argument.empty() && argument.front() != '-') {
-            // Addresses from the desktop (Exec=dovrel-studio %u); anything else is left to Qt.
+        } else if (argument.front() != '-' && argument.find(':') != std::string::npos) {
+            // Addresses from the desktop (Exec=dovrel-studio %u); Qt's own options and their
+            // values ("-platform xcb") are left to Qt.
             request.urls.push_back(argument);
         }
     }
@@ -195,6 +199,9 @@ int DovrelMain::main(int argc, char** argv) {
         }
     }
 
+    // A start that arrives while this instance ends waits for it instead of handing over.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &instance,
+                     &pelm::PelmSingleInstance::stopListening);
     auto delegate = std::make_shared<DovrelAppDelegate>(DovrelAppDelegate::systemDependencies());
     QObject::connect(&instance, &pelm::PelmSingleInstance::requestReceived, delegate.get(),
                      [raw = delegate.get()](const QString& line) {

@@ -102,8 +102,7 @@ void PelmSingleInstance::serve(QLocalSocket* socket) {
     });
 }
 
-bool PelmSingleInstance::forward(const std::vector<std::string>& requests,
-                                 std::chrono::milliseconds limit) {
+QByteArray PelmSingleInstance::encode(const std::vector<std::string>& requests) {
     QByteArray message;
     for (const auto& request : requests) {
         QByteArray line = QByteArray::fromStdString(request);
@@ -113,41 +112,60 @@ bool PelmSingleInstance::forward(const std::vector<std::string>& requests,
             message += line + '\n';
         }
     }
-    message += '\n';
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    // The running instance may still be starting: its lock is there before its socket.
-    while (true) {
-        QLocalSocket socket;
-        socket.connectToServer(QString::fromStdString(socketPath().string()));
-        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (socket.waitForConnected(static_cast<int>(std::max<long>(remaining.count(), 1)))) {
-            socket.write(message);
-            if (!socket.waitForBytesWritten(static_cast<int>(limit.count()))) {
-                return false;
-            }
-            QByteArray reply;
-            while (!reply.contains('\n') &&
-                   socket.waitForReadyRead(static_cast<int>(limit.count()))) {
-                reply += socket.readAll();
-            }
-            return reply == acknowledgement;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return message + '\n';
+}
+
+PelmSingleInstance::Delivery PelmSingleInstance::deliver(const QByteArray& message,
+                                                         std::chrono::milliseconds limit) const {
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(socketPath().string()));
+    // A local socket connects at once or not at all (no file, or nobody listening on it).
+    if (!socket.waitForConnected(static_cast<int>(limit.count()))) {
+        return Delivery::nobodyListening;
     }
+    socket.write(message);
+    if (!socket.waitForBytesWritten(static_cast<int>(limit.count()))) {
+        return Delivery::refused;
+    }
+    QByteArray reply;
+    while (!reply.contains('\n') && socket.waitForReadyRead(static_cast<int>(limit.count()))) {
+        reply += socket.readAll();
+    }
+    return reply == acknowledgement ? Delivery::delivered : Delivery::refused;
 }
 
 PelmSingleInstance::Role PelmSingleInstance::start(const std::vector<std::string>& requests,
                                                    std::chrono::milliseconds limit) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
-    if (tryLock()) {
-        return listen() ? Role::primary : Role::failed;
+    const QByteArray message = encode(requests);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // Nobody listening while the lock is held: the running instance is still starting (its
+    // lock comes before its socket) or already ending (its socket closes before its lock).
+    // Either way the next round tells.
+    while (true) {
+        if (tryLock()) {
+            return listen() ? Role::primary : Role::failed;
+        }
+        switch (deliver(message, limit)) {
+            case Delivery::delivered:
+                return Role::forwarded;
+            case Delivery::refused:
+                return Role::failed;
+            case Delivery::nobodyListening:
+                break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return Role::failed;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return forward(requests, limit) ? Role::forwarded : Role::failed;
+}
+
+void PelmSingleInstance::stopListening() {
+    if (server_ != nullptr) {
+        server_->close();
+    }
 }
 
 bool PelmSingleInstance::takeOverWithin(std::chrono::milliseconds limit) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -44,11 +45,14 @@ class PelmSingleInstance : public QObject {
     static std::filesystem::path defaultFolder();
 
     // Becomes the running instance, or hands `requests` to the one that runs and waits until it
-    // has taken them (at most `limit`).
+    // has taken them (at most `limit`). While the lock is held and nobody listens, the running
+    // instance is starting or ending: this start tries again until one of the two happens.
     Role start(const std::vector<std::string>& requests, std::chrono::milliseconds limit);
     // For a relaunch: waits (at most `limit`) until the running instance lets go of the lock,
     // then becomes the running instance. False when it still holds it then.
     bool takeOverWithin(std::chrono::milliseconds limit);
+    // Takes no more requests (the application is ending); the lock stays until the process ends.
+    void stopListening();
 
     std::filesystem::path lockPath() const;
     std::filesystem::path socketPath() const;
@@ -60,7 +64,10 @@ class PelmSingleInstance : public QObject {
   private:
     bool tryLock();
     bool listen();
-    bool forward(const std::vector<std::string>& requests, std::chrono::milliseconds limit);
+    enum class Delivery { delivered, refused, nobodyListening };
+    // One line per request and an empty line that ends them.
+    static QByteArray encode(const std::vector<std::string>& requests);
+    Delivery deliver(const QByteArray& message, std::chrono::milliseconds limit) const;
     void serve(QLocalSocket* socket);
 
     std::string name_;

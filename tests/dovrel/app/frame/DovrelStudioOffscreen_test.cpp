@@ -93,6 +93,13 @@ TEST_F(DovrelStudioOffscreenTest, LaunchingShowsTheStudioWindowWithTheMainMenu) 
                             "Run Health & Optimization Audit", "-", "All Tweaks", "Health Audit",
                             "Modes & Profiles", "Per-App Studio", "Snapshots & History", "-",
                             "Quick & Custom Profiles", "Restart Pending Services"));
+    std::vector<std::string> shortcuts;
+    for (QAction* action : menu(2)->actions()) {
+        shortcuts.push_back(action->shortcut().toString().toStdString());
+    }
+    // The "(⌃⌥T)" in the first title names the global hot key; the entry has no shortcut.
+    EXPECT_THAT(shortcuts, ElementsAre("", "Ctrl+R", "Ctrl+Shift+A", "", "Ctrl+1", "Ctrl+2",
+                                       "Ctrl+3", "Ctrl+4", "Ctrl+5", "", "", "Ctrl+Alt+R"));
     EXPECT_GT(qmlItem("studio.tweakList")->property("count").toInt(), 0);
 }
 

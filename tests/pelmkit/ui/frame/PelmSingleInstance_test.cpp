@@ -90,6 +90,21 @@ TEST_F(PelmSingleInstanceTest, ARelaunchWaitsUntilTheRunningInstanceLetsGo) {
     EXPECT_THAT(received, ::testing::ElementsAre("reopen"));
 }
 
+TEST_F(PelmSingleInstanceTest, AStartWaitsForAnInstanceThatNoLongerAnswersAndTakesOver) {
+    // The running instance is ending: it holds the lock but has stopped listening.
+    const int held = ::open((folder.path() / "com.example.app.lock").c_str(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::thread ending([held] {
+        std::this_thread::sleep_for(300ms);
+        ::close(held);
+    });
+    PelmSingleInstance next("com.example.app", folder.path());
+    EXPECT_EQ(next.start({"reopen"}, 5s), Role::primary);
+    ending.join();
+}
+
 TEST_F(PelmSingleInstanceTest, AnOverlongRequestIsDroppedWithoutReachingTheInstance) {
     PelmSingleInstance running("com.example.app", folder.path());
     QObject::connect(&running, &PelmSingleInstance::requestReceived,
