@@ -40,7 +40,8 @@ DovrelAppDelegate::DovrelAppDelegate(Dependencies dependencies)
       engine_(std::make_unique<QQmlEngine>()),
       viewModel_(std::move(dependencies_.viewModel)),
       sidebar_(std::make_unique<StudioSidebarPresenter>(*viewModel_)),
-      urlRouter_(std::make_unique<StudioURLRouter>(*viewModel_, [this] { openStudioWindow(); })) {
+      urlRouter_(std::make_unique<StudioURLRouter>(
+          *viewModel_, [this] { openStudioWindow(); }, dependencies_.logger)) {
     QQmlContext* context = engine_->rootContext();
     context->setContextProperty(QStringLiteral("viewModel"), viewModel_.get());
     context->setContextProperty(QStringLiteral("studioSidebar"), sidebar_.get());

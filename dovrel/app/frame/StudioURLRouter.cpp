@@ -45,8 +45,11 @@ constexpr std::array<SectionWord, 20> sectionWords{{
 }  // namespace
 
 StudioURLRouter::StudioURLRouter(TweakStudioViewModel& viewModel, std::function<void()> openStudio,
-                                 QObject* parent)
-    : QObject(parent), viewModel_(&viewModel), openStudio_(std::move(openStudio)) {
+                                 std::shared_ptr<pelm::PelmAppLogger> logger, QObject* parent)
+    : QObject(parent),
+      viewModel_(&viewModel),
+      openStudio_(std::move(openStudio)),
+      logger_(std::move(logger)) {
     connect(&viewModel, &TweakStudioViewModel::languageChanged, this,
             &StudioURLRouter::linkedProfileChanged);
     connect(&viewModel, &TweakStudioViewModel::customProfilesChanged, this,
@@ -89,8 +92,9 @@ void StudioURLRouter::handleURLCommand(const TweakURLCommand& command) {
     if (!viewModel_) {
         return;
     }
-    pelm::PelmAppLogger::shared("Dovrel")->log(pelm::PelmLogLevel::info, "url",
-                                               "Handling URL command: " + describe(command));
+    if (logger_) {
+        logger_->log(pelm::PelmLogLevel::info, "url", "Handling URL command: " + describe(command));
+    }
     if (openStudio_) {
         openStudio_();
     }

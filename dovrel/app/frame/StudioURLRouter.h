@@ -8,8 +8,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace pelm {
+class PelmAppLogger;
+}
 
 namespace dovrel {
 
@@ -26,8 +31,9 @@ class StudioURLRouter : public QObject {
     Q_PROPERTY(QString linkedProfileName READ linkedProfileName NOTIFY linkedProfileChanged)
 
   public:
+    // `logger` (may be null) gets one "url" line per handled address.
     StudioURLRouter(TweakStudioViewModel& viewModel, std::function<void()> openStudio,
-                    QObject* parent = nullptr);
+                    std::shared_ptr<pelm::PelmAppLogger> logger, QObject* parent = nullptr);
 
     // Parses and handles one address; false (and nothing happens) when it is not one of ours.
     bool open(const std::string& url);
@@ -53,6 +59,7 @@ class StudioURLRouter : public QObject {
   private:
     QPointer<TweakStudioViewModel> viewModel_;
     std::function<void()> openStudio_;
+    std::shared_ptr<pelm::PelmAppLogger> logger_;
     std::optional<std::string> linkedProfileID_;
 };
 

@@ -103,6 +103,22 @@ TEST_F(DovrelStudioOffscreenTest, LaunchingShowsTheStudioWindowWithTheMainMenu) 
     EXPECT_GT(qmlItem("studio.tweakList")->property("count").toInt(), 0);
 }
 
+TEST_F(DovrelStudioOffscreenTest, LaunchingLogsOneLineAndWarnsWhenTheHotKeyIsRefused) {
+    std::vector<pelm::PelmLogEntry> lifecycle;
+    for (const auto& entry : world.logger().recentEntries(50, pelm::PelmLogLevel::debug)) {
+        if (entry.category == "lifecycle") {
+            lifecycle.push_back(entry);
+        }
+    }
+    // Newest first. Without an X server no key can be grabbed; the log says what to bind.
+    ASSERT_EQ(lifecycle.size(), 2U);
+    EXPECT_EQ(lifecycle[1].level, pelm::PelmLogLevel::info);
+    EXPECT_EQ(lifecycle[1].message.rfind("Dovrel v1.0.0 (100) launched (", 0), 0U);
+    EXPECT_EQ(lifecycle[0].level, pelm::PelmLogLevel::warn);
+    EXPECT_THAT(lifecycle[0].message, ::testing::HasSubstr("dovrel-studio --toggle"));
+    EXPECT_FALSE(delegate->hasHotkey());
+}
+
 TEST_F(DovrelStudioOffscreenTest, MenusFollowTheStudiosLanguage) {
     viewModel().setLanguage(pelm::PelmLanguage::tr);
     EXPECT_THAT(

@@ -3,6 +3,7 @@
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "pelmkit/core/log/PelmAppLogger.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
@@ -30,6 +31,8 @@ class StudioTestWorld {
 
     const ScopedTestHome& home() const { return home_; }
     const std::filesystem::path& runtimeFolder() const { return runtime_; }
+    // The log the delegate writes, in this home and not mirrored to the system log.
+    pelm::PelmAppLogger& logger() const { return *logger_; }
 
     // The real delegate over this user's store and engine; without a hot-key back end unless
     // one is asked for (the platform's, on an X server).
@@ -39,6 +42,7 @@ class StudioTestWorld {
         if (!withPlatformHotkeys) {
             dependencies.makeHotkeyBackend = {};
         }
+        dependencies.logger = logger_;
         return std::make_shared<dovrel::DovrelAppDelegate>(std::move(dependencies));
     }
 
@@ -47,6 +51,9 @@ class StudioTestWorld {
     ScopedStandins standins_;
     std::filesystem::path runtime_ = home_.root() / "runtime";
     ScopedEnvironmentVariable runtimeVariable_{"XDG_RUNTIME_DIR", runtime_.string()};
+    std::shared_ptr<pelm::PelmAppLogger> logger_ = std::make_shared<pelm::PelmAppLogger>(
+        "Dovrel", home_.root() / "logs", 1 << 20, 1, pelm::PelmAppLogger::VersionProvider(),
+        [](pelm::PelmLogLevel, const std::string&, const std::string&, const std::string&) {});
 };
 
 }  // namespace test_support

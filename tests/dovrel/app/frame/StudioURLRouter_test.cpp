@@ -25,7 +25,8 @@ class StudioURLRouterTest : public ::testing::Test {
     std::vector<std::string> destinationsWhenOpened;
     StudioURLRouter router{
         *viewModel,
-        [this] { destinationsWhenOpened.push_back(viewModel->selectedDestination().id()); }};
+        [this] { destinationsWhenOpened.push_back(viewModel->selectedDestination().id()); },
+        nullptr};
 };
 
 TEST(StudioURLRouterSections, EverySectionWordLeadsToItsPage) {
