@@ -1,7 +1,7 @@
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 
 #include "dovrel/app/frame/MenuBarTweakController.h"
-#include "dovrel/app/frame/StudioSidebarPresenter.h"
+#include "dovrel/app/frame/StudioFramePresenter.h"
 #include "dovrel/app/frame/StudioURLRouter.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
@@ -39,12 +39,12 @@ DovrelAppDelegate::DovrelAppDelegate(Dependencies dependencies)
     : dependencies_(std::move(dependencies)),
       engine_(std::make_unique<QQmlEngine>()),
       viewModel_(std::move(dependencies_.viewModel)),
-      sidebar_(std::make_unique<StudioSidebarPresenter>(*viewModel_)),
+      framePresenter_(std::make_unique<StudioFramePresenter>(*viewModel_)),
       urlRouter_(std::make_unique<StudioURLRouter>(
           *viewModel_, [this] { openStudioWindow(); }, dependencies_.logger)) {
     QQmlContext* context = engine_->rootContext();
     context->setContextProperty(QStringLiteral("viewModel"), viewModel_.get());
-    context->setContextProperty(QStringLiteral("studioSidebar"), sidebar_.get());
+    context->setContextProperty(QStringLiteral("studioFrame"), framePresenter_.get());
     context->setContextProperty(QStringLiteral("studioLinks"), urlRouter_.get());
     // Made early, so that its event filter is in place before the first key can be pressed.
     hotkeyManager_ = std::make_unique<pelm::PelmGlobalHotkeyManager>(

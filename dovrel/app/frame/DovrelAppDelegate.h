@@ -23,7 +23,7 @@ class PelmAppLogger;
 namespace dovrel {
 
 class MenuBarTweakController;
-class StudioSidebarPresenter;
+class StudioFramePresenter;
 class StudioURLRouter;
 class TweakStudioViewModel;
 class TweakStudioWindowController;
@@ -86,7 +86,7 @@ class DovrelAppDelegate : public QObject, public pelm::PelmApplicationDelegate {
     Dependencies dependencies_;
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<TweakStudioViewModel> viewModel_;
-    std::unique_ptr<StudioSidebarPresenter> sidebar_;
+    std::unique_ptr<StudioFramePresenter> framePresenter_;
     std::unique_ptr<StudioURLRouter> urlRouter_;
     std::unique_ptr<TweakStudioWindowController> studioWindow_;
     std::unique_ptr<MenuBarTweakController> menuBar_;

@@ -55,7 +55,7 @@ GroundBackground {
                     Layout.fillHeight: true
                     clip: true
                     spacing: 2
-                    model: studioSidebar.items
+                    model: studioFrame.items
                     delegate: Rectangle {
                         required property var modelData
                         objectName: "studio.sidebar." + modelData.id
@@ -104,7 +104,7 @@ GroundBackground {
                 Text {
                     objectName: "studio.pageTitle"
                     Layout.fillWidth: true
-                    text: studioSidebar.selectedTitle
+                    text: studioFrame.selectedTitle
                     textFormat: Text.PlainText
                     color: Tokens.textPrimary
                     font.pixelSize: 26
@@ -112,9 +112,7 @@ GroundBackground {
                 }
                 Text {
                     objectName: "studio.modifiedCount"
-                    text: viewModel.language === "tr"
-                          ? viewModel.modifiedTweakCount + " aktif ayar"
-                          : viewModel.modifiedTweakCount + " modified tweaks"
+                    text: studioFrame.texts.modifiedCount
                     color: Tokens.textSecondary
                     font.pixelSize: 14
                 }
@@ -135,9 +133,7 @@ GroundBackground {
                     anchors.margins: 12
                     Text {
                         Layout.fillWidth: true
-                        text: (viewModel.language === "tr"
-                               ? "Bir bağlantı bu profili açtı: " : "A link opened this profile: ")
-                              + studioLinks.linkedProfileName
+                        text: studioFrame.texts.linkedProfileLead + studioLinks.linkedProfileName
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Tokens.textPrimary
@@ -145,13 +141,13 @@ GroundBackground {
                     }
                     PrimaryButton {
                         objectName: "studio.linkedProfile.apply"
-                        text: viewModel.language === "tr" ? "Uygula" : "Apply"
+                        text: studioFrame.texts.apply
                         enabled: !viewModel.isBusy
                         onClicked: studioLinks.applyLinkedProfile()
                     }
                     GlassButton {
                         objectName: "studio.linkedProfile.dismiss"
-                        text: viewModel.language === "tr" ? "Kapat" : "Dismiss"
+                        text: studioFrame.texts.dismiss
                         onClicked: studioLinks.dismissLinkedProfile()
                     }
                 }
@@ -159,21 +155,20 @@ GroundBackground {
 
             Text {
                 objectName: "studio.pageNotBuilt"
-                visible: !studioSidebar.selectedListsTweaks
+                visible: !studioFrame.selectedListsTweaks
                 Layout.fillWidth: true
-                text: viewModel.language === "tr" ? "Bu sayfanın görünümü henüz hazır değil."
-                                                  : "This page's view is not built yet."
+                text: studioFrame.texts.pageNotBuilt
                 color: Tokens.textMuted
                 font.pixelSize: 15
             }
 
             Item {
-                visible: !studioSidebar.selectedListsTweaks
+                visible: !studioFrame.selectedListsTweaks
                 Layout.fillHeight: true
             }
 
             Rectangle {
-                visible: studioSidebar.selectedListsTweaks
+                visible: studioFrame.selectedListsTweaks
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 radius: 12

@@ -29,9 +29,7 @@ Rectangle {
         }
         Text {
             objectName: "popover.modifiedCount"
-            text: viewModel.language === "tr"
-                  ? viewModel.modifiedTweakCount + " aktif ayar"
-                  : viewModel.modifiedTweakCount + " modified tweaks"
+            text: studioFrame.texts.modifiedCount
             color: Tokens.textSecondary
             font.pixelSize: 14
         }
@@ -39,8 +37,7 @@ Rectangle {
             model: viewModel.pendingRestartList
             delegate: Text {
                 required property var modelData
-                text: (viewModel.language === "tr" ? "Yeniden başlatma bekliyor: "
-                                                   : "Restart pending: ") + modelData.name
+                text: studioFrame.texts.restartPendingLead + modelData.name
                 textFormat: Text.PlainText
                 color: Tokens.warning
                 font.pixelSize: 13
@@ -51,12 +48,12 @@ Rectangle {
             PrimaryButton {
                 objectName: "popover.openStudio"
                 Layout.fillWidth: true
-                text: viewModel.language === "tr" ? "Stüdyoyu Aç" : "Open Studio"
+                text: studioFrame.texts.openStudio
                 onClicked: popover.openStudioRequested()
             }
             GlassButton {
                 objectName: "popover.reload"
-                text: viewModel.language === "tr" ? "Yenile" : "Reload"
+                text: studioFrame.texts.reload
                 onClicked: viewModel.reloadAllLiveStates(true)
             }
         }

@@ -1,4 +1,4 @@
-#include "dovrel/app/frame/StudioSidebarPresenter.h"
+#include "dovrel/app/frame/StudioFramePresenter.h"
 
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/TweakCategory.h"
@@ -40,17 +40,17 @@ constexpr std::array<Kind, 6> toolPages{Kind::profiles,  Kind::perApp, Kind::sys
 
 }  // namespace
 
-StudioSidebarPresenter::StudioSidebarPresenter(TweakStudioViewModel& viewModel, QObject* parent)
+StudioFramePresenter::StudioFramePresenter(TweakStudioViewModel& viewModel, QObject* parent)
     : QObject(parent), viewModel_(&viewModel) {
     for (auto signal :
          {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
           &TweakStudioViewModel::selectedDestinationChanged}) {
-        connect(&viewModel, signal, this, &StudioSidebarPresenter::itemsChanged);
+        connect(&viewModel, signal, this, &StudioFramePresenter::frameChanged);
     }
 }
 
-std::string StudioSidebarPresenter::title(const TweakSidebarDestination& destination,
-                                          pelm::PelmLanguage language) {
+std::string StudioFramePresenter::title(const TweakSidebarDestination& destination,
+                                        pelm::PelmLanguage language) {
     if (const auto category = destination.sectionCategory()) {
         return pelm::pelmText(titleEN(*category), titleTR(*category), std::nullopt, language);
     }
@@ -62,7 +62,7 @@ std::string StudioSidebarPresenter::title(const TweakSidebarDestination& destina
     return destination.id();
 }
 
-std::vector<StudioSidebarPresenter::Item> StudioSidebarPresenter::sidebarItems() const {
+std::vector<StudioFramePresenter::Item> StudioFramePresenter::sidebarItems() const {
     std::vector<Item> items;
     if (!viewModel_) {
         return items;
@@ -84,7 +84,7 @@ std::vector<StudioSidebarPresenter::Item> StudioSidebarPresenter::sidebarItems()
     return items;
 }
 
-QVariantList StudioSidebarPresenter::items() const {
+QVariantList StudioFramePresenter::items() const {
     QVariantList list;
     for (const auto& item : sidebarItems()) {
         list.append(QVariantMap{{QStringLiteral("id"), QString::fromStdString(item.id)},
@@ -94,14 +94,46 @@ QVariantList StudioSidebarPresenter::items() const {
     return list;
 }
 
-QString StudioSidebarPresenter::selectedTitle() const {
+std::map<std::string, std::string> StudioFramePresenter::frameTexts(int modifiedCount,
+                                                                    pelm::PelmLanguage language) {
+    const auto text = [language](std::string_view en, std::string_view tr) {
+        return pelm::pelmText(en, tr, std::nullopt, language);
+    };
+    const std::string count = std::to_string(modifiedCount);
+    return {
+        {"modifiedCount", count + " " + text("modified tweaks", "aktif ayar")},
+        {"linkedProfileLead",
+         text("A link opened this profile: ", "Bir bağlantı bu profili açtı: ")},
+        {"apply", text("Apply", "Uygula")},
+        {"dismiss", text("Dismiss", "Kapat")},
+        {"pageNotBuilt",
+         text("This page's view is not built yet.", "Bu sayfanın görünümü henüz hazır değil.")},
+        {"openStudio", text("Open Studio", "Stüdyoyu Aç")},
+        {"reload", text("Reload", "Yenile")},
+        {"restartPendingLead", text("Restart pending: ", "Yeniden başlatma bekliyor: ")},
+    };
+}
+
+QVariantMap StudioFramePresenter::texts() const {
+    QVariantMap map;
+    if (!viewModel_) {
+        return map;
+    }
+    for (const auto& [key, value] :
+         frameTexts(viewModel_->modifiedTweakCount(), viewModel_->language())) {
+        map.insert(QString::fromStdString(key), QString::fromStdString(value));
+    }
+    return map;
+}
+
+QString StudioFramePresenter::selectedTitle() const {
     if (!viewModel_) {
         return {};
     }
     return QString::fromStdString(title(viewModel_->selectedDestination(), viewModel_->language()));
 }
 
-bool StudioSidebarPresenter::listsTweaks(const TweakSidebarDestination& destination) {
+bool StudioFramePresenter::listsTweaks(const TweakSidebarDestination& destination) {
     switch (destination.kind()) {
         case Kind::all:
         case Kind::favorites:
@@ -113,7 +145,7 @@ bool StudioSidebarPresenter::listsTweaks(const TweakSidebarDestination& destinat
     }
 }
 
-bool StudioSidebarPresenter::selectedListsTweaks() const {
+bool StudioFramePresenter::selectedListsTweaks() const {
     return viewModel_ && listsTweaks(viewModel_->selectedDestination());
 }
 
