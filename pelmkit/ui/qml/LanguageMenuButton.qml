@@ -75,6 +75,8 @@ Basic.AbstractButton {
         Instantiator {
             model: pickerState.rowCount
             delegate: LanguageMenuRow {
+                required property int index
+
                 objectName: "languageMenuButton.row." + index
                 rowText: pickerState.rows[index].text
                 marked: pickerState.rows[index].marked

@@ -8,6 +8,8 @@ Basic.MenuItem {
 
     property string rowText
     property bool marked: false
+    // The picker's list has no separators of its own: its system row draws the divider.
+    property bool dividerBelow: false
 
     implicitHeight: 26
     leftPadding: 8
@@ -44,5 +46,14 @@ Basic.MenuItem {
     background: Rectangle {
         radius: 4
         color: row.highlighted ? Tokens.surface3 : "transparent"
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            visible: row.dividerBelow
+            color: Tokens.borderSubtle
+        }
     }
 }

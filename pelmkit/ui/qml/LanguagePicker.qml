@@ -70,16 +70,20 @@ Row {
         }
 
         delegate: LanguageMenuRow {
+            required property int index
+            required property var modelData
+
             objectName: "languagePicker.row." + index
             width: ListView.view ? ListView.view.width : implicitWidth
             rowText: modelData.text
             marked: modelData.marked
+            dividerBelow: index === 0
             highlighted: combo.highlightedIndex === index
         }
 
         popup: Basic.Popup {
             y: combo.height + 2
-            width: Math.max(combo.width, 240)
+            width: Math.max(combo.width, 300)
             implicitHeight: Math.min(contentItem.implicitHeight + 8, 420)
             padding: 4
 

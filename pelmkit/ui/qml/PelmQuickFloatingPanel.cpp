@@ -35,11 +35,14 @@ void PelmQuickFloatingPanel::makeKeyAndOrderFront() {
 
 void PelmQuickFloatingPanel::setContent(QQuickItem* item) {
     if (content_) {
+        // Later, not now: a show can come from a handler inside the old content itself.
         content_->setParentItem(nullptr);
         content_->deleteLater();
     }
     content_ = item;
     if (item) {
+        // Owned by the window, so the last content goes with it.
+        item->setParent(this);
         item->setParentItem(contentItem());
         item->setSize(QSizeF(width(), height()));
     }

@@ -253,6 +253,7 @@ Item {
         ASSERT_NE(systemRow, nullptr);
         EXPECT_EQ(systemRow->property("rowText").toString(), QString::fromUtf8(test.systemRow));
         EXPECT_FALSE(systemRow->property("marked").toBool());
+        QMetaObject::invokeMethod(combo->property("popup").value<QObject*>(), "open");
         const QImage image = scene.grab();
         const auto beside = std::filesystem::canonical("/proc/self/exe").parent_path() /
                             (std::string("language-menu-") + test.code + ".png");

@@ -8,6 +8,8 @@ Item {
     width: 640
     height: 560
 
+    MouseArea { id: belowGround; x: 400; y: 300; width: 200; height: 200 }
+    GroundBackground { x: 400; y: 300; width: 200; height: 200; palette: Tokens.DeepCoral }
     PrimaryButton { id: primary; x: 10; y: 10; text: "Apply" }
     GlassButton { id: glass; x: 120; y: 10; text: "Reset" }
     ToastBanner { id: toast; x: 10; y: 60; message: "Saved" }
@@ -29,6 +31,7 @@ Item {
     // A second state object reads what the views stored.
     LanguagePickerState { id: storedChoice }
 
+    SignalSpy { id: groundClicks; target: belowGround; signalName: "clicked" }
     SignalSpy { id: primaryClicks; target: primary; signalName: "clicked" }
     SignalSpy { id: glassClicks; target: glass; signalName: "clicked" }
     SignalSpy { id: menuChoices; target: menuButton; signalName: "languageSelected" }
@@ -54,6 +57,12 @@ Item {
             mouseRelease(primary)
             tryCompare(primary, "scale", 1)
             compare(primaryClicks.count, 1)
+        }
+
+        function test_theGroundNeverTakesAClick() {
+            groundClicks.clear()
+            mouseClick(root, 500, 400)
+            compare(groundClicks.count, 1)
         }
 
         function test_glassButtonDimsAtOnceWhilePressed() {
