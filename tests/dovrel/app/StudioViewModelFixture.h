@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -105,8 +106,16 @@ class StudioViewModelFixture : public ::testing::Test {
         dependencies.hotCorners = std::make_shared<dovrel::HotCornersService>(cornerExecutor);
         dependencies.dockExecutor = std::make_shared<dovrel::SystemDefaultsExecutor>();
         dependencies.readLoginWindowText = [this] {
+            std::shared_future<void> gate;
+            {
+                std::lock_guard lock(mutex_);
+                ++loginReads_;
+                gate = loginGate;
+            }
+            if (gate.valid()) {
+                gate.wait();
+            }
             std::lock_guard lock(mutex_);
-            ++loginReads_;
             return loginWindowText;
         };
         dependencies.companions = std::make_shared<dovrel::PelmSystemCompanionService>(
@@ -220,6 +229,8 @@ class StudioViewModelFixture : public ::testing::Test {
     // What the scan and the lock-screen read find; set before they run.
     dovrel::TweakStudioViewModel::InstalledAppsScan installedAppsScan;
     std::optional<std::string> loginWindowText;
+    // When set, the lock-screen read waits for it.
+    std::shared_future<void> loginGate;
 
   private:
     mutable std::mutex mutex_;
