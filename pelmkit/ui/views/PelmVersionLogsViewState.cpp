@@ -5,6 +5,8 @@
 #include "pelmkit/ui/views/PelmReleaseLogReader.h"
 #include "pelmkit/ui/views/PelmViewText.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -29,6 +31,20 @@ PelmVersionLogsViewState::PelmVersionLogsViewState(Services services, QObject* p
 
 void PelmVersionLogsViewState::setFallbackReleases(std::vector<PelmReleaseLogRecord> records) {
     fallbackReleases_ = std::move(records);
+}
+
+void PelmVersionLogsViewState::setFallbackReleaseMaps(const QVariantList& maps) {
+    fallbackReleaseMaps_ = maps;
+    std::vector<PelmReleaseLogRecord> records;
+    for (const QVariant& map : maps) {
+        const QByteArray line =
+            QJsonDocument(QJsonObject::fromVariantMap(map.toMap())).toJson(QJsonDocument::Compact);
+        if (auto record = PelmReleaseLogRecord::fromJSONLine(line.toStdString())) {
+            records.push_back(std::move(*record));
+        }
+    }
+    setFallbackReleases(std::move(records));
+    emit fallbackReleasesChanged();
 }
 
 void PelmVersionLogsViewState::setAppName(const QString& name) {

@@ -30,6 +30,9 @@ class PelmVersionLogsViewState : public QObject {
     Q_PROPERTY(QVariantList releases READ releases NOTIFY releasesChanged)
     Q_PROPERTY(bool copiedToast READ copiedToast NOTIFY copiedToastChanged)
     Q_PROPERTY(QString logFileName READ logFileName NOTIFY appNameChanged)
+    // The host's records for when the bundle has none: maps with the release-notes file's keys.
+    Q_PROPERTY(QVariantList fallbackReleases READ fallbackReleaseMaps WRITE setFallbackReleaseMaps
+                   NOTIFY fallbackReleasesChanged)
 
   public:
     static constexpr int listLimit = 120;
@@ -50,6 +53,9 @@ class PelmVersionLogsViewState : public QObject {
     PelmVersionLogsViewState(Services services, QObject* parent = nullptr);
 
     void setFallbackReleases(std::vector<PelmReleaseLogRecord> records);
+    QVariantList fallbackReleaseMaps() const { return fallbackReleaseMaps_; }
+    // Maps that do not form a record are left out.
+    void setFallbackReleaseMaps(const QVariantList& maps);
 
     QString appName() const { return appName_; }
     void setAppName(const QString& name);
@@ -82,6 +88,7 @@ class PelmVersionLogsViewState : public QObject {
     void entriesChanged();
     void releasesChanged();
     void copiedToastChanged();
+    void fallbackReleasesChanged();
 
   private:
     PelmAppLogger& logger();
@@ -93,6 +100,7 @@ class PelmVersionLogsViewState : public QObject {
     std::vector<PelmLogEntry> entries_;
     std::vector<PelmReleaseLogRecord> releases_;
     std::vector<PelmReleaseLogRecord> fallbackReleases_;
+    QVariantList fallbackReleaseMaps_;
     bool copiedToast_ = false;
 };
 

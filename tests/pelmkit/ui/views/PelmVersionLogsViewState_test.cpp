@@ -108,6 +108,21 @@ TEST_F(PelmVersionLogsViewStateTest, FallbackOnlyWhenTheBundleHasNoneOfTheApplic
     EXPECT_TRUE(state->releaseRecords().empty());
 }
 
+TEST_F(PelmVersionLogsViewStateTest, FallbackRecordsFromTheHostsMaps) {
+    auto state = makeState();
+    state->setFallbackReleaseMaps(QVariantList{
+        QVariantMap{{"timestamp", "2026-11-22T00:00:00Z"},
+                    {"app", "Dovrel"},
+                    {"toVersion", "1.0.0"},
+                    {"bumpKind", "initial"},
+                    {"section", "Added"}},
+        QVariantMap{{"toBuild", "not a number"}},
+    });
+    state->reloadAll();
+    ASSERT_EQ(state->releaseRecords().size(), 1U);
+    EXPECT_EQ(state->releaseRecords().front().bumpKind, "initial");
+}
+
 TEST_F(PelmVersionLogsViewStateTest, ReleaseRowsFollowTheLanguageWithoutReloading) {
     bundled_ = {record("Dovrel", "1.1.0")};
     auto state = makeState();

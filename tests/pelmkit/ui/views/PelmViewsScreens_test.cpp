@@ -1,0 +1,85 @@
+// Each view of the module loads offscreen with sample records, without a QML warning, and is
+// written to a PNG in the build tree (view-shots/) in English and Turkish, to be looked at.
+
+#include "pelmkit/core/log/PelmAppLogger.h"
+#include "tests/pelmkit/ui/qml/QuickTestApplication.h"
+#include "tests/support/ScopedTestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickItem>
+
+#include <string>
+
+namespace {
+
+const QByteArray kReleases =
+    "{ timestamp: '2026-11-22T00:00:00Z', app: 'Dovrel', toVersion: '1.0.0', toBuild: 100, "
+    "bumpKind: 'initial', section: 'Added', summary: 'First release of Dovrel.', "
+    "summary_i18n: { tr: 'Dovrel\\'in ilk sürümü.' }, details: ['Tweak studio with audit', "
+    "'Command-line tool <i>dovrel</i>'], details_i18n: { tr: ['Denetimli ayar stüdyosu', "
+    "'Komut satırı aracı <i>dovrel</i>'] } }";
+
+class PelmViewsScreensTest : public test_support::QuickTest {
+  protected:
+    static void SetUpTestSuite() { home_ = new test_support::ScopedTestHome(); }
+    static void TearDownTestSuite() {
+        delete home_;
+        home_ = nullptr;
+    }
+
+    // Loads `body` (a view under `import Pelm.Views`) on the ground, lets it lay out and writes
+    // the picture; returns the scene for further checks.
+    Scene shoot(const std::string& name, const QByteArray& body, QSize size) {
+        const QByteArray qml =
+            "import QtQuick\nimport Pelm.Design\nimport Pelm.Views\n"
+            "Item { width: " +
+            QByteArray::number(size.width()) + "; height: " + QByteArray::number(size.height()) +
+            "\n GroundBackground { anchors.fill: parent }\n" + body + "\n}\n";
+        Scene scene = show(qml, size);
+        QCoreApplication::processEvents();
+        const QImage picture = scene.grab();
+        EXPECT_FALSE(picture.isNull());
+        QDir().mkpath(QStringLiteral(PELM_VIEWS_SHOT_DIR));
+        picture.save(QStringLiteral(PELM_VIEWS_SHOT_DIR "/") + QString::fromStdString(name) +
+                     QStringLiteral(".png"));
+        return scene;
+    }
+
+    static inline test_support::ScopedTestHome* home_ = nullptr;
+};
+
+TEST_F(PelmViewsScreensTest, VersionAndLogsPage) {
+    auto logger = pelm::PelmAppLogger::shared("Dovrel");
+    logger->info("Studio opened <b>bold?</b>", "app");
+    logger->warn("Dock restart took 2.1 s", "engine");
+    logger->error("defaults write failed: protected container", "store");
+    for (const char* language : {"en", "tr"}) {
+        Scene scene =
+            shoot(std::string("version-and-logs-") + language,
+                  "VersionAndLogsView { anchors.fill: parent; appName: \"Dovrel\"; "
+                  "shortVersion: \"1.0.0\"; buildNumber: \"100\"; closable: true; "
+                  "language: \"" +
+                      QByteArray(language) + "\"; fallbackReleases: [" + kReleases + "] }",
+                  QSize(820, 860));
+        auto* noEntries = scene.find<QQuickItem>("versionLogs.noEntries");
+        ASSERT_NE(noEntries, nullptr);
+        EXPECT_FALSE(noEntries->isVisible());
+        EXPECT_NE(scene.find<QQuickItem>("versionLogs.header"), nullptr);
+    }
+}
+
+TEST_F(PelmViewsScreensTest, VersionBadgeButton) {
+    for (const char* language : {"en", "tr"}) {
+        Scene scene = shoot(std::string("version-badge-") + language,
+                            "VersionBadgeButton { x: 20; y: 20; appName: \"Dovrel\"; "
+                            "shortVersion: \"1.0.0\"; buildNumber: \"100\"; showBuild: true; "
+                            "language: \"" +
+                                QByteArray(language) + "\" }",
+                            QSize(240, 60));
+        ASSERT_NE(scene.find<QQuickItem>("versionBadgeButton.badge"), nullptr);
+    }
+}
+
+}  // namespace
