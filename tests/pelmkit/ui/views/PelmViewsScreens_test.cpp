@@ -2,12 +2,19 @@
 // written to a PNG in the build tree (view-shots/) in English and Turkish, to be looked at.
 
 #include "pelmkit/core/log/PelmAppLogger.h"
+#include "pelmkit/ui/views/PelmFeedbackSheetState.h"
+#include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 #include "tests/support/ScopedTestHome.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QDir>
+#include <QMimeData>
+#include <QPainter>
+#include <QSignalSpy>
 #include <QQuickItem>
 
 #include <string>
@@ -79,6 +86,74 @@ TEST_F(PelmViewsScreensTest, VersionBadgeButton) {
                                 QByteArray(language) + "\" }",
                             QSize(240, 60));
         ASSERT_NE(scene.find<QQuickItem>("versionBadgeButton.badge"), nullptr);
+    }
+}
+
+// A small picture as PNG bytes, as a screenshot tool would put it on the clipboard.
+QByteArray samplePNG() {
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor(40, 60, 110));
+    QPainter painter(&image);
+    painter.fillRect(20, 20, 180, 110, QColor(230, 120, 80));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+TEST_F(PelmViewsScreensTest, FeedbackFormComposerAndReceipt) {
+    using pelm::testing::LoopbackHTTPServer;
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        LoopbackHTTPServer server([](int socket, const pelm::testing::RecordedHTTPRequest&) {
+            LoopbackHTTPServer::writeAll(
+                socket, LoopbackHTTPServer::reply(
+                            200, R"({"reference_code":"FB-2026-0042",)"
+                                 R"("attachments_count":1,)"
+                                 R"("message":"We read every note. <b>Thanks!</b>"})"));
+        });
+        Scene scene = shoot(std::string("feedback-empty-") + language,
+                            "FeedbackSheet { anchors.fill: parent; appName: \"Dovrel\"; "
+                            "shortVersion: \"1.0.0\"; buildNumber: \"100\"; closable: true; "
+                            "baseURL: \"http://127.0.0.1:" +
+                                QByteArray::number(server.port()) + "\"; language: \"" +
+                                QByteArray(language) + "\" }",
+                            QSize(600, 860));
+        auto* st = scene.root->findChild<pelm::PelmFeedbackSheetState*>();
+        ASSERT_NE(st, nullptr);
+
+        // The paste reads the application's clipboard.
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("image/png"), samplePNG());
+        QGuiApplication::clipboard()->setMimeData(mime);
+        st->pasteFromClipboard();
+        ASSERT_EQ(st->screenshots().size(), 1U);
+        st->setKind(QStringLiteral("bug"));
+        st->setEmail(QStringLiteral("a@b"));
+        st->setSubject(QStringLiteral("Dock <b>resets</b>"));
+        st->setMessage(QStringLiteral("The Dock tile size resets after restart."));
+        QSignalSpy finished(st, &pelm::PelmFeedbackSheetState::submissionFinished);
+        st->submitFeedback();
+        ASSERT_TRUE(finished.wait(15000));
+        EXPECT_EQ(st->errorMessage(), QStringLiteral("Please enter a valid email address."));
+        QImage picture = scene.grab();
+        picture.save(QStringLiteral(PELM_VIEWS_SHOT_DIR "/feedback-composer-") + language +
+                     QStringLiteral(".png"));
+
+        st->setEmail(QStringLiteral("ada@example.org"));
+        st->submitFeedback();
+        ASSERT_TRUE(finished.wait(15000));
+        ASSERT_TRUE(st->hasReceipt()) << st->errorMessage().toStdString();
+        auto* message = scene.find<QQuickItem>("feedback.receiptMessage");
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->property("text").toString(),
+                  QStringLiteral("We read every note. <b>Thanks!</b>"));
+        EXPECT_TRUE(scene.find<QQuickItem>("feedback.receipt")->isVisible());
+        EXPECT_FALSE(scene.find<QQuickItem>("feedback.composer")->isVisible());
+        scene.grab().save(QStringLiteral(PELM_VIEWS_SHOT_DIR "/feedback-receipt-") + language +
+                          QStringLiteral(".png"));
     }
 }
 
