@@ -6,7 +6,26 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <mutex>
+
 namespace pelm {
+
+namespace {
+
+std::mutex defaultLock;
+std::shared_ptr<PelmSuiteActions> defaultOverride;
+
+}  // namespace
+
+std::shared_ptr<PelmSuiteActions> PelmSuiteActions::defaultActions() {
+    const std::lock_guard lock(defaultLock);
+    return defaultOverride ? defaultOverride : std::make_shared<PelmSuiteBusActions>();
+}
+
+void PelmSuiteActions::setDefaultActions(std::shared_ptr<PelmSuiteActions> actions) {
+    const std::lock_guard lock(defaultLock);
+    defaultOverride = std::move(actions);
+}
 
 bool PelmSuiteBusActions::isReachable(PelmSuiteApp app) {
     return isCLIAvailable(app) || pelm::isInstalled(app);

@@ -26,6 +26,10 @@ class PelmSuiteActions {
     virtual bool send(PelmSuiteCommandKind kind, PelmSuiteApp source, PelmSuiteApp target,
                       bool bringToFront) = 0;
     virtual bool launch(PelmSuiteApp app) = 0;
+
+    // What views made from QML use: the suite command bus unless a host or test set another.
+    static std::shared_ptr<PelmSuiteActions> defaultActions();
+    static void setDefaultActions(std::shared_ptr<PelmSuiteActions> actions);
 };
 
 // Through PelmSuiteCommandBus::shared() and the suite's application table.

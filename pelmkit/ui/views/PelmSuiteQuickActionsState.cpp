@@ -25,7 +25,7 @@ QString rawName(PelmSuiteApp app) {
 }  // namespace
 
 PelmSuiteQuickActionsState::PelmSuiteQuickActionsState(QObject* parent)
-    : PelmSuiteQuickActionsState(std::make_shared<PelmSuiteBusActions>(), parent) {}
+    : PelmSuiteQuickActionsState(PelmSuiteActions::defaultActions(), parent) {}
 
 PelmSuiteQuickActionsState::PelmSuiteQuickActionsState(std::shared_ptr<PelmSuiteActions> actions,
                                                        QObject* parent)

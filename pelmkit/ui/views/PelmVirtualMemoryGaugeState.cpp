@@ -55,7 +55,7 @@ QVariantMap tile(const QString& label, const QString& value, const QString& deta
 }  // namespace
 
 PelmVirtualMemoryGaugeState::PelmVirtualMemoryGaugeState(QObject* parent)
-    : PelmVirtualMemoryGaugeState(std::make_shared<PelmSuiteBusActions>(), parent) {}
+    : PelmVirtualMemoryGaugeState(PelmSuiteActions::defaultActions(), parent) {}
 
 PelmVirtualMemoryGaugeState::PelmVirtualMemoryGaugeState(std::shared_ptr<PelmSuiteActions> actions,
                                                          QObject* parent)

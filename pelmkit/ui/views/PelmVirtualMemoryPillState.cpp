@@ -8,7 +8,7 @@
 namespace pelm {
 
 PelmVirtualMemoryPillState::PelmVirtualMemoryPillState(QObject* parent)
-    : PelmVirtualMemoryPillState(std::make_shared<PelmSuiteBusActions>(), parent) {}
+    : PelmVirtualMemoryPillState(PelmSuiteActions::defaultActions(), parent) {}
 
 PelmVirtualMemoryPillState::PelmVirtualMemoryPillState(std::shared_ptr<PelmSuiteActions> actions,
                                                        QObject* parent)
