@@ -1,6 +1,7 @@
 #include "pelmkit/ui/views/PelmVersionLogsViewState.h"
 
 #include "pelmkit/core/version/PelmBundle.h"
+#include "pelmkit/ui/views/PelmFileManagerReveal.h"
 #include "pelmkit/ui/views/PelmQtClipboard.h"
 #include "pelmkit/ui/views/PelmReleaseLogReader.h"
 #include "pelmkit/ui/views/PelmViewText.h"
@@ -11,6 +12,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace pelm {
 
@@ -21,6 +23,11 @@ PelmVersionLogsViewState::PelmVersionLogsViewState(Services services, QObject* p
     : QObject(parent), services_(std::move(services)) {
     if (!services_.clipboard) {
         services_.clipboard = std::make_shared<PelmQtClipboard>();
+    }
+    if (!services_.reveal) {
+        services_.reveal = [](const std::filesystem::path& target, bool selectItem) {
+            PelmFileManagerReveal::reveal(target, selectItem);
+        };
     }
     if (!services_.bundledReleases) {
         services_.bundledReleases = [](const std::string& app) {
@@ -152,8 +159,13 @@ void PelmVersionLogsViewState::copyLogs() {
     }
 }
 
+// As the logger's own reveal does, through the desktop's file manager instead of xdg-open.
 void PelmVersionLogsViewState::revealLogFolder() {
-    logger().revealInFinder();
+    const PelmAppLogger& log = logger();
+    std::error_code error;
+    std::filesystem::create_directories(log.logDirectoryURL(), error);
+    const bool fileExists = std::filesystem::is_regular_file(log.currentLogFileURL(), error);
+    services_.reveal(fileExists ? log.currentLogFileURL() : log.logDirectoryURL(), fileExists);
 }
 
 void PelmVersionLogsViewState::clearLogs() {

@@ -47,6 +47,8 @@ class PelmVersionLogsViewState : public QObject {
         std::shared_ptr<PelmClipboard> clipboard;
         // Absent: the running program's bundle.
         ReleaseSource bundledReleases;
+        // Shows the log file selected, or its folder; absent: the desktop's file manager.
+        PelmAppLogger::RevealHandler reveal;
     };
 
     explicit PelmVersionLogsViewState(QObject* parent = nullptr);

@@ -44,23 +44,24 @@ class PelmVersionLogsViewStateTest : public test_support::QuickTest {
               [] {
                   return pelm::PelmAppVersion{"1.0.0", "100"};
               },
-              [](PelmLogLevel, const std::string&, const std::string&, const std::string&) {},
-              [this](const std::filesystem::path& target, bool select) {
-                  revealed_.emplace_back(target, select);
-              })),
+              [](PelmLogLevel, const std::string&, const std::string&, const std::string&) {})),
           clipboard_(std::make_shared<RecordingClipboard>()) {}
 
     std::unique_ptr<PelmVersionLogsViewState> makeState() {
-        auto state = std::make_unique<PelmVersionLogsViewState>(
-            PelmVersionLogsViewState::Services{logger_, clipboard_, [this](const std::string& app) {
-                                                   std::vector<PelmReleaseLogRecord> kept;
-                                                   for (const auto& r : bundled_) {
-                                                       if (r.app == app) {
-                                                           kept.push_back(r);
-                                                       }
-                                                   }
-                                                   return kept;
-                                               }});
+        auto state = std::make_unique<PelmVersionLogsViewState>(PelmVersionLogsViewState::Services{
+            logger_, clipboard_,
+            [this](const std::string& app) {
+                std::vector<PelmReleaseLogRecord> kept;
+                for (const auto& r : bundled_) {
+                    if (r.app == app) {
+                        kept.push_back(r);
+                    }
+                }
+                return kept;
+            },
+            [this](const std::filesystem::path& target, bool select) {
+                revealed_.emplace_back(target, select);
+            }});
         state->setAppName(QStringLiteral("Dovrel"));
         return state;
     }
@@ -174,9 +175,12 @@ TEST_F(PelmVersionLogsViewStateTest, CopyOfAnEmptyLogStillWritesAndFolderReveals
     state->copyLogs();
     EXPECT_EQ(clipboard_->texts, QStringList{QString()});
     EXPECT_TRUE(state->copiedToast());
+    state->revealLogFolder();  // no file yet: the folder, made first, opens
+    logger_->info("now there is a file", "app");
     state->revealLogFolder();
-    ASSERT_EQ(revealed_.size(), 1U);
-    EXPECT_TRUE(std::filesystem::is_directory(folder_.path() / "logs"));
+    ASSERT_EQ(revealed_.size(), 2U);
+    EXPECT_EQ(revealed_[0], std::make_pair(folder_.path() / "logs", false));
+    EXPECT_EQ(revealed_[1], std::make_pair(logger_->currentLogFileURL(), true));
 }
 
 TEST(PelmVersionLogsTimeOfDay, TakesTheEightCharactersAfterT) {
