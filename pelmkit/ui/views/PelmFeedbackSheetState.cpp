@@ -2,6 +2,7 @@
 
 #include "pelmkit/core/feedback/PelmFeedbackError.h"
 #include "pelmkit/core/feedback/PelmFeedbackService.h"
+#include "pelmkit/ui/views/PelmDialogFilePicker.h"
 #include "pelmkit/ui/views/PelmQtClipboard.h"
 #include "pelmkit/ui/views/PelmViewText.h"
 
@@ -17,12 +18,6 @@
 namespace pelm {
 
 namespace {
-
-// Picking files needs a window system dialog; a state made without one refuses quietly.
-class NoFilePicker : public PelmFilePicker {
-  public:
-    std::optional<QStringList> chooseImageFiles() override { return std::nullopt; }
-};
 
 QString tooManyText() {
     return QString::fromStdString(
@@ -68,7 +63,7 @@ PelmFeedbackSheetState::PelmFeedbackSheetState(Services services, QObject* paren
         services_.clipboard = std::make_shared<PelmQtClipboard>();
     }
     if (!services_.filePicker) {
-        services_.filePicker = std::make_shared<NoFilePicker>();
+        services_.filePicker = std::make_shared<PelmDialogFilePicker>();
     }
     if (!services_.transport) {
         services_.transport = std::make_shared<PelmCurlFeedbackTransport>();
