@@ -1,10 +1,11 @@
 #include "pelmkit/ui/views/PelmQtClipboard.h"
 
+#include "pelmkit/ui/views/PelmCappedImageDecoder.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QMimeData>
 
 namespace pelm {
@@ -12,13 +13,7 @@ namespace pelm {
 namespace {
 
 QByteArray pngFromEncodedImage(const QByteArray& encoded) {
-    QBuffer source;
-    source.setData(encoded);
-    QImageReader reader(&source);
-    const int previousLimit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(PelmQtClipboard::decodeLimitMB);
-    const QImage image = reader.read();
-    QImageReader::setAllocationLimit(previousLimit);
+    const QImage image = PelmCappedImageDecoder::decode(encoded);
     if (image.isNull()) {
         return {};
     }

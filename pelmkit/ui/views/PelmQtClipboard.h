@@ -8,8 +8,6 @@ namespace pelm {
 // under an allocation cap, so a crafted image on the clipboard cannot exhaust memory.
 class PelmQtClipboard : public PelmClipboard {
   public:
-    static constexpr int decodeLimitMB = 64;
-
     void setPlainText(const QString& text) override;
     QByteArray imagePNG() override;
 };

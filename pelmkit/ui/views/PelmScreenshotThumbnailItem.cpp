@@ -1,7 +1,7 @@
 #include "pelmkit/ui/views/PelmScreenshotThumbnailItem.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include "pelmkit/ui/views/PelmCappedImageDecoder.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,12 +15,7 @@ void PelmScreenshotThumbnailItem::setImageData(const QByteArray& data) {
         return;
     }
     data_ = data;
-    QBuffer source(&data_);
-    QImageReader reader(&source);
-    const int previousLimit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(decodeLimitMB);
-    const QImage full = reader.read();
-    QImageReader::setAllocationLimit(previousLimit);
+    const QImage full = PelmCappedImageDecoder::decode(data_);
     // Only the preview is kept: a few hundred pixels are all the strip ever shows.
     image_ = full.isNull()
                  ? QImage()

@@ -16,8 +16,6 @@ class PelmScreenshotThumbnailItem : public QQuickPaintedItem {
     Q_PROPERTY(bool decoded READ decoded NOTIFY imageDataChanged)
 
   public:
-    static constexpr int decodeLimitMB = 64;
-
     explicit PelmScreenshotThumbnailItem(QQuickItem* parent = nullptr);
 
     QByteArray imageData() const { return data_; }

@@ -3,6 +3,7 @@
 
 #include "pelmkit/ui/views/PelmSuiteQuickActionsState.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
+#include "tests/pelmkit/ui/views/ViewShots.h"
 #include "tests/pelmkit/ui/views/FakeSuiteActions.h"
 
 #include <gtest/gtest.h>
@@ -54,11 +55,7 @@ class PelmSuiteViewsScreensTest : public test_support::QuickTest {
             " Column { x: 16; y: 16; width: parent.width - 32; spacing: 14\n" +
             body + "\n}\n}\n";
         Scene scene = show(qml, size);
-        const QImage picture = scene.grab();
-        EXPECT_FALSE(picture.isNull());
-        QDir().mkpath(QStringLiteral(PELM_VIEWS_SHOT_DIR));
-        picture.save(QStringLiteral(PELM_VIEWS_SHOT_DIR "/") + QString::fromStdString(name) +
-                     QStringLiteral(".png"));
+        test_support::saveViewShot(scene.grab(), QString::fromStdString(name));
         return scene;
     }
 

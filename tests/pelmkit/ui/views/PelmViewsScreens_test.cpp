@@ -5,6 +5,7 @@
 #include "pelmkit/ui/views/PelmFeedbackSheetState.h"
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
+#include "tests/pelmkit/ui/views/ViewShots.h"
 #include "tests/support/ScopedTestHome.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,7 @@ class PelmViewsScreensTest : public test_support::QuickTest {
             "\n GroundBackground { anchors.fill: parent }\n" + body + "\n}\n";
         Scene scene = show(qml, size);
         QCoreApplication::processEvents();
-        const QImage picture = scene.grab();
-        EXPECT_FALSE(picture.isNull());
-        QDir().mkpath(QStringLiteral(PELM_VIEWS_SHOT_DIR));
-        picture.save(QStringLiteral(PELM_VIEWS_SHOT_DIR "/") + QString::fromStdString(name) +
-                     QStringLiteral(".png"));
+        test_support::saveViewShot(scene.grab(), QString::fromStdString(name));
         return scene;
     }
 
@@ -139,8 +136,7 @@ TEST_F(PelmViewsScreensTest, FeedbackFormComposerAndReceipt) {
         ASSERT_TRUE(finished.wait(15000));
         EXPECT_EQ(st->errorMessage(), QStringLiteral("Please enter a valid email address."));
         QImage picture = scene.grab();
-        picture.save(QStringLiteral(PELM_VIEWS_SHOT_DIR "/feedback-composer-") + language +
-                     QStringLiteral(".png"));
+        test_support::saveViewShot(picture, QStringLiteral("feedback-composer-") + language);
 
         st->setEmail(QStringLiteral("ada@example.org"));
         st->submitFeedback();
@@ -152,8 +148,7 @@ TEST_F(PelmViewsScreensTest, FeedbackFormComposerAndReceipt) {
                   QStringLiteral("We read every note. <b>Thanks!</b>"));
         EXPECT_TRUE(scene.find<QQuickItem>("feedback.receipt")->isVisible());
         EXPECT_FALSE(scene.find<QQuickItem>("feedback.composer")->isVisible());
-        scene.grab().save(QStringLiteral(PELM_VIEWS_SHOT_DIR "/feedback-receipt-") + language +
-                          QStringLiteral(".png"));
+        test_support::saveViewShot(scene.grab(), QStringLiteral("feedback-receipt-") + language);
     }
 }
 
