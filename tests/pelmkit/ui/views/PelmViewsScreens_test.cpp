@@ -74,6 +74,39 @@ TEST_F(PelmViewsScreensTest, VersionAndLogsPage) {
     }
 }
 
+TEST_F(PelmViewsScreensTest, CopyButtonReadsCopiedFromThenOn) {
+    pelm::PelmAppLogger::shared("Dovrel")->info("copied line", "app");
+    Scene scene = shoot("version-and-logs-copied",
+                        "VersionAndLogsView { anchors.fill: parent; appName: \"Dovrel\"; "
+                        "shortVersion: \"1.0.0\"; buildNumber: \"100\" }",
+                        QSize(820, 500));
+    auto* copy = scene.find<QObject>("versionLogs.copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->property("text").toString(), QStringLiteral("Copy"));
+    QMetaObject::invokeMethod(copy, "clicked");
+    EXPECT_EQ(copy->property("text").toString(), QStringLiteral("Copied"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("copied line")));
+    QMetaObject::invokeMethod(scene.find<QObject>("versionLogs.refresh"), "clicked");
+    EXPECT_EQ(copy->property("text").toString(), QStringLiteral("Copied"));
+    EXPECT_EQ(scene.find<QQuickItem>("versionLogs.header")->isVisible(), false);
+}
+
+TEST_F(PelmViewsScreensTest, FeedbackFormMirrorsForRightToLeftLanguages) {
+    for (const char* language : {"en", "ar"}) {
+        Scene scene = shoot(std::string("feedback-direction-") + language,
+                            "FeedbackSheet { anchors.fill: parent; appName: \"Dovrel\"; "
+                            "closable: true; language: \"" +
+                                QByteArray(language) + "\" }",
+                            QSize(600, 300));
+        auto* mark = scene.find<QQuickItem>("feedback.brandMark");
+        auto* close = scene.find<QQuickItem>("feedback.close");
+        ASSERT_TRUE(mark && close);
+        const qreal markX = mark->mapToScene(QPointF()).x();
+        const qreal closeX = close->mapToScene(QPointF()).x();
+        EXPECT_EQ(markX > closeX, std::string(language) == "ar") << language;
+    }
+}
+
 TEST_F(PelmViewsScreensTest, VersionBadgeButton) {
     for (const char* language : {"en", "tr"}) {
         Scene scene = shoot(std::string("version-badge-") + language,
