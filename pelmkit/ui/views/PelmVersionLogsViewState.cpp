@@ -89,6 +89,10 @@ PelmAppLogger& PelmVersionLogsViewState::logger() {
 }
 
 QString PelmVersionLogsViewState::logFileName() const {
+    // QML may read this before it has set the name: no logger is registered for an empty one.
+    if (!services_.logger && appName_.isEmpty()) {
+        return {};
+    }
     const auto& logger =
         services_.logger ? services_.logger : PelmAppLogger::shared(appName_.toStdString());
     return QString::fromStdString(logger->currentLogFileURL().filename().string());
