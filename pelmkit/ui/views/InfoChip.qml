@@ -1,0 +1,33 @@
+import QtQuick
+import Pelm.Design
+
+// A small "title: value" chip of the version card.
+Rectangle {
+    property string title
+    property string value
+
+    implicitWidth: chipRow.implicitWidth + 16
+    implicitHeight: chipRow.implicitHeight + 8
+    radius: 6
+    color: Tokens.surface2
+
+    Row {
+        id: chipRow
+        anchors.centerIn: parent
+        spacing: 4
+        Text {
+            text: title + ":"
+            color: Tokens.textMuted
+            font.pixelSize: 10
+            textFormat: Text.PlainText
+        }
+        Text {
+            text: value
+            color: Tokens.textPrimary
+            font.pixelSize: 10
+            font.family: "monospace"
+            font.bold: true
+            textFormat: Text.PlainText
+        }
+    }
+}
