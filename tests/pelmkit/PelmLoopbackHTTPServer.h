@@ -64,8 +64,9 @@ inline std::pair<int, std::uint16_t> bindLoopbackSocket(std::optional<int> backl
 
 // An HTTP server on 127.0.0.1 and an ephemeral port, on a thread of its own, serving a set number
 // of connections one after the other. For each it reads one request (headers and a Content-Length
-// body), records it and lets the responder write whatever it likes to the socket. Every wait is bounded, so a client that never comes or never
-// finishes cannot keep it (or the test) alive: it gives up after `patience`.
+// body), records it and lets the responder write whatever it likes to the socket. Every wait is
+// bounded, so a client that never comes or never finishes cannot keep it (or the test) alive: it
+// gives up after `patience`.
 class LoopbackHTTPServer {
   public:
     using Responder = std::function<void(int socket, const RecordedHTTPRequest& request)>;
