@@ -2,6 +2,7 @@
 
 #include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 namespace pelm {
 
@@ -9,20 +10,6 @@ namespace {
 
 // Every connection code the portal issues starts with it; shown as a hint only.
 constexpr std::string_view connectionCodePrefix = "fnm_";
-
-bool isBlank(char character) {
-    return character == ' ' || character == '\t' || character == '\n' || character == '\r' ||
-           character == '\v' || character == '\f';
-}
-
-bool hasVisibleText(const std::string& text) {
-    for (const char character : text) {
-        if (!isBlank(character)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 std::optional<std::string> openable(const std::string& address) {
     if (PelmCreditsAuthPresenter::isOpenableAddress(address)) {
@@ -68,7 +55,7 @@ PelmCreditsAuthPresenter PelmCreditsAuthPresenter::present(
     }
     auth.copyLabel = disclosures.copiedCode ? t("Copied", "Kopyalandı") : t("Copy", "Kopyala");
     auth.deviceCodeEnabled = !account.isSigningIn;
-    auth.saveEnabled = hasVisibleText(disclosures.manualTokenInput);
+    auth.saveEnabled = !unicode::trimmed(disclosures.manualTokenInput).empty();
     const std::string host = PelmCreditsAccountManager::portalHost();
     const std::string prefix(connectionCodePrefix);
     auth.tokenPlaceholder = t("Paste " + host + " connection code (" + prefix + "…)…",

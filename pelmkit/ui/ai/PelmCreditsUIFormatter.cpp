@@ -1,5 +1,7 @@
 #include "pelmkit/ui/ai/PelmCreditsUIFormatter.h"
 
+#include "pelmkit/core/text/PelmUnicode.h"
+
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 
@@ -28,21 +30,6 @@ std::string oneDecimal(double value) {
 std::string twoDecimals(double value) {
     PrintBuffer buffer{};
     return printedText(buffer, std::snprintf(buffer.data(), buffer.size(), "%.2f", value));
-}
-
-bool isBlank(char character) {
-    return character == ' ' || character == '\t' || character == '\n' || character == '\r' ||
-           character == '\v' || character == '\f';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // strtod without the process locale: the point is the only decimal separator.
@@ -109,7 +96,7 @@ std::string formatBytes(std::int64_t bytes) {
 }
 
 PelmLimitInput parseLimitInput(std::string_view text) {
-    const std::string_view kept = trimmed(text);
+    const std::string kept = unicode::trimmed(text);
     if (kept.empty()) {
         return {true, std::nullopt};
     }
