@@ -64,6 +64,8 @@ PelmCreditsWalletPresenter PelmCreditsWalletPresenter::present(
             " hesabınızı bağlayarak tüm Fennimor uygulamalarında ortak AI kredisi ve uygulama "
             "bazlı harcama limiti kullanın.",
         std::nullopt, language);
+    wallet.showsBudgetSummary =
+        account.currentAppBudget.has_value() || !account.budgetWarnings.empty();
     if (account.lastError && !account.lastError->empty()) {
         wallet.errorText = account.lastError;
     }

@@ -21,6 +21,9 @@ struct PelmCreditsWalletPresenter {
     std::optional<std::string> heldText;
     std::string introduction;
     std::optional<std::string> errorText;
+    // The settings card's account step shows the spending summary only when there is a budget
+    // or a warning to show.
+    bool showsBudgetSummary = false;
 
     static PelmCreditsWalletPresenter present(const PelmCreditsAccountSnapshot& account,
                                               PelmLanguage language);

@@ -93,7 +93,8 @@ QVariantMap PelmCreditsAccountObject::wallet(const QString& code, int) const {
             {"email", qText(wallet.email)},
             {"heldText", qText(wallet.heldText)},
             {"introduction", qText(wallet.introduction)},
-            {"errorText", qText(wallet.errorText)}};
+            {"errorText", qText(wallet.errorText)},
+            {"showsBudgetSummary", wallet.showsBudgetSummary}};
 }
 
 QVariantMap PelmCreditsAccountObject::budgetSummary(const QString& code, int) const {
