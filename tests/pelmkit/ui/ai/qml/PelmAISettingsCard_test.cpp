@@ -10,6 +10,7 @@
 #include "pelmkit/ui/ai/qml/PelmQtMainThreadDispatcher.h"
 #include "tests/pelmkit/ai/CatalogFixtures.h"
 #include "tests/pelmkit/credits/CreditsGatewayFixture.h"
+#include "tests/pelmkit/ui/ai/qml/AIViewsScene.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -36,7 +37,8 @@ using test_support::QtWarningLog;
 
 // The card over a credits store and a catalog store that both talk to the loopback gateway, with
 // the store's main-thread work on the Qt event loop and the API key in an in-memory keyring.
-class PelmAISettingsCardTest : public test_support::CreditsGatewayFixture {
+class PelmAISettingsCardTest : public test_support::CreditsGatewayFixture,
+                               protected test_support::AIViewsScene {
   protected:
     void SetUp() override {
         CreditsGatewayFixture::SetUp();
@@ -85,8 +87,7 @@ class PelmAISettingsCardTest : public test_support::CreditsGatewayFixture {
         engine_.rootContext()->setContextProperty(QStringLiteral("testSettings"), card_.get());
     }
     void TearDown() override {
-        window_.reset();
-        root_.reset();
+        releaseScene();
         engine_.rootContext()->setContextProperty(QStringLiteral("testSettings"), nullptr);
         card_.reset();
         catalog_.reset();
@@ -99,11 +100,6 @@ class PelmAISettingsCardTest : public test_support::CreditsGatewayFixture {
         CreditsGatewayFixture::TearDown();
     }
 
-    static void settle() {
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::processEvents();
-        }
-    }
     // Runs the event loop until `done` holds; false after ten seconds.
     static bool waitFor(const std::function<bool()>& done) {
         QElapsedTimer timer;
@@ -120,74 +116,16 @@ class PelmAISettingsCardTest : public test_support::CreditsGatewayFixture {
     }
 
     void show(const QByteArray& language) {
-        window_ = std::make_unique<QQuickWindow>();
-        window_->resize(560, 1300);
-        window_->setColor(QColor(10, 12, 28));
-        QQmlComponent component(&engine_);
-        component.setData(
-            "import QtQuick\nimport Pelm.AI\nAISettingsCard { x: 12; y: 12; "
-            "width: 536; settings: testSettings; language: \"" +
-                language + "\" }",
-            QUrl(QStringLiteral("file:///pelm-ai-test/Card.qml")));
-        root_.reset(component.create());
-        ASSERT_NE(root_, nullptr) << component.errorString().toStdString();
-        qobject_cast<QQuickItem*>(root_.get())->setParentItem(window_->contentItem());
-        window_->show();
+        ASSERT_NE(showScene("AISettingsCard { x: 12; y: 12; width: 536; settings: testSettings; "
+                            "language: \"" +
+                                language + "\" }",
+                            {560, 1300}),
+                  nullptr);
         // The card refreshes the account and then the catalog when it comes on screen.
         ASSERT_TRUE(waitFor([this] {
             return !gateway_.requestsTo("/models.json").empty() && !card_->isSyncing() &&
                    !store_->isRefreshing();
         }));
-    }
-
-    // Through the visual tree: the items a Repeater or a list makes are not the QObject
-    // children of the view.
-    static QQuickItem* findItem(QQuickItem* item, const QString& name) {
-        if (!item || item->objectName() == name) {
-            return item;
-        }
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = findItem(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-    QQuickItem* find(const QString& name) const {
-        return findItem(qobject_cast<QQuickItem*>(root_.get()), name);
-    }
-    QString text(const QString& name) const {
-        QQuickItem* item = find(name);
-        EXPECT_NE(item, nullptr) << name.toStdString();
-        return item ? item->property("text").toString() : QString();
-    }
-    bool isShown(const QString& name) const {
-        QQuickItem* item = find(name);
-        return item && item->isVisible();
-    }
-    void click(const QString& name) {
-        QQuickItem* item = find(name);
-        ASSERT_NE(item, nullptr) << name.toStdString();
-        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << name.toStdString();
-        QMetaObject::invokeMethod(item, "clicked");
-        settle();
-    }
-    void type(const QString& name, const QString& typed) {
-        QQuickItem* field = find(name);
-        ASSERT_NE(field, nullptr) << name.toStdString();
-        field->setProperty("text", typed);
-        QMetaObject::invokeMethod(field, "textEdited");
-        settle();
-    }
-    void screenshot(const char* name) {
-        const QString folder = qEnvironmentVariable("PELM_AI_VIEWS_SCREENSHOTS");
-        if (folder.isEmpty()) {
-            return;
-        }
-        QDir().mkpath(folder);
-        settle();
-        window_->grabWindow().save(folder + QLatin1Char('/') + QLatin1String(name) +
-                                   QStringLiteral(".png"));
     }
 
     std::shared_ptr<PelmInMemorySecretBackend> keyring_ =
@@ -198,9 +136,6 @@ class PelmAISettingsCardTest : public test_support::CreditsGatewayFixture {
     std::unique_ptr<PelmAIModelCatalogStore> catalog_;
     std::unique_ptr<PelmAISettingsCardObject> card_;
     int configChanges_ = 0;
-    QQmlEngine engine_;
-    std::unique_ptr<QQuickWindow> window_;
-    std::unique_ptr<QObject> root_;
 };
 
 TEST_F(PelmAISettingsCardTest, QuickPicksAndTheBrowserChooseAModelInOneChange) {

@@ -1,6 +1,7 @@
 #include "pelmkit/core/credits/PelmCreditsAccountStore.h"
 #include "pelmkit/ui/ai/qml/PelmCreditsAccountObject.h"
 #include "tests/pelmkit/credits/CreditsStoreFixture.h"
+#include "tests/pelmkit/ui/ai/qml/AIViewsScene.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,8 @@ constexpr const char* kBudgetProfile =
 
 // Each view over a store that talks to the loopback gateway, on the test thread as the store's
 // main thread; the test fails on any warning Qt or QML prints.
-class PelmCreditsViewsTest : public test_support::CreditsStoreFixture {
+class PelmCreditsViewsTest : public test_support::CreditsStoreFixture,
+                             protected test_support::AIViewsScene {
   protected:
     void SetUp() override {
         CreditsStoreFixture::SetUp();
@@ -45,8 +47,7 @@ class PelmCreditsViewsTest : public test_support::CreditsStoreFixture {
         engine_.rootContext()->setContextProperty(QStringLiteral("testAccount"), account_.get());
     }
     void TearDown() override {
-        window_.reset();
-        root_.reset();
+        releaseScene();
         engine_.rootContext()->setContextProperty(QStringLiteral("testAccount"), nullptr);
         account_.reset();
         store_.reset();
@@ -54,13 +55,6 @@ class PelmCreditsViewsTest : public test_support::CreditsStoreFixture {
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
         PelmLanguage::setFollowSystem();
         CreditsStoreFixture::TearDown();
-    }
-
-    // Lets the account object publish what the store did and the scene lay itself out.
-    static void settle() {
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::processEvents();
-        }
     }
 
     void runStore(const std::function<bool()>& done) {
@@ -78,73 +72,16 @@ class PelmCreditsViewsTest : public test_support::CreditsStoreFixture {
 
     // Shows `qml` (a view of Pelm.AI over `testAccount`) in a window of `size`.
     QQuickItem* show(const QByteArray& qml, QSize size) {
-        window_ = std::make_unique<QQuickWindow>();
-        window_->resize(size);
-        window_->setColor(QColor(10, 12, 28));
-        QQmlComponent component(&engine_);
-        component.setData("import QtQuick\nimport Pelm.AI\n" + qml,
-                          QUrl(QStringLiteral("file:///pelm-ai-test/Test.qml")));
-        root_.reset(component.create());
-        EXPECT_NE(root_, nullptr) << component.errorString().toStdString();
-        auto* item = qobject_cast<QQuickItem*>(root_.get());
-        if (item) {
-            item->setParentItem(window_->contentItem());
-        }
-        window_->show();
-        settle();
+        QQuickItem* item = showScene(qml, size);
         // The views ask for a refresh when they come on screen; let it end.
         runStore([this] { return !store_->isRefreshing(); });
         return item;
-    }
-
-    template <typename T = QQuickItem>
-    T* find(const char* name) const {
-        return root_ ? root_->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    }
-    QString text(const char* name) const {
-        QObject* object = find<QObject>(name);
-        EXPECT_NE(object, nullptr) << name;
-        return object ? object->property("text").toString() : QString();
-    }
-    bool isShown(const char* name) const {
-        QQuickItem* item = find(name);
-        return item && item->isVisible();
-    }
-    void click(const char* name) {
-        QQuickItem* item = find(name);
-        ASSERT_NE(item, nullptr) << name;
-        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << name;
-        QMetaObject::invokeMethod(item, "clicked");
-        settle();
-    }
-    void type(const char* name, const QString& typed) {
-        QQuickItem* field = find(name);
-        ASSERT_NE(field, nullptr) << name;
-        field->setProperty("text", typed);
-        QMetaObject::invokeMethod(field, "textEdited");
-        settle();
-    }
-
-    // Writes what the window shows when PELM_AI_VIEWS_SCREENSHOTS names a folder, so that the
-    // views can be looked at; nothing is written otherwise.
-    void screenshot(const char* name) {
-        const QString folder = qEnvironmentVariable("PELM_AI_VIEWS_SCREENSHOTS");
-        if (folder.isEmpty()) {
-            return;
-        }
-        QDir().mkpath(folder);
-        settle();
-        window_->grabWindow().save(folder + QLatin1Char('/') + QLatin1String(name) +
-                                   QStringLiteral(".png"));
     }
 
     std::unique_ptr<PelmCreditsAccountStore> store_;
     std::unique_ptr<PelmCreditsAccountObject> account_;
     std::vector<std::string> openedByView_;
     std::vector<std::string> copied_;
-    QQmlEngine engine_;
-    std::unique_ptr<QQuickWindow> window_;
-    std::unique_ptr<QObject> root_;
 };
 
 TEST_F(PelmCreditsViewsTest, PillShowsTheBalanceAndOpensTheWallet) {
@@ -158,7 +95,7 @@ TEST_F(PelmCreditsViewsTest, PillShowsTheBalanceAndOpensTheWallet) {
     QMetaObject::invokeMethod(root_.get(), "clicked");
     settle();
     // The wallet lives in the popup, outside the pill's children: find it through the popup.
-    auto* popover = find<QObject>("pill.popover");
+    auto* popover = root_->findChild<QObject*>(QStringLiteral("pill.popover"));
     ASSERT_NE(popover, nullptr);
     EXPECT_TRUE(popover->property("opened").toBool() || popover->property("visible").toBool());
     auto* wallet = qvariant_cast<QQuickItem*>(popover->property("contentItem"));
