@@ -216,5 +216,32 @@ TEST_F(PelmAISettingsCardTest, ProviderTilesAndTheKeyGoToTheHost) {
     screenshot("card-advanced-tr");
 }
 
+TEST_F(PelmAISettingsCardTest, TheAccountStepShowsTheBalanceAndOpensTheCapsEditor) {
+    manager().saveToken("tok-1");
+    gateway_.reply("GET", "/v1/me", 200,
+                   R"({"available_micros":1500000,"email":"ada@example.com",)"
+                   R"("current_app_budget":{"app":"Dovrel","daily_limit_credits":10,)"
+                   R"("spent_today_credits":9}})");
+    gateway_.reply("GET", "/v1/ai/models", 200, R"({"credit_unit_micros":1000,"providers":[]})");
+    show("en");
+    EXPECT_TRUE(isShown("card.credits.balanceRow"));
+    EXPECT_EQ(text("card.credits.balance"), "1,500 cr");
+    EXPECT_TRUE(isShown("card.credits.refresh"));
+    EXPECT_FALSE(isShown("card.credits.pitch"));
+    EXPECT_EQ(text("budgetSummary.title"), "Dovrel Spending");
+    EXPECT_FALSE(isShown("budgetEditor.header"));
+    click("card.showBudgetEditor");
+    EXPECT_TRUE(isShown("budgetEditor.header"));
+
+    // A forced update asks the catalog again.
+    click("card.showAdvancedSettings");
+    const std::size_t asked = gateway_.requestsTo("/models.json").size();
+    click("card.updateModels");
+    ASSERT_TRUE(waitFor(
+        [&] { return gateway_.requestsTo("/models.json").size() > asked && !card_->isSyncing(); }));
+    EXPECT_TRUE(find("card.updateModels")->isEnabled());
+    screenshot("card-signed-in-en");
+}
+
 }  // namespace
 }  // namespace pelm
