@@ -144,8 +144,25 @@ ColumnLayout {
                     objectName: "card.credits.refresh"
                     visible: card.account.isSignedIn
                     enabled: !card.account.isRefreshing
+                    leftPadding: 28
                     text: lang.t("Refresh", "Yenile", lang.revision)
                     onClicked: card.account.refresh()
+
+                    Symbol {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: !card.account.isRefreshing
+                        name: "arrow.clockwise"
+                        size: 12
+                        color: Tokens.textPrimary
+                    }
+                    MiniSpinner {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: card.account.isRefreshing
+                    }
                 }
                 Rectangle {
                     objectName: "card.credits.notConnected"
@@ -851,8 +868,25 @@ ColumnLayout {
             GlassButton {
                 objectName: "card.updateModels"
                 enabled: !card.settings.isSyncing
+                leftPadding: 28
                 text: lang.t("Update Model List", "Model Listesini Güncelle", lang.revision)
                 onClicked: card.settings.updateModelList()
+
+                Symbol {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !card.settings.isSyncing
+                    name: "arrow.triangle.2.circlepath"
+                    size: 12
+                    color: Tokens.textPrimary
+                }
+                MiniSpinner {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: card.settings.isSyncing
+                }
             }
         }
         Rectangle {
