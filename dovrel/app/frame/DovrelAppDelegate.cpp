@@ -40,8 +40,8 @@ DovrelAppDelegate::DovrelAppDelegate(Dependencies dependencies)
       engine_(std::make_unique<QQmlEngine>()),
       viewModel_(std::move(dependencies_.viewModel)),
       framePresenter_(std::make_unique<StudioFramePresenter>(*viewModel_)),
-      urlRouter_(std::make_unique<StudioURLRouter>(
-          *viewModel_, [this] { openStudioWindow(); }, dependencies_.logger)) {
+      urlRouter_(std::make_unique<StudioURLRouter>(*viewModel_)) {
+    viewModel_->setOnOpenStudioRequested([this] { openStudioWindow(); });
     QQmlContext* context = engine_->rootContext();
     context->setContextProperty(QStringLiteral("viewModel"), viewModel_.get());
     context->setContextProperty(QStringLiteral("studioFrame"), framePresenter_.get());
