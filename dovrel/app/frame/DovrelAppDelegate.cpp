@@ -1,6 +1,8 @@
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 
 #include "dovrel/app/frame/MenuBarTweakController.h"
+#include "dovrel/app/frame/QtStudioClipboard.h"
+#include "dovrel/app/frame/QtStudioDialogs.h"
 #include "dovrel/app/frame/StudioFramePresenter.h"
 #include "dovrel/app/frame/StudioURLRouter.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
@@ -22,8 +24,11 @@ namespace dovrel {
 
 DovrelAppDelegate::Dependencies DovrelAppDelegate::systemDependencies() {
     Dependencies dependencies;
+    auto viewModelDependencies = TweakStudioViewModel::systemDependencies();
+    viewModelDependencies.dialogs = std::make_shared<QtStudioDialogs>();
+    viewModelDependencies.clipboard = std::make_shared<QtStudioClipboard>();
     dependencies.viewModel =
-        std::make_unique<TweakStudioViewModel>(TweakStudioViewModel::systemDependencies());
+        std::make_unique<TweakStudioViewModel>(std::move(viewModelDependencies));
     dependencies.makeHotkeyBackend = [] {
         return pelm::PelmGlobalHotkeyManager::platformBackend();
     };

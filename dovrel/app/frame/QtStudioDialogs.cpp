@@ -1,0 +1,101 @@
+#include "dovrel/app/frame/QtStudioDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+namespace dovrel {
+
+namespace {
+
+bool hasWidgets() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// The panel opens over the window the user works in, at the home folder.
+void prepare(QFileDialog& dialog, const std::string& title) {
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setDirectory(QDir::homePath());
+}
+
+// The suffix a name typed without one gets: the first filter's first "*.ext" pattern, so that
+// "backup" is saved as "backup.json" as the panel's filter promised.
+QString defaultSuffix(const std::vector<StudioDialogs::FileFilter>& filters) {
+    if (filters.empty() || filters.front().patterns.empty()) {
+        return {};
+    }
+    const auto& pattern = filters.front().patterns.front();
+    if (pattern.rfind("*.", 0) != 0 || pattern.find_first_of("*?[", 2) != std::string::npos) {
+        return {};
+    }
+    return QString::fromStdString(pattern.substr(2));
+}
+
+}  // namespace
+
+QStringList QtStudioDialogs::nameFilters(const std::vector<FileFilter>& filters) {
+    QStringList list;
+    for (const auto& filter : filters) {
+        QStringList patterns;
+        for (const auto& pattern : filter.patterns) {
+            patterns.append(QString::fromStdString(pattern));
+        }
+        list.append(QString::fromStdString(filter.label) + QStringLiteral(" (") +
+                    patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return list;
+}
+
+std::optional<std::filesystem::path> QtStudioDialogs::run(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(chosen.front().toStdString());
+}
+
+std::optional<std::filesystem::path> QtStudioDialogs::chooseFolder(const std::string& title) {
+    if (!hasWidgets()) {
+        return std::nullopt;
+    }
+    QFileDialog dialog(QApplication::activeWindow());
+    prepare(dialog, title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return run(dialog);
+}
+
+std::optional<std::filesystem::path> QtStudioDialogs::chooseSaveLocation(
+    const std::string& title, const std::string& suggestedName,
+    const std::vector<FileFilter>& filters) {
+    if (!hasWidgets()) {
+        return std::nullopt;
+    }
+    QFileDialog dialog(QApplication::activeWindow());
+    prepare(dialog, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters(filters));
+    dialog.setDefaultSuffix(defaultSuffix(filters));
+    dialog.selectFile(QString::fromStdString(suggestedName));
+    return run(dialog);
+}
+
+std::optional<std::filesystem::path> QtStudioDialogs::chooseFileToOpen(
+    const std::string& title, const std::vector<FileFilter>& filters) {
+    if (!hasWidgets()) {
+        return std::nullopt;
+    }
+    QFileDialog dialog(QApplication::activeWindow());
+    prepare(dialog, title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(nameFilters(filters));
+    return run(dialog);
+}
+
+}  // namespace dovrel
