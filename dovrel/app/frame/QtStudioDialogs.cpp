@@ -8,16 +8,6 @@ namespace dovrel {
 
 namespace {
 
-bool hasWidgets() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-// The panel opens over the window the user works in, at the home folder.
-void prepare(QFileDialog& dialog, const std::string& title) {
-    dialog.setWindowTitle(QString::fromStdString(title));
-    dialog.setDirectory(QDir::homePath());
-}
-
 // The suffix a name typed without one gets: the first filter's first "*.ext" pattern, so that
 // "backup" is saved as "backup.json" as the panel's filter promised.
 QString defaultSuffix(const std::vector<StudioDialogs::FileFilter>& filters) {
@@ -46,7 +36,16 @@ QStringList QtStudioDialogs::nameFilters(const std::vector<FileFilter>& filters)
     return list;
 }
 
-std::optional<std::filesystem::path> QtStudioDialogs::run(QFileDialog& dialog) {
+std::optional<std::filesystem::path> QtStudioDialogs::run(
+    const std::string& title, const std::function<void(QFileDialog&)>& configure) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        return std::nullopt;
+    }
+    // Over the window the user works in, at the home folder.
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setDirectory(QDir::homePath());
+    configure(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
@@ -58,44 +57,32 @@ std::optional<std::filesystem::path> QtStudioDialogs::run(QFileDialog& dialog) {
 }
 
 std::optional<std::filesystem::path> QtStudioDialogs::chooseFolder(const std::string& title) {
-    if (!hasWidgets()) {
-        return std::nullopt;
-    }
-    QFileDialog dialog(QApplication::activeWindow());
-    prepare(dialog, title);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    return run(dialog);
+    return run(title, [](QFileDialog& dialog) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    });
 }
 
 std::optional<std::filesystem::path> QtStudioDialogs::chooseSaveLocation(
     const std::string& title, const std::string& suggestedName,
     const std::vector<FileFilter>& filters) {
-    if (!hasWidgets()) {
-        return std::nullopt;
-    }
-    QFileDialog dialog(QApplication::activeWindow());
-    prepare(dialog, title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(nameFilters(filters));
-    dialog.setDefaultSuffix(defaultSuffix(filters));
-    dialog.selectFile(QString::fromStdString(suggestedName));
-    return run(dialog);
+    return run(title, [&](QFileDialog& dialog) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(nameFilters(filters));
+        dialog.setDefaultSuffix(defaultSuffix(filters));
+        dialog.selectFile(QString::fromStdString(suggestedName));
+    });
 }
 
 std::optional<std::filesystem::path> QtStudioDialogs::chooseFileToOpen(
     const std::string& title, const std::vector<FileFilter>& filters) {
-    if (!hasWidgets()) {
-        return std::nullopt;
-    }
-    QFileDialog dialog(QApplication::activeWindow());
-    prepare(dialog, title);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(nameFilters(filters));
-    return run(dialog);
+    return run(title, [&](QFileDialog& dialog) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(nameFilters(filters));
+    });
 }
 
 }  // namespace dovrel

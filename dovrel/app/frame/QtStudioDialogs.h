@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +31,10 @@ class QtStudioDialogs : public StudioDialogs {
         const std::string& title, const std::vector<FileFilter>& filters) override;
 
   private:
-    // Runs the panel modally; the one location chosen, or nothing.
-    static std::optional<std::filesystem::path> run(QFileDialog& dialog);
+    // Makes the panel, lets `configure` set it up and runs it modally; the one location
+    // chosen, or nothing.
+    static std::optional<std::filesystem::path> run(
+        const std::string& title, const std::function<void(QFileDialog&)>& configure);
 };
 
 }  // namespace dovrel
