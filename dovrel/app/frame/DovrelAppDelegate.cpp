@@ -1,6 +1,8 @@
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 
 #include "dovrel/app/frame/MenuBarTweakController.h"
+#include "dovrel/app/frame/QtStudioClipboard.h"
+#include "dovrel/app/frame/QtStudioDialogs.h"
 #include "dovrel/app/frame/StudioFramePresenter.h"
 #include "dovrel/app/frame/StudioURLRouter.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
@@ -22,8 +24,11 @@ namespace dovrel {
 
 DovrelAppDelegate::Dependencies DovrelAppDelegate::systemDependencies() {
     Dependencies dependencies;
+    auto viewModelDependencies = TweakStudioViewModel::systemDependencies();
+    viewModelDependencies.dialogs = std::make_shared<QtStudioDialogs>();
+    viewModelDependencies.clipboard = std::make_shared<QtStudioClipboard>();
     dependencies.viewModel =
-        std::make_unique<TweakStudioViewModel>(TweakStudioViewModel::systemDependencies());
+        std::make_unique<TweakStudioViewModel>(std::move(viewModelDependencies));
     dependencies.makeHotkeyBackend = [] {
         return pelm::PelmGlobalHotkeyManager::platformBackend();
     };
@@ -40,8 +45,8 @@ DovrelAppDelegate::DovrelAppDelegate(Dependencies dependencies)
       engine_(std::make_unique<QQmlEngine>()),
       viewModel_(std::move(dependencies_.viewModel)),
       framePresenter_(std::make_unique<StudioFramePresenter>(*viewModel_)),
-      urlRouter_(std::make_unique<StudioURLRouter>(
-          *viewModel_, [this] { openStudioWindow(); }, dependencies_.logger)) {
+      urlRouter_(std::make_unique<StudioURLRouter>(*viewModel_)) {
+    viewModel_->setOnOpenStudioRequested([this] { openStudioWindow(); });
     QQmlContext* context = engine_->rootContext();
     context->setContextProperty(QStringLiteral("viewModel"), viewModel_.get());
     context->setContextProperty(QStringLiteral("studioFrame"), framePresenter_.get());

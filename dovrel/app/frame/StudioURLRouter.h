@@ -1,29 +1,21 @@
 #pragma once
 
-#include "dovrel/app/viewmodels/TweakSidebarDestination.h"
-#include "dovrel/core/models/TweakURLCommand.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string>
-
-namespace pelm {
-class PelmAppLogger;
-}
 
 namespace dovrel {
 
 class TweakStudioViewModel;
 
-// What the Studio does with a "dovrel:" address: every command first brings the Studio window
-// forward, then opens a page. A profile address never applies anything by itself: any web page
-// or program can open such an address, so it only shows the profile on the profiles page with
-// an Apply button (`linkedProfileID` and applyLinkedProfile()), which the user presses or not.
+// The Studio window's view of "dovrel:" addresses. The view model handles them (it brings the
+// Studio forward through its open-the-Studio action and opens the page); this object hands it
+// the addresses the desktop and later starts deliver and shows QML the profile an address asked
+// for. A profile address never applies anything by itself: any web page or program can open
+// such an address, so the profile is only offered with an Apply button (`linkedProfileID` and
+// applyLinkedProfile()), which the user presses or not.
 class StudioURLRouter : public QObject {
     Q_OBJECT
     // Empty while no address has asked for a profile.
@@ -31,21 +23,12 @@ class StudioURLRouter : public QObject {
     Q_PROPERTY(QString linkedProfileName READ linkedProfileName NOTIFY linkedProfileChanged)
 
   public:
-    // `logger` (may be null) gets one "url" line per handled address.
-    StudioURLRouter(TweakStudioViewModel& viewModel, std::function<void()> openStudio,
-                    std::shared_ptr<pelm::PelmAppLogger> logger, QObject* parent = nullptr);
+    explicit StudioURLRouter(TweakStudioViewModel& viewModel, QObject* parent = nullptr);
 
-    // Parses and handles one address; false (and nothing happens) when it is not one of ours.
+    // Hands one address to the view model; false (and nothing happens) when it is not one of
+    // ours.
     bool open(const std::string& url);
-    void handleURLCommand(const TweakURLCommand& command);
 
-    // The page a section word of an "open" address leads to ("audit", "per-app", …); every
-    // other word, and none, lead to the whole catalog.
-    static TweakSidebarDestination destinationForSection(const std::optional<std::string>& word);
-    // "applyProfile(<id>)", "openCategory(<raw>)", "open(<word>)" or "open()".
-    static std::string describe(const TweakURLCommand& command);
-
-    const std::optional<std::string>& linkedProfileID() const { return linkedProfileID_; }
     QString linkedProfileIDText() const;
     QString linkedProfileName() const;
     // Applies the profile the last address named, as it is now, with the view model's own
@@ -58,9 +41,6 @@ class StudioURLRouter : public QObject {
 
   private:
     QPointer<TweakStudioViewModel> viewModel_;
-    std::function<void()> openStudio_;
-    std::shared_ptr<pelm::PelmAppLogger> logger_;
-    std::optional<std::string> linkedProfileID_;
 };
 
 }  // namespace dovrel

@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QProcess>
+#include <QStringList>
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace dovrel {
 
@@ -23,6 +25,9 @@ constexpr const char* kTerminalProgram = "x-terminal-emulator";
 #endif
 
 }  // namespace
+
+ProcessStudioWorkspace::ProcessStudioWorkspace(std::filesystem::path program)
+    : program_(std::move(program)) {}
 
 void ProcessStudioWorkspace::runOpener(const std::string& target) {
     const auto opener = pelm::PelmBinaryLocator::locate(kOpenerName, std::nullopt, {});
@@ -50,9 +55,15 @@ void ProcessStudioWorkspace::runOpener(const std::string& target) {
     }
 }
 
-void ProcessStudioWorkspace::startDetached(const std::string& program) {
+void ProcessStudioWorkspace::startDetached(const std::string& program,
+                                           const std::vector<std::string>& arguments) {
     QProcess process;
     process.setProgram(QString::fromStdString(program));
+    QStringList list;
+    for (const auto& argument : arguments) {
+        list.append(QString::fromStdString(argument));
+    }
+    process.setArguments(list);
     if (!process.startDetached()) {
         throw std::runtime_error("Could not start " + program + ": " +
                                  process.errorString().toStdString());
@@ -79,8 +90,19 @@ void ProcessStudioWorkspace::openTerminal() {
 #endif
 }
 
+std::filesystem::path ProcessStudioWorkspace::program() const {
+    // The running file itself, not a name looked up on PATH, which may find another install.
+    return program_.empty()
+               ? std::filesystem::path(QCoreApplication::applicationFilePath().toStdString())
+               : program_;
+}
+
 void ProcessStudioWorkspace::startNewInstance() {
-    startDetached(QCoreApplication::applicationFilePath().toStdString());
+    const auto program = this->program().string();
+    if (program.empty()) {
+        throw std::runtime_error("The running program's file is unknown.");
+    }
+    startDetached(program, {kRelaunchArgument});
 }
 
 void ProcessStudioWorkspace::quit() {

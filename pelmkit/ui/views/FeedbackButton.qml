@@ -47,11 +47,10 @@ Item {
         Accessible.name: root.tooltipText
         Accessible.onPressAction: launcher.open()
 
-        ViewSymbol {
+        Symbol {
             id: icon
             anchors.centerIn: parent
-            wanted: "bubble.left.and.exclamationmark.bubble.right"
-            fallback: "info.circle.fill"
+            name: "bubble.left.and.exclamationmark.bubble.right"
             size: 10
             color: Tokens.textSecondary
         }

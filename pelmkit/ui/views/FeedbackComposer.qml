@@ -62,9 +62,8 @@ ColumnLayout {
                             width: parent.width - 20
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 8
-                            ViewSymbol {
-                                wanted: cell.modelData.symbol
-                                fallback: "info.circle.fill"
+                            Symbol {
+                                name: cell.modelData.symbol
                                 size: 13
                                 color: cell.selected ? composer.form.accent : Tokens.textSecondary
                             }

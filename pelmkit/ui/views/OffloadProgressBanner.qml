@@ -173,11 +173,8 @@ Rectangle {
                         id: pillRow
                         anchors.centerIn: parent
                         spacing: 4
-                        ViewSymbol {
-                            wanted: modelData.symbol
-                            fallback: modelData.state === "current" ? "bolt.circle"
-                                    : modelData.state === "pending" ? "circle.inset.filled"
-                                    : "checkmark.circle.fill"
+                        Symbol {
+                            name: modelData.symbol
                             size: 9.5
                             color: modelData.color
                         }

@@ -27,10 +27,9 @@ Rectangle {
         id: chipRow
         anchors.centerIn: parent
         spacing: 5
-        ViewSymbol {
+        Symbol {
             anchors.verticalCenter: parent.verticalCenter
-            wanted: chip.symbol
-            fallback: "bolt.fill"
+            name: chip.symbol
             size: chip.compact ? 9.5 : 10.5
             color: chip.emphasized ? "white" : chip.tint
         }

@@ -51,10 +51,9 @@ Item {
                 visible: !root.compact
                 spacing: 5
                 anchors.verticalCenter: parent.verticalCenter
-                ViewSymbol {
+                Symbol {
                     anchors.verticalCenter: parent.verticalCenter
-                    wanted: "square.grid.2x2.fill"
-                    fallback: "dock.rectangle"
+                    name: "square.grid.2x2.fill"
                     size: 10
                     color: Tokens.textMuted
                 }

@@ -41,10 +41,9 @@ Rectangle {
             radius: 3
             color: st.tint
         }
-        ViewSymbol {
+        Symbol {
             anchors.verticalCenter: parent.verticalCenter
-            wanted: st.symbol
-            fallback: "externaldrive.badge.timemachine"
+            name: st.symbol
             size: 10
             color: st.tint
         }

@@ -151,8 +151,10 @@ TEST_F(DovrelStudioOffscreenTest, MenuEntriesOpenTheirPagesAndRestartWaitsForAPe
     viewModel().setSelectedDestination(TweakSidebarDestination::all());
     menuEntry(dovrelMenu, "Run Health & Optimization Audit")->trigger();
     EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::audit);
-    EXPECT_TRUE(viewModel().isLoading()) << "the live values are read and scored again";
-    ASSERT_TRUE(test_support::processEventsUntil([this] { return !viewModel().isLoading(); }));
+    EXPECT_TRUE(viewModel().isRunningAudit());
+    ASSERT_TRUE(test_support::processEventsUntil([this] { return !viewModel().isRunningAudit(); }));
+    EXPECT_TRUE(viewModel().lastAuditDate().has_value());
+    EXPECT_TRUE(viewModel().lastAuditSummary().has_value());
 
     opened(0)->actions()[0]->trigger();  // Settings…
     EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::versionAndLogs);

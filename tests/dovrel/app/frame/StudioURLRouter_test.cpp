@@ -23,31 +23,13 @@ class StudioURLRouterTest : public ::testing::Test {
             dovrel::TweakStudioViewModel::systemDependencies());
     // The destination the page had when the Studio was asked to come forward.
     std::vector<std::string> destinationsWhenOpened;
-    StudioURLRouter router{
-        *viewModel,
-        [this] { destinationsWhenOpened.push_back(viewModel->selectedDestination().id()); },
-        nullptr};
-};
+    StudioURLRouter router{*viewModel};
 
-TEST(StudioURLRouterSections, EverySectionWordLeadsToItsPage) {
-    const std::vector<std::pair<std::optional<std::string>, Kind>> cases{
-        {std::nullopt, Kind::all},
-        {"modified", Kind::modified},
-        {"score", Kind::audit},
-        {"per-app", Kind::perApp},
-        {"companions", Kind::systemApps},
-        {"history", Kind::snapshots},
-        {"qr", Kind::wifiQR},
-        {"logs", Kind::versionAndLogs},
-        {"favorites", Kind::all},
-        {"dock", Kind::all},
-        {"", Kind::all},
-    };
-    for (const auto& [word, kind] : cases) {
-        SCOPED_TRACE(word.value_or("(none)"));
-        EXPECT_EQ(StudioURLRouter::destinationForSection(word).kind(), kind);
+    void SetUp() override {
+        viewModel->setOnOpenStudioRequested(
+            [this] { destinationsWhenOpened.push_back(viewModel->selectedDestination().id()); });
     }
-}
+};
 
 TEST_F(StudioURLRouterTest, ACategoryAddressBringsTheStudioForwardThenOpensTheCategory) {
     EXPECT_TRUE(router.open("dovrel://category/dock"));
@@ -80,6 +62,21 @@ TEST_F(StudioURLRouterTest, AProfileAddressOnlyOffersTheProfileUntilTheUserAppli
                !viewModel->isBusy();
     }));
     EXPECT_TRUE(router.linkedProfileIDText().isEmpty());
+}
+
+TEST_F(StudioURLRouterTest, TheOfferIsTheViewModelsRequestWhicheverWayTheAddressCame) {
+    int changes = 0;
+    QObject::connect(&router, &StudioURLRouter::linkedProfileChanged, [&changes] { ++changes; });
+    viewModel->handleURL(QStringLiteral("dovrel://profile?id=ultra-producer"));
+    EXPECT_EQ(router.linkedProfileIDText().toStdString(), "ultra-producer");
+    EXPECT_GE(changes, 1);
+
+    router.dismissLinkedProfile();
+    EXPECT_FALSE(viewModel->requestedProfileID().has_value());
+    EXPECT_TRUE(router.linkedProfileIDText().isEmpty());
+
+    ASSERT_TRUE(router.open("dovrel://profile?id=ultra-producer"));
+    EXPECT_EQ(viewModel->requestedProfileID(), std::optional<std::string>("ultra-producer"));
 }
 
 TEST_F(StudioURLRouterTest, AnUnknownProfileShowsTheProfilesPageAndAnErrorToast) {
