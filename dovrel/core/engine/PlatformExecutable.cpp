@@ -26,8 +26,16 @@ std::filesystem::path platformExecutablePath(std::string_view overrideVariable,
     }
     const auto folder = runningProgramFolder();
     const auto besideProgram = folder / fileName;
-#ifdef __APPLE__
     std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_regular_file(besideProgram, error)) {
+        // An installed program: the stand-ins live apart from bin/, where a `killall` of ours
+        // would shadow the system's.
+        const auto installed = folder.parent_path() / "libexec" / "dovrel" / fileName;
+        if (std::filesystem::is_regular_file(installed, error)) {
+            return installed;
+        }
+    }
+#ifdef __APPLE__
     if (folder.empty() || !std::filesystem::is_regular_file(besideProgram, error)) {
         return std::filesystem::path(macOSPath);
     }

@@ -1,0 +1,220 @@
+#include "dovrel/app/frame/DovrelMain.h"
+
+#include "dovrel/app/frame/DovrelAppDelegate.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "pelmkit/core/localization/PelmLocalization.h"
+#include "pelmkit/core/version/PelmAppVersion.h"
+#include "pelmkit/core/version/PelmBundle.h"
+#include "pelmkit/ui/frame/PelmAppKitLauncher.h"
+#include "pelmkit/ui/frame/PelmSingleInstance.h"
+
+#include <QApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <utility>
+
+namespace dovrel {
+
+namespace {
+
+using pelm::PelmMenuElement;
+using pelm::PelmMenuModifier;
+using Kind = TweakSidebarDestination::Kind;
+
+constexpr auto instanceHandOverLimit = std::chrono::seconds(5);
+constexpr auto relaunchWaitLimit = std::chrono::seconds(15);
+
+pelm::PelmMenuTitle title(const std::shared_ptr<DovrelAppDelegate>& delegate, std::string en,
+                          std::string tr) {
+    return [delegate, en = std::move(en), tr = std::move(tr)] {
+        return pelm::pelmText(en, tr, std::nullopt, delegate->viewModel().language());
+    };
+}
+
+PelmMenuElement item(pelm::PelmMenuTitle itemTitle, std::string key,
+                     pelm::PelmMenuModifiers modifiers, pelm::PelmMenuAction action,
+                     pelm::PelmMenuCheck isEnabled = {}) {
+    return PelmMenuElement::item(std::move(itemTitle), std::move(key), modifiers,
+                                 std::move(isEnabled), {}, false, std::move(action));
+}
+
+// Selects the page, then brings the window forward.
+pelm::PelmMenuAction show(const std::shared_ptr<DovrelAppDelegate>& delegate, Kind kind) {
+    return [delegate, kind] {
+        delegate->viewModel().setSelectedDestination(TweakSidebarDestination::plain(kind));
+        delegate->openStudioWindow();
+    };
+}
+
+std::vector<PelmMenuElement> profileItems(const std::shared_ptr<DovrelAppDelegate>& delegate) {
+    const auto& viewModel = delegate->viewModel();
+    std::vector<TweakProfile> profiles = viewModel.profiles();
+    profiles.insert(profiles.end(), viewModel.customProfiles().begin(),
+                    viewModel.customProfiles().end());
+    std::vector<PelmMenuElement> items;
+    for (auto& profile : profiles) {
+        auto name = title(delegate, profile.nameEN, profile.nameTR);
+        // The profile as it was when the submenu was built.
+        items.push_back(item(std::move(name), "", pelm::menuModifiers(PelmMenuModifier::command),
+                             [delegate, profile = std::move(profile)] {
+                                 delegate->viewModel().applyProfile(profile);
+                             }));
+    }
+    return items;
+}
+
+}  // namespace
+
+std::vector<std::string> DovrelMain::LaunchRequest::instanceRequests() const {
+    std::vector<std::string> requests;
+    for (const auto& url : urls) {
+        requests.push_back("open " + url);
+    }
+    if (toggle) {
+        requests.emplace_back("toggle");
+    }
+    if (requests.empty()) {
+        requests.emplace_back("reopen");
+    }
+    return requests;
+}
+
+DovrelMain::LaunchRequest DovrelMain::parseArguments(const std::vector<std::string>& arguments) {
+    LaunchRequest request;
+    for (const auto& argument : arguments) {
+        if (argument.empty()) {
+            continue;
+        }
+        if (argument == "--version" || argument == "-v") {
+            request.printVersion = true;
+        } else if (argument == "--toggle") {
+            request.toggle = true;
+        } else if (argument == "--relaunch") {
+            request.relaunch = true;
+        } else if (argument.front() != '-' && argument.find(':') != std::string::npos) {
+            // Addresses from the desktop (Exec=dovrel-studio %u); Qt's own options and their
+            // values ("-platform xcb") are left to Qt.
+            request.urls.push_back(argument);
+        }
+    }
+    return request;
+}
+
+std::string DovrelMain::versionLine() {
+    return "Dovrel " + pelm::PelmAppVersion::current(pelm::PelmBundle::main(), "1.0.0", "100")
+                           .detailedDisplay();
+}
+
+pelm::PelmCustomMenu DovrelMain::customMenu(const std::shared_ptr<DovrelAppDelegate>& delegate) {
+    const auto command = pelm::menuModifiers(PelmMenuModifier::command);
+    std::vector<PelmMenuElement> elements;
+    elements.push_back(item(title(delegate, "Open Studio Window (\u2303\u2325T)",
+                                  "Stüdyo Penceresini Aç (\u2303\u2325T)"),
+                            "", command, [delegate] { delegate->openStudioWindow(); }));
+    elements.push_back(
+        item(title(delegate, "Reload Live System Defaults", "Canlı Sistem Ayarlarını Yenile"), "r",
+             command, [delegate] { delegate->viewModel().reloadAllLiveStates(true); }));
+    // The live audit itself belongs to the audit page; the entry opens it there.
+    elements.push_back(item(
+        title(delegate, "Run Health & Optimization Audit", "Canlı Sağlık Denetimini Çalıştır"), "a",
+        PelmMenuModifier::command | PelmMenuModifier::shift, show(delegate, Kind::audit)));
+    elements.push_back(PelmMenuElement::divider());
+    elements.push_back(item(title(delegate, "All Tweaks", "Tüm Ayarlar"), "1", command,
+                            show(delegate, Kind::all)));
+    elements.push_back(item(title(delegate, "Health Audit", "Sağlık Denetimi"), "2", command,
+                            show(delegate, Kind::audit)));
+    elements.push_back(item(title(delegate, "Modes & Profiles", "Modlar & Profiller"), "3", command,
+                            show(delegate, Kind::profiles)));
+    elements.push_back(item(title(delegate, "Per-App Studio", "Uygulama Bazlı"), "4", command,
+                            show(delegate, Kind::perApp)));
+    elements.push_back(item(title(delegate, "Snapshots & History", "Anlık Görüntü & Geçmiş"), "5",
+                            command, show(delegate, Kind::snapshots)));
+    elements.push_back(PelmMenuElement::divider());
+    elements.push_back(PelmMenuElement::submenu(
+        title(delegate, "Quick & Custom Profiles", "Hızlı & Özel Profiller"),
+        [delegate] { return profileItems(delegate); }));
+    const auto hasPending = [delegate] {
+        return !delegate->viewModel().pendingRestartList().empty();
+    };
+    elements.push_back(item(
+        title(delegate, "Restart Pending Services", "Bekleyen Servisleri Yeniden Başlat"), "r",
+        PelmMenuModifier::command | PelmMenuModifier::option,
+        [delegate, hasPending] {
+            if (hasPending()) {
+                delegate->viewModel().restartPendingServices();
+            }
+        },
+        hasPending));
+    return pelm::PelmCustomMenu("Dovrel", std::move(elements));
+}
+
+pelm::PelmMainMenuArguments DovrelMain::menuArguments(
+    const std::shared_ptr<DovrelAppDelegate>& delegate) {
+    pelm::PelmMainMenuArguments arguments;
+    arguments.appName = "Dovrel";
+    arguments.language = [delegate] { return delegate->viewModel().language(); };
+    arguments.onOpenSettings = show(delegate, Kind::versionAndLogs);
+    arguments.customMenus.push_back(customMenu(delegate));
+    arguments.closeWindowKeyEquivalent = "w";
+    arguments.closeWindowModifiers = pelm::menuModifiers(PelmMenuModifier::command);
+    return arguments;
+}
+
+int DovrelMain::main(int argc, char** argv) {
+    const LaunchRequest request = parseArguments({argv + 1, argv + argc});
+    if (request.printVersion) {
+        std::cout << versionLine() << '\n';
+        return 0;
+    }
+    // The Studio draws flat content; the software renderer needs no GL driver (Xvfb, remote
+    // desktops) and Qt's QT_QUICK_BACKEND still chooses another.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Fennimor"));
+    QApplication::setApplicationName(QStringLiteral("Dovrel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Dovrel"));
+    QApplication::setDesktopFileName(QStringLiteral("dovrel-studio"));
+
+    pelm::PelmSingleInstance instance("com.fennimor.dovrel");
+    if (request.relaunch) {
+        if (!instance.takeOverWithin(relaunchWaitLimit)) {
+            std::cerr << "dovrel-studio: the running Dovrel did not end; not starting another.\n";
+            return 1;
+        }
+    } else {
+        switch (instance.start(request.instanceRequests(), instanceHandOverLimit)) {
+            case pelm::PelmSingleInstance::Role::primary:
+                break;
+            case pelm::PelmSingleInstance::Role::forwarded:
+                return 0;
+            case pelm::PelmSingleInstance::Role::failed:
+                std::cerr << "dovrel-studio: Dovrel seems to be running but does not answer.\n";
+                return 1;
+        }
+    }
+
+    // A start that arrives while this instance ends waits for it instead of handing over.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &instance,
+                     &pelm::PelmSingleInstance::stopListening);
+    auto delegate = std::make_shared<DovrelAppDelegate>(DovrelAppDelegate::systemDependencies());
+    QObject::connect(&instance, &pelm::PelmSingleInstance::requestReceived, delegate.get(),
+                     [raw = delegate.get()](const QString& line) {
+                         raw->handleInstanceRequest(line.toStdString());
+                     });
+    if (!request.urls.empty()) {
+        // After launching has finished, so that the window the addresses open exists.
+        QMetaObject::invokeMethod(
+            delegate.get(), [raw = delegate.get(), urls = request.urls] { raw->openURLs(urls); },
+            Qt::QueuedConnection);
+    }
+    auto arguments = menuArguments(delegate);
+    return pelm::PelmAppKitLauncher::run(std::move(delegate), std::move(arguments));
+}
+
+}  // namespace dovrel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "pelmkit/ui/frame/PelmCustomMenu.h"
+#include "pelmkit/ui/frame/PelmMainMenuArguments.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dovrel {
+
+class DovrelAppDelegate;
+
+// The windowed application's entry: one running instance per user, the delegate, the custom
+// "Dovrel" menu of Studio pages, profiles, reload, audit and restarts, and the kit's launcher.
+class DovrelMain {
+  public:
+    DovrelMain() = delete;
+
+    // What a start asks for, from its arguments.
+    struct LaunchRequest {
+        bool printVersion = false;
+        bool toggle = false;
+        // Started by the running instance to replace it: wait for it to end, never hand over.
+        bool relaunch = false;
+        std::vector<std::string> urls;
+        // One line each for the running instance: "open <url>" per address, "toggle", or
+        // "reopen" when the start asked for nothing else.
+        std::vector<std::string> instanceRequests() const;
+    };
+    static LaunchRequest parseArguments(const std::vector<std::string>& arguments);
+
+    // "Dovrel v<short> (<build>)".
+    static std::string versionLine();
+
+    // The custom menu; its closures hold the delegate strongly.
+    static pelm::PelmCustomMenu customMenu(const std::shared_ptr<DovrelAppDelegate>& delegate);
+    // Everything the launcher is given besides the delegate.
+    static pelm::PelmMainMenuArguments menuArguments(
+        const std::shared_ptr<DovrelAppDelegate>& delegate);
+
+    // The process entry: returns the exit status.
+    static int main(int argc, char** argv);
+};
+
+}  // namespace dovrel

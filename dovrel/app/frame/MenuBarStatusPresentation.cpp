@@ -1,0 +1,31 @@
+#include "dovrel/app/frame/MenuBarStatusPresentation.h"
+
+#include "pelmkit/core/localization/PelmLocalization.h"
+
+#include <string>
+
+namespace dovrel {
+
+MenuBarStatusPresentation MenuBarStatusPresentation::make(int modifiedCount, int pendingCount,
+                                                          pelm::PelmLanguage language) {
+    const auto text = [language](std::string_view en, std::string_view tr) {
+        return pelm::pelmText(en, tr, std::nullopt, language);
+    };
+    const std::string modified = std::to_string(modifiedCount);
+    MenuBarStatusPresentation presentation;
+    const bool pending = pendingCount > 0;
+    presentation.semibold = pending;
+    presentation.amber = pending;
+    presentation.isTemplate = !pending;
+    presentation.accessibilityDescription = pending ? "Dovrel Pending Restart" : "Dovrel";
+    presentation.title = modifiedCount > 0 ? " " + modified : "";
+    // The number is always the modified count; how many services wait is not shown.
+    presentation.toolTip = pending ? "Dovrel · " +
+                                         text("Restart pending", "Yeniden başlatma bekliyor") +
+                                         " (" + modified + ")"
+                                   : "Dovrel · " + modified + " " +
+                                         text("modified tweaks", "aktif ayar") + " (\u2303\u2325T)";
+    return presentation;
+}
+
+}  // namespace dovrel

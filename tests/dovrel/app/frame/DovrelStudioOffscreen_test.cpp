@@ -1,0 +1,218 @@
+#include "dovrel/app/frame/DovrelAppDelegate.h"
+#include "dovrel/app/frame/DovrelMain.h"
+#include "dovrel/app/frame/MenuBarTweakController.h"
+#include "dovrel/app/frame/TweakStudioWindowController.h"
+#include "pelmkit/ui/frame/PelmAppKitLauncher.h"
+#include "pelmkit/ui/frame/PelmAppMenuController.h"
+#include "tests/dovrel/app/frame/StudioTestWorld.h"
+#include "tests/pelmkit/ui/frame/MenuTexts.h"
+#include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QQuickWidget>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dovrel::DovrelAppDelegate;
+using dovrel::TweakSidebarDestination;
+using Kind = TweakSidebarDestination::Kind;
+using test_support::menuEntries;
+using test_support::menuEntry;
+using test_support::plainMenuText;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The whole application on Qt's offscreen platform: launched through the kit's launcher with
+// Dovrel's own menu, over the real view model in a temporary home.
+class DovrelStudioOffscreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pelm::PelmAppKitLauncher::install(delegate, dovrel::DovrelMain::menuArguments(delegate));
+        ASSERT_TRUE(test_support::processEventsUntil([this] {
+            return window() != nullptr && window()->isVisible() && !viewModel().isLoading();
+        }));
+    }
+    void TearDown() override {
+        // Quitting as the Quit entry does: the loop ends and the delegate tears down.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QApplication::exec();
+        EXPECT_EQ(delegate->menuBarController()->statusItem(), nullptr);
+        pelm::PelmAppKitLauncher::release();
+        delegate.reset();
+        EXPECT_THAT(test_support::takeQmlWarnings(), IsEmpty());
+    }
+
+    QMainWindow* window() const {
+        auto* controller = delegate->studioWindowController();
+        return controller != nullptr ? controller->window() : nullptr;
+    }
+    dovrel::TweakStudioViewModel& viewModel() const { return delegate->viewModel(); }
+    QMenu* menu(int index) const {
+        return pelm::PelmAppKitLauncher::menuController()->mainMenu()->actions()[index]->menu();
+    }
+    // Opens the menu as the user would see it.
+    QMenu* opened(int index) const {
+        QMenu* shown = menu(index);
+        pelm::PelmAppKitLauncher::menuController()->menuNeedsUpdate(shown);
+        return shown;
+    }
+    QQuickItem* qmlItem(const char* name) const {
+        return delegate->studioWindowController()->content()->rootObject()->findChild<QQuickItem*>(
+            QString::fromLatin1(name));
+    }
+
+    test_support::StudioTestWorld world;
+    std::shared_ptr<DovrelAppDelegate> delegate = world.makeDelegate();
+};
+
+TEST_F(DovrelStudioOffscreenTest, LaunchingShowsTheStudioWindowWithTheMainMenu) {
+    EXPECT_EQ(window()->windowTitle().toStdString(), "Dovrel — by Fennimor");
+    EXPECT_EQ(window()->minimumSize(), QSize(1040, 680));
+    EXPECT_EQ(window()->size(), QSize(1220, 780));
+    EXPECT_EQ(window()->menuBar(), pelm::PelmAppKitLauncher::menuController()->mainMenu());
+    std::vector<std::string> bar;
+    for (QAction* action : window()->menuBar()->actions()) {
+        bar.push_back(plainMenuText(action->text()));
+    }
+    EXPECT_THAT(bar, ElementsAre("Dovrel", "Edit", "Dovrel", "Window"));
+    EXPECT_THAT(menuEntries(opened(2)),
+                ElementsAre("Open Studio Window (⌃⌥T)", "Reload Live System Defaults",
+                            "Run Health & Optimization Audit", "-", "All Tweaks", "Health Audit",
+                            "Modes & Profiles", "Per-App Studio", "Snapshots & History", "-",
+                            "Quick & Custom Profiles", "Restart Pending Services"));
+    std::vector<std::string> shortcuts;
+    for (QAction* action : menu(2)->actions()) {
+        shortcuts.push_back(action->shortcut().toString().toStdString());
+    }
+    // The "(⌃⌥T)" in the first title names the global hot key; the entry has no shortcut.
+    EXPECT_THAT(shortcuts, ElementsAre("", "Ctrl+R", "Ctrl+Shift+A", "", "Ctrl+1", "Ctrl+2",
+                                       "Ctrl+3", "Ctrl+4", "Ctrl+5", "", "", "Ctrl+Alt+R"));
+    EXPECT_GT(qmlItem("studio.tweakList")->property("count").toInt(), 0);
+}
+
+TEST_F(DovrelStudioOffscreenTest, LaunchingLogsOneLineAndWarnsWhenTheHotKeyIsRefused) {
+    std::vector<pelm::PelmLogEntry> lifecycle;
+    for (const auto& entry : world.logger().recentEntries(50, pelm::PelmLogLevel::debug)) {
+        if (entry.category == "lifecycle") {
+            lifecycle.push_back(entry);
+        }
+    }
+    // Newest first. Without an X server no key can be grabbed; the log says what to bind.
+    ASSERT_EQ(lifecycle.size(), 2U);
+    EXPECT_EQ(lifecycle[1].level, pelm::PelmLogLevel::info);
+    EXPECT_EQ(lifecycle[1].message.rfind("Dovrel v1.0.0 (100) launched (", 0), 0U);
+    EXPECT_EQ(lifecycle[0].level, pelm::PelmLogLevel::warn);
+    EXPECT_THAT(lifecycle[0].message, ::testing::HasSubstr("dovrel-studio --toggle"));
+    EXPECT_FALSE(delegate->hasHotkey());
+}
+
+TEST_F(DovrelStudioOffscreenTest, MenusFollowTheStudiosLanguage) {
+    viewModel().setLanguage(pelm::PelmLanguage::tr);
+    EXPECT_THAT(
+        menuEntries(opened(2)),
+        ElementsAre("Stüdyo Penceresini Aç (⌃⌥T)", "Canlı Sistem Ayarlarını Yenile",
+                    "Canlı Sağlık Denetimini Çalıştır", "-", "Tüm Ayarlar", "Sağlık Denetimi",
+                    "Modlar & Profiller", "Uygulama Bazlı", "Anlık Görüntü & Geçmiş", "-",
+                    "Hızlı & Özel Profiller", "Bekleyen Servisleri Yeniden Başlat"));
+    EXPECT_EQ(plainMenuText(menu(2)->title()), "Dovrel")
+        << "the custom menu's own title is not translated";
+    EXPECT_EQ(plainMenuText(opened(1)->title()), "Düzen");
+    EXPECT_EQ(menuEntries(opened(0)).back(), "Dovrel Uygulamasından Çık");
+    QMenu* profiles = menuEntry(menu(2), "Hızlı & Özel Profiller")->menu();
+    pelm::PelmAppKitLauncher::menuController()->menuNeedsUpdate(profiles);
+    EXPECT_EQ(menuEntries(profiles).size(), viewModel().profiles().size());
+    EXPECT_EQ(menuEntries(profiles).front(), viewModel().profiles().front().nameTR);
+}
+
+TEST_F(DovrelStudioOffscreenTest, MenuEntriesOpenTheirPagesAndRestartWaitsForAPendingService) {
+    QMenu* dovrelMenu = opened(2);
+    EXPECT_FALSE(menuEntry(dovrelMenu, "Restart Pending Services")->isEnabled());
+    emit dovrelMenu->aboutToHide();
+
+    window()->hide();
+    menuEntry(dovrelMenu, "Health Audit")->trigger();
+    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::audit);
+    EXPECT_TRUE(window()->isVisible());
+
+    opened(0)->actions()[0]->trigger();  // Settings…
+    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::versionAndLogs);
+}
+
+TEST_F(DovrelStudioOffscreenTest, ClosingTheWindowKeepsTheApplicationAndReopeningShowsTheSamePage) {
+    viewModel().setSelectedDestination(TweakSidebarDestination::plain(Kind::snapshots));
+    QMainWindow* shown = window();
+    shown->resize(1300, 820);
+    shown->close();
+    ASSERT_FALSE(shown->isVisible());
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+
+    EXPECT_FALSE(delegate->applicationShouldHandleReopen(false));
+    EXPECT_EQ(window(), shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::snapshots);
+
+    // The frame is kept under the autosave name: another window opens at the same size.
+    dovrel::TweakStudioWindowController another(delegate->qmlEngine(), nullptr);
+    another.show();
+    EXPECT_EQ(another.window()->size(), QSize(1300, 820));
+    another.window()->hide();
+}
+
+TEST_F(DovrelStudioOffscreenTest, TheContextMenuAppliesTheProfileItNamedByItsId) {
+    auto* controller = delegate->menuBarController();
+    QMenu menu;
+    controller->buildContextMenu(menu);
+    EXPECT_THAT(menuEntries(&menu), ElementsAre("Open Dovrel Studio (⌃⌥T)", "-", "Apply Profile",
+                                                "Reload Live Defaults", "-", "Quit Dovrel"));
+    QMenu* profiles = menuEntry(&menu, "Apply Profile")->menu();
+    ASSERT_EQ(profiles->actions().size(), static_cast<qsizetype>(viewModel().profiles().size()));
+    QAction* second = profiles->actions()[1];
+    EXPECT_EQ(second->property("dovrelProfileId").toString().toStdString(),
+              viewModel().profiles()[1].id);
+
+    second->trigger();
+    ASSERT_TRUE(test_support::processEventsUntil([this] {
+        return viewModel().lastAppliedProfileID() == viewModel().profiles()[1].id &&
+               !viewModel().isBusy();
+    }));
+
+    viewModel().setLanguage(pelm::PelmLanguage::tr);
+    controller->buildContextMenu(menu);
+    EXPECT_EQ(menuEntries(&menu).back(), "Dovrel'ten Çık");
+    EXPECT_EQ(controller->presentation().toolTip.rfind("Dovrel · ", 0), 0U);
+}
+
+TEST_F(DovrelStudioOffscreenTest, ThePopoverOpensAndItsButtonBringsTheStudioForward) {
+    auto* controller = delegate->menuBarController();
+    window()->hide();
+    controller->showPopover();
+    ASSERT_TRUE(controller->isPopoverShown());
+    auto* popover = qApp->findChild<QQuickView*>();
+    if (popover == nullptr) {
+        for (QWindow* top : QGuiApplication::topLevelWindows()) {
+            if (top->objectName() == QLatin1String("menuBar.popover")) {
+                popover = qobject_cast<QQuickView*>(top);
+            }
+        }
+    }
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->rootObject()->width(), 316);
+    QMetaObject::invokeMethod(popover->rootObject(), "openStudioRequested");
+    EXPECT_FALSE(controller->isPopoverShown());
+    EXPECT_TRUE(window()->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "dovrel/app/frame/DovrelAppDelegate.h"
+#include "dovrel/app/frame/DovrelMain.h"
+#include "dovrel/app/frame/TweakStudioWindowController.h"
+#include "pelmkit/ui/frame/PelmAppKitLauncher.h"
+#include "pelmkit/ui/frame/PelmSingleInstance.h"
+#include "tests/dovrel/app/frame/StudioTestWorld.h"
+#include "tests/pelmkit/ui/frame/X11TestApplication.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/QtEventLoop.h"
+#include "tests/support/TemporaryDirectory.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// List delegates are children of their view only as items, not as objects.
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Dovrel running as it does for a user: on a real X server of the test's own, with a private
+// session bus, its global hot key, its single-instance channel and the data-changed observer.
+// Keys are pressed with xdotool; a second `dovrel-studio` and the `dovrel` tool run as
+// processes of their own.
+class DovrelStudioOnX11Test : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        bus_ = new test_support::PrivateSessionBus();
+        application_ = new test_support::X11TestApplication();
+    }
+    static void TearDownTestSuite() {
+        delete application_;
+        delete bus_;
+    }
+
+    void SetUp() override {
+        ASSERT_EQ(instance.start({}, 1s), pelm::PelmSingleInstance::Role::primary);
+        QObject::connect(&instance, &pelm::PelmSingleInstance::requestReceived, delegate.get(),
+                         [raw = delegate.get()](const QString& request) {
+                             raw->handleInstanceRequest(request.toStdString());
+                         });
+        pelm::PelmAppKitLauncher::install(delegate, dovrel::DovrelMain::menuArguments(delegate));
+        ASSERT_TRUE(test_support::processEventsUntil([this] {
+            return window() != nullptr && window()->isVisible() &&
+                   !delegate->viewModel().isLoading();
+        }));
+    }
+    void TearDown() override {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QApplication::exec();
+        pelm::PelmAppKitLauncher::release();
+        delegate.reset();
+    }
+
+    QMainWindow* window() const {
+        auto* controller = delegate->studioWindowController();
+        return controller != nullptr ? controller->window() : nullptr;
+    }
+    // Starts a program and lets the application answer it while it runs.
+    test_support::ProcessResult runAlongside(const std::string& program,
+                                             const std::vector<std::string>& arguments) {
+        test_support::ChildProcess child(program, arguments, test_support::currentEnvironment(),
+                                         output.path());
+        EXPECT_TRUE(test_support::processEventsUntil([&child] { return !child.isRunning(); }));
+        return child.wait();
+    }
+    void press(const std::string& keys) {
+        const auto result = runAlongside("/usr/bin/xdotool", {"key", keys});
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+    }
+
+    test_support::StudioTestWorld world;
+    test_support::TemporaryDirectory output;
+    pelm::PelmSingleInstance instance{"com.fennimor.dovrel", world.runtimeFolder()};
+    std::shared_ptr<dovrel::DovrelAppDelegate> delegate = world.makeDelegate(true);
+
+  private:
+    static inline test_support::PrivateSessionBus* bus_ = nullptr;
+    static inline test_support::X11TestApplication* application_ = nullptr;
+};
+
+TEST_F(DovrelStudioOnX11Test, ControlAltTHidesTheActiveStudioWindowAndShowsItAgain) {
+    ASSERT_TRUE(delegate->hasHotkey());
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+
+    press("ctrl+alt+t");
+    ASSERT_TRUE(test_support::processEventsUntil([this] { return !window()->isVisible(); }));
+    press("ctrl+alt+t");
+    EXPECT_TRUE(test_support::processEventsUntil([this] { return window()->isVisible(); }));
+}
+
+TEST_F(DovrelStudioOnX11Test, ASecondStartHandsItsAddressToTheRunningStudio) {
+    const auto second = runAlongside(DOVREL_STUDIO_PATH, {"dovrel://category/dock"});
+    EXPECT_EQ(second.exitStatus, 0) << second.err;
+    EXPECT_EQ(delegate->viewModel().selectedDestination(),
+              dovrel::TweakSidebarDestination::category(dovrel::TweakCategory::dock));
+}
+
+TEST_F(DovrelStudioOnX11Test, AChangeFromTheCommandLineToolShowsUpInTheRunningStudio) {
+    const auto set = runAlongside(DOVREL_CLI_PATH, {"set", "dock.tilesize", "60"});
+    ASSERT_EQ(set.exitStatus, 0) << set.err;
+    QQuickItem* value = findItem(delegate->studioWindowController()->content()->rootObject(),
+                                 QStringLiteral("tweak.dock.tilesize.value"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(test_support::processEventsUntil([value] {
+        return value->property("text").toString() == QLatin1String("60");
+    })) << value->property("text").toString().toStdString();
+}
+
+}  // namespace

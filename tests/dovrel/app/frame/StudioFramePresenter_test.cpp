@@ -1,0 +1,69 @@
+#include "dovrel/app/frame/StudioFramePresenter.h"
+
+#include "tests/dovrel/app/frame/StudioTestWorld.h"
+#include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dovrel::StudioFramePresenter;
+using dovrel::TweakSidebarDestination;
+using Kind = TweakSidebarDestination::Kind;
+using pelm::PelmLanguage;
+
+TEST(StudioFramePresenter, TextsInEnglishAndTurkish) {
+    const auto english = StudioFramePresenter::frameTexts(3, PelmLanguage::en);
+    const auto turkish = StudioFramePresenter::frameTexts(3, PelmLanguage::tr);
+    EXPECT_EQ(english.at("modifiedCount"), "3 modified tweaks");
+    EXPECT_EQ(turkish.at("modifiedCount"), "3 aktif ayar");
+    EXPECT_EQ(english.at("apply"), "Apply");
+    EXPECT_EQ(turkish.at("apply"), "Uygula");
+    EXPECT_EQ(turkish.at("pageNotBuilt"), "Bu sayfanın görünümü henüz hazır değil.");
+    EXPECT_EQ(english.size(), turkish.size());
+}
+
+TEST(StudioFramePresenter, OnlyCatalogPagesListTweaks) {
+    const std::pair<TweakSidebarDestination, bool> cases[] = {
+        {TweakSidebarDestination::all(), true},
+        {TweakSidebarDestination::plain(Kind::favorites), true},
+        {TweakSidebarDestination::plain(Kind::modified), true},
+        {TweakSidebarDestination::category(dovrel::TweakCategory::finder), true},
+        {TweakSidebarDestination::plain(Kind::audit), false},
+        {TweakSidebarDestination::plain(Kind::profiles), false},
+        {TweakSidebarDestination::plain(Kind::versionAndLogs), false},
+    };
+    for (const auto& [destination, lists] : cases) {
+        SCOPED_TRACE(destination.id());
+        EXPECT_EQ(StudioFramePresenter::listsTweaks(destination), lists);
+    }
+}
+
+TEST(StudioFramePresenter, TheSidebarListsEveryPageOnceInTheCurrentLanguage) {
+    test_support::StudioTestWorld world;
+    dovrel::TweakStudioViewModel viewModel(dovrel::TweakStudioViewModel::systemDependencies());
+    StudioFramePresenter presenter(viewModel);
+    int changes = 0;
+    QObject::connect(&presenter, &StudioFramePresenter::frameChanged, [&changes] { ++changes; });
+
+    const auto items = presenter.sidebarItems();
+    ASSERT_EQ(items.size(), 4U + 12U + 6U);
+    EXPECT_EQ(items.front().id, "all");
+    EXPECT_EQ(items[4].id, "category.dock");
+    EXPECT_EQ(items.back().id, "versionAndLogs");
+
+    viewModel.setLanguage(PelmLanguage::tr);
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(presenter.sidebarItems().front().title, "Tüm Ayarlar");
+    viewModel.setSelectedDestination(
+        TweakSidebarDestination::category(dovrel::TweakCategory::dock));
+    EXPECT_EQ(presenter.selectedTitle().toStdString(), "Dock");
+    EXPECT_TRUE(presenter.selectedListsTweaks());
+}
+
+}  // namespace
