@@ -14,6 +14,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+                cpuSeconds_[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -24,6 +25,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
         return found == seconds_.end() ? 0.0 : found->second;
     }
 
+    // The processor time per iteration (of the whole process where the benchmark asks for it).
+    double cpuTime(const std::string& name) const {
+        const auto found = cpuSeconds_.find(name);
+        return found == cpuSeconds_.end() ? 0.0 : found->second;
+    }
+
   private:
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> cpuSeconds_;
 };

@@ -18,6 +18,17 @@ bool zoomSizeTooSmall(std::int64_t iconSize, const TweakValue& zoomSize) {
     return iconSize >= (isInteger ? *zoomSize.intValue() : kDefaultZoomSize);
 }
 
+// A live integer as the rules may do arithmetic with it: inside the tweak's slider range, so that
+// a hand-written extreme (a Dock size near the 64-bit limit) cannot overflow the sums below.
+std::int64_t clampedToRange(std::int64_t value, const TweakDescriptor& tweak) {
+    if (!tweak.numericRange) {
+        return value;
+    }
+    const auto lowest = static_cast<std::int64_t>(tweak.numericRange->min);
+    const auto highest = static_cast<std::int64_t>(tweak.numericRange->max);
+    return std::clamp(value, lowest, highest);
+}
+
 }  // namespace
 
 std::optional<DockMagnificationSync> dockMagnificationSync(const std::string& tweakId,
@@ -32,8 +43,9 @@ std::optional<DockMagnificationSync> dockMagnificationSync(const std::string& tw
     const auto zoomSize = state.effectiveValue(*zoomSizeTweak);
     if (tweakId == magnification->id && value == TweakValue::makeBool(true)) {
         const auto live = state.effectiveValue(*iconSizeTweak);
-        const auto iconSize =
-            live.kind() == TweakValue::Kind::integer ? *live.intValue() : kDefaultIconSize;
+        const auto iconSize = live.kind() == TweakValue::Kind::integer
+                                  ? clampedToRange(*live.intValue(), *iconSizeTweak)
+                                  : kDefaultIconSize;
         if (!zoomSizeTooSmall(iconSize, zoomSize)) {
             return std::nullopt;
         }

@@ -1,19 +1,33 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 
+#include "dovrel/app/viewmodels/ContainerRefusal.h"
 #include "dovrel/app/viewmodels/DockMagnificationSync.h"
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
+#include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
 #include "dovrel/app/viewmodels/QtStudioTimer.h"
+#include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakBatchMessage.h"
+#include "dovrel/app/viewmodels/TweakValueFromQml.h"
 #include "dovrel/core/audit/TweakAuditService.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/companions/MacOSAppInstallationChecker.h"
+#include "dovrel/core/companions/PelmSystemCompanionCatalog.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/TweakEngineError.h"
 #include "dovrel/core/engine/TweakEngineAssembly.h"
+#include "dovrel/core/perapp/PerAppOverrideService.h"
+#include "dovrel/core/perapp/SystemPerAppDefaultsExecutor.h"
+#include "dovrel/core/store/TweakSnapshotStoreError.h"
+#include "pelmkit/core/process/PelmProcessRunner.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QMetaObject>
 #include <QThread>
 #include <QtConcurrent/QtConcurrent>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -21,28 +35,6 @@
 namespace dovrel {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string stdText(const QString& text) {
-    return text.toStdString();
-}
-
-// The domain of a write that macOS refused for lack of Full Disk Access; absent for any other
-// failure. Such a refusal is a missing permission, not a fault, and is reported as one.
-std::optional<std::string> refusedContainerDomain(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const DefaultsExecutorError& refusal) {
-        if (refusal.errorCase() == DefaultsExecutorError::Case::containerPermissionDenied) {
-            return refusal.domain();
-        }
-    } catch (...) {
-    }
-    return std::nullopt;
-}
 
 QVariantMap displayTexts(const std::map<std::string, TweakValue>& values) {
     QVariantMap map;
@@ -71,6 +63,35 @@ TweakStudioViewModel::Dependencies TweakStudioViewModel::systemDependencies() {
     dependencies.logger = pelm::PelmAppLogger::shared("Dovrel");
     dependencies.now = [] { return std::chrono::system_clock::now(); };
     dependencies.language = pelm::PelmLanguage::current();
+    dependencies.telemetryBus = std::shared_ptr<pelm::PelmSuiteTelemetryBus>(
+        &pelm::PelmSuiteTelemetryBus::shared(), [](auto*) {});
+    dependencies.perAppExecutor = std::make_shared<SystemPerAppDefaultsExecutor>();
+    dependencies.scanInstalledApps = [] {
+        InstalledAppsScan scan;
+        scan.apps = PerAppOverrideService::scanInstalledApps();
+        scan.overrides = PerAppOverrideService::scanExistingOverridesFast(scan.apps);
+        return scan;
+    };
+    dependencies.hotCorners =
+        std::make_shared<HotCornersService>(std::make_shared<SystemDefaultsExecutor>());
+    dependencies.dockExecutor = std::make_shared<SystemDefaultsExecutor>();
+    dependencies.readLoginWindowText = [] { return SystemDefaultsExecutor::readLoginWindowText(); };
+    dependencies.companions = std::make_shared<PelmSystemCompanionService>(
+        PelmSystemCompanionCatalog::all(), std::make_shared<MacOSAppInstallationChecker>());
+    dependencies.workspace = std::make_shared<ProcessStudioWorkspace>();
+    dependencies.formatTime = [](Timestamp moment) {
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
+        const auto time = QDateTime::fromSecsSinceEpoch(seconds).time();
+        // The locale's long time form without its time zone: hours, minutes and seconds.
+        auto format = QLocale::system().timeFormat(QLocale::LongFormat);
+        format.remove(QLatin1Char('t'));
+        return QLocale::system().toString(time, format.trimmed()).toStdString();
+    };
+    dependencies.storeLanguage = [](pelm::PelmLanguage language) {
+        pelm::PelmLanguage::setCurrent(language);
+    };
+    dependencies.processId = static_cast<std::int32_t>(::getpid());
     dependencies.owner = std::move(assembly);
     return dependencies;
 }
@@ -99,6 +120,9 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
     // Until the first reload every tweak counts at its macOS default.
     evaluateAudit({});
     loadStoredLists();
+    startTelemetryHeartbeat();
+    refreshSystemCompanions(false);
+    refreshLoginWindowText(false);
 }
 
 TweakStudioViewModel::~TweakStudioViewModel() = default;
@@ -216,7 +240,10 @@ void TweakStudioViewModel::startReload(bool showToastOnComplete) {
         },
         [this, copy, includeContainers, showToastOnComplete](std::exception_ptr error) {
             if (!error) {
+                liveValuesLoaded_ = true;
+                protectedValuesLoaded_ = includeContainers;
                 applyEngineCopy(*copy);
+                refreshLoginWindowText(false);
                 logLater(pelm::PelmLogLevel::info, "engine",
                          "Loaded live defaults for " + std::to_string(catalog_.catalog->size()) +
                              " tweaks (" + std::to_string(catalog_.modifiedTweaks().size()) +
@@ -251,7 +278,9 @@ void TweakStudioViewModel::applyEngineCopy(const EngineCopy& copy) {
     changeHistory_ = copy.state.history;
     emit changeHistoryChanged();
     emit catalogViewChanged();
+    unreadTweakIds_ = copy.unreadTweakIds;
     evaluateAudit(copy.unreadTweakIds);
+    publishTelemetryTile();
 }
 
 void TweakStudioViewModel::evaluateAudit(const std::set<std::string>& unreadTweakIds) {
@@ -264,9 +293,8 @@ void TweakStudioViewModel::evaluateAudit(const std::set<std::string>& unreadTwea
 
 // --- The operation pattern -----------------------------------------------------------------------
 
-bool TweakStudioViewModel::runEngineOperation(BusyGuard guard,
-                                              std::function<void(TweakEngine&)> work,
-                                              std::function<void(std::exception_ptr)> finished) {
+bool TweakStudioViewModel::runBusyWork(BusyGuard guard, std::function<void()> work,
+                                       std::function<void(std::exception_ptr)> finished) {
     if (guard == BusyGuard::refuseWhileBusy && isBusy()) {
         return false;
     }
@@ -275,9 +303,25 @@ bool TweakStudioViewModel::runEngineOperation(BusyGuard guard,
         ++busyCount_;
         emit isBusyChanged();
     }
+    runOffGuiThread(std::move(work),
+                    [this, finished = std::move(finished), countsAsBusy](std::exception_ptr error) {
+                        if (finished) {
+                            finished(error);
+                        }
+                        if (countsAsBusy) {
+                            leaveBusy();
+                        }
+                    });
+    return true;
+}
+
+bool TweakStudioViewModel::runEngineOperation(BusyGuard guard,
+                                              std::function<void(TweakEngine&)> work,
+                                              std::function<void(std::exception_ptr)> finished) {
     auto workError = std::make_shared<std::exception_ptr>();
     auto copy = std::make_shared<EngineCopy>();
-    runOffGuiThread(
+    return runBusyWork(
+        guard,
         [engine = dependencies_.engine, work = std::move(work), workError, copy] {
             try {
                 work(*engine);
@@ -286,19 +330,47 @@ bool TweakStudioViewModel::runEngineOperation(BusyGuard guard,
             }
             *copy = readEngineCopy(*engine);
         },
-        [this, finished = std::move(finished), workError, copy,
-         countsAsBusy](std::exception_ptr copyError) {
+        [this, finished = std::move(finished), workError, copy](std::exception_ptr copyError) {
             if (!copyError) {
                 applyEngineCopy(*copy);
             }
             if (finished) {
                 finished(*workError ? *workError : copyError);
             }
-            if (countsAsBusy) {
-                leaveBusy();
-            }
         });
+}
+
+bool TweakStudioViewModel::runUnderFlag(bool TweakStudioViewModel::*flag, FlagSignal changed,
+                                        std::function<void()> work,
+                                        std::function<void(std::exception_ptr)> finished) {
+    if (this->*flag) {
+        return false;
+    }
+    setFlag(flag, changed, true);
+    runOffGuiThread(std::move(work), [this, flag, changed,
+                                      finished = std::move(finished)](std::exception_ptr error) {
+        finished(error);
+        setFlag(flag, changed, false);
+    });
     return true;
+}
+
+void TweakStudioViewModel::setFlag(bool TweakStudioViewModel::*flag, FlagSignal changed,
+                                   bool value) {
+    this->*flag = value;
+    emit(this->*changed)();
+}
+
+void TweakStudioViewModel::setText(std::optional<std::string> TweakStudioViewModel::*field,
+                                   FlagSignal changed, std::optional<std::string> value) {
+    this->*field = std::move(value);
+    emit(this->*changed)();
+}
+
+void TweakStudioViewModel::report(std::optional<std::string> TweakStudioViewModel::*status,
+                                  FlagSignal changed, const std::string& message, bool isError) {
+    setText(status, changed, message);
+    showToast(message, isError);
 }
 
 void TweakStudioViewModel::leaveBusy() {
@@ -313,6 +385,10 @@ std::string TweakStudioViewModel::errorDescription(std::exception_ptr error) con
         return failure.errorDescription(language_);
     } catch (const TweakEngineError& refusal) {
         return refusal.errorDescription(language_);
+    } catch (const TweakSnapshotStoreError& refusal) {
+        return refusal.errorDescription(language_);
+    } catch (const pelm::PelmProcessError& failure) {
+        return failure.errorDescription();
     } catch (const std::exception& failure) {
         return failure.what();
     } catch (...) {
@@ -490,6 +566,24 @@ void TweakStudioViewModel::applyValue(const TweakValue& value, const TweakDescri
         });
 }
 
+void TweakStudioViewModel::applyValue(const QString& tweakId, const QVariant& value,
+                                      bool autoRestart) {
+    const auto* tweak = TweakCatalog::tweak(stdText(tweakId));
+    if (!tweak) {
+        return;
+    }
+    const auto converted = tweakValueFromQml(value, *tweak);
+    if (!converted) {
+        const auto title = text(tweak->titleEN, tweak->titleTR);
+        const auto shown = stdText(value.toString());
+        showToast(text("'" + shown + "' is not a value '" + title + "' can take.",
+                       "'" + shown + "', '" + title + "' için geçerli bir değer değil."),
+                  true);
+        return;
+    }
+    applyValue(*converted, *tweak, autoRestart);
+}
+
 void TweakStudioViewModel::reportChangeFailure(const TweakDescriptor& tweak,
                                                std::exception_ptr error) {
     if (const auto domain = refusedContainerDomain(error)) {
@@ -646,7 +740,13 @@ void TweakStudioViewModel::dismissToast() {
 }
 
 void TweakStudioViewModel::tearDown() {
+    telemetryTimer_.reset();
     toastTimer_->stop();
+    // After every tile still waiting on the ordered pool, so that none comes back.
+    auto future = QtConcurrent::run(&orderedPool_, [bus = dependencies_.telemetryBus] {
+        bus->clearLiveTile(pelm::PelmSuiteApp::dovrel);
+    });
+    Q_UNUSED(future)
 }
 
 // --- Navigation, filters, settings and favourites ------------------------------------------------
@@ -893,6 +993,30 @@ void TweakStudioViewModel::refreshFilteredTweaks() {
                         .isFavorite = catalog_.favoriteTweakIDs.count(tweak->id) != 0});
     }
     filteredTweaks_->update(std::move(rows));
+}
+
+QVariantList TweakStudioViewModel::diffRowsForView(
+    const std::vector<TweakProfileDiffItem>& items) const {
+    QVariantList rows;
+    for (const auto& item : items) {
+        rows.append(
+            QVariantMap{{"tweakId", qText(item.descriptor.id)},
+                        {"title", qText(text(item.descriptor.titleEN, item.descriptor.titleTR))},
+                        {"currentValue", qText(item.currentValue.compactDisplay())},
+                        {"targetValue", qText(item.targetValue.compactDisplay())}});
+    }
+    return rows;
+}
+
+bool TweakStudioViewModel::wasRead(const TweakDescriptor& tweak) const {
+    return liveValuesLoaded_ && tweak.safetyLevel != TweakSafetyLevel::guidedManual &&
+           unreadTweakIds_.count(tweak.id) == 0 &&
+           (protectedValuesLoaded_ || !tweak.requiresFullDiskAccess()) &&
+           catalog_.liveValues.count(tweak.id) != 0;
+}
+
+std::string TweakStudioViewModel::timeText(Timestamp moment) const {
+    return dependencies_.formatTime(moment);
 }
 
 int TweakStudioViewModel::modifiedTweakCount() const {

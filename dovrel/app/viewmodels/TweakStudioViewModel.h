@@ -1,30 +1,48 @@
 #pragma once
 
+#include "dovrel/app/viewmodels/CustomProfileSource.h"
 #include "dovrel/app/viewmodels/FullDiskAccessBanner.h"
+#include "dovrel/app/viewmodels/StudioClipboard.h"
+#include "dovrel/app/viewmodels/StudioDialogs.h"
 #include "dovrel/app/viewmodels/StudioSettings.h"
 #include "dovrel/app/viewmodels/StudioTimer.h"
+#include "dovrel/app/viewmodels/StudioWorkspace.h"
 #include "dovrel/app/viewmodels/TweakCatalogState.h"
 #include "dovrel/app/viewmodels/TweakListModel.h"
 #include "dovrel/core/audit/TweakAuditReport.h"
+#include "dovrel/core/companions/PelmSystemCompanionService.h"
+#include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/engine/TweakEngine.h"
+#include "dovrel/core/hotcorners/HotCornersService.h"
 #include "dovrel/core/models/Iso8601Date.h"
 #include "dovrel/core/models/TweakChangeRecord.h"
 #include "dovrel/core/models/TweakProfile.h"
 #include "dovrel/core/models/TweakSnapshot.h"
+#include "dovrel/core/models/TweakURLCommand.h"
+#include "dovrel/core/perapp/InstalledMacApp.h"
+#include "dovrel/core/perapp/PerAppDefaultsExecuting.h"
+#include "dovrel/core/perapp/PerAppOverrideState.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
+#include "dovrel/core/wifiqr/WiFiQRConfiguration.h"
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "pelmkit/core/log/PelmAppLogger.h"
+#include "pelmkit/core/suite/PelmSuiteTelemetryBus.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -96,8 +114,73 @@ class TweakStudioViewModel : public QObject {
     // visible list is a model that follows it row by row.
     Q_PROPERTY(dovrel::TweakListModel* filteredTweaks READ filteredTweaksModel CONSTANT)
     Q_PROPERTY(int modifiedTweakCount READ modifiedTweakCount NOTIFY catalogViewChanged)
+    // The live audit; the texts are empty while there is none.
+    Q_PROPERTY(bool isRunningAudit READ isRunningAudit NOTIFY isRunningAuditChanged)
+    Q_PROPERTY(QString auditProgressStep READ auditProgressStepText NOTIFY auditProgressStepChanged)
+    Q_PROPERTY(QString lastAuditSummary READ lastAuditSummaryText NOTIFY lastAuditSummaryChanged)
+    // ISO-8601 text, empty before the first live audit.
+    Q_PROPERTY(QString lastAuditDate READ lastAuditDateText NOTIFY lastAuditDateChanged)
+    // Per-application overrides: maps of "bundleIdentifier", "displayName" and "appURL".
+    Q_PROPERTY(QVariantList installedApps READ installedAppsForView NOTIFY installedAppsChanged)
+    Q_PROPERTY(QString selectedPerAppBundleID READ selectedPerAppBundleIDText NOTIFY
+                   selectedPerAppBundleIDChanged)
+    // Bundle identifier -> map of "languageCode" and the three Booleans (absent: no override).
+    Q_PROPERTY(QVariantMap perAppStates READ perAppStatesForView NOTIFY perAppStatesChanged)
+    Q_PROPERTY(bool isLoadingInstalledApps READ isLoadingInstalledApps NOTIFY
+                   isLoadingInstalledAppsChanged)
+    Q_PROPERTY(bool isBusyPerApp READ isBusyPerApp NOTIFY isBusyPerAppChanged)
+    Q_PROPERTY(QString lastPerAppActionStatus READ lastPerAppActionStatusText NOTIFY
+                   lastPerAppActionStatusChanged)
+    // Hot corners: position raw value -> map of "action" (code) and "modifier" (mask).
+    Q_PROPERTY(
+        QVariantMap hotCornersState READ hotCornersStateForView NOTIFY hotCornersStateChanged)
+    Q_PROPERTY(bool isBusyHotCorners READ isBusyHotCorners NOTIFY isBusyHotCornersChanged)
+    Q_PROPERTY(
+        QString lastHotCornerStatus READ lastHotCornerStatusText NOTIFY lastHotCornerStatusChanged)
+    // Dock extras and the lock-screen message.
+    Q_PROPERTY(QString lastDockActionStatus READ lastDockActionStatusText NOTIFY
+                   lastDockActionStatusChanged)
+    Q_PROPERTY(QString currentLoginWindowText READ currentLoginWindowTextForView NOTIFY
+                   currentLoginWindowTextChanged)
+    Q_PROPERTY(bool isReadingLoginWindowText READ isReadingLoginWindowText NOTIFY
+                   isReadingLoginWindowTextChanged)
+    Q_PROPERTY(QString lastLoginWindowCheckDate READ lastLoginWindowCheckDateText NOTIFY
+                   lastLoginWindowCheckDateChanged)
+    // Companions: maps of "id", "name", "isInstalled" and "installedURL", catalog order.
+    Q_PROPERTY(QVariantList systemCompanionStatuses READ systemCompanionStatusesForView NOTIFY
+                   systemCompanionStatusesChanged)
+    Q_PROPERTY(QStringList dismissedInlineCompanionCategories READ
+                   dismissedInlineCompanionCategoriesForView NOTIFY
+                       dismissedInlineCompanionCategoriesChanged)
+    Q_PROPERTY(
+        bool isBelvastInstalled READ isBelvastInstalled NOTIFY systemCompanionStatusesChanged)
+    // The Wi-Fi form. The password stays in memory; the preview holds it in clear, so the page
+    // masks it itself.
+    Q_PROPERTY(QString wifiSSID READ wifiSSIDText WRITE setWifiSSIDText NOTIFY wifiSSIDChanged)
+    Q_PROPERTY(QString wifiPassword READ wifiPasswordText WRITE setWifiPasswordText NOTIFY
+                   wifiPasswordChanged)
+    // A WiFiSecurityType raw value ("WPA", "WEP", "nopass").
+    Q_PROPERTY(QString wifiSecurity READ wifiSecurityText WRITE setWifiSecurityText NOTIFY
+                   wifiSecurityChanged)
+    Q_PROPERTY(bool wifiHidden READ wifiHidden WRITE setWifiHidden NOTIFY wifiHiddenChanged)
+    Q_PROPERTY(bool wifiShowPassword READ wifiShowPassword WRITE setWifiShowPassword NOTIFY
+                   wifiShowPasswordChanged)
+    Q_PROPERTY(QString wifiPayloadPreview READ wifiPayloadPreviewText NOTIFY wifiPayloadChanged)
+    // A profile a "dovrel://profile" address asked for, shown with its differences and an Apply
+    // button; empty while none is asked for.
+    Q_PROPERTY(
+        QString requestedProfileID READ requestedProfileIDText NOTIFY requestedProfileChanged)
+    Q_PROPERTY(QVariantList requestedProfileDiff READ requestedProfileDiffForView NOTIFY
+                   requestedProfileChanged)
 
   public:
+    // What the per-application page's scan found.
+    struct InstalledAppsScan {
+        std::vector<InstalledMacApp> apps;  // by name
+        // Only applications with at least one override.
+        std::map<std::string, PerAppOverrideState> overrides;
+    };
+
     // What the view model works with. Tests inject fakes; systemDependencies() is the real set.
     struct Dependencies {
         std::shared_ptr<TweakSnapshotStore> store;
@@ -110,6 +193,29 @@ class TweakStudioViewModel : public QObject {
         pelm::PelmLanguage language = pelm::PelmLanguage::en;
         // Kept alive with the view model (the assembly that owns the store and the engine).
         std::shared_ptr<void> owner;
+
+        // Where the live tile goes.
+        std::shared_ptr<pelm::PelmSuiteTelemetryBus> telemetryBus;
+        std::shared_ptr<const PerAppDefaultsExecuting> perAppExecutor;
+        // The installed applications and the overrides among them; runs off the GUI thread.
+        std::function<InstalledAppsScan()> scanInstalledApps;
+        // Over an executor of its own, not the engine's.
+        std::shared_ptr<const HotCornersService> hotCorners;
+        // The Dock extras write through it directly.
+        std::shared_ptr<const SystemDefaultsExecutor> dockExecutor;
+        // The lock-screen message; nothing when none is set or it cannot be read.
+        std::function<std::optional<std::string>()> readLoginWindowText;
+        std::shared_ptr<const PelmSystemCompanionService> companions;
+        std::shared_ptr<StudioWorkspace> workspace;
+        // The panels and the clipboard need the GUI: the application frame supplies them. Without
+        // them the operations that need one say so in an error toast.
+        std::shared_ptr<StudioDialogs> dialogs;
+        std::shared_ptr<StudioClipboard> clipboard;
+        // A moment's clock time in the user's locale, for the summaries ("14:05:09").
+        std::function<std::string(Timestamp)> formatTime;
+        // Stores the interface language chosen in the Studio (PelmLanguage::setCurrent).
+        std::function<void(pelm::PelmLanguage)> storeLanguage;
+        std::int32_t processId = 0;
     };
 
     // The store, the system executor and the engine of a TweakEngineAssembly, the settings in
@@ -123,6 +229,7 @@ class TweakStudioViewModel : public QObject {
     ~TweakStudioViewModel() override;
 
     static constexpr std::chrono::milliseconds kToastDuration{3200};
+    static constexpr std::chrono::milliseconds kHeartbeatInterval{20000};
 
     // --- Typed state ----------------------------------------------------------------------------
 
@@ -222,6 +329,191 @@ class TweakStudioViewModel : public QObject {
     // Forgets the pending services without restarting any.
     Q_INVOKABLE void dismissPendingRestarts();
 
+    // Writes a value from QML, converted by the tweak's value type; a value the tweak cannot
+    // take is refused with an error toast and nothing is written.
+    Q_INVOKABLE void applyValue(const QString& tweakId, const QVariant& value, bool autoRestart);
+    // Asks for a folder and makes it the screenshots' folder (restarting the service).
+    Q_INVOKABLE void chooseScreenshotFolder();
+    // Shows a folder in the file manager: "~" expanded, a blank path meaning "~/Desktop". Only an
+    // absolute path to an existing folder is opened; nothing is ever created. A failure is an
+    // error toast.
+    Q_INVOKABLE void revealFolderInFinder(const QString& path);
+
+    // --- Live audit and Full Disk Access --------------------------------------------------------
+
+    // Reads every live value again and scores the audit; not while a reload runs.
+    Q_INVOKABLE void runLiveAudit();
+    // Writes the findings' recommended values as one batch (source "audit-fix").
+    void applyAuditFindings(const std::vector<TweakAuditFinding>& findings);
+    // The current report's findings of these tweaks.
+    Q_INVOKABLE void applyAuditFindings(const QStringList& tweakIds);
+    Q_INVOKABLE void openFullDiskAccessSettings();
+    // Starts a new instance and quits only once it has started; otherwise an error toast.
+    Q_INVOKABLE void relaunchAppForPermissions();
+    // The banner's own dismissal: no domains, no count.
+    Q_INVOKABLE void dismissFullDiskAccessBanner();
+    bool isRunningAudit() const { return isRunningAudit_; }
+    const std::optional<std::string>& auditProgressStep() const { return auditProgressStep_; }
+    const std::optional<std::string>& lastAuditSummary() const { return lastAuditSummary_; }
+    const std::optional<Timestamp>& lastAuditDate() const { return lastAuditDate_; }
+
+    // --- Per-application overrides and hot corners ----------------------------------------------
+
+    Q_INVOKABLE void loadInstalledAppsForPerAppOverrides(bool showToastOnComplete);
+    void selectPerApp(const InstalledMacApp& app);
+    void setPerAppLanguage(const std::optional<std::string>& code, const InstalledMacApp& app);
+    void setPerAppBoolOverride(std::optional<bool> value, PerAppOverrideKey key,
+                               const InstalledMacApp& app);
+    void resetAllPerAppOverrides(const InstalledMacApp& app);
+    // The same for an application of installedApps by bundle identifier; an empty (null) code
+    // or value means the system default.
+    Q_INVOKABLE void selectPerApp(const QString& bundleIdentifier);
+    Q_INVOKABLE void setPerAppLanguage(const QVariant& code, const QString& bundleIdentifier);
+    Q_INVOKABLE void setPerAppBoolOverride(const QVariant& value, const QString& key,
+                                           const QString& bundleIdentifier);
+    Q_INVOKABLE void resetAllPerAppOverrides(const QString& bundleIdentifier);
+    Q_INVOKABLE void refreshHotCorners(bool showToastOnComplete);
+    void updateHotCorner(HotCornerPosition position, HotCornerAction action,
+                         HotCornerModifier modifier);
+    Q_INVOKABLE void updateHotCorner(const QString& position, qint64 actionCode,
+                                     qint64 modifierMask);
+    Q_INVOKABLE void clearAllHotCorners();
+    const std::vector<InstalledMacApp>& installedApps() const { return installedApps_; }
+    const std::optional<std::string>& selectedPerAppBundleID() const {
+        return selectedPerAppBundleID_;
+    }
+    const std::map<std::string, PerAppOverrideState>& perAppStates() const { return perAppStates_; }
+    bool isLoadingInstalledApps() const { return isLoadingInstalledApps_; }
+    bool isBusyPerApp() const { return isBusyPerApp_; }
+    const std::optional<std::string>& lastPerAppActionStatus() const {
+        return lastPerAppActionStatus_;
+    }
+    const HotCornersState& hotCornersState() const { return hotCornersState_; }
+    bool isBusyHotCorners() const { return isBusyHotCorners_; }
+    const std::optional<std::string>& lastHotCornerStatus() const { return lastHotCornerStatus_; }
+
+    // --- Snapshots, baseline and history --------------------------------------------------------
+
+    // The snapshot's entries the live state differs from, in tweak-id order.
+    std::vector<TweakProfileDiffItem> snapshotDiff(const TweakSnapshot& snapshot) const;
+    // Maps of "tweakId", "title", "currentValue" and "targetValue".
+    Q_INVOKABLE QVariantList snapshotDiff(const QString& snapshotId) const;
+    void undoHistoryRecord(const TweakChangeRecord& record);
+    Q_INVOKABLE void undoHistoryRecord(const QString& recordId);
+    Q_INVOKABLE void createSnapshot(const QString& name, const QString& notes);
+    void createSnapshot(const std::string& name, const std::optional<std::string>& notes);
+    void restoreSnapshot(const TweakSnapshot& snapshot);
+    void deleteSnapshot(const TweakSnapshot& snapshot);
+    void exportSnapshotToDisk(const TweakSnapshot& snapshot);
+    Q_INVOKABLE void restoreSnapshot(const QString& snapshotId);
+    Q_INVOKABLE void deleteSnapshot(const QString& snapshotId);
+    Q_INVOKABLE void exportSnapshotToDisk(const QString& snapshotId);
+    Q_INVOKABLE void restoreAllToOriginalBaseline();
+    Q_INVOKABLE void clearHistory();
+    // Reads at most kMaximumImportFileSize bytes.
+    Q_INVOKABLE void importSnapshotFromDisk();
+
+    // Imported snapshots and profiles are a few kilobytes; anything far larger is the wrong file.
+    static constexpr std::size_t kMaximumImportFileSize = 4 * 1024 * 1024;
+
+    // --- Script files, companions and Wi-Fi -----------------------------------------------------
+
+    void copyProfileScript(const TweakProfile& profile);
+    void copyProfileRollbackScript(const TweakProfile& profile);
+    void exportProfileRollbackScriptToDisk(const TweakProfile& profile);
+    Q_INVOKABLE void copyProfileScript(const QString& profileId);
+    Q_INVOKABLE void copyProfileRollbackScript(const QString& profileId);
+    Q_INVOKABLE void exportProfileRollbackScriptToDisk(const QString& profileId);
+    Q_INVOKABLE void exportBaselineRollbackScriptToDisk();
+    // The category page's tweaks, or else the modified ones; only values that were really read.
+    Q_INVOKABLE void exportActiveTweaksScriptToDisk();
+    Q_INVOKABLE void refreshSystemCompanions(bool showToastOnComplete);
+    Q_INVOKABLE void openBelvast();
+    void openCompanionApp(const PelmSystemCompanionStatus& status);
+    void openCompanionWebsite(const PelmSystemCompanion& companion);
+    Q_INVOKABLE void openCompanionApp(const QString& companionId);
+    Q_INVOKABLE void openCompanionWebsite(const QString& companionId);
+    Q_INVOKABLE void saveWiFiQRAsPNG();
+    // Hides the category's companion suggestion until the application quits.
+    Q_INVOKABLE void dismissInlineCompanions(const QString& category);
+    const std::vector<PelmSystemCompanionStatus>& systemCompanionStatuses() const {
+        return systemCompanionStatuses_;
+    }
+    std::vector<PelmSystemCompanionStatus> installedSystemCompanions() const;
+    bool isBelvastInstalled() const;
+    std::vector<PelmSystemCompanionStatus> uninstalledCompanions(TweakCategory category) const;
+    Q_INVOKABLE QVariantList uninstalledCompanions(const QString& category) const;
+    WiFiQRConfiguration wifiConfiguration() const;
+    std::string wifiPayloadPreview() const;
+    void setWifiSecurity(WiFiSecurityType security);
+
+    // --- The live tile ---------------------------------------------------------------------------
+
+    // Writes Dovrel's tile to the suite's telemetry folder and tells the suite.
+    void publishTelemetryTile();
+    // The sidebar's language menu: sets the language, stores the choice, republishes the tile.
+    void chooseLanguage(pelm::PelmLanguage language);
+    Q_INVOKABLE void chooseLanguage(const QString& code);
+
+    // --- URL commands ---------------------------------------------------------------------------
+
+    // Brings the Studio forward, then opens the command's page. A profile command opens the
+    // profiles page with that profile's differences; it never applies anything by itself.
+    void handleURLCommand(const TweakURLCommand& command);
+    // The same for an address; one that is no "dovrel:" command is ignored.
+    Q_INVOKABLE void handleURL(const QString& url);
+    // The application frame's open-the-Studio action.
+    void setOnOpenStudioRequested(std::function<void()> action) {
+        onOpenStudioRequested_ = std::move(action);
+    }
+    const std::optional<std::string>& requestedProfileID() const { return requestedProfileID_; }
+    // Applies the profile the address asked for, as its own rule says, and forgets the request.
+    Q_INVOKABLE void applyRequestedProfile();
+    Q_INVOKABLE void dismissRequestedProfile();
+
+    // --- Custom profiles ------------------------------------------------------------------------
+
+    // The tweaks a profile of that source would capture: only those whose live value was read.
+    std::vector<const TweakDescriptor*> customProfileCandidates(CustomProfileSource source) const;
+    Q_INVOKABLE int customProfileCandidateCount(const QString& source) const;
+    // True when the request was accepted; the profile is saved off the GUI thread and the result
+    // arrives as a status line and a toast.
+    bool createCustomProfile(const std::string& name, const std::string& description,
+                             const std::string& symbolName, CustomProfileSource source);
+    bool updateCustomProfile(const TweakProfile& profile, const std::string& name,
+                             const std::string& description, const std::string& symbolName,
+                             std::optional<CustomProfileSource> refreshSource);
+    void refreshCustomProfileFromLive(const TweakProfile& profile);
+    void deleteCustomProfile(const TweakProfile& profile);
+    void exportCustomProfileToDisk(const TweakProfile& profile);
+    Q_INVOKABLE bool createCustomProfile(const QString& name, const QString& description,
+                                         const QString& symbolName, const QString& source);
+    // An empty refresh source keeps the profile's values.
+    Q_INVOKABLE bool updateCustomProfile(const QString& profileId, const QString& name,
+                                         const QString& description, const QString& symbolName,
+                                         const QString& refreshSource);
+    Q_INVOKABLE void refreshCustomProfileFromLive(const QString& profileId);
+    Q_INVOKABLE void deleteCustomProfile(const QString& profileId);
+    Q_INVOKABLE void exportCustomProfileToDisk(const QString& profileId);
+    // Reads at most kMaximumImportFileSize bytes.
+    Q_INVOKABLE void importCustomProfileFromDisk();
+
+    // --- Dock extras and the lock-screen message ------------------------------------------------
+
+    Q_INVOKABLE void addDockSpacer(bool small);
+    Q_INVOKABLE void addDockRecentsStack();
+    Q_INVOKABLE void resetLaunchpadLayout();
+    Q_INVOKABLE void refreshLoginWindowText(bool showToastOnComplete);
+    Q_INVOKABLE void openTerminalApp();
+    const std::optional<std::string>& lastDockActionStatus() const { return lastDockActionStatus_; }
+    const std::optional<std::string>& currentLoginWindowText() const {
+        return currentLoginWindowText_;
+    }
+    bool isReadingLoginWindowText() const { return isReadingLoginWindowText_; }
+    const std::optional<Timestamp>& lastLoginWindowCheckDate() const {
+        return lastLoginWindowCheckDate_;
+    }
+
     // --- The operation pattern of the engine writes ---------------------------------------------
 
     enum class BusyGuard {
@@ -267,6 +559,33 @@ class TweakStudioViewModel : public QObject {
     void setFavoriteTweakIDsFromView(const QStringList& ids);
     TweakListModel* filteredTweaksModel() const { return filteredTweaks_; }
     int modifiedTweakCount() const;
+    QString auditProgressStepText() const;
+    QString lastAuditSummaryText() const;
+    QString lastAuditDateText() const;
+    QVariantList installedAppsForView() const;
+    QString selectedPerAppBundleIDText() const;
+    QVariantMap perAppStatesForView() const;
+    QString lastPerAppActionStatusText() const;
+    QVariantMap hotCornersStateForView() const;
+    QString lastHotCornerStatusText() const;
+    QString lastDockActionStatusText() const;
+    QString currentLoginWindowTextForView() const;
+    QString lastLoginWindowCheckDateText() const;
+    QVariantList systemCompanionStatusesForView() const;
+    QStringList dismissedInlineCompanionCategoriesForView() const;
+    QString wifiSSIDText() const;
+    void setWifiSSIDText(const QString& ssid);
+    QString wifiPasswordText() const;
+    void setWifiPasswordText(const QString& password);
+    QString wifiSecurityText() const;
+    void setWifiSecurityText(const QString& security);
+    bool wifiHidden() const { return wifi_.isHidden; }
+    void setWifiHidden(bool hidden);
+    bool wifiShowPassword() const { return wifiShowPassword_; }
+    void setWifiShowPassword(bool show);
+    QString wifiPayloadPreviewText() const;
+    QString requestedProfileIDText() const;
+    QVariantList requestedProfileDiffForView() const;
 
   signals:
     void selectedDestinationChanged();
@@ -293,6 +612,33 @@ class TweakStudioViewModel : public QObject {
     void toastIsErrorChanged();
     void favoriteTweakIDsChanged();
     void catalogViewChanged();
+    void isRunningAuditChanged();
+    void auditProgressStepChanged();
+    void lastAuditSummaryChanged();
+    void lastAuditDateChanged();
+    void installedAppsChanged();
+    void selectedPerAppBundleIDChanged();
+    void perAppStatesChanged();
+    void isLoadingInstalledAppsChanged();
+    void isBusyPerAppChanged();
+    void lastPerAppActionStatusChanged();
+    void hotCornersStateChanged();
+    void isBusyHotCornersChanged();
+    void lastHotCornerStatusChanged();
+    void lastDockActionStatusChanged();
+    void currentLoginWindowTextChanged();
+    void isReadingLoginWindowTextChanged();
+    void lastLoginWindowCheckDateChanged();
+    void systemCompanionStatusesChanged();
+    void dismissedInlineCompanionCategoriesChanged();
+    void wifiSSIDChanged();
+    void wifiPasswordChanged();
+    void wifiSecurityChanged();
+    void wifiHiddenChanged();
+    void wifiShowPasswordChanged();
+    // The preview follows every change of the form.
+    void wifiPayloadChanged();
+    void requestedProfileChanged();
 
   private:
     // Tells the views and the settings file that the favourites changed.
@@ -334,6 +680,84 @@ class TweakStudioViewModel : public QObject {
     void refreshFilteredTweaks();
     std::string text(std::string_view en, std::string_view tr) const;
 
+    // Runs `work` off the GUI thread under the operation's guard (as runEngineOperation does)
+    // without touching the engine; `finished` gets what it threw.
+    bool runBusyWork(BusyGuard guard, std::function<void()> work,
+                     std::function<void(std::exception_ptr)> finished);
+    // Runs `work` off the GUI thread while one of the per-family flags holds; refused while it
+    // already holds. The flag is cleared after `finished`, on every path.
+    using FlagSignal = void (TweakStudioViewModel::*)();
+    bool runUnderFlag(bool TweakStudioViewModel::*flag, FlagSignal changed,
+                      std::function<void()> work, std::function<void(std::exception_ptr)> finished);
+    void setFlag(bool TweakStudioViewModel::*flag, FlagSignal changed, bool value);
+    void setText(std::optional<std::string> TweakStudioViewModel::*field, FlagSignal changed,
+                 std::optional<std::string> value);
+    // A status line that is also shown as a toast.
+    void report(std::optional<std::string> TweakStudioViewModel::*status, FlagSignal changed,
+                const std::string& message, bool isError);
+
+    // Whether the engine really read the tweak's live value (not a placeholder for a tweak that
+    // was left out, could not be read, or was never loaded).
+    bool wasRead(const TweakDescriptor& tweak) const;
+    std::string timeText(Timestamp moment) const;
+
+    void startTelemetryHeartbeat();
+    void heartbeat();
+    void setRequestedProfile(std::optional<std::string> profileId);
+    // Maps of "tweakId", "title", "currentValue" and "targetValue".
+    QVariantList diffRowsForView(const std::vector<TweakProfileDiffItem>& items) const;
+
+    void finishLiveAudit(std::exception_ptr error);
+    void finishAuditFix(const TweakBatchReport& report, int oldScore, std::exception_ptr error);
+
+    const InstalledMacApp* installedApp(const QString& bundleIdentifier) const;
+    void storePerAppState(PerAppOverrideState state);
+    void runPerAppWrite(const InstalledMacApp& app,
+                        std::function<void(const PerAppDefaultsExecuting&)> write,
+                        std::function<std::string()> message, std::string logLine);
+    void handlePerAppError(std::exception_ptr error, const InstalledMacApp& app);
+    void finishHotCornerWrite(const HotCornersState& state, std::exception_ptr error,
+                              const std::string& message, const std::string& logLine);
+
+    const TweakSnapshot* snapshot(const QString& snapshotId) const;
+    void presentRestoreResult(const std::string& category, const std::string& logLine,
+                              const std::string& name, const TweakBatchReport& report,
+                              const std::string& alreadyEN, const std::string& alreadyTR);
+
+    // A panel's answer; nothing (with an error toast) when the frame supplied no panels.
+    std::optional<std::filesystem::path> askSaveLocation(
+        const std::string& title, const std::string& suggestedName,
+        const std::vector<StudioDialogs::FileFilter>& filters);
+    std::optional<std::filesystem::path> askFileToOpen(const std::string& title);
+    // Writes a file the user chose off the GUI thread (atomically; given permissions are set
+    // exactly afterwards, a failure to set them ignored), then calls `written` on the GUI thread;
+    // a failure to write is an error toast.
+    void writeChosenFile(const std::filesystem::path& file, std::string bytes,
+                         std::optional<mode_t> permissions, std::function<void()> written);
+    // Reads a file the user chose, off the GUI thread and at most kMaximumImportFileSize bytes,
+    // then hands its bytes to `imported` there; failures are error toasts.
+    void readImportFile(const std::filesystem::path& file,
+                        std::function<void(std::string)> imported,
+                        std::function<void(const std::string&)> failed);
+    void saveScriptToDisk(const std::string& script, const std::string& suggestedFileName);
+    void copyToClipboard(const std::string& text);
+    // Runs a launch off the GUI thread; its failure is an error toast with the reason.
+    void launch(std::function<void(StudioWorkspace&)> open, std::function<void()> started = {});
+
+    std::optional<TweakProfile> customProfileByID(const QString& profileId) const;
+    std::map<std::string, TweakValue> capturedValues(
+        const std::vector<const TweakDescriptor*>& tweaks) const;
+    // Runs a change of the stored profiles off the GUI thread and reloads customProfiles; then
+    // `done` gets the profile the change returned, or `failed` the error's description.
+    void changeCustomProfiles(std::function<TweakProfile(TweakSnapshotStore&)> change,
+                              std::function<void(const TweakProfile&)> done,
+                              std::function<void(const std::string&)> failed);
+    // Refuses, with a plain toast, a capture before the first reload has read the live values.
+    bool liveValuesReadyForCapture();
+
+    void runDockExtra(std::function<void(const SystemDefaultsExecutor&)> extra,
+                      std::string statusEN, std::string statusTR, std::string logLine);
+
     Dependencies dependencies_;
     std::unique_ptr<StudioTimer> toastTimer_;
 
@@ -355,6 +779,40 @@ class TweakStudioViewModel : public QObject {
     pelm::PelmLanguage language_;
     std::optional<std::string> toastMessage_;
     bool toastIsError_ = false;
+
+    // What the engine could not read at its last copy, and what its reloads have covered.
+    std::set<std::string> unreadTweakIds_;
+    bool liveValuesLoaded_ = false;
+    bool protectedValuesLoaded_ = false;
+
+    bool isRunningAudit_ = false;
+    std::optional<std::string> auditProgressStep_;
+    std::optional<std::string> lastAuditSummary_;
+    std::optional<Timestamp> lastAuditDate_;
+
+    std::vector<InstalledMacApp> installedApps_;
+    std::optional<std::string> selectedPerAppBundleID_;
+    std::map<std::string, PerAppOverrideState> perAppStates_;
+    bool isLoadingInstalledApps_ = false;
+    bool isBusyPerApp_ = false;
+    std::optional<std::string> lastPerAppActionStatus_;
+    HotCornersState hotCornersState_;
+    bool isBusyHotCorners_ = false;
+    std::optional<std::string> lastHotCornerStatus_;
+
+    std::optional<std::string> lastDockActionStatus_;
+    std::optional<std::string> currentLoginWindowText_;
+    bool isReadingLoginWindowText_ = false;
+    std::optional<Timestamp> lastLoginWindowCheckDate_;
+
+    std::vector<PelmSystemCompanionStatus> systemCompanionStatuses_;
+    std::set<TweakCategory> dismissedInlineCompanionCategories_;
+    WiFiQRConfiguration wifi_;
+    bool wifiShowPassword_ = false;
+
+    std::optional<std::string> requestedProfileID_;
+    std::function<void()> onOpenStudioRequested_;
+    std::unique_ptr<StudioTimer> telemetryTimer_;
 
     // A reload asked for while one ran, and whether any such request wanted a toast.
     bool reloadRequestedWhileLoading_ = false;

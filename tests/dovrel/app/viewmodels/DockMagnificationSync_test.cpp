@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +34,16 @@ TEST(DockMagnificationSync, ZoomSizeFollowsMagnificationAndIconSize) {
          on,
          {{"dock.tilesize", integer(110)}, {"dock.largesize", integer(100)}},
          128},
+        {"on with a live icon size at the 64-bit limit",
+         "dock.magnification",
+         on,
+         {{"dock.tilesize", integer(std::numeric_limits<std::int64_t>::max())}},
+         128},
+        {"on with a live icon size at the lowest 64-bit value",
+         "dock.magnification",
+         on,
+         {{"dock.tilesize", integer(std::numeric_limits<std::int64_t>::min())}},
+         std::nullopt},
         {"on, zoom not an integer, icon 64",
          "dock.magnification",
          on,

@@ -5,12 +5,8 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/engine/TweakEngineError.h"
-#include "tests/dovrel/app/InMemoryStudioSettings.h"
-#include "tests/dovrel/app/ManualStudioClock.h"
-#include "tests/dovrel/app/QtTestApplication.h"
-#include "tests/support/FakeDefaultsExecutor.h"
+#include "tests/dovrel/app/StudioViewModelFixture.h"
 #include "tests/support/ScopedStandins.h"
-#include "tests/support/ScopedTestHome.h"
 
 #include <QVariant>
 
@@ -34,105 +30,7 @@ using namespace std::chrono_literals;
 
 const std::string kRefreshedToast = "Live macOS defaults refreshed.";
 
-class TweakStudioViewModelTest : public ::testing::Test {
-  protected:
-    TweakStudioViewModelTest() {
-        executor->set("com.apple.dock", "autohide", TweakValue::makeBool(true));
-    }
-
-    TweakStudioViewModel& viewModel() {
-        if (!viewModel_) {
-            TweakStudioViewModel::Dependencies dependencies;
-            dependencies.store = store;
-            dependencies.engine =
-                std::make_shared<TweakEngine>(TweakCatalog::sharedAllTweaks(), executor, store);
-            dependencies.settings = settings;
-            dependencies.makeTimer = clock.timerFactory();
-            dependencies.logger = logger;
-            dependencies.now = [] { return std::chrono::system_clock::now(); };
-            viewModel_ = std::make_unique<TweakStudioViewModel>(std::move(dependencies));
-            // The store's lists arrive from the thread pool.
-            int profilesArrived = 0;
-            const auto connection =
-                QObject::connect(viewModel_.get(), &TweakStudioViewModel::customProfilesChanged,
-                                 [&] { ++profilesArrived; });
-            EXPECT_TRUE(processEventsUntil([&] { return profilesArrived > 0; }));
-            QObject::disconnect(connection);
-        }
-        return *viewModel_;
-    }
-
-    int dockDomainReads() const {
-        int reads = 0;
-        for (const auto& call :
-             executor->calls(test_support::FakeDefaultsExecutor::Operation::readDomain)) {
-            reads += call.domain == "com.apple.dock" && !call.useCurrentHost ? 1 : 0;
-        }
-        return reads;
-    }
-
-    bool reloadAndWait(bool showToast) {
-        viewModel().reloadAllLiveStates(showToast);
-        return processEventsUntil([&] { return !viewModel().isLoading(); });
-    }
-
-    // Waits for the line: log lines reach their file from the view model's ordered pool.
-    bool logged(pelm::PelmLogLevel level, const std::string& category,
-                const std::string& message) const {
-        return processEventsUntil([&] {
-            for (const auto& entry : logger->recentEntries(200, pelm::PelmLogLevel::debug)) {
-                if (entry.level == level && entry.category == category &&
-                    entry.message == message) {
-                    return true;
-                }
-            }
-            return false;
-        });
-    }
-
-    // Runs an operation and waits until the view model sends the signal.
-    template <typename Signal, typename Operation>
-    bool signalAfter(Signal signal, Operation operation) {
-        bool sent = false;
-        const auto connection = QObject::connect(&viewModel(), signal, [&] { sent = true; });
-        operation();
-        const bool arrived = processEventsUntil([&] { return sent; });
-        QObject::disconnect(connection);
-        return arrived;
-    }
-
-    template <typename Operation>
-    bool toastAfter(Operation operation) {
-        return signalAfter(&TweakStudioViewModel::toastMessageChanged, operation);
-    }
-
-    int restarts(TweakServiceTarget target) const {
-        int count = 0;
-        for (const auto& call :
-             executor->calls(test_support::FakeDefaultsExecutor::Operation::restartService)) {
-            count += call.target == target ? 1 : 0;
-        }
-        return count;
-    }
-
-    test_support::ScopedTestHome home;
-    std::shared_ptr<test_support::FakeDefaultsExecutor> executor =
-        std::make_shared<test_support::FakeDefaultsExecutor>();
-    std::shared_ptr<TweakSnapshotStore> store =
-        std::make_shared<TweakSnapshotStore>(home.dataHome() / "Dovrel");
-    std::shared_ptr<test_support::InMemoryStudioSettings> settings =
-        std::make_shared<test_support::InMemoryStudioSettings>();
-    test_support::ManualStudioClock clock;
-    std::shared_ptr<pelm::PelmAppLogger> logger = std::make_shared<pelm::PelmAppLogger>(
-        "Dovrel", home.root() / "logs", 1 << 20, 1,
-        [] {
-            return pelm::PelmAppVersion{"1.0.0", "100"};
-        },
-        [](auto, const auto&, const auto&, const auto&) {});
-
-  private:
-    std::unique_ptr<TweakStudioViewModel> viewModel_;
-};
+class TweakStudioViewModelTest : public test_support::StudioViewModelFixture {};
 
 TEST_F(TweakStudioViewModelTest, StartsWithTheStoredListsAndNoLiveValue) {
     store->saveOriginalBaseline({{"dock.tilesize", TweakValue::makeInt(48)}});

@@ -1,0 +1,158 @@
+// The live audit, the audit fix and the Full Disk Access banner's actions.
+
+#include "dovrel/app/viewmodels/AuditSummaryText.h"
+#include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/models/Iso8601Date.h"
+
+namespace dovrel {
+
+namespace {
+
+constexpr const char* kFullDiskAccessSettingsURL =
+    "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles";
+
+}  // namespace
+
+void TweakStudioViewModel::runLiveAudit() {
+    if (isRunningAudit_ || isLoading_) {
+        return;
+    }
+    const bool containers = catalog_.includeProtectedAppsInModes;
+    setFlag(&TweakStudioViewModel::isRunningAudit_, &TweakStudioViewModel::isRunningAuditChanged,
+            true);
+    setText(&TweakStudioViewModel::auditProgressStep_,
+            &TweakStudioViewModel::auditProgressStepChanged,
+            text("1/2 Scanning live macOS preferences…", "1/2 Canlı macOS tercihleri taranıyor…"));
+    auto copy = std::make_shared<EngineCopy>();
+    const auto scoringStep =
+        text("2/2 Scoring 4 optimization pillars…", "2/2 4 optimizasyon ekseni puanlanıyor…");
+    runOffGuiThread(
+        [this, engine = dependencies_.engine, containers, copy, scoringStep] {
+            engine->loadAllLiveStates(containers);
+            // Queued to this object: dropped with it should it be gone.
+            QMetaObject::invokeMethod(
+                this,
+                [this, scoringStep] {
+                    if (isRunningAudit_) {
+                        setText(&TweakStudioViewModel::auditProgressStep_,
+                                &TweakStudioViewModel::auditProgressStepChanged, scoringStep);
+                    }
+                },
+                Qt::QueuedConnection);
+            *copy = readEngineCopy(*engine);
+        },
+        [this, copy, containers](std::exception_ptr error) {
+            if (!error) {
+                liveValuesLoaded_ = true;
+                protectedValuesLoaded_ = containers;
+                applyEngineCopy(*copy);
+            }
+            finishLiveAudit(error);
+        });
+}
+
+void TweakStudioViewModel::finishLiveAudit(std::exception_ptr error) {
+    if (!error) {
+        const auto now = dependencies_.now();
+        lastAuditDate_ = now;
+        emit lastAuditDateChanged();
+        const auto summary = AuditSummaryText::liveAudit(auditReport_, timeText(now), language_);
+        setText(&TweakStudioViewModel::lastAuditSummary_,
+                &TweakStudioViewModel::lastAuditSummaryChanged, summary);
+        logLater(pelm::PelmLogLevel::info, "audit",
+                 "Completed live audit: score=" + std::to_string(auditReport_.overallScore) +
+                     "/100 (" + std::to_string(auditReport_.passedCount()) + "/" +
+                     std::to_string(auditReport_.totalCount()) + " passed)");
+        showToast(summary, false);
+    }
+    setFlag(&TweakStudioViewModel::isRunningAudit_, &TweakStudioViewModel::isRunningAuditChanged,
+            false);
+    setText(&TweakStudioViewModel::auditProgressStep_,
+            &TweakStudioViewModel::auditProgressStepChanged, std::nullopt);
+}
+
+void TweakStudioViewModel::applyAuditFindings(const std::vector<TweakAuditFinding>& findings) {
+    if (isBusy() || findings.empty()) {
+        return;
+    }
+    const int oldScore = auditReport_.overallScore;
+    const bool containers = catalog_.includeProtectedAppsInModes;
+    const bool restart = autoRestartOnQuickMode_;
+    std::map<std::string, TweakValue> values;
+    for (const auto& finding : findings) {
+        values[finding.id()] = finding.recommendedValue();
+    }
+    const auto count = std::to_string(findings.size());
+    setText(&TweakStudioViewModel::auditProgressStep_,
+            &TweakStudioViewModel::auditProgressStepChanged,
+            text("Applying " + count + " optimization(s) & backing up originals…",
+                 count + " iyileştirme uygulanıyor ve orijinal değerler yedekleniyor…"));
+    auto report = std::make_shared<TweakBatchReport>();
+    runEngineOperation(
+        BusyGuard::refuseWhileBusy,
+        [values = std::move(values), restart, containers, report](TweakEngine& engine) {
+            *report = engine.applyValuesBatchDetailed(values, "audit-fix", restart, containers);
+        },
+        [this, report, oldScore](std::exception_ptr error) {
+            finishAuditFix(*report, oldScore, error);
+        });
+}
+
+void TweakStudioViewModel::finishAuditFix(const TweakBatchReport& report, int oldScore,
+                                          std::exception_ptr error) {
+    if (error) {
+        logAndShowError("audit", "Audit fix failed: ", error);
+    } else {
+        updateFDABanner(report);
+        const int newScore = auditReport_.overallScore;
+        const int applied = static_cast<int>(report.applied.size());
+        const auto summary = AuditSummaryText::auditFix(applied, oldScore, newScore, language_);
+        setText(&TweakStudioViewModel::lastAuditSummary_,
+                &TweakStudioViewModel::lastAuditSummaryChanged, summary);
+        logLater(pelm::PelmLogLevel::info, "audit",
+                 "Applied " + std::to_string(applied) + " audit findings (score " +
+                     std::to_string(oldScore) + " -> " + std::to_string(newScore) + ")");
+        showToast(summary, false);
+    }
+    setText(&TweakStudioViewModel::auditProgressStep_,
+            &TweakStudioViewModel::auditProgressStepChanged, std::nullopt);
+}
+
+void TweakStudioViewModel::applyAuditFindings(const QStringList& tweakIds) {
+    std::vector<TweakAuditFinding> chosen;
+    for (const auto& finding : auditReport_.actionableFindings()) {
+        if (tweakIds.contains(qText(finding.id()))) {
+            chosen.push_back(finding);
+        }
+    }
+    applyAuditFindings(chosen);
+}
+
+void TweakStudioViewModel::openFullDiskAccessSettings() {
+    launch([](StudioWorkspace& workspace) { workspace.openURL(kFullDiskAccessSettingsURL); });
+}
+
+void TweakStudioViewModel::relaunchAppForPermissions() {
+    // Quitting before the new instance runs would leave the user with no application at all.
+    launch([](StudioWorkspace& workspace) { workspace.startNewInstance(); },
+           [this] { dependencies_.workspace->quit(); });
+}
+
+void TweakStudioViewModel::dismissFullDiskAccessBanner() {
+    setFDABanner({});
+}
+
+QString TweakStudioViewModel::auditProgressStepText() const {
+    return auditProgressStep_ ? qText(*auditProgressStep_) : QString();
+}
+
+QString TweakStudioViewModel::lastAuditSummaryText() const {
+    return lastAuditSummary_ ? qText(*lastAuditSummary_) : QString();
+}
+
+QString TweakStudioViewModel::lastAuditDateText() const {
+    return lastAuditDate_ ? qText(iso8601Text(*lastAuditDate_)) : QString();
+}
+
+}  // namespace dovrel

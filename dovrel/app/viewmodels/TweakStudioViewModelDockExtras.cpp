@@ -1,0 +1,99 @@
+// The Dock extras beside the catalog and the lock-screen message.
+
+#include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/engine/DockExtras.h"
+
+namespace dovrel {
+
+void TweakStudioViewModel::runDockExtra(std::function<void(const SystemDefaultsExecutor&)> extra,
+                                        std::string statusEN, std::string statusTR,
+                                        std::string logLine) {
+    runBusyWork(
+        BusyGuard::refuseWhileBusy,
+        [executor = dependencies_.dockExecutor, extra = std::move(extra)] { extra(*executor); },
+        [this, statusEN = std::move(statusEN), statusTR = std::move(statusTR),
+         logLine = std::move(logLine)](std::exception_ptr error) {
+            if (error) {
+                showToast(errorDescription(error), true);
+                return;
+            }
+            logLater(pelm::PelmLogLevel::info, "dock", logLine);
+            report(&TweakStudioViewModel::lastDockActionStatus_,
+                   &TweakStudioViewModel::lastDockActionStatusChanged, text(statusEN, statusTR),
+                   false);
+        });
+}
+
+void TweakStudioViewModel::addDockSpacer(bool small) {
+    runDockExtra(
+        [small](const SystemDefaultsExecutor& executor) {
+            DockExtras::addDockSpacer(executor, small);
+        },
+        small ? "✓ Added slim Dock icon spacer (drag off Dock anytime to remove)."
+              : "✓ Added wide Dock icon spacer (drag off Dock anytime to remove).",
+        small ? "✓ Dock'a ince ikon ayıracı eklendi (kaldırmak için Dock'tan dışarı sürükleyin)."
+              : "✓ Dock'a geniş ikon ayıracı eklendi (kaldırmak için Dock'tan dışarı sürükleyin).",
+        std::string("Added Dock spacer (small=") + (small ? "true" : "false") + ")");
+}
+
+void TweakStudioViewModel::addDockRecentsStack() {
+    runDockExtra(
+        [](const SystemDefaultsExecutor& executor) { DockExtras::addDockRecentsStack(executor); },
+        "✓ Added Recent Apps smart stack to Dock (right-click it in Dock to switch to "
+        "Docs/Favorites).",
+        "✓ Dock'a Son Kullanılanlar akıllı yığını eklendi (sağ tıklayıp Belgeler/Favoriler "
+        "seçebilirsiniz).",
+        "Added Dock Recent Apps smart stack");
+}
+
+void TweakStudioViewModel::resetLaunchpadLayout() {
+    runDockExtra(
+        [](const SystemDefaultsExecutor& executor) { DockExtras::resetLaunchpadLayout(executor); },
+        "✓ Launchpad layout reset to factory order and Dock refreshed.",
+        "✓ Launchpad simge düzeni fabrika sıralamasına sıfırlandı ve Dock yenilendi.",
+        "Reset Launchpad icon layout and restarted Dock");
+}
+
+void TweakStudioViewModel::refreshLoginWindowText(bool showToastOnComplete) {
+    auto message = std::make_shared<std::optional<std::string>>();
+    runUnderFlag(
+        &TweakStudioViewModel::isReadingLoginWindowText_,
+        &TweakStudioViewModel::isReadingLoginWindowTextChanged,
+        [read = dependencies_.readLoginWindowText, message] { *message = read(); },
+        [this, message, showToastOnComplete](std::exception_ptr error) {
+            // A read that failed counts as no message.
+            setText(&TweakStudioViewModel::currentLoginWindowText_,
+                    &TweakStudioViewModel::currentLoginWindowTextChanged,
+                    error ? std::nullopt : *message);
+            lastLoginWindowCheckDate_ = dependencies_.now();
+            emit lastLoginWindowCheckDateChanged();
+            if (!showToastOnComplete) {
+                return;
+            }
+            const auto& current = currentLoginWindowText_;
+            showToast(current ? text("✓ Lock screen message is currently set: \"" + *current + "\"",
+                                     "✓ Kilit ekranı mesajı aktif: \"" + *current + "\"")
+                              : text("✓ Checked — no Lock Screen message is currently set.",
+                                     "✓ Kontrol edildi — şu an ayarlı kilit ekranı mesajı yok."),
+                      false);
+        });
+}
+
+void TweakStudioViewModel::openTerminalApp() {
+    launch([](StudioWorkspace& workspace) { workspace.openTerminal(); });
+}
+
+QString TweakStudioViewModel::lastDockActionStatusText() const {
+    return lastDockActionStatus_ ? qText(*lastDockActionStatus_) : QString();
+}
+
+QString TweakStudioViewModel::currentLoginWindowTextForView() const {
+    return currentLoginWindowText_ ? qText(*currentLoginWindowText_) : QString();
+}
+
+QString TweakStudioViewModel::lastLoginWindowCheckDateText() const {
+    return lastLoginWindowCheckDate_ ? qText(iso8601Text(*lastLoginWindowCheckDate_)) : QString();
+}
+
+}  // namespace dovrel

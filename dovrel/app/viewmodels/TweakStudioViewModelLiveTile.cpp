@@ -1,0 +1,58 @@
+// The live tile the Studio publishes to the suite, its heartbeat and the language menu.
+
+#include "dovrel/app/viewmodels/StudioLiveTile.h"
+#include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/catalog/TweakCatalog.h"
+
+#include <QtConcurrent/QtConcurrent>
+
+namespace dovrel {
+
+void TweakStudioViewModel::startTelemetryHeartbeat() {
+    telemetryTimer_ = dependencies_.makeTimer();
+    telemetryTimer_->start(kHeartbeatInterval, [this] { heartbeat(); });
+}
+
+void TweakStudioViewModel::heartbeat() {
+    // A one-shot timer made to repeat: armed again before the tile is built.
+    telemetryTimer_->start(kHeartbeatInterval, [this] { heartbeat(); });
+    publishTelemetryTile();
+}
+
+void TweakStudioViewModel::publishTelemetryTile() {
+    StudioLiveTileInputs inputs;
+    inputs.modifiedCount = modifiedTweakCount();
+    inputs.pendingRestarts = pendingRestartList();
+    if (lastAppliedProfileID_) {
+        if (const auto applied = profile(*lastAppliedProfileID_)) {
+            inputs.lastProfileNameEN = applied->nameEN;
+            inputs.lastProfileNameTR = applied->nameTR;
+        }
+    }
+    inputs.snapshotCount = static_cast<int>(snapshots_.size());
+    inputs.executableTweakCount = static_cast<int>(TweakCatalog::executableTweaks().size());
+    auto tile = makeStudioLiveTile(inputs, language_, dependencies_.now(), dependencies_.processId);
+    // A file and a bus signal: on the ordered pool, so tiles land in the order they were made.
+    auto future = QtConcurrent::run(&orderedPool_,
+                                    [bus = dependencies_.telemetryBus, tile = std::move(tile)] {
+                                        bus->publishLiveTile(tile, true);
+                                    });
+    Q_UNUSED(future)
+}
+
+void TweakStudioViewModel::chooseLanguage(pelm::PelmLanguage language) {
+    setLanguage(language);
+    auto future = QtConcurrent::run(
+        &orderedPool_, [store = dependencies_.storeLanguage, language] { store(language); });
+    Q_UNUSED(future)
+    publishTelemetryTile();
+}
+
+void TweakStudioViewModel::chooseLanguage(const QString& code) {
+    if (const auto language = pelm::PelmLanguage::fromRawValue(stdText(code))) {
+        chooseLanguage(*language);
+    }
+}
+
+}  // namespace dovrel

@@ -1,0 +1,359 @@
+// Script files, the suite's companion applications and the Wi-Fi code.
+
+#include "dovrel/app/viewmodels/StudioFileNames.h"
+#include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/scripts/TweakScriptExporter.h"
+#include "dovrel/core/wifiqr/WiFiQRService.h"
+
+#include <algorithm>
+
+namespace dovrel {
+
+namespace {
+
+constexpr const char* kBelvastCompanionId = "belvast";
+
+}  // namespace
+
+// --- Script files --------------------------------------------------------------------------------
+
+void TweakStudioViewModel::saveScriptToDisk(const std::string& script,
+                                            const std::string& suggestedFileName) {
+    const auto file = askSaveLocation(
+        text("Export Dovrel Shell Script (.sh)", "Dovrel Kabuk Betiğini (.sh) Dışa Aktar"),
+        suggestedFileName, {{"Shell script", {"*.sh"}}, {"Plain text", {"*.txt"}}});
+    if (!file) {
+        return;
+    }
+    writeChosenFile(*file, script, 0755, [this, name = file->filename().string()] {
+        showToast(text("Exported script to " + name + ".", "Betik " + name + " olarak kaydedildi."),
+                  false);
+    });
+}
+
+void TweakStudioViewModel::exportBaselineRollbackScriptToDisk() {
+    if (catalog_.originalBaseline.empty()) {
+        showToast(text("No captured baseline keys yet.", "Henüz yakalanmış başlangıç değeri yok."),
+                  false);
+        return;
+    }
+    saveScriptToDisk(TweakScriptExporter::exportBaselineRollbackScript(catalog_.originalBaseline,
+                                                                       *catalog_.catalog),
+                     "dovrel-rollback-all.sh");
+}
+
+void TweakStudioViewModel::exportActiveTweaksScriptToDisk() {
+    const auto category = catalog_.selectedDestination.sectionCategory();
+    std::vector<const TweakDescriptor*> tweaks;
+    std::string title;
+    if (category) {
+        for (const auto& tweak : *catalog_.catalog) {
+            if (tweak.category == *category &&
+                tweak.safetyLevel != TweakSafetyLevel::guidedManual) {
+                tweaks.push_back(&tweak);
+            }
+        }
+        title = "Dovrel Category Export — " + std::string(titleEN(*category));
+    } else {
+        tweaks = catalog_.modifiedTweaks();
+        if (tweaks.empty()) {
+            showToast(text("No modified tweaks to export yet.",
+                           "Dışa aktarılacak değiştirilmiş ayar yok."),
+                      false);
+            return;
+        }
+        title = "Dovrel Active Modified Tweaks (" + std::to_string(tweaks.size()) + ")";
+    }
+    // A value that was never read must not go into a script as the macOS default: running the
+    // script would reset the user's real setting.
+    if (!liveValuesLoaded_) {
+        showToast(text("Live values are not loaded yet — reload first.",
+                       "Canlı değerler henüz yüklenmedi — önce yenileyin."),
+                  false);
+        return;
+    }
+    std::map<std::string, TweakValue> values;
+    for (const auto* tweak : tweaks) {
+        if (wasRead(*tweak)) {
+            values[tweak->id] = catalog_.effectiveValue(*tweak);
+        }
+    }
+    saveScriptToDisk(
+        TweakScriptExporter::exportScript(title, std::nullopt, values, *catalog_.catalog,
+                                          "Done: applied Dovrel configuration cleanly."),
+        "dovrel-setup.sh");
+}
+
+void TweakStudioViewModel::copyProfileScript(const TweakProfile& profile) {
+    try {
+        copyToClipboard(TweakScriptExporter::exportProfileScript(profile));
+    } catch (const std::exception& failure) {
+        showToast(failure.what(), true);
+        return;
+    }
+    showToast(text("Bash script for '" + profile.nameEN + "' copied.",
+                   "'" + profile.nameTR + "' için bash betiği panoya kopyalandı."),
+              false);
+}
+
+void TweakStudioViewModel::copyProfileRollbackScript(const TweakProfile& profile) {
+    try {
+        copyToClipboard(TweakScriptExporter::exportProfileRollbackScript(
+            profile, catalog_.originalBaseline, *catalog_.catalog));
+    } catch (const std::exception& failure) {
+        showToast(failure.what(), true);
+        return;
+    }
+    showToast(
+        text("Rollback script (rollback.sh) for '" + profile.nameEN + "' copied.",
+             "'" + profile.nameTR + "' için geri alma betiği (rollback.sh) panoya kopyalandı."),
+        false);
+    lastProfileActionStatus_ = toastMessage_;
+    emit lastProfileActionStatusChanged();
+}
+
+void TweakStudioViewModel::exportProfileRollbackScriptToDisk(const TweakProfile& profile) {
+    saveScriptToDisk(TweakScriptExporter::exportProfileRollbackScript(
+                         profile, catalog_.originalBaseline, *catalog_.catalog),
+                     "dovrel-" + profile.id + "-rollback.sh");
+}
+
+void TweakStudioViewModel::copyProfileScript(const QString& profileId) {
+    if (const auto found = profile(stdText(profileId))) {
+        copyProfileScript(*found);
+    }
+}
+
+void TweakStudioViewModel::copyProfileRollbackScript(const QString& profileId) {
+    if (const auto found = profile(stdText(profileId))) {
+        copyProfileRollbackScript(*found);
+    }
+}
+
+void TweakStudioViewModel::exportProfileRollbackScriptToDisk(const QString& profileId) {
+    if (const auto found = profile(stdText(profileId))) {
+        exportProfileRollbackScriptToDisk(*found);
+    }
+}
+
+// --- Companions ----------------------------------------------------------------------------------
+
+void TweakStudioViewModel::refreshSystemCompanions(bool showToastOnComplete) {
+    auto statuses = std::make_shared<std::vector<PelmSystemCompanionStatus>>();
+    runOffGuiThread(
+        [companions = dependencies_.companions, statuses] {
+            *statuses = companions->scanStatuses();
+        },
+        [this, statuses, showToastOnComplete](std::exception_ptr error) {
+            if (error) {
+                return;
+            }
+            systemCompanionStatuses_ = std::move(*statuses);
+            emit systemCompanionStatusesChanged();
+            if (!showToastOnComplete) {
+                return;
+            }
+            const auto missing =
+                PelmSystemCompanionService::uninstalled(systemCompanionStatuses_).size();
+            const auto count = std::to_string(missing);
+            const auto total = std::to_string(systemCompanionStatuses_.size());
+            showToast(missing > 0
+                          ? text(count + " Fennimor system app(s) available to install.",
+                                 "Kurulabilecek " + count + " Fennimor sistem ürünü öneriliyor.")
+                          : text("All " + total + " Fennimor system apps are installed.",
+                                 "Tüm " + total + " Fennimor sistem ürünü kurulu."),
+                      false);
+        });
+}
+
+std::vector<PelmSystemCompanionStatus> TweakStudioViewModel::installedSystemCompanions() const {
+    std::vector<PelmSystemCompanionStatus> installed;
+    std::copy_if(systemCompanionStatuses_.begin(), systemCompanionStatuses_.end(),
+                 std::back_inserter(installed),
+                 [](const auto& status) { return status.isInstalled(); });
+    return installed;
+}
+
+bool TweakStudioViewModel::isBelvastInstalled() const {
+    const auto found =
+        std::find_if(systemCompanionStatuses_.begin(), systemCompanionStatuses_.end(),
+                     [](const auto& status) { return status.id() == kBelvastCompanionId; });
+    return found != systemCompanionStatuses_.end() && found->isInstalled();
+}
+
+std::vector<PelmSystemCompanionStatus> TweakStudioViewModel::uninstalledCompanions(
+    TweakCategory category) const {
+    if (dismissedInlineCompanionCategories_.count(category) != 0) {
+        return {};
+    }
+    return PelmSystemCompanionService::uninstalled(category, systemCompanionStatuses_);
+}
+
+QVariantList TweakStudioViewModel::uninstalledCompanions(const QString& category) const {
+    QVariantList list;
+    if (const auto parsed = tweakCategoryFromRaw(stdText(category))) {
+        for (const auto& status : uninstalledCompanions(*parsed)) {
+            list.append(
+                QVariantMap{{"id", qText(status.id())}, {"name", qText(status.companion.name)}});
+        }
+    }
+    return list;
+}
+
+void TweakStudioViewModel::dismissInlineCompanions(const QString& category) {
+    if (const auto parsed = tweakCategoryFromRaw(stdText(category))) {
+        dismissedInlineCompanionCategories_.insert(*parsed);
+        emit dismissedInlineCompanionCategoriesChanged();
+    }
+}
+
+void TweakStudioViewModel::openCompanionWebsite(const PelmSystemCompanion& companion) {
+    launch([url = companion.websiteURL()](StudioWorkspace& workspace) { workspace.openURL(url); });
+}
+
+void TweakStudioViewModel::openCompanionApp(const PelmSystemCompanionStatus& status) {
+    if (!status.installedURL) {
+        openCompanionWebsite(status.companion);
+        return;
+    }
+    launch([application = *status.installedURL](StudioWorkspace& workspace) {
+        workspace.openApplication(application);
+    });
+}
+
+void TweakStudioViewModel::openBelvast() {
+    for (const auto& status : systemCompanionStatuses_) {
+        if (status.id() == kBelvastCompanionId && status.isInstalled()) {
+            openCompanionApp(status);
+            return;
+        }
+    }
+    launch([](StudioWorkspace& workspace) {
+        workspace.openURL(std::string(PelmSystemCompanion::kMakerWebsiteURLString));
+    });
+}
+
+void TweakStudioViewModel::openCompanionApp(const QString& companionId) {
+    for (const auto& status : systemCompanionStatuses_) {
+        if (qText(status.id()) == companionId) {
+            openCompanionApp(status);
+            return;
+        }
+    }
+}
+
+void TweakStudioViewModel::openCompanionWebsite(const QString& companionId) {
+    for (const auto& status : systemCompanionStatuses_) {
+        if (qText(status.id()) == companionId) {
+            openCompanionWebsite(status.companion);
+            return;
+        }
+    }
+}
+
+QVariantList TweakStudioViewModel::systemCompanionStatusesForView() const {
+    QVariantList list;
+    for (const auto& status : systemCompanionStatuses_) {
+        list.append(
+            QVariantMap{{"id", qText(status.id())},
+                        {"name", qText(status.companion.name)},
+                        {"isInstalled", status.isInstalled()},
+                        {"installedURL",
+                         status.installedURL ? qText(status.installedURL->string()) : QString()}});
+    }
+    return list;
+}
+
+QStringList TweakStudioViewModel::dismissedInlineCompanionCategoriesForView() const {
+    QStringList categories;
+    for (const auto category : dismissedInlineCompanionCategories_) {
+        categories.append(qText(rawValue(category)));
+    }
+    return categories;
+}
+
+// --- The Wi-Fi code ------------------------------------------------------------------------------
+
+WiFiQRConfiguration TweakStudioViewModel::wifiConfiguration() const {
+    return wifi_;
+}
+
+std::string TweakStudioViewModel::wifiPayloadPreview() const {
+    if (qText(wifi_.ssid).trimmed().isEmpty()) {
+        return {};
+    }
+    return WiFiQRService::payload(wifi_);
+}
+
+void TweakStudioViewModel::saveWiFiQRAsPNG() {
+    const auto png = WiFiQRService::pngData(wifi_, 16);
+    if (!png) {
+        showToast(text("Enter a Wi-Fi SSID first.", "Önce bir Wi-Fi SSID adı girin."), true);
+        return;
+    }
+    const auto file =
+        askSaveLocation(text("Save Wi-Fi QR Code PNG", "Wi-Fi QR Kodunu PNG Olarak Kaydet"),
+                        StudioFileNames::wifiQRCode(wifi_.ssid), {{"PNG", {"*.png"}}});
+    if (!file) {
+        return;
+    }
+    writeChosenFile(*file, *png, std::nullopt, [this, name = file->filename().string()] {
+        showToast(text("Saved QR PNG to " + name + ".", "QR PNG " + name + " olarak kaydedildi."),
+                  false);
+    });
+}
+
+void TweakStudioViewModel::setWifiSecurity(WiFiSecurityType security) {
+    wifi_.security = security;
+    emit wifiSecurityChanged();
+    emit wifiPayloadChanged();
+}
+
+QString TweakStudioViewModel::wifiSSIDText() const {
+    return qText(wifi_.ssid);
+}
+
+void TweakStudioViewModel::setWifiSSIDText(const QString& ssid) {
+    wifi_.ssid = stdText(ssid);
+    emit wifiSSIDChanged();
+    emit wifiPayloadChanged();
+}
+
+QString TweakStudioViewModel::wifiPasswordText() const {
+    return qText(wifi_.password);
+}
+
+void TweakStudioViewModel::setWifiPasswordText(const QString& password) {
+    wifi_.password = stdText(password);
+    emit wifiPasswordChanged();
+    emit wifiPayloadChanged();
+}
+
+QString TweakStudioViewModel::wifiSecurityText() const {
+    return qText(rawValue(wifi_.security));
+}
+
+void TweakStudioViewModel::setWifiSecurityText(const QString& security) {
+    if (const auto parsed = wifiSecurityTypeFromRaw(stdText(security))) {
+        setWifiSecurity(*parsed);
+    }
+}
+
+void TweakStudioViewModel::setWifiHidden(bool hidden) {
+    wifi_.isHidden = hidden;
+    emit wifiHiddenChanged();
+    emit wifiPayloadChanged();
+}
+
+void TweakStudioViewModel::setWifiShowPassword(bool show) {
+    wifiShowPassword_ = show;
+    emit wifiShowPasswordChanged();
+}
+
+QString TweakStudioViewModel::wifiPayloadPreviewText() const {
+    return qText(wifiPayloadPreview());
+}
+
+}  // namespace dovrel

@@ -1,0 +1,89 @@
+// What the Studio does with a "dovrel:" address.
+
+#include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/StudioURLSection.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+
+#include <type_traits>
+
+namespace dovrel {
+
+namespace {
+
+std::string describe(const TweakURLCommand& command) {
+    return std::visit(
+        [](const auto& payload) -> std::string {
+            using Payload = std::decay_t<decltype(payload)>;
+            if constexpr (std::is_same_v<Payload, TweakURLCommand::ApplyProfile>) {
+                return "applyProfile(" + payload.id + ")";
+            } else if constexpr (std::is_same_v<Payload, TweakURLCommand::OpenCategory>) {
+                return "openCategory(" + std::string(rawValue(payload.category)) + ")";
+            } else {
+                return "open(" + payload.section.value_or("") + ")";
+            }
+        },
+        command.command);
+}
+
+}  // namespace
+
+void TweakStudioViewModel::handleURLCommand(const TweakURLCommand& command) {
+    logLater(pelm::PelmLogLevel::info, "url", "Handling URL command: " + describe(command));
+    if (onOpenStudioRequested_) {
+        onOpenStudioRequested_();
+    }
+    if (const auto* category = std::get_if<TweakURLCommand::OpenCategory>(&command.command)) {
+        setSelectedDestination(TweakSidebarDestination::category(category->category));
+    } else if (const auto* open = std::get_if<TweakURLCommand::Open>(&command.command)) {
+        setSelectedDestination(destinationForURLSection(open->section));
+    } else if (const auto* apply = std::get_if<TweakURLCommand::ApplyProfile>(&command.command)) {
+        setSelectedDestination(
+            TweakSidebarDestination::plain(TweakSidebarDestination::Kind::profiles));
+        if (const auto found = profile(apply->id)) {
+            // Any web page can open an address: the user sees what would change and applies it
+            // with the page's own button.
+            setRequestedProfile(found->id);
+        } else {
+            showToast(text("Unknown profile '" + apply->id + "'.",
+                           "Bilinmeyen profil '" + apply->id + "'."),
+                      true);
+        }
+    }
+}
+
+void TweakStudioViewModel::handleURL(const QString& url) {
+    if (const auto command = TweakURLCommand::parse(stdText(url))) {
+        handleURLCommand(*command);
+    }
+}
+
+void TweakStudioViewModel::setRequestedProfile(std::optional<std::string> profileId) {
+    requestedProfileID_ = std::move(profileId);
+    emit requestedProfileChanged();
+}
+
+void TweakStudioViewModel::applyRequestedProfile() {
+    if (!requestedProfileID_) {
+        return;
+    }
+    const auto requested = profile(*requestedProfileID_);
+    setRequestedProfile(std::nullopt);
+    if (requested) {
+        applyProfile(*requested);
+    }
+}
+
+void TweakStudioViewModel::dismissRequestedProfile() {
+    setRequestedProfile(std::nullopt);
+}
+
+QString TweakStudioViewModel::requestedProfileIDText() const {
+    return requestedProfileID_ ? qText(*requestedProfileID_) : QString();
+}
+
+QVariantList TweakStudioViewModel::requestedProfileDiffForView() const {
+    const auto requested = requestedProfileID_ ? profile(*requestedProfileID_) : std::nullopt;
+    return requested ? diffRowsForView(profileDiff(*requested)) : QVariantList();
+}
+
+}  // namespace dovrel
