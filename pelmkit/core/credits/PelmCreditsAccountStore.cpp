@@ -79,6 +79,9 @@ PelmCreditsAccountStore::PelmCreditsAccountStore(
 
 PelmCreditsAccountStore::~PelmCreditsAccountStore() {
     *alive_ = false;
+    if (activeSignInTask_) {
+        activeSignInTask_->stop.request_stop();
+    }
     for (Worker& worker : workers_) {
         worker.thread.request_stop();
     }
@@ -122,9 +125,7 @@ void PelmCreditsAccountStore::removeObserver(std::uint64_t token) {
     observers_.erase(token);
 }
 
-template <class Value>
-void PelmCreditsAccountStore::assign(Value& field, Value value, Property property) {
-    field = std::move(value);
+void PelmCreditsAccountStore::announce(Property property) {
     const std::map<std::uint64_t, Observer> observers = observers_;
     for (const auto& [token, observer] : observers) {
         observer(property);
@@ -159,6 +160,14 @@ std::string PelmCreditsAccountStore::errorText(const std::exception_ptr& error) 
     } catch (...) {
         return "Unknown error";
     }
+}
+
+void PelmCreditsAccountStore::settleSignedOut() {
+    assign(isSignedIn_, false, Property::isSignedIn);
+    assign(profile_, std::optional<PelmCreditAccountProfile>(), Property::profile);
+    assign(activeAIProviders_, std::vector<PelmGatewayAIProvider>(), Property::activeAIProviders);
+    assign(lastSyncedAt_, std::optional(environment_.now()), Property::lastSyncedAt);
+    assign(lastError_, std::optional<std::string>(), Property::lastError);
 }
 
 void PelmCreditsAccountStore::fail(const std::exception_ptr& error) {
@@ -243,12 +252,7 @@ void PelmCreditsAccountStore::refresh(std::function<void()> done) {
     startWorker([this, finish](std::stop_token) {
         if (!manager_->savedToken()) {
             onMainThread([this, finish] {
-                assign(isSignedIn_, false, Property::isSignedIn);
-                assign(profile_, std::optional<PelmCreditAccountProfile>(), Property::profile);
-                assign(activeAIProviders_, std::vector<PelmGatewayAIProvider>(),
-                       Property::activeAIProviders);
-                assign(lastSyncedAt_, std::optional(environment_.now()), Property::lastSyncedAt);
-                assign(lastError_, std::optional<std::string>(), Property::lastError);
+                settleSignedOut();
                 finish();
             });
             return;

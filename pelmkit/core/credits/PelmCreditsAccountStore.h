@@ -20,6 +20,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pelm {
@@ -149,9 +150,15 @@ class PelmCreditsAccountStore {
     void onMainThread(std::function<void()> work);
     void startWorker(std::function<void(std::stop_token)> work);
     template <class Value>
-    void assign(Value& field, Value value, Property property);
+    void assign(Value& field, Value value, Property property) {
+        field = std::move(value);
+        announce(property);
+    }
+    void announce(Property property);
     std::string errorText(const std::exception_ptr& error) const;
     void fail(const std::exception_ptr& error);
+    // Signed out, nothing loaded, settled now, no error.
+    void settleSignedOut();
     void finishBudgetOperation(std::exception_ptr error, std::function<void(bool)> done);
     void startBudgetOperation(std::function<void(const std::string& app)> call,
                               const std::optional<std::string>& app,

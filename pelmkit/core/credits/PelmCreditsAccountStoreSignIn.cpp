@@ -242,12 +242,7 @@ void PelmCreditsAccountStore::signOut(std::function<void()> done) {
             error = std::current_exception();
         }
         onMainThread([this, error, done] {
-            assign(isSignedIn_, false, Property::isSignedIn);
-            assign(profile_, std::optional<PelmCreditAccountProfile>(), Property::profile);
-            assign(activeAIProviders_, std::vector<PelmGatewayAIProvider>(),
-                   Property::activeAIProviders);
-            assign(lastSyncedAt_, std::optional(environment_.now()), Property::lastSyncedAt);
-            assign(lastError_, std::optional<std::string>(), Property::lastError);
+            settleSignedOut();
             // A token file that could not be rewritten still holds the token: say so.
             if (error) {
                 fail(error);

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "pelmkit/core/credits/PelmCreditsAccountManager.h"
+#include "pelmkit/core/credits/PelmCreditsError.h"
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
 #include "tests/pelmkit/credits/CreditsTestEnvironment.h"
 #include "tests/pelmkit/credits/LoopbackGateway.h"
 #include "tests/support/TextFiles.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -62,6 +65,17 @@ class CreditsGatewayFixture : public CreditsTestEnvironment {
         const nlohmann::json json = nlohmann::json::parse(text);
         return json.contains(tokenKey()) ? std::optional(json[tokenKey()].get<std::string>())
                                          : std::nullopt;
+    }
+
+    // The text of the PelmCreditsError that `call` throws; a call that throws none fails.
+    static std::string creditsErrorText(const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const pelm::PelmCreditsError& error) {
+            return error.errorDescription();
+        }
+        ADD_FAILURE() << "no PelmCreditsError";
+        return {};
     }
 
     std::vector<std::string> opened() {

@@ -68,6 +68,28 @@ class LoopbackBrowser {
         return received + "<no end>";
     }
 
+    // What has arrived so far, without waiting for more.
+    std::string available() {
+        std::string received;
+        char buffer[4096];
+        ssize_t count = 0;
+        while ((count = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
+            received.append(buffer, static_cast<std::size_t>(count));
+        }
+        closedSeen_ = closedSeen_ || count == 0;
+        return received;
+    }
+
+    // False once the listener has closed its end (as far as reading shows).
+    bool isOpen() {
+        if (closedSeen_) {
+            return false;
+        }
+        char byte = 0;
+        const ssize_t count = ::recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        return count != 0;
+    }
+
     // Whether something listens on `port` on 127.0.0.1.
     static bool accepts(std::uint16_t port) {
         try {
@@ -80,6 +102,7 @@ class LoopbackBrowser {
 
   private:
     int fd_ = -1;
+    bool closedSeen_ = false;
 };
 
 }  // namespace test_support

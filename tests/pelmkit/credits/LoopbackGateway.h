@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,18 +34,11 @@ class LoopbackGateway {
     using Handler = std::function<GatewayReply(const Request&)>;
 
     LoopbackGateway() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::pipe2(stopPipe_, O_CLOEXEC) != 0 ||
-            ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 16) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::system_error(errno, std::generic_category(), "gateway");
+        std::tie(listener_, port_) = pelm::testing::bindLoopbackSocket(/*backlog=*/16);
+        if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+            ::close(listener_);
+            throw std::system_error(errno, std::generic_category(), "pipe");
         }
-        port_ = ntohs(address.sin_port);
         thread_ = std::thread([this] { serve(); });
     }
 

@@ -1,5 +1,6 @@
 #include "pelmkit/core/credits/PelmCreditsAccountFile.h"
 
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TextFiles.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::readFile;
+using test_support::ScopedUmask;
 using test_support::TemporaryDirectory;
 using test_support::writeFile;
 
@@ -33,19 +35,6 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     }
     return names;
 }
-
-// Sets the umask for one test, so that modes show what the code asked for and not what the
-// umask left of it.
-class ScopedUmask {
-  public:
-    explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
-    ~ScopedUmask() { ::umask(old_); }
-    ScopedUmask(const ScopedUmask&) = delete;
-    ScopedUmask& operator=(const ScopedUmask&) = delete;
-
-  private:
-    mode_t old_;
-};
 
 class PelmCreditsAccountFileTest : public ::testing::Test {
   protected:

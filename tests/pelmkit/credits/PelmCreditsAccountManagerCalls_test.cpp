@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace pelm {
@@ -23,24 +24,17 @@ class PelmCreditsAccountManagerCallsTest : public test_support::CreditsGatewayFi
         CreditsGatewayFixture::SetUp();
         manager().saveToken("tok-1");
     }
-
-    static std::string errorText(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const PelmCreditsError& error) {
-            return error.errorDescription();
-        }
-        ADD_FAILURE() << "no PelmCreditsError";
-        return {};
-    }
 };
 
 TEST_F(PelmCreditsAccountManagerCallsTest, AuthenticatedCallsCarryTheTokenAndTheAppHeader) {
     gateway_.reply("GET", "/v1/me", 200, R"({"available_micros":5})");
     EXPECT_EQ(manager().fetchProfile().availableMicros, 5);
     EXPECT_EQ(manager().fetchProfile(std::string("other-token")).availableMicros, 5);
+    EXPECT_EQ(manager().fetchProfile(std::string()).availableMicros, 5);
+    EXPECT_THROW(manager().fetchProfile(std::string("a\r\nX-Evil: 1")), std::invalid_argument);
     const auto requests = gateway_.requestsTo("/v1/me");
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].header("authorization"), "Bearer ");
     EXPECT_EQ(requests[0].header("authorization"), "Bearer tok-1");
     EXPECT_EQ(requests[0].header("x-quastle-app"), PelmCreditsAccountManager::currentAppHeader());
     EXPECT_EQ(requests[0].header("content-type"), std::nullopt);
@@ -51,10 +45,10 @@ TEST_F(PelmCreditsAccountManagerCallsTest, WithoutATokenNothingIsSent) {
     manager().clearLocalToken();
     const std::string text =
         "Connect your hesap.fennimor.com account first to use Fennimor Credits.";
-    EXPECT_EQ(errorText([&] { manager().fetchProfile(); }), text);
-    EXPECT_EQ(errorText([&] { manager().fetchAvailableAIProviders(); }), text);
-    EXPECT_EQ(errorText([&] { manager().saveAppBudget(" ", 1, 1, 1); }), text);
-    EXPECT_EQ(errorText([&] { manager().deleteAppBudget("Dovrel"); }), text);
+    EXPECT_EQ(creditsErrorText([&] { manager().fetchProfile(); }), text);
+    EXPECT_EQ(creditsErrorText([&] { manager().fetchAvailableAIProviders(); }), text);
+    EXPECT_EQ(creditsErrorText([&] { manager().saveAppBudget(" ", 1, 1, 1); }), text);
+    EXPECT_EQ(creditsErrorText([&] { manager().deleteAppBudget("Dovrel"); }), text);
     EXPECT_TRUE(gateway_.requests().empty());
 }
 
@@ -73,7 +67,7 @@ TEST_F(PelmCreditsAccountManagerCallsTest, ReplyStatusesBecomeErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         gateway_.script("GET", "/v1/me", {c.reply});
-        EXPECT_EQ(errorText([&] { manager().fetchProfile(); }), c.error);
+        EXPECT_EQ(creditsErrorText([&] { manager().fetchProfile(); }), c.error);
     }
     gateway_.reply("GET", "/v1/ai/models", 200, "not json");
     EXPECT_THROW(manager().fetchAvailableAIProviders(), PelmSuiteDecodingError);
@@ -147,7 +141,7 @@ TEST_F(PelmCreditsAccountManagerCallsTest, BudgetDeleteNamesTheAppInOneSegment) 
     manager().deleteAppBudget(" a/b?c d#ç ");
     ASSERT_EQ(gateway_.requests().size(), 1u);
     EXPECT_EQ(gateway_.requests()[0].method, "DELETE");
-    EXPECT_EQ(errorText([&] { manager().deleteAppBudget(" \n"); }),
+    EXPECT_EQ(creditsErrorText([&] { manager().deleteAppBudget(" \n"); }),
               "HTTP 400: Missing app identifier.");
     EXPECT_EQ(gateway_.requests().size(), 1u);
 }

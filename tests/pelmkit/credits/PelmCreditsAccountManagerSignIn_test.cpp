@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <stop_token>
@@ -62,16 +63,6 @@ std::string valueIn(const Query& query, const std::string& name) {
     return {};
 }
 
-std::string expectErrorText(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const PelmCreditsError& error) {
-        return error.errorDescription();
-    }
-    ADD_FAILURE() << "no PelmCreditsError";
-    return {};
-}
-
 class PelmCreditsAccountManagerSignInTest : public test_support::CreditsGatewayFixture {
   protected:
     // A browser sign-in running on a thread of its own, and the connect address it reported.
@@ -83,15 +74,16 @@ class PelmCreditsAccountManagerSignInTest : public test_support::CreditsGatewayF
     };
 
     BrowserSignIn startBrowserSignIn(const PelmCreditsAccountManager& account,
-                                     double timeoutSeconds = 30) {
+                                     double timeoutSeconds = 30, bool syncSharedStore = false) {
         auto reported = std::make_shared<std::promise<std::string>>();
         BrowserSignIn signIn;
-        signIn.token = std::async(std::launch::async, [&account, reported, timeoutSeconds, this] {
-            return account.startOneClickSignIn(
-                "https://portal.test/", timeoutSeconds, true, false,
-                [reported](const std::string& url) { reported->set_value(url); },
-                stop_.get_token());
-        });
+        signIn.token = std::async(
+            std::launch::async, [&account, reported, timeoutSeconds, syncSharedStore, this] {
+                return account.startOneClickSignIn(
+                    "https://portal.test/", timeoutSeconds, true, syncSharedStore,
+                    [reported](const std::string& url) { reported->set_value(url); },
+                    stop_.get_token());
+            });
         std::future<std::string> url = reported->get_future();
         if (url.wait_for(10s) != std::future_status::ready) {
             ADD_FAILURE() << "no connect address";
@@ -168,6 +160,29 @@ TEST_F(PelmCreditsAccountManagerSignInTest, BrowserSignInRunsEndToEnd) {
     EXPECT_EQ(exchange[0].header("x-quastle-app"), std::nullopt);
 }
 
+TEST_F(PelmCreditsAccountManagerSignInTest, SharedStoreCatchesUpBeforeTheBrowserIsLetGo) {
+    std::atomic<LoopbackBrowser*> browser = nullptr;
+    std::string seenDuringRefresh;
+    bool openDuringRefresh = false;
+    PelmCreditsAccountManager::Options options = managerOptions();
+    options.refreshSharedStore = [&] {
+        // The page has been sent, and the connection is still open.
+        seenDuringRefresh = browser.load()->available();
+        openDuringRefresh = browser.load()->isOpen();
+    };
+    const PelmCreditsAccountManager account = manager(std::nullopt, std::move(options));
+    BrowserSignIn signIn = startBrowserSignIn(account, 30, true);
+    challenge_ = valueIn(queryOf(signIn.connectURL), "code_challenge");
+    acceptCode("c", {200, R"({"access_token":"tok"})", {}});
+    LoopbackBrowser connection(signIn.port);
+    browser = &connection;
+    ASSERT_TRUE(connection.send(LoopbackBrowser::get("/?code=c&state=" + signIn.state)));
+    EXPECT_EQ(finish(signIn.token), "tok");
+    EXPECT_EQ(seenDuringRefresh.substr(0, 15), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(openDuringRefresh);
+    EXPECT_EQ(connection.reply(), "");
+}
+
 TEST_F(PelmCreditsAccountManagerSignInTest, FailedRedeemShowsTheFailurePageAndSavesNothing) {
     struct Case {
         const char* name;
@@ -195,7 +210,7 @@ TEST_F(PelmCreditsAccountManagerSignInTest, FailedRedeemShowsTheFailurePageAndSa
         LoopbackBrowser browser(signIn.port);
         ASSERT_TRUE(browser.send(LoopbackBrowser::get("/?code=the-code&state=" + signIn.state)));
         EXPECT_NE(browser.reply().find("Connection code expired or invalid"), std::string::npos);
-        EXPECT_EQ(expectErrorText([&] { finish(signIn.token); }), c.error);
+        EXPECT_EQ(creditsErrorText([&] { finish(signIn.token); }), c.error);
         EXPECT_EQ(storedToken(), std::nullopt);
         EXPECT_FALSE(LoopbackBrowser::accepts(signIn.port));
     }
@@ -231,7 +246,7 @@ TEST_F(PelmCreditsAccountManagerSignInTest, TokenArrivingAfterAStopRequestIsNotS
     });
     LoopbackBrowser browser(signIn.port);
     ASSERT_TRUE(browser.send(LoopbackBrowser::get("/?code=c&state=" + signIn.state)));
-    EXPECT_EQ(expectErrorText([&] { finish(signIn.token); }), "Sign-in was cancelled.");
+    EXPECT_EQ(creditsErrorText([&] { finish(signIn.token); }), "Sign-in was cancelled.");
     EXPECT_EQ(storedToken(), std::nullopt);
 }
 
@@ -243,9 +258,9 @@ TEST_F(PelmCreditsAccountManagerSignInTest, OnlySecureAddressesReceiveSignInsOrC
     }
     EXPECT_TRUE(opened().empty());
     const PelmCreditsAccountManager plain = manager("http://gateway.example");
-    EXPECT_EQ(expectErrorText([&] { plain.startDeviceSignIn("Dovrel"); }),
+    EXPECT_EQ(creditsErrorText([&] { plain.startDeviceSignIn("Dovrel"); }),
               "Invalid Fennimor API gateway URL.");
-    EXPECT_EQ(expectErrorText([&] { plain.redeemConnectCode("c", "v"); }),
+    EXPECT_EQ(creditsErrorText([&] { plain.redeemConnectCode("c", "v"); }),
               "Invalid Fennimor API gateway URL.");
 }
 
@@ -264,7 +279,7 @@ TEST_F(PelmCreditsAccountManagerSignInTest, DeviceStartSendsTheClientWithoutCred
     EXPECT_EQ(requests[0].header("authorization"), std::nullopt);
 
     gateway_.reply("POST", "/v1/device/code", 503, "busy");
-    EXPECT_EQ(expectErrorText([&] { manager().startDeviceSignIn("Dovrel"); }), "HTTP 503: busy");
+    EXPECT_EQ(creditsErrorText([&] { manager().startDeviceSignIn("Dovrel"); }), "HTTP 503: busy");
 }
 
 TEST_F(PelmCreditsAccountManagerSignInTest, PollRepliesBecomeResultsOrErrors) {
@@ -295,7 +310,7 @@ TEST_F(PelmCreditsAccountManagerSignInTest, PollRepliesBecomeResultsOrErrors) {
         if (c.result) {
             EXPECT_EQ(manager().pollDeviceSignIn("dc-secret"), *c.result);
         } else {
-            EXPECT_EQ(expectErrorText([&] { manager().pollDeviceSignIn("dc-secret"); }), c.error);
+            EXPECT_EQ(creditsErrorText([&] { manager().pollDeviceSignIn("dc-secret"); }), c.error);
         }
     }
     EXPECT_EQ(storedToken(), "tok-device");

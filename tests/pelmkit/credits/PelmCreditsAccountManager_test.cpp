@@ -2,8 +2,7 @@
 
 #include "pelmkit/core/system/PelmUserDefaults.h"
 #include "pelmkit/core/version/PelmBundle.h"
-#include "tests/support/ScopedEnvironmentVariable.h"
-#include "tests/support/ScopedTestHome.h"
+#include "tests/pelmkit/credits/CreditsTestEnvironment.h"
 #include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +22,13 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::readFile;
 using test_support::ScopedEnvironmentVariable;
-using test_support::ScopedTestHome;
 using test_support::writeFile;
 
 constexpr const char* kGateway = "https://gateway.test";
 
 // A test home, no overrides in the environment and empty in-memory user defaults.
-class PelmCreditsAccountManagerTest : public ::testing::Test {
+class PelmCreditsAccountManagerTest : public test_support::CreditsTestEnvironment {
   protected:
-    void SetUp() override { PelmUserDefaults::setShared(defaults_); }
-    void TearDown() override { PelmUserDefaults::setShared(nullptr); }
-
     void storeGatewayDefault(const std::string& value) {
         defaults_->setString(PelmUserDefaults::applicationDomain(),
                              std::string(PelmCreditsAccountManager::gatewayURLDefaultsKey), value);
@@ -56,13 +51,6 @@ class PelmCreditsAccountManagerTest : public ::testing::Test {
     static nlohmann::json jsonOf(const fs::path& file) {
         return nlohmann::json::parse(readFile(file));
     }
-
-    ScopedTestHome home_;
-    ScopedEnvironmentVariable accountDirectory_{"FENNIMOR_ACCOUNT_DIR", std::nullopt};
-    ScopedEnvironmentVariable legacyDirectory_{"TARROWIN_ACCOUNT_DIR", std::nullopt};
-    ScopedEnvironmentVariable gatewayVariable_{"FENNIMOR_API_URL", std::nullopt};
-    std::shared_ptr<PelmInMemoryUserDefaults> defaults_ =
-        std::make_shared<PelmInMemoryUserDefaults>();
 };
 
 TEST_F(PelmCreditsAccountManagerTest, AccountFilesFollowTheArgumentsThenTheEnvironment) {

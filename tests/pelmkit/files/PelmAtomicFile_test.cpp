@@ -1,5 +1,6 @@
 #include "pelmkit/core/files/PelmAtomicFile.h"
 
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TextFiles.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::readFile;
+using test_support::ScopedUmask;
 using test_support::TemporaryDirectory;
 using test_support::writeFile;
 using Naming = PelmAtomicFile::TemporaryNaming;
@@ -36,18 +38,6 @@ mode_t modeOf(const fs::path& file) {
     EXPECT_EQ(::stat(file.c_str(), &status), 0) << file;
     return status.st_mode & 0777;
 }
-
-// Sets the process's umask for one test.
-class ScopedUmask {
-  public:
-    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
-    ~ScopedUmask() { ::umask(previous_); }
-    ScopedUmask(const ScopedUmask&) = delete;
-    ScopedUmask& operator=(const ScopedUmask&) = delete;
-
-  private:
-    mode_t previous_;
-};
 
 TEST(PelmAtomicFile, EachCallerKeepsItsTemporaryNameAndPermissions) {
     struct Case {
