@@ -8,10 +8,13 @@ namespace pelm {
 namespace {
 
 // Sorted by name for the look-up. The right column is the Material Icons glyph's code point.
-constexpr std::array<PelmSymbolTable::Entry, 79> symbolEntries{{
+constexpr std::array<PelmSymbolTable::Entry, 95> symbolEntries{{
     {"app.dashed", 0xe3c2},                               // crop_free
     {"arrow.clockwise", 0xe5d5},                          // refresh
     {"arrow.clockwise.circle.fill", 0xe2e7},              // change_circle
+    {"arrow.counterclockwise", 0xe419},                   // rotate_left
+    {"arrow.down.app.fill", 0xe884},                      // get_app
+    {"arrow.down.circle.fill", 0xf181},                   // arrow_circle_down
     {"arrow.triangle.2.circlepath", 0xe627},              // sync
     {"arrow.triangle.2.circlepath.circle.fill", 0xe2e7},  // change_circle
     {"arrow.up.forward.app", 0xe89e},                     // open_in_new
@@ -22,11 +25,13 @@ constexpr std::array<PelmSymbolTable::Entry, 79> symbolEntries{{
     {"bolt.circle", 0xe932},                              // offline_bolt
     {"bolt.fill", 0xea0b},                                // bolt
     {"book.closed.fill", 0xe865},                         // book
+    {"briefcase.fill", 0xe8f9},                           // work
     {"camera.metering.spot", 0xe3b4},                     // center_focus_strong
     {"checkmark", 0xe5ca},                                // check
     {"checkmark.circle.fill", 0xe86c},                    // check_circle
     {"checkmark.seal.fill", 0xef76},                      // verified
     {"checkmark.shield.fill", 0xe8e8},                    // verified_user
+    {"checkmark.square.fill", 0xe834},                    // check_box
     {"chevron.down", 0xe5cf},                             // expand_more
     {"chevron.up", 0xe5ce},                               // expand_less
     {"chevron.up.chevron.down", 0xe5d7},                  // unfold_more
@@ -44,21 +49,30 @@ constexpr std::array<PelmSymbolTable::Entry, 79> symbolEntries{{
     {"eye.slash", 0xe8f5},                                // visibility_off
     {"folder", 0xe2c7},                                   // folder
     {"folder.badge.plus", 0xe2cc},                        // create_new_folder
+    {"gamecontroller.fill", 0xea28},                      // sports_esports
     {"gauge.with.dots.needle.33percent", 0xe9e4},         // speed
     {"gearshape.fill", 0xe8b8},                           // settings
     {"globe", 0xe894},                                    // language
+    {"hammer.fill", 0xe869},                              // build
     {"hand.raised.fill", 0xe925},                         // pan_tool
+    {"headphones", 0xe310},                               // headset
     {"info.circle.fill", 0xe88e},                         // info
     {"key.fill", 0xe0da},                                 // vpn_key
+    {"keyboard", 0xe312},                                 // keyboard
     {"ladybug.fill", 0xe868},                             // bug_report
     {"laptopcomputer", 0xe31e},                           // laptop
+    {"link", 0xe157},                                     // link
     {"link.circle.fill", 0xe157},                         // link
     {"list.bullet.indent", 0xe23e},                       // format_indent_increase
     {"list.bullet.rectangle", 0xef42},                    // article
     {"lock.shield.fill", 0xe32a},                         // security
     {"macwindow", 0xe069},                                // web_asset
+    {"macwindow.badge.plus", 0xe05c},                     // add_to_queue
     {"macwindow.on.rectangle", 0xe3e0},                   // filter_none
     {"magnifyingglass", 0xe8b6},                          // search
+    {"moon.stars.fill", 0xea46},                          // nights_stay
+    {"moon.zzz.fill", 0xef44},                            // bedtime
+    {"paintbrush.pointed.fill", 0xe3ae},                  // brush
     {"pencil", 0xe3c9},                                   // edit
     {"person.crop.circle.badge.plus", 0xe7fe},            // person_add
     {"photo.on.rectangle.angled", 0xe413},                // photo_library
@@ -73,6 +87,7 @@ constexpr std::array<PelmSymbolTable::Entry, 79> symbolEntries{{
     {"slider.horizontal.2.square.on.square", 0xe99b},     // dashboard_customize
     {"slider.horizontal.3", 0xe429},                      // tune
     {"sparkles", 0xe65f},                                 // auto_awesome
+    {"square", 0xe835},                                   // check_box_outline_blank
     {"square.and.arrow.down", 0xf090},                    // download
     {"square.and.arrow.up", 0xe6b8},                      // ios_share
     {"square.grid.2x2.fill", 0xe9b0},                     // grid_view
@@ -84,6 +99,7 @@ constexpr std::array<PelmSymbolTable::Entry, 79> symbolEntries{{
     {"terminal.fill", 0xeb8e},                            // terminal
     {"trash", 0xe872},                                    // delete
     {"tray.full.fill", 0xe156},                           // inbox
+    {"wand.and.stars", 0xe663},                           // auto_fix_high
     {"wifi", 0xe63e},                                     // wifi
     {"xmark", 0xe5cd},                                    // close
     {"xmark.circle", 0xe888},                             // highlight_off
