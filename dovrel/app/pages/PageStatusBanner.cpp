@@ -14,15 +14,15 @@ PageStatusBanner PageStatusBanner::of(bool busy, std::string_view busyText,
     if (status.empty()) {
         return {};
     }
-    return {looksSuccessful(status) ? Kind::success : Kind::failure, std::string(status)};
+    return {looksSuccessful(status) ? Kind::success : Kind::notice, std::string(status)};
 }
 
 std::string_view PageStatusBanner::symbolName() const {
     switch (kind) {
         case Kind::success:
             return "checkmark.circle.fill";
-        case Kind::failure:
-            return "exclamationmark.triangle.fill";
+        case Kind::notice:
+            return "info.circle.fill";
         case Kind::busy:
         case Kind::hidden:
             break;

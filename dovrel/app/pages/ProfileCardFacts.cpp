@@ -64,8 +64,4 @@ std::string ProfileCardFacts::profileURL(std::string_view profileId) {
     return "dovrel://profile?id=" + std::string(profileId);
 }
 
-std::string ProfileCardFacts::applyScriptFileName(std::string_view profileId) {
-    return "dovrel-" + std::string(profileId) + ".sh";
-}
-
 }  // namespace dovrel

@@ -43,7 +43,6 @@ struct ProfileCardFacts {
 
     // "dovrel://profile?id=" and the id as stored.
     static std::string profileURL(std::string_view profileId);
-    static std::string applyScriptFileName(std::string_view profileId);
 };
 
 }  // namespace dovrel

@@ -87,6 +87,17 @@ void TweakStudioViewModel::exportActiveTweaksScriptToDisk() {
         "dovrel-setup.sh");
 }
 
+void TweakStudioViewModel::exportProfileScriptToDisk(const TweakProfile& profile) {
+    std::string script;
+    try {
+        script = TweakScriptExporter::exportProfileScript(profile);
+    } catch (const std::exception& failure) {
+        showToast(failure.what(), true);
+        return;
+    }
+    saveScriptToDisk(script, StudioFileNames::profileApplyScript(profile.id));
+}
+
 void TweakStudioViewModel::copyProfileScript(const TweakProfile& profile) {
     try {
         copyToClipboard(TweakScriptExporter::exportProfileScript(profile));

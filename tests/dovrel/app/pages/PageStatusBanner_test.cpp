@@ -23,11 +23,11 @@ TEST(PageStatusBanner, BusyWinsAndOnlyCheckMarkedTextsLookSuccessful) {
         {true, "✓ Applied 'Developer'", Kind::busy, "Working…", "", false},
         {false, "✓ Applied 'Developer'", Kind::success, "✓ Applied 'Developer'",
          "checkmark.circle.fill", true},
-        {false, "Profile name cannot be empty.", Kind::failure, "Profile name cannot be empty.",
-         "exclamationmark.triangle.fill", true},
+        {false, "Profile name cannot be empty.", Kind::notice, "Profile name cannot be empty.",
+         "info.circle.fill", true},
         // The check mark alone, without its blank, is no success line.
-        {false, "✓Applied", Kind::failure, "✓Applied", "exclamationmark.triangle.fill", true},
-        {false, " ✓ Applied", Kind::failure, " ✓ Applied", "exclamationmark.triangle.fill", true},
+        {false, "✓Applied", Kind::notice, "✓Applied", "info.circle.fill", true},
+        {false, " ✓ Applied", Kind::notice, " ✓ Applied", "info.circle.fill", true},
     };
     for (const auto& testCase : cases) {
         const auto banner = PageStatusBanner::of(testCase.busy, "Working…", testCase.status);

@@ -163,7 +163,7 @@ TEST(ProfileCardFacts, ToneFollowsTierThenExactIds) {
     }
 }
 
-TEST(ProfileCardFacts, ShareMenuBadgeUrlAndScriptName) {
+TEST(ProfileCardFacts, ShareMenuBadgeAndUrl) {
     using Item = ProfileCardFacts::ShareItem;
     EXPECT_EQ(ProfileCardFacts::shareItems(TweakProfileTier::workflow),
               (std::vector<Item>{Item::copyApply, Item::exportApply, Item::copyRollback,
@@ -179,7 +179,6 @@ TEST(ProfileCardFacts, ShareMenuBadgeUrlAndScriptName) {
 
     EXPECT_EQ(ProfileCardFacts::profileURL("custom-a&b-1f2e"),
               "dovrel://profile?id=custom-a&b-1f2e");
-    EXPECT_EQ(ProfileCardFacts::applyScriptFileName("developer"), "dovrel-developer.sh");
 }
 
 TEST(CappedRows, CapsAtTheLimitAndCountsTheRest) {
