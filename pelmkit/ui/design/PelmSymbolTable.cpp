@@ -8,7 +8,8 @@ namespace pelm {
 namespace {
 
 // Sorted by name for the look-up. The right column is the Material Icons glyph's code point.
-constexpr std::array<PelmSymbolTable::Entry, 95> symbolEntries{{
+constexpr std::array<PelmSymbolTable::Entry, 109> symbolEntries{{
+    {"antenna.radiowaves.left.and.right", 0xe1e2},        // wifi_tethering
     {"app.dashed", 0xe3c2},                               // crop_free
     {"arrow.clockwise", 0xe5d5},                          // refresh
     {"arrow.clockwise.circle.fill", 0xe2e7},              // change_circle
@@ -22,11 +23,14 @@ constexpr std::array<PelmSymbolTable::Entry, 95> symbolEntries{{
     {"arrow.uturn.backward.circle", 0xe042},              // replay
     {"arrow.uturn.backward.circle.fill", 0xe9d8},         // replay_circle_filled
     {"bolt.badge.automatic.fill", 0xe3e5},                // flash_auto
+    {"bolt.batteryblock.fill", 0xe1a3},                   // battery_charging_full
     {"bolt.circle", 0xe932},                              // offline_bolt
     {"bolt.fill", 0xea0b},                                // bolt
     {"book.closed.fill", 0xe865},                         // book
     {"briefcase.fill", 0xe8f9},                           // work
     {"camera.metering.spot", 0xe3b4},                     // center_focus_strong
+    {"camera.viewfinder", 0xe3b5},                        // center_focus_weak
+    {"checkerboard.shield", 0xe32a},                      // security
     {"checkmark", 0xe5ca},                                // check
     {"checkmark.circle.fill", 0xe86c},                    // check_circle
     {"checkmark.seal.fill", 0xef76},                      // verified
@@ -37,7 +41,9 @@ constexpr std::array<PelmSymbolTable::Entry, 95> symbolEntries{{
     {"chevron.up.chevron.down", 0xe5d7},                  // unfold_more
     {"circle.inset.filled", 0xe837},                      // radio_button_checked
     {"clock.arrow.circlepath", 0xe889},                   // history
+    {"cup.and.saucer.fill", 0xe541},                      // local_cafe
     {"display", 0xe30c},                                  // desktop_windows
+    {"display.2", 0xe30c},                                // desktop_windows
     {"doc.on.clipboard", 0xe14f},                         // content_paste
     {"doc.on.doc", 0xe14d},                               // content_copy
     {"doc.text.magnifyingglass", 0xe880},                 // find_in_page
@@ -45,10 +51,12 @@ constexpr std::array<PelmSymbolTable::Entry, 95> symbolEntries{{
     {"exclamationmark.octagon.fill", 0xe160},             // report
     {"exclamationmark.triangle.fill", 0xe002},            // warning
     {"externaldrive.badge.timemachine", 0xe864},          // backup
+    {"externaldrive.fill.badge.checkmark", 0xe1db},       // storage
     {"eye", 0xe8f4},                                      // visibility
     {"eye.slash", 0xe8f5},                                // visibility_off
     {"folder", 0xe2c7},                                   // folder
     {"folder.badge.plus", 0xe2cc},                        // create_new_folder
+    {"folder.fill.badge.gearshape", 0xe617},              // folder_special
     {"gamecontroller.fill", 0xea28},                      // sports_esports
     {"gauge.with.dots.needle.33percent", 0xe9e4},         // speed
     {"gearshape.fill", 0xe8b8},                           // settings
@@ -57,8 +65,10 @@ constexpr std::array<PelmSymbolTable::Entry, 95> symbolEntries{{
     {"hand.raised.fill", 0xe925},                         // pan_tool
     {"headphones", 0xe310},                               // headset
     {"info.circle.fill", 0xe88e},                         // info
+    {"internaldrive.fill", 0xe1c2},                       // sd_storage
     {"key.fill", 0xe0da},                                 // vpn_key
     {"keyboard", 0xe312},                                 // keyboard
+    {"keyboard.fill", 0xe312},                            // keyboard
     {"ladybug.fill", 0xe868},                             // bug_report
     {"laptopcomputer", 0xe31e},                           // laptop
     {"link", 0xe157},                                     // link
@@ -70,6 +80,7 @@ constexpr std::array<PelmSymbolTable::Entry, 95> symbolEntries{{
     {"macwindow.badge.plus", 0xe05c},                     // add_to_queue
     {"macwindow.on.rectangle", 0xe3e0},                   // filter_none
     {"magnifyingglass", 0xe8b6},                          // search
+    {"memorychip.fill", 0xe322},                          // memory
     {"moon.stars.fill", 0xea46},                          // nights_stay
     {"moon.zzz.fill", 0xef44},                            // bedtime
     {"paintbrush.pointed.fill", 0xe3ae},                  // brush
@@ -82,6 +93,7 @@ constexpr std::array<PelmSymbolTable::Entry, 95> symbolEntries{{
     {"plus.circle.fill", 0xe147},                         // add_circle
     {"qrcode", 0xef6b},                                   // qr_code
     {"qrcode.viewfinder", 0xf206},                        // qr_code_scanner
+    {"rectangle.topthird.inset.filled", 0xe051},          // web
     {"safari", 0xe87a},                                   // explore
     {"shield.lefthalf.filled", 0xe9e0},                   // shield
     {"slider.horizontal.2.square.on.square", 0xe99b},     // dashboard_customize
@@ -100,10 +112,12 @@ constexpr std::array<PelmSymbolTable::Entry, 95> symbolEntries{{
     {"trash", 0xe872},                                    // delete
     {"tray.full.fill", 0xe156},                           // inbox
     {"wand.and.stars", 0xe663},                           // auto_fix_high
+    {"waveform.path.ecg", 0xeaa2},                        // monitor_heart
     {"wifi", 0xe63e},                                     // wifi
     {"xmark", 0xe5cd},                                    // close
     {"xmark.circle", 0xe888},                             // highlight_off
     {"xmark.circle.fill", 0xe5c9},                        // cancel
+    {"xmark.octagon.fill", 0xe99a},                       // dangerous
 }};
 
 constexpr bool isSortedByName() {

@@ -146,7 +146,10 @@ Item {
                             required property var modelData
                             readonly property color tone: Tokens.accentColor(Tokens.paletteFromName(modelData.palette))
                             objectName: "auditPage.pillar." + modelData.id
+                            // Equal columns: the same preferred width for every card.
+                            Layout.preferredWidth: 220
                             Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignTop
                             padding: 14
                             ColumnLayout {
                                 width: pillarCard.width - 28

@@ -122,12 +122,13 @@ Item {
                     font.bold: true
                 }
 
-                GridLayout {
+                Flow {
+                    id: grid
+                    // As many columns of at least 320 as fit, all of one width.
+                    readonly property int columns: Math.max(1, Math.floor((width + 14) / (320 + 14)))
                     visible: page.content === "grid" || page.content === "installedSection"
                     Layout.fillWidth: true
-                    columns: Math.max(1, Math.floor((width + 14) / (320 + 14)))
-                    columnSpacing: 14
-                    rowSpacing: 14
+                    spacing: 14
                     Repeater {
                         model: page.content === "grid" || page.content === "installedSection" ? page.cards : []
                         GlassCard {
@@ -135,8 +136,7 @@ Item {
                             required property var modelData
                             readonly property color tone: modelData.tone === "accent" ? root.accent : Tokens.accentColor(Tokens.paletteFromName(modelData.tone))
                             objectName: "companionsPage.card." + modelData.id
-                            Layout.fillWidth: true
-                            Layout.alignment: Qt.AlignTop
+                            width: (grid.width - (grid.columns - 1) * 14) / grid.columns
                             ColumnLayout {
                                 width: companionCard.width - 32
                                 spacing: 6

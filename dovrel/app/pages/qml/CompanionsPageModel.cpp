@@ -120,7 +120,7 @@ QVariantList CompanionsPageModel::cards() const {
         list.append(QVariantMap{
             {"id", qText(companion.id)},
             {"name", qText(companion.name)},
-            {"symbol", qText(pageSymbolName(companion.symbolName, "sparkles"))},
+            {"symbol", qText(pageSymbolName(companion.symbolName, "app.dashed"))},
             {"tagline", text(companion.taglineEN, companion.taglineTR)},
             {"description", text(companion.descriptionEN, companion.descriptionTR)},
             {"area", text(titleEN(companion.area), titleTR(companion.area))},

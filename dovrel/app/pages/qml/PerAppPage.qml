@@ -56,6 +56,7 @@ Item {
 
             ColumnLayout {
                 Layout.preferredWidth: 280
+                Layout.maximumWidth: 280
                 Layout.fillHeight: true
                 spacing: 8
                 GlassTextField {

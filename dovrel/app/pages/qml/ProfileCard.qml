@@ -24,8 +24,13 @@ GlassCard {
     cornerRadius: 14
     implicitWidth: 340
 
+    // One column, so the hidden one of the two forms takes no room.
     ColumnLayout {
         width: card.width - 32
+        spacing: 0
+
+    ColumnLayout {
+        Layout.fillWidth: true
         spacing: 10
         visible: !card.profile.beingEdited
 
@@ -45,15 +50,17 @@ GlassCard {
                 Layout.fillWidth: true
                 spacing: 2
                 RowLayout {
+                    Layout.fillWidth: true
                     spacing: 6
                     Text {
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: implicitWidth
                         text: card.profile.name
                         textFormat: Text.PlainText
                         color: Tokens.textPrimary
                         font.pixelSize: 15
                         font.bold: true
                         elide: Text.ElideRight
-                        Layout.maximumWidth: 180
                     }
                     Rectangle {
                         visible: card.profile.badge.length > 0
@@ -155,6 +162,8 @@ GlassCard {
                 objectName: "profileCard.apply"
                 text: card.profile.applyLabel
                 font.pixelSize: 12
+                leftPadding: 10
+                rightPadding: 10
                 enabled: !card.busy
                 onClicked: card.page.apply(card.profile.id)
             }
@@ -163,12 +172,16 @@ GlassCard {
                 visible: card.profile.diffCount > 0
                 text: card.profile.unfolded ? card.texts.hideDiff : card.profile.previewLabel
                 font.pixelSize: 11
+                leftPadding: 8
+                rightPadding: 8
                 onClicked: card.page.toggleDiff(card.profile.id)
             }
             Item { Layout.fillWidth: true }
             GlassButton {
                 objectName: "profileCard.sync"
                 visible: card.profile.isCustom
+                leftPadding: 8
+                rightPadding: 8
                 contentItem: Symbol { name: "arrow.triangle.2.circlepath"; size: 11 }
                 Basic.ToolTip.text: card.texts.syncHelp
                 Basic.ToolTip.visible: hovered
@@ -177,6 +190,8 @@ GlassCard {
             GlassButton {
                 objectName: "profileCard.edit"
                 visible: card.profile.isCustom
+                leftPadding: 8
+                rightPadding: 8
                 contentItem: Symbol { name: "pencil"; size: 11 }
                 Basic.ToolTip.text: card.texts.editHelp
                 Basic.ToolTip.visible: hovered
@@ -185,6 +200,8 @@ GlassCard {
             GlassButton {
                 objectName: "profileCard.copyScript"
                 visible: !card.profile.isCustom
+                leftPadding: 8
+                rightPadding: 8
                 contentItem: Symbol { name: "doc.on.doc"; size: 11 }
                 Basic.ToolTip.text: card.texts.copyScriptHelp
                 Basic.ToolTip.visible: hovered
@@ -193,6 +210,8 @@ GlassCard {
             GlassButton {
                 id: shareButton
                 objectName: "profileCard.share"
+                leftPadding: 8
+                rightPadding: 8
                 contentItem: Symbol { name: "square.and.arrow.up"; size: 11 }
                 Basic.ToolTip.text: card.texts.shareHelp
                 Basic.ToolTip.visible: hovered
@@ -214,6 +233,8 @@ GlassCard {
             GlassButton {
                 objectName: "profileCard.delete"
                 visible: card.profile.isCustom
+                leftPadding: 8
+                rightPadding: 8
                 contentItem: Symbol { name: "trash"; color: Tokens.danger; size: 11 }
                 Basic.ToolTip.text: card.texts.deleteHelp
                 Basic.ToolTip.visible: hovered
@@ -269,7 +290,7 @@ GlassCard {
 
     // The inline edit form of a custom profile.
     ColumnLayout {
-        width: card.width - 32
+        Layout.fillWidth: true
         spacing: 11
         visible: card.profile.beingEdited
 
@@ -357,5 +378,6 @@ GlassCard {
                 onClicked: card.page.cancelEdit()
             }
         }
+    }
     }
 }

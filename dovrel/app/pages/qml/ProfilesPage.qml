@@ -23,17 +23,19 @@ Item {
     }
 
     component SectionHeader: RowLayout {
+        id: section
         property string icon
         property string title
         property string subtitle
         spacing: 10
-        Symbol { name: parent.icon; color: root.accent; size: 15 }
+        Symbol { Layout.alignment: Qt.AlignTop; name: section.icon; color: root.accent; size: 15 }
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 2
-            Text { text: parent.parent.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true }
+            Text { Layout.fillWidth: true; text: section.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true }
             Text {
                 Layout.fillWidth: true
-                text: parent.parent.subtitle
+                text: section.subtitle
                 textFormat: Text.PlainText
                 color: Tokens.textSecondary
                 font.pixelSize: 12
@@ -58,6 +60,7 @@ Item {
                 busy: root.viewModel.isBusy
                 accent: root.accent
                 customTone: root.customTone
+                Layout.preferredWidth: 320
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
             }
@@ -72,20 +75,18 @@ Item {
             Layout.fillWidth: true
             title: root.texts.title
             subtitle: root.texts.subtitle
+            Text {
+                text: root.texts.protectedSwitch
+                textFormat: Text.PlainText
+                color: Tokens.textSecondary
+                font.pixelSize: 12
+            }
             Basic.Switch {
                 objectName: "profilesPage.protectedSwitch"
                 checked: root.viewModel.includeProtectedAppsInModes
                 onToggled: root.viewModel.includeProtectedAppsInModes = checked
                 Basic.ToolTip.text: root.texts.protectedHelp
                 Basic.ToolTip.visible: hovered
-                contentItem: Text {
-                    leftPadding: 44
-                    text: root.texts.protectedSwitch
-                    textFormat: Text.PlainText
-                    color: Tokens.textSecondary
-                    font.pixelSize: 12
-                    verticalAlignment: Text.AlignVCenter
-                }
             }
         }
 

@@ -1,6 +1,9 @@
 #include "dovrel/app/pages/qml/QrCodeItem.h"
 
+#include <QImage>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace dovrel {
 
@@ -25,14 +28,11 @@ void QrCodeItem::paint(QPainter* painter) {
     if (!image_ || image_->width == 0) {
         return;
     }
-    const auto module = side / image_->width;
-    for (int y = 0; y < image_->height; ++y) {
-        for (int x = 0; x < image_->width; ++x) {
-            if (image_->isDark(x, y)) {
-                painter->fillRect(QRectF(x * module, y * module, module, module), Qt::black);
-            }
-        }
-    }
+    // One pixel per module, scaled without smoothing: modules meet without seams.
+    QImage modules(image_->pixels.data(), image_->width, image_->height, image_->width,
+                   QImage::Format_Grayscale8);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(QRectF(0, 0, side, side), modules);
 }
 
 }  // namespace dovrel

@@ -111,17 +111,18 @@ Item {
                             text: root.viewModel.wifiPassword
                             onTextEdited: root.viewModel.wifiPassword = text
                         }
-                        Basic.Switch {
-                            objectName: "wifiQRPage.hidden"
-                            checked: root.viewModel.wifiHidden
-                            onToggled: root.viewModel.wifiHidden = checked
-                            contentItem: Text {
-                                leftPadding: 44
+                        RowLayout {
+                            spacing: 8
+                            Basic.Switch {
+                                objectName: "wifiQRPage.hidden"
+                                checked: root.viewModel.wifiHidden
+                                onToggled: root.viewModel.wifiHidden = checked
+                            }
+                            Text {
                                 text: root.texts.hidden
                                 textFormat: Text.PlainText
                                 color: Tokens.textPrimary
                                 font.pixelSize: 13
-                                verticalAlignment: Text.AlignVCenter
                             }
                         }
                         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Tokens.borderSubtle }

@@ -50,9 +50,12 @@ class PagesOffscreen : public test_support::QuickTest {
     }
 
     Scene& open(const char* page) {
-        scene_ = show("import Dovrel.Pages\n" + QByteArray(page) +
-                          " { viewModel: studio; width: 1120; height: 860 }",
-                      QSize(1120, 860));
+        // On the Studio's ground, as the window shows it.
+        scene_ = show(
+            "import Pelm.Design\nimport Dovrel.Pages\nGroundBackground { palette: "
+            "Tokens.DeepViolet; width: 1120; height: 860\n" +
+                QByteArray(page) + " { anchors.fill: parent; viewModel: studio } }",
+            QSize(1120, 860));
         QCoreApplication::processEvents();
         return scene_;
     }
