@@ -8,10 +8,12 @@ namespace pelm {
 namespace {
 
 // Sorted by name for the look-up. The right column is the Material Icons glyph's code point.
-constexpr std::array<PelmSymbolTable::Entry, 79> symbolEntries{{
+constexpr std::array<PelmSymbolTable::Entry, 93> symbolEntries{{
+    {"app.badge.checkmark.fill", 0xef40},                 // app_registration
     {"app.dashed", 0xe3c2},                               // crop_free
     {"arrow.clockwise", 0xe5d5},                          // refresh
     {"arrow.clockwise.circle.fill", 0xe2e7},              // change_circle
+    {"arrow.counterclockwise", 0xe8ba},                   // settings_backup_restore
     {"arrow.triangle.2.circlepath", 0xe627},              // sync
     {"arrow.triangle.2.circlepath.circle.fill", 0xe2e7},  // change_circle
     {"arrow.up.forward.app", 0xe89e},                     // open_in_new
@@ -23,6 +25,7 @@ constexpr std::array<PelmSymbolTable::Entry, 79> symbolEntries{{
     {"bolt.fill", 0xea0b},                                // bolt
     {"book.closed.fill", 0xe865},                         // book
     {"camera.metering.spot", 0xe3b4},                     // center_focus_strong
+    {"camera.viewfinder", 0xe412},                        // photo_camera
     {"checkmark", 0xe5ca},                                // check
     {"checkmark.circle.fill", 0xe86c},                    // check_circle
     {"checkmark.seal.fill", 0xef76},                      // verified
@@ -44,21 +47,29 @@ constexpr std::array<PelmSymbolTable::Entry, 79> symbolEntries{{
     {"eye.slash", 0xe8f5},                                // visibility_off
     {"folder", 0xe2c7},                                   // folder
     {"folder.badge.plus", 0xe2cc},                        // create_new_folder
+    {"folder.fill", 0xe2c7},                              // folder
     {"gauge.with.dots.needle.33percent", 0xe9e4},         // speed
+    {"gauge.with.dots.needle.67percent", 0xe9e4},         // speed
+    {"gearshape.2.fill", 0xe8b9},                         // settings_applications
     {"gearshape.fill", 0xe8b8},                           // settings
     {"globe", 0xe894},                                    // language
+    {"hammer.fill", 0xe869},                              // build
     {"hand.raised.fill", 0xe925},                         // pan_tool
     {"info.circle.fill", 0xe88e},                         // info
     {"key.fill", 0xe0da},                                 // vpn_key
+    {"keyboard", 0xe312},                                 // keyboard
     {"ladybug.fill", 0xe868},                             // bug_report
     {"laptopcomputer", 0xe31e},                           // laptop
     {"link.circle.fill", 0xe157},                         // link
     {"list.bullet.indent", 0xe23e},                       // format_indent_increase
     {"list.bullet.rectangle", 0xef42},                    // article
+    {"lock.fill", 0xe897},                                // lock
     {"lock.shield.fill", 0xe32a},                         // security
     {"macwindow", 0xe069},                                // web_asset
     {"macwindow.on.rectangle", 0xe3e0},                   // filter_none
     {"magnifyingglass", 0xe8b6},                          // search
+    {"menubar.rectangle", 0xe069},                        // web_asset
+    {"paintbrush.pointed.fill", 0xe3ae},                  // brush
     {"pencil", 0xe3c9},                                   // edit
     {"person.crop.circle.badge.plus", 0xe7fe},            // person_add
     {"photo.on.rectangle.angled", 0xe413},                // photo_library
@@ -72,6 +83,7 @@ constexpr std::array<PelmSymbolTable::Entry, 79> symbolEntries{{
     {"shield.lefthalf.filled", 0xe9e0},                   // shield
     {"slider.horizontal.2.square.on.square", 0xe99b},     // dashboard_customize
     {"slider.horizontal.3", 0xe429},                      // tune
+    {"slider.horizontal.below.rectangle", 0xe429},        // tune
     {"sparkles", 0xe65f},                                 // auto_awesome
     {"square.and.arrow.down", 0xf090},                    // download
     {"square.and.arrow.up", 0xe6b8},                      // ios_share
@@ -79,11 +91,13 @@ constexpr std::array<PelmSymbolTable::Entry, 79> symbolEntries{{
     {"square.stack.3d.up.fill", 0xe53b},                  // layers
     {"star", 0xe83a},                                     // star_border
     {"star.fill", 0xe838},                                // star
+    {"stethoscope", 0xf109},                              // medical_services
     {"tag.fill", 0xe892},                                 // label
     {"terminal", 0xeb8e},                                 // terminal
     {"terminal.fill", 0xeb8e},                            // terminal
     {"trash", 0xe872},                                    // delete
     {"tray.full.fill", 0xe156},                           // inbox
+    {"wand.and.stars", 0xe663},                           // auto_fix_high
     {"wifi", 0xe63e},                                     // wifi
     {"xmark", 0xe5cd},                                    // close
     {"xmark.circle", 0xe888},                             // highlight_off
