@@ -53,6 +53,17 @@ GroundBackground {
             Layout.fillHeight: true
             spacing: 0
 
+            QuickModeBarView {
+                objectName: "studio.quickModes"
+                Layout.fillWidth: true
+                viewModel: root.vm
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: Tokens.borderSubtle
+            }
+
             // The Full Disk Access banner.
             Rectangle {
                 objectName: "studio.fdaBanner"

@@ -54,7 +54,7 @@ struct TweakCardFacts {
     QString modifiedMarker;
     QString safetyText;
     std::string safetySymbol;
-    std::string safetyTone;  // "success", "warning" or "accent"
+    std::string safetyTone;   // "success", "warning" or "accent"
     std::vector<Pill> pills;  // current host, Full Disk Access, restarted service
     QString livePill;         // empty for a guided tweak
     bool favorite = false;

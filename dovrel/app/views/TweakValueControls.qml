@@ -121,6 +121,29 @@ Item {
             value: controls.presenter.draftNumber
             // Only the user's moves reach the draft: a draft outside the range stays as it is.
             onMoved: controls.presenter.draftNumber = value
+            background: Rectangle {
+                x: slider.leftPadding
+                y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                width: slider.availableWidth
+                height: 4
+                radius: 2
+                color: Tokens.surface3
+                Rectangle {
+                    width: slider.visualPosition * parent.width
+                    height: parent.height
+                    radius: 2
+                    color: controls.accent
+                }
+            }
+            handle: Rectangle {
+                x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                width: 16
+                height: 16
+                radius: 8
+                color: slider.pressed ? "#e8e8ee" : "white"
+                border.color: Tokens.borderStrong
+            }
         }
         Text {
             objectName: controls.cardName + ".number"

@@ -8,12 +8,13 @@ namespace pelm {
 namespace {
 
 // Sorted by name for the look-up. The right column is the Material Icons glyph's code point.
-constexpr std::array<PelmSymbolTable::Entry, 93> symbolEntries{{
+constexpr std::array<PelmSymbolTable::Entry, 98> symbolEntries{{
     {"app.badge.checkmark.fill", 0xef40},                 // app_registration
     {"app.dashed", 0xe3c2},                               // crop_free
     {"arrow.clockwise", 0xe5d5},                          // refresh
     {"arrow.clockwise.circle.fill", 0xe2e7},              // change_circle
     {"arrow.counterclockwise", 0xe8ba},                   // settings_backup_restore
+    {"arrow.counterclockwise.circle.fill", 0xe8b3},       // restore
     {"arrow.triangle.2.circlepath", 0xe627},              // sync
     {"arrow.triangle.2.circlepath.circle.fill", 0xe2e7},  // change_circle
     {"arrow.up.forward.app", 0xe89e},                     // open_in_new
@@ -23,6 +24,7 @@ constexpr std::array<PelmSymbolTable::Entry, 93> symbolEntries{{
     {"bolt.badge.automatic.fill", 0xe3e5},                // flash_auto
     {"bolt.circle", 0xe932},                              // offline_bolt
     {"bolt.fill", 0xea0b},                                // bolt
+    {"bolt.horizontal.circle.fill", 0xec1c},              // electric_bolt
     {"book.closed.fill", 0xe865},                         // book
     {"camera.metering.spot", 0xe3b4},                     // center_focus_strong
     {"camera.viewfinder", 0xe412},                        // photo_camera
@@ -45,6 +47,7 @@ constexpr std::array<PelmSymbolTable::Entry, 93> symbolEntries{{
     {"externaldrive.badge.timemachine", 0xe864},          // backup
     {"eye", 0xe8f4},                                      // visibility
     {"eye.slash", 0xe8f5},                                // visibility_off
+    {"flame.fill", 0xef55},                               // local_fire_department
     {"folder", 0xe2c7},                                   // folder
     {"folder.badge.plus", 0xe2cc},                        // create_new_folder
     {"folder.fill", 0xe2c7},                              // folder
@@ -85,6 +88,7 @@ constexpr std::array<PelmSymbolTable::Entry, 93> symbolEntries{{
     {"slider.horizontal.3", 0xe429},                      // tune
     {"slider.horizontal.below.rectangle", 0xe429},        // tune
     {"sparkles", 0xe65f},                                 // auto_awesome
+    {"sparkles.rectangle.stack.fill", 0xe661},            // auto_awesome_motion
     {"square.and.arrow.down", 0xf090},                    // download
     {"square.and.arrow.up", 0xe6b8},                      // ios_share
     {"square.grid.2x2.fill", 0xe9b0},                     // grid_view
@@ -97,6 +101,7 @@ constexpr std::array<PelmSymbolTable::Entry, 93> symbolEntries{{
     {"terminal.fill", 0xeb8e},                            // terminal
     {"trash", 0xe872},                                    // delete
     {"tray.full.fill", 0xe156},                           // inbox
+    {"video.badge.checkmark", 0xea75},                    // video_settings
     {"wand.and.stars", 0xe663},                           // auto_fix_high
     {"wifi", 0xe63e},                                     // wifi
     {"xmark", 0xe5cd},                                    // close

@@ -162,6 +162,26 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
     EXPECT_EQ(viewModel().searchQueryText(), QString());
 }
 
+TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestart) {
+    const auto& recommended = viewModel().quickModeProfiles()[1];
+    const auto progress = viewModel().profileMatchProgress(recommended);
+    EXPECT_EQ(text("quickModes.pill.recommended.counter"),
+              QString::number(progress.matched) + "/" + QString::number(progress.total));
+    ASSERT_TRUE(viewModel().autoRestartOnQuickMode());
+    click("quickModes.autoRestart");
+    EXPECT_TRUE(eventually([this] { return !viewModel().autoRestartOnQuickMode(); }));
+
+    click("quickModes.pill.recommended");
+    EXPECT_FALSE(item("quickModes.pill.defaults")->isEnabled());  // busy while it applies
+    ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
+    EXPECT_TRUE(eventually([this] {
+        return text("quickModes.pill.recommended.counter").isEmpty() ||
+               !item("quickModes.pill.recommended.counter")->isVisible();
+    }));
+    // Without Auto-Restart the mode's services wait in the banner.
+    EXPECT_TRUE(shown(item("studio.restartBanner")));
+}
+
 TEST_F(StudioViewsOffscreenTest, AnUnappliedDraftSurvivesAReloadAndFollowsARealChange) {
     click("sidebar.row.category.dock");
     ASSERT_TRUE(eventually([this] { return item("card.dock.tilesize.slider") != nullptr; }));
@@ -196,8 +216,9 @@ TEST_F(StudioViewsOffscreenTest, SwitchingTheLanguageRewritesTheVisibleTexts) {
     collectTexts(content()->rootObject(), turkish);
 
     for (const char* name :
-         {"sidebar.tagline", "sidebar.section.0", "sidebar.row.favorites.title", "catalog.subtitle",
-          "catalog.shown", "card.dock.magnification.title", "card.dock.magnification.description",
+         {"quickModes.title", "quickModes.autoRestart.text", "sidebar.tagline", "sidebar.section.0",
+          "sidebar.row.favorites.title", "catalog.subtitle", "catalog.shown",
+          "card.dock.magnification.title", "card.dock.magnification.description",
           "card.dock.magnification.switchLabel", "card.dock.magnification.live"}) {
         ASSERT_EQ(english.count(name), 1u) << name;
         ASSERT_EQ(turkish.count(name), 1u) << name;
