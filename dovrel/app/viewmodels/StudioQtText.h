@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,21 @@ inline QString qText(std::string_view text) {
 
 inline std::string stdText(const QString& text) {
     return text.toStdString();
+}
+
+// The published form of an optional text: empty while there is none.
+inline QString qTextOrEmpty(const std::optional<std::string>& text) {
+    return text ? qText(*text) : QString();
+}
+
+// The raw values of enumeration cases, in the order given.
+template <typename Cases>
+QStringList rawValueTexts(const Cases& cases) {
+    QStringList texts;
+    for (const auto item : cases) {
+        texts.append(qText(rawValue(item)));
+    }
+    return texts;
 }
 
 }  // namespace dovrel

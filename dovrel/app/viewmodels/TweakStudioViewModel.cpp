@@ -877,11 +877,7 @@ QVariantMap TweakStudioViewModel::originalBaselineForView() const {
 }
 
 QStringList TweakStudioViewModel::pendingRestartsForView() const {
-    QStringList targets;
-    for (const auto target : pendingRestarts_) {
-        targets.append(qText(rawValue(target)));
-    }
-    return targets;
+    return rawValueTexts(pendingRestarts_);
 }
 
 QVariantList TweakStudioViewModel::snapshotsForView() const {
@@ -942,11 +938,11 @@ QStringList TweakStudioViewModel::fdaBlockedDomainsForView() const {
 }
 
 QString TweakStudioViewModel::lastAppliedProfileIDText() const {
-    return lastAppliedProfileID_ ? qText(*lastAppliedProfileID_) : QString();
+    return qTextOrEmpty(lastAppliedProfileID_);
 }
 
 QString TweakStudioViewModel::lastProfileActionStatusText() const {
-    return lastProfileActionStatus_ ? qText(*lastProfileActionStatus_) : QString();
+    return qTextOrEmpty(lastProfileActionStatus_);
 }
 
 QString TweakStudioViewModel::languageCode() const {
@@ -960,7 +956,7 @@ void TweakStudioViewModel::setLanguageCode(const QString& code) {
 }
 
 QString TweakStudioViewModel::toastMessageText() const {
-    return toastMessage_ ? qText(*toastMessage_) : QString();
+    return qTextOrEmpty(toastMessage_);
 }
 
 QStringList TweakStudioViewModel::favoriteTweakIDsForView() const {

@@ -752,6 +752,11 @@ class TweakStudioViewModel : public QObject {
     void changeCustomProfiles(std::function<TweakProfile(TweakSnapshotStore&)> change,
                               std::function<void(const TweakProfile&)> done,
                               std::function<void(const std::string&)> failed);
+    // Saves a changed custom profile under its own id with these values (badges filled, tier
+    // custom), as changeCustomProfiles does.
+    void saveEditedCustomProfile(TweakProfile profile, TweakProfile::Values values,
+                                 std::function<void(const TweakProfile&)> done,
+                                 std::function<void(const std::string&)> failed);
     // Refuses, with a plain toast, a capture before the first reload has read the live values.
     bool liveValuesReadyForCapture();
 

@@ -144,11 +144,11 @@ void TweakStudioViewModel::dismissFullDiskAccessBanner() {
 }
 
 QString TweakStudioViewModel::auditProgressStepText() const {
-    return auditProgressStep_ ? qText(*auditProgressStep_) : QString();
+    return qTextOrEmpty(auditProgressStep_);
 }
 
 QString TweakStudioViewModel::lastAuditSummaryText() const {
-    return lastAuditSummary_ ? qText(*lastAuditSummary_) : QString();
+    return qTextOrEmpty(lastAuditSummary_);
 }
 
 QString TweakStudioViewModel::lastAuditDateText() const {

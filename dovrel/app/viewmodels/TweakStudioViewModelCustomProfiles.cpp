@@ -102,6 +102,23 @@ void TweakStudioViewModel::changeCustomProfiles(
         });
 }
 
+void TweakStudioViewModel::saveEditedCustomProfile(TweakProfile profile,
+                                                   TweakProfile::Values values,
+                                                   std::function<void(const TweakProfile&)> done,
+                                                   std::function<void(const std::string&)> failed) {
+    profile.badgeEN = profile.badgeEN.value_or(kBadgeEN);
+    profile.badgeTR = profile.badgeTR.value_or(kBadgeTR);
+    profile.tier = TweakProfileTier::custom;
+    profile.values = std::move(values);
+    changeCustomProfiles(
+        [profile](TweakSnapshotStore& store) {
+            // Replaces the stored profile of the same id, in its place.
+            store.saveCustomProfile(profile);
+            return profile;
+        },
+        std::move(done), std::move(failed));
+}
+
 bool TweakStudioViewModel::createCustomProfile(const std::string& name,
                                                const std::string& description,
                                                const std::string& symbolName,
@@ -229,16 +246,9 @@ bool TweakStudioViewModel::updateCustomProfile(const TweakProfile& profile, cons
     if (const auto typed = trimmed(description); !typed.empty()) {
         changed.descriptionEN = changed.descriptionTR = typed;
     }
-    changed.badgeEN = changed.badgeEN.value_or(kBadgeEN);
-    changed.badgeTR = changed.badgeTR.value_or(kBadgeTR);
     changed.symbolName = symbolName;
-    changed.tier = TweakProfileTier::custom;
-    changed.values = std::move(values);
-    changeCustomProfiles(
-        [changed](TweakSnapshotStore& store) {
-            store.saveCustomProfile(changed);
-            return changed;
-        },
+    saveEditedCustomProfile(
+        std::move(changed), std::move(values),
         [this, profileName](const TweakProfile& saved) {
             const auto count = std::to_string(saved.values.size());
             logLater(pelm::PelmLogLevel::info, "profile",
@@ -277,16 +287,8 @@ void TweakStudioViewModel::refreshCustomProfileFromLive(const TweakProfile& prof
                   false);
         return;
     }
-    TweakProfile changed = profile;
-    changed.badgeEN = changed.badgeEN.value_or(kBadgeEN);
-    changed.badgeTR = changed.badgeTR.value_or(kBadgeTR);
-    changed.tier = TweakProfileTier::custom;
-    changed.values = std::move(values);
-    changeCustomProfiles(
-        [changed](TweakSnapshotStore& store) {
-            store.saveCustomProfile(changed);
-            return changed;
-        },
+    saveEditedCustomProfile(
+        profile, std::move(values),
         [this, changedCount](const TweakProfile& saved) {
             const auto name = text(saved.nameEN, saved.nameTR);
             const auto time = timeText(dependencies_.now());

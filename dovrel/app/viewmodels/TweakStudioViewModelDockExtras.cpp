@@ -85,11 +85,11 @@ void TweakStudioViewModel::openTerminalApp() {
 }
 
 QString TweakStudioViewModel::lastDockActionStatusText() const {
-    return lastDockActionStatus_ ? qText(*lastDockActionStatus_) : QString();
+    return qTextOrEmpty(lastDockActionStatus_);
 }
 
 QString TweakStudioViewModel::currentLoginWindowTextForView() const {
-    return currentLoginWindowText_ ? qText(*currentLoginWindowText_) : QString();
+    return qTextOrEmpty(currentLoginWindowText_);
 }
 
 QString TweakStudioViewModel::lastLoginWindowCheckDateText() const {

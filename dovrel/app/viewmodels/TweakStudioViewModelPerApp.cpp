@@ -331,7 +331,7 @@ QVariantList TweakStudioViewModel::installedAppsForView() const {
 }
 
 QString TweakStudioViewModel::selectedPerAppBundleIDText() const {
-    return selectedPerAppBundleID_ ? qText(*selectedPerAppBundleID_) : QString();
+    return qTextOrEmpty(selectedPerAppBundleID_);
 }
 
 QVariantMap TweakStudioViewModel::perAppStatesForView() const {
@@ -356,7 +356,7 @@ QVariantMap TweakStudioViewModel::perAppStatesForView() const {
 }
 
 QString TweakStudioViewModel::lastPerAppActionStatusText() const {
-    return lastPerAppActionStatus_ ? qText(*lastPerAppActionStatus_) : QString();
+    return qTextOrEmpty(lastPerAppActionStatus_);
 }
 
 QVariantMap TweakStudioViewModel::hotCornersStateForView() const {
@@ -372,7 +372,7 @@ QVariantMap TweakStudioViewModel::hotCornersStateForView() const {
 }
 
 QString TweakStudioViewModel::lastHotCornerStatusText() const {
-    return lastHotCornerStatus_ ? qText(*lastHotCornerStatus_) : QString();
+    return qTextOrEmpty(lastHotCornerStatus_);
 }
 
 }  // namespace dovrel

@@ -267,11 +267,7 @@ QVariantList TweakStudioViewModel::systemCompanionStatusesForView() const {
 }
 
 QStringList TweakStudioViewModel::dismissedInlineCompanionCategoriesForView() const {
-    QStringList categories;
-    for (const auto category : dismissedInlineCompanionCategories_) {
-        categories.append(qText(rawValue(category)));
-    }
-    return categories;
+    return rawValueTexts(dismissedInlineCompanionCategories_);
 }
 
 // --- The Wi-Fi code ------------------------------------------------------------------------------

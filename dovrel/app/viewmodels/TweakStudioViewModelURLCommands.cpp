@@ -78,7 +78,7 @@ void TweakStudioViewModel::dismissRequestedProfile() {
 }
 
 QString TweakStudioViewModel::requestedProfileIDText() const {
-    return requestedProfileID_ ? qText(*requestedProfileID_) : QString();
+    return qTextOrEmpty(requestedProfileID_);
 }
 
 QVariantList TweakStudioViewModel::requestedProfileDiffForView() const {
