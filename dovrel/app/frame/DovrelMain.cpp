@@ -118,10 +118,14 @@ pelm::PelmCustomMenu DovrelMain::customMenu(const std::shared_ptr<DovrelAppDeleg
     elements.push_back(
         item(title(delegate, "Reload Live System Defaults", "Canlı Sistem Ayarlarını Yenile"), "r",
              command, [delegate] { delegate->viewModel().reloadAllLiveStates(true); }));
-    // The live audit itself belongs to the audit page; the entry opens it there.
-    elements.push_back(item(
-        title(delegate, "Run Health & Optimization Audit", "Canlı Sağlık Denetimini Çalıştır"), "a",
-        PelmMenuModifier::command | PelmMenuModifier::shift, show(delegate, Kind::audit)));
+    // The audit is scored afresh from every full reload of the live values: reading them again
+    // is running the live audit.
+    elements.push_back(
+        item(title(delegate, "Run Health & Optimization Audit", "Canlı Sağlık Denetimini Çalıştır"),
+             "a", PelmMenuModifier::command | PelmMenuModifier::shift, [delegate] {
+                 show(delegate, Kind::audit)();
+                 delegate->viewModel().reloadAllLiveStates(false);
+             }));
     elements.push_back(PelmMenuElement::divider());
     elements.push_back(item(title(delegate, "All Tweaks", "Tüm Ayarlar"), "1", command,
                             show(delegate, Kind::all)));

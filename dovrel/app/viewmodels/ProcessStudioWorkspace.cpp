@@ -89,8 +89,9 @@ void ProcessStudioWorkspace::startNewInstance() {
 }
 
 void ProcessStudioWorkspace::quit() {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                              Qt::QueuedConnection);
+    if (auto* application = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(application, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
 }
 
 }  // namespace dovrel

@@ -8,12 +8,14 @@ namespace pelm {
 namespace {
 
 // Sorted by name for the look-up. The right column is the Material Icons glyph's code point.
-constexpr std::array<PelmSymbolTable::Entry, 109> symbolEntries{{
+constexpr std::array<PelmSymbolTable::Entry, 122> symbolEntries{{
     {"antenna.radiowaves.left.and.right", 0xe1e2},        // wifi_tethering
+    {"app.badge.checkmark.fill", 0xef40},                 // app_registration
     {"app.dashed", 0xe3c2},                               // crop_free
     {"arrow.clockwise", 0xe5d5},                          // refresh
     {"arrow.clockwise.circle.fill", 0xe2e7},              // change_circle
-    {"arrow.counterclockwise", 0xe419},                   // rotate_left
+    {"arrow.counterclockwise", 0xe8ba},                   // settings_backup_restore
+    {"arrow.counterclockwise.circle.fill", 0xe8b3},       // restore
     {"arrow.down.app.fill", 0xe884},                      // get_app
     {"arrow.down.circle.fill", 0xf181},                   // arrow_circle_down
     {"arrow.triangle.2.circlepath", 0xe627},              // sync
@@ -26,10 +28,11 @@ constexpr std::array<PelmSymbolTable::Entry, 109> symbolEntries{{
     {"bolt.batteryblock.fill", 0xe1a3},                   // battery_charging_full
     {"bolt.circle", 0xe932},                              // offline_bolt
     {"bolt.fill", 0xea0b},                                // bolt
+    {"bolt.horizontal.circle.fill", 0xec1c},              // electric_bolt
     {"book.closed.fill", 0xe865},                         // book
     {"briefcase.fill", 0xe8f9},                           // work
     {"camera.metering.spot", 0xe3b4},                     // center_focus_strong
-    {"camera.viewfinder", 0xe3b5},                        // center_focus_weak
+    {"camera.viewfinder", 0xe412},                        // photo_camera
     {"checkerboard.shield", 0xe32a},                      // security
     {"checkmark", 0xe5ca},                                // check
     {"checkmark.circle.fill", 0xe86c},                    // check_circle
@@ -54,11 +57,15 @@ constexpr std::array<PelmSymbolTable::Entry, 109> symbolEntries{{
     {"externaldrive.fill.badge.checkmark", 0xe1db},       // storage
     {"eye", 0xe8f4},                                      // visibility
     {"eye.slash", 0xe8f5},                                // visibility_off
+    {"flame.fill", 0xef55},                               // local_fire_department
     {"folder", 0xe2c7},                                   // folder
     {"folder.badge.plus", 0xe2cc},                        // create_new_folder
+    {"folder.fill", 0xe2c7},                              // folder
     {"folder.fill.badge.gearshape", 0xe617},              // folder_special
     {"gamecontroller.fill", 0xea28},                      // sports_esports
     {"gauge.with.dots.needle.33percent", 0xe9e4},         // speed
+    {"gauge.with.dots.needle.67percent", 0xe9e4},         // speed
+    {"gearshape.2.fill", 0xe8b9},                         // settings_applications
     {"gearshape.fill", 0xe8b8},                           // settings
     {"globe", 0xe894},                                    // language
     {"hammer.fill", 0xe869},                              // build
@@ -75,12 +82,14 @@ constexpr std::array<PelmSymbolTable::Entry, 109> symbolEntries{{
     {"link.circle.fill", 0xe157},                         // link
     {"list.bullet.indent", 0xe23e},                       // format_indent_increase
     {"list.bullet.rectangle", 0xef42},                    // article
+    {"lock.fill", 0xe897},                                // lock
     {"lock.shield.fill", 0xe32a},                         // security
     {"macwindow", 0xe069},                                // web_asset
     {"macwindow.badge.plus", 0xe05c},                     // add_to_queue
     {"macwindow.on.rectangle", 0xe3e0},                   // filter_none
     {"magnifyingglass", 0xe8b6},                          // search
     {"memorychip.fill", 0xe322},                          // memory
+    {"menubar.rectangle", 0xe069},                        // web_asset
     {"moon.stars.fill", 0xea46},                          // nights_stay
     {"moon.zzz.fill", 0xef44},                            // bedtime
     {"paintbrush.pointed.fill", 0xe3ae},                  // brush
@@ -98,7 +107,9 @@ constexpr std::array<PelmSymbolTable::Entry, 109> symbolEntries{{
     {"shield.lefthalf.filled", 0xe9e0},                   // shield
     {"slider.horizontal.2.square.on.square", 0xe99b},     // dashboard_customize
     {"slider.horizontal.3", 0xe429},                      // tune
+    {"slider.horizontal.below.rectangle", 0xe429},        // tune
     {"sparkles", 0xe65f},                                 // auto_awesome
+    {"sparkles.rectangle.stack.fill", 0xe661},            // auto_awesome_motion
     {"square", 0xe835},                                   // check_box_outline_blank
     {"square.and.arrow.down", 0xf090},                    // download
     {"square.and.arrow.up", 0xe6b8},                      // ios_share
@@ -106,11 +117,13 @@ constexpr std::array<PelmSymbolTable::Entry, 109> symbolEntries{{
     {"square.stack.3d.up.fill", 0xe53b},                  // layers
     {"star", 0xe83a},                                     // star_border
     {"star.fill", 0xe838},                                // star
+    {"stethoscope", 0xf109},                              // medical_services
     {"tag.fill", 0xe892},                                 // label
     {"terminal", 0xeb8e},                                 // terminal
     {"terminal.fill", 0xeb8e},                            // terminal
     {"trash", 0xe872},                                    // delete
     {"tray.full.fill", 0xe156},                           // inbox
+    {"video.badge.checkmark", 0xea75},                    // video_settings
     {"wand.and.stars", 0xe663},                           // auto_fix_high
     {"waveform.path.ecg", 0xeaa2},                        // monitor_heart
     {"wifi", 0xe63e},                                     // wifi

@@ -146,6 +146,13 @@ TEST_F(DovrelStudioOffscreenTest, MenuEntriesOpenTheirPagesAndRestartWaitsForAPe
     menuEntry(dovrelMenu, "Health Audit")->trigger();
     EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::audit);
     EXPECT_TRUE(window()->isVisible());
+    EXPECT_FALSE(viewModel().isLoading()) << "showing the audit page runs no audit";
+
+    viewModel().setSelectedDestination(TweakSidebarDestination::all());
+    menuEntry(dovrelMenu, "Run Health & Optimization Audit")->trigger();
+    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::audit);
+    EXPECT_TRUE(viewModel().isLoading()) << "the live values are read and scored again";
+    ASSERT_TRUE(test_support::processEventsUntil([this] { return !viewModel().isLoading(); }));
 
     opened(0)->actions()[0]->trigger();  // Settings…
     EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::versionAndLogs);
