@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
 import Pelm.Design
+import Dovrel.Pages
 import Dovrel.Views
 
 GroundBackground {
@@ -212,16 +213,58 @@ GroundBackground {
                 viewModel: root.vm
                 accent: root.accent
             }
-            Text {
-                objectName: "studio.pageNotBuilt"
+            // Every other page is made anew when it is chosen and dropped when another is, so
+            // it starts from its own initial state each time.
+            Loader {
+                objectName: "studio.page"
                 visible: !presenter.showsCatalog
+                active: visible
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.margins: 24
-                text: studioFrame.selectedTitle
-                textFormat: Text.PlainText
-                color: Tokens.textMuted
-                font.pixelSize: 15
+                sourceComponent: ({
+                    profiles: profilesPage,
+                    snapshots: snapshotsPage,
+                    audit: auditPage,
+                    perApp: perAppPage,
+                    systemApps: companionsPage,
+                    wifiQR: wifiQRPage
+                })[root.vm.selectedDestination] || pageNotBuilt
+            }
+            Component {
+                id: profilesPage
+                ProfilesPage { viewModel: root.vm; accent: root.accent }
+            }
+            Component {
+                id: snapshotsPage
+                SnapshotsPage { viewModel: root.vm; accent: root.accent }
+            }
+            Component {
+                id: auditPage
+                AuditPage { viewModel: root.vm; accent: root.accent }
+            }
+            Component {
+                id: perAppPage
+                PerAppPage { viewModel: root.vm; accent: root.accent }
+            }
+            Component {
+                id: companionsPage
+                CompanionsPage { viewModel: root.vm; accent: root.accent }
+            }
+            Component {
+                id: wifiQRPage
+                WiFiQRPage { viewModel: root.vm; accent: root.accent }
+            }
+            Component {
+                id: pageNotBuilt
+                Text {
+                    objectName: "studio.pageNotBuilt"
+                    leftPadding: 24
+                    topPadding: 24
+                    text: studioFrame.selectedTitle
+                    textFormat: Text.PlainText
+                    color: Tokens.textMuted
+                    font.pixelSize: 15
+                }
             }
         }
     }

@@ -6,10 +6,6 @@ namespace dovrel {
 
 namespace {
 
-QString count(std::size_t number) {
-    return QString::number(number);
-}
-
 const char* const kModeNames[] = {"actionable", "all", "passed"};
 
 QString paletteOf(TweakAuditPillar pillar) {
@@ -94,21 +90,22 @@ QVariantMap AuditPageModel::hero() const {
         {"progress", auditScoreProgress(report.overallScore)},
         {"grade", qText(rawValue(report.grade))},
         {"verdict", text(titleEN(report.grade), titleTR(report.grade))},
-        {"passedChip", count(static_cast<std::size_t>(report.passedCount())) + QStringLiteral("/") +
-                           count(static_cast<std::size_t>(report.totalCount())) +
+        {"passedChip", decimal(static_cast<std::size_t>(report.passedCount())) +
+                           QStringLiteral("/") +
+                           decimal(static_cast<std::size_t>(report.totalCount())) +
                            QStringLiteral(" ") + text("passed", "geçti")},
         {"suggestionChip", actionable.empty() ? text("0 missing tweaks", "0 eksik ayar")
-                                              : count(actionable.size()) + QStringLiteral(" ") +
+                                              : decimal(actionable.size()) + QStringLiteral(" ") +
                                                     text("recommended", "önerilen iyileştirme")},
-        {"highChip", count(high) + QStringLiteral(" ") + text("high impact", "yüksek etki")},
+        {"highChip", decimal(high) + QStringLiteral(" ") + text("high impact", "yüksek etki")},
         {"hasSuggestions", !actionable.empty()},
         {"applyLabel", selected > 0 ? text("Apply Selected (", "Seçilileri Uygula (") +
-                                          count(selected) + QStringLiteral(")")
+                                          decimal(selected) + QStringLiteral(")")
                                     : text("Select All Suggestions", "Tüm Önerileri Seç")},
         {"applyEnabled", !viewModel()->isBusy()},
         {"showsHighImpactOnly", showsHighImpactOnly(high, actionable.size())},
-        {"highImpactLabel",
-         text("High Impact Only (", "Yalnızca Yüksek Etki (") + count(high) + QStringLiteral(")")},
+        {"highImpactLabel", text("High Impact Only (", "Yalnızca Yüksek Etki (") + decimal(high) +
+                                QStringLiteral(")")},
         {"thirdLabel", selected > 0 ? text("Clear Selection", "Seçimi Temizle")
                                     : text("Select All", "Tümünü Seç")},
     };
@@ -128,8 +125,8 @@ QVariantList AuditPageModel::pillars() const {
             {"score", QString::number(pillar.score) + QStringLiteral("%")},
             {"progress", auditScoreProgress(pillar.score)},
             {"perfect", pillar.score >= 100},
-            {"counts", count(static_cast<std::size_t>(pillar.passedCount)) + QStringLiteral("/") +
-                           count(static_cast<std::size_t>(pillar.totalCount))},
+            {"counts", decimal(static_cast<std::size_t>(pillar.passedCount)) + QStringLiteral("/") +
+                           decimal(static_cast<std::size_t>(pillar.totalCount))},
             {"palette", paletteOf(pillar.pillar)},
             {"selected", state_.selectedPillar == pillar.pillar},
         });
@@ -153,7 +150,7 @@ QVariantList AuditPageModel::filterChips() const {
     for (std::size_t index = 0; index < chips.size(); ++index) {
         list.append(QVariantMap{
             {"mode", QString::fromLatin1(kModeNames[index])},
-            {"title", chips[index].first + count(chips[index].second) + QStringLiteral(")")},
+            {"title", chips[index].first + decimal(chips[index].second) + QStringLiteral(")")},
             {"selected", static_cast<std::size_t>(state_.filterMode) == index}});
     }
     return list;

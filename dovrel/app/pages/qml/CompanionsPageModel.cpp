@@ -9,10 +9,6 @@ namespace dovrel {
 
 namespace {
 
-QString count(std::size_t number) {
-    return QString::number(number);
-}
-
 const char* const kFilterNames[] = {"uninstalled", "all", "installed"};
 
 }  // namespace
@@ -44,10 +40,10 @@ QVariantMap CompanionsPageModel::texts() const {
         {"loading",
          text("Scanning for Fennimor system apps…", "Fennimor sistem ürünleri taranıyor…")},
         {"allInstalled",
-         text("All ", "Tüm ") + count(counts.all) +
+         text("All ", "Tüm ") + decimal(counts.all) +
              text(" Fennimor System Apps Are Installed!", " Fennimor Sistem Ürünü Kurulu!")},
         {"installedSection", text("Installed", "Kurulu") + QStringLiteral(" (") +
-                                 count(counts.installed) + QStringLiteral(")")},
+                                 decimal(counts.installed) + QStringLiteral(")")},
         {"emptyTitle",
          text("No matching Fennimor system apps", "Eşleşen Fennimor sistem ürünü bulunamadı")},
         {"resetFilters", text("Reset Filters", "Filtreleri Sıfırla")},
@@ -79,7 +75,7 @@ QVariantList CompanionsPageModel::installChips() const {
         list.append(
             QVariantMap{{"id", QString::fromLatin1(kFilterNames[index])},
                         {"title", chips[index].first + QStringLiteral(" (") +
-                                      count(chips[index].second) + QStringLiteral(")")},
+                                      decimal(chips[index].second) + QStringLiteral(")")},
                         {"selected", static_cast<std::size_t>(state_.installFilter) == index}});
     }
     return list;

@@ -44,6 +44,8 @@ class PageModelBase : public QObject {
     QString text(std::string_view en, std::string_view tr) const;
     pelm::PelmLanguage language() const;
     static QVariantMap bannerMap(const PageStatusBanner& banner);
+    // A count as the pages write it: plain decimal digits, no grouping.
+    static QString decimal(std::size_t number) { return QString::number(number); }
 
   private:
     QPointer<TweakStudioViewModel> viewModel_;

@@ -14,10 +14,6 @@ namespace dovrel {
 
 namespace {
 
-QString count(std::size_t number) {
-    return QString::number(number);
-}
-
 // A command for the strip; an identifier no command may carry gives none.
 QString preview(const std::function<std::string()>& make) {
     try {
@@ -55,9 +51,9 @@ QVariantMap PerAppPageModel::texts() const {
          text("Scanning installed macOS applications…", "Kurulu macOS uygulamaları taranıyor…")},
         {"searchPlaceholder", text("Search apps or bundle ID…", "Uygulama veya bundle ID ara…")},
         {"allPill",
-         text("All", "Tümü") + QStringLiteral(" (") + count(installed) + QStringLiteral(")")},
+         text("All", "Tümü") + QStringLiteral(" (") + decimal(installed) + QStringLiteral(")")},
         {"customizedPill", text("Customized", "Özelleştirilen") + QStringLiteral(" (") +
-                               count(customized) + QStringLiteral(")")},
+                               decimal(customized) + QStringLiteral(")")},
         {"nothingSelected",
          text("Select an installed macOS app from the left list to inspect and customize its "
               "overrides.",
@@ -138,7 +134,7 @@ QVariantMap PerAppPageModel::selected() const {
     return {
         {"bundleIdentifier", qText(app->bundleIdentifier)},
         {"displayName", qText(app->displayName)},
-        {"activeLine", count(static_cast<std::size_t>(state.activeOverrideCount())) +
+        {"activeLine", decimal(static_cast<std::size_t>(state.activeOverrideCount())) +
                            QStringLiteral(" ") + text("active", "özel ayar")},
         {"requiresFullDiskAccess", app->requiresFullDiskAccess()},
     };

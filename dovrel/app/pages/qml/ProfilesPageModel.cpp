@@ -19,10 +19,6 @@ constexpr std::array<const char*, 8> kSymbolChoices{
     "star.fill",     "laptopcomputer",  "headphones",          "paintbrush.pointed.fill",
     "terminal.fill", "moon.stars.fill", "gamecontroller.fill", "briefcase.fill"};
 
-QString count(std::size_t number) {
-    return QString::number(number);
-}
-
 void copyText(const std::string& text) {
     QGuiApplication::clipboard()->setText(qText(text));
 }
@@ -57,7 +53,7 @@ QVariantMap ProfilesPageModel::texts() const {
               "and Ultra Producer Mode.",
               "Mac'inizi 4 kademe arasında tek tıkla geçirin: Default, Önerilen, Pro Performans ve "
               "Ultra Yapımcı Modu.")},
-        {"customTitle", text("My Custom Profiles (", "Özel Profillerim (") + count(customCount) +
+        {"customTitle", text("My Custom Profiles (", "Özel Profillerim (") + decimal(customCount) +
                             QStringLiteral(")")},
         {"customSubtitle",
          text("Save your own modified settings, starred favorites, or full live config as a "
@@ -99,7 +95,7 @@ QVariantMap ProfilesPageModel::texts() const {
               "Bu kaynakta şu an 0 ayar var — 'Tüm Canlı Ayarlar' seçin veya önce birkaç ayarı "
               "değiştirip/favorileyin.")},
         {"saveCreator", text("Save Custom Profile (", "Özel Profili Kaydet (") +
-                            count(candidates(state_.selectedSource)) + QStringLiteral(")")},
+                            decimal(candidates(state_.selectedSource)) + QStringLiteral(")")},
         {"cancel", text("Cancel", "İptal")},
         {"editTitle", text("Edit Custom Profile", "Özel Profili Düzenle")},
         {"editNamePlaceholder", text("Profile name", "Profil adı")},
@@ -198,22 +194,22 @@ QVariantMap ProfilesPageModel::card(const TweakProfile& profile, bool featured) 
         {"tone", qText(ProfileCardFacts::toneName(ProfileCardFacts::tone(profile)))},
         {"featured", featured},
         {"isCustom", custom},
-        {"countLine", count(profile.values.size()) + QStringLiteral(" ") +
+        {"countLine", decimal(profile.values.size()) + QStringLiteral(" ") +
                           text("tweaks included", "ayar içerir")},
-        {"matchText", count(static_cast<std::size_t>(match.matched)) + QStringLiteral(" / ") +
-                          count(static_cast<std::size_t>(match.total))},
+        {"matchText", decimal(static_cast<std::size_t>(match.matched)) + QStringLiteral(" / ") +
+                          decimal(static_cast<std::size_t>(match.total))},
         {"active", match.active},
         {"fraction", match.fraction},
         {"applyLabel", match.active ? text("Re-Apply", "Yeniden Uygula")
                                     : text("Apply & Refresh", "Uygula & Yenile")},
         {"diffCount", static_cast<int>(n)},
-        {"previewLabel", text("Preview (", "Değişecekler (") + count(n) + QStringLiteral(")")},
+        {"previewLabel", text("Preview (", "Değişecekler (") + decimal(n) + QStringLiteral(")")},
         {"unfolded", state_.expandedDiffProfileIDs.contains(profile.id)},
-        {"pendingHeading", text("Pending changes (", "Uygulanacak değişiklikler (") + count(n) +
+        {"pendingHeading", text("Pending changes (", "Uygulanacak değişiklikler (") + decimal(n) +
                                text(" tweaks):", " ayar):")},
         {"diffRows", rows},
         {"overflowLine", capped.overflow == 0 ? QString()
-                                              : QStringLiteral("+ ") + count(capped.overflow) +
+                                              : QStringLiteral("+ ") + decimal(capped.overflow) +
                                                     text(" more settings…", " ayar daha…")},
         {"beingEdited", custom && state_.editingProfileID == profile.id},
         {"shareItems", share},
@@ -337,7 +333,7 @@ QVariantList ProfilesPageModel::editSourceChips() const {
     const auto chip = [&](const QString& source, const QString& label, std::size_t number) {
         return QVariantMap{
             {"source", source},
-            {"title", label + QStringLiteral(" (") + count(number) + QStringLiteral(")")}};
+            {"title", label + QStringLiteral(" (") + decimal(number) + QStringLiteral(")")}};
     };
     return {
         chip(QString(), text("Keep Current", "Mevcutları Koru"), kept),

@@ -12,10 +12,6 @@ namespace dovrel {
 
 namespace {
 
-QString count(std::size_t number) {
-    return QString::number(number);
-}
-
 // Dates follow the system's locale, not the interface language.
 QDateTime localTime(Timestamp moment) {
     const auto milliseconds =
@@ -42,13 +38,13 @@ QVariantMap SnapshotsPageModel::texts() const {
         {"saveSnapshot", text("Save Snapshot", "Kaydet")},
         {"baselineTitle", text("Pre-Dovrel Original Baseline", "Dovrel Öncesi Orijinal Başlangıç")},
         {"baselineCount",
-         count(baseline) +
+         decimal(baseline) +
              text(" keys have captured pre-modification baselines stored locally.",
                   " anahtarın ilk değişiklik öncesi orijinal değeri yerel olarak saklanıyor.")},
         {"exportRollback", text("Export rollback.sh", "rollback.sh Dışa Aktar")},
         {"restoreAll", text("Restore All Originals", "Tüm Orijinallere Dön")},
         {"listTitle", text("Saved Snapshots (", "Kayıtlı Anlık Görüntüler (") +
-                          count(snapshotCount) + QStringLiteral(")")},
+                          decimal(snapshotCount) + QStringLiteral(")")},
         {"listEmpty", text("No snapshots saved yet. Save your current macOS state above or "
                            "import a JSON snapshot.",
                            "Henüz anlık görüntü yok. Yukarıdan mevcut durumunuzu kaydedin veya "
@@ -117,27 +113,28 @@ QVariantList SnapshotsPageModel::snapshots() const {
         const bool expanded = state_.expandedDiffSnapshotIDs.contains(id);
         QString detail =
             QLocale::system().toString(localTime(snapshot.createdAt), QLocale::ShortFormat) +
-            QStringLiteral(" · ") + count(snapshot.entries.size()) + QStringLiteral(" ") +
+            QStringLiteral(" · ") + decimal(snapshot.entries.size()) + QStringLiteral(" ") +
             text("keys", "anahtar") + QStringLiteral(" · ");
         list.append(QVariantMap{
             {"id", qText(id)},
             {"name", qText(snapshot.name)},
             {"detail", detail},
-            {"status",
-             d > 0 ? count(d) + text(" diff(s)", " fark") : text("Matches live", "Canlıyla aynı")},
+            {"status", d > 0 ? decimal(d) + text(" diff(s)", " fark")
+                             : text("Matches live", "Canlıyla aynı")},
             {"matches", d == 0},
             {"notes", snapshot.notes && !snapshot.notes->empty()
                           ? QStringLiteral("· ") + qText(*snapshot.notes)
                           : QString()},
             {"toggleLabel", expanded ? text("Hide Diff", "Farkı Gizle")
-                                     : text("Diff (", "Fark (") + count(d) + QStringLiteral(")")},
+                                     : text("Diff (", "Fark (") + decimal(d) + QStringLiteral(")")},
             {"expanded", expanded},
             {"diffHeading", text("Live Mac → Snapshot (", "Canlı Mac → Anlık Görüntü (") +
-                                count(d) + text(" differences):", " fark):")},
+                                decimal(d) + text(" differences):", " fark):")},
             {"diffRows", rows},
-            {"overflowLine", capped.overflow == 0 ? QString()
-                                                  : QStringLiteral("+ ") + count(capped.overflow) +
-                                                        text(" more differences…", " fark daha…")},
+            {"overflowLine", capped.overflow == 0
+                                 ? QString()
+                                 : QStringLiteral("+ ") + decimal(capped.overflow) +
+                                       text(" more differences…", " fark daha…")},
         });
     }
     return list;
