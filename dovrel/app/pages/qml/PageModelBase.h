@@ -37,6 +37,9 @@ class PageModelBase : public QObject {
     void viewModelChanged();
     // Any published change of the view model or of the page's own state.
     void changed();
+    // A text typed into one of the page's forms: only the form follows it, so the cards and rows
+    // around a field being typed in are not made again (which would take its keyboard focus).
+    void formChanged();
 
   protected:
     // Called once the view model is set (QML sets it when the page is made).

@@ -27,6 +27,7 @@ void copyText(const std::string& text) {
 
 void ProfilesPageModel::update() {
     emit changed();
+    emit formChanged();
 }
 
 QVariantMap ProfilesPageModel::texts() const {
@@ -234,14 +235,14 @@ QString ProfilesPageModel::newProfileName() const {
 }
 void ProfilesPageModel::setNewProfileName(const QString& name) {
     state_.newProfileName = stdText(name);
-    update();
+    emit formChanged();
 }
 QString ProfilesPageModel::newProfileDescription() const {
     return qText(state_.newProfileDescription);
 }
 void ProfilesPageModel::setNewProfileDescription(const QString& description) {
     state_.newProfileDescription = stdText(description);
-    update();
+    emit formChanged();
 }
 QString ProfilesPageModel::selectedSymbolName() const {
     return qText(state_.selectedSymbolName);
@@ -299,14 +300,14 @@ QString ProfilesPageModel::editName() const {
 }
 void ProfilesPageModel::setEditName(const QString& name) {
     state_.editName = stdText(name);
-    update();
+    emit formChanged();
 }
 QString ProfilesPageModel::editDescription() const {
     return qText(state_.editDescription);
 }
 void ProfilesPageModel::setEditDescription(const QString& description) {
     state_.editDescription = stdText(description);
-    update();
+    emit formChanged();
 }
 QString ProfilesPageModel::editSymbolName() const {
     return qText(state_.editSymbolName);

@@ -23,9 +23,10 @@ class ProfilesPageModel : public PageModelBase {
     // "grid", "emptyCard" or "nothing".
     Q_PROPERTY(QString customSectionBody READ customSectionBody NOTIFY changed)
     Q_PROPERTY(bool creatorExpanded READ creatorExpanded NOTIFY changed)
-    Q_PROPERTY(QString newProfileName READ newProfileName WRITE setNewProfileName NOTIFY changed)
+    Q_PROPERTY(
+        QString newProfileName READ newProfileName WRITE setNewProfileName NOTIFY formChanged)
     Q_PROPERTY(QString newProfileDescription READ newProfileDescription WRITE
-                   setNewProfileDescription NOTIFY changed)
+                   setNewProfileDescription NOTIFY formChanged)
     Q_PROPERTY(QString selectedSymbolName READ selectedSymbolName WRITE setSelectedSymbolName NOTIFY
                    changed)
     Q_PROPERTY(QString selectedSource READ selectedSource WRITE setSelectedSource NOTIFY changed)
@@ -34,8 +35,9 @@ class ProfilesPageModel : public PageModelBase {
     Q_PROPERTY(int candidateCount READ candidateCount NOTIFY changed)
     Q_PROPERTY(QStringList symbolChoices READ symbolChoices CONSTANT)
     Q_PROPERTY(QString editingProfileID READ editingProfileID NOTIFY changed)
-    Q_PROPERTY(QString editName READ editName WRITE setEditName NOTIFY changed)
-    Q_PROPERTY(QString editDescription READ editDescription WRITE setEditDescription NOTIFY changed)
+    Q_PROPERTY(QString editName READ editName WRITE setEditName NOTIFY formChanged)
+    Q_PROPERTY(
+        QString editDescription READ editDescription WRITE setEditDescription NOTIFY formChanged)
     Q_PROPERTY(QString editSymbolName READ editSymbolName WRITE setEditSymbolName NOTIFY changed)
     // Empty keeps the stored values.
     Q_PROPERTY(

@@ -67,14 +67,14 @@ QString SnapshotsPageModel::snapshotName() const {
 }
 void SnapshotsPageModel::setSnapshotName(const QString& name) {
     state_.snapshotName = stdText(name);
-    emit changed();
+    emit formChanged();
 }
 QString SnapshotsPageModel::snapshotNotes() const {
     return qText(state_.snapshotNotes);
 }
 void SnapshotsPageModel::setSnapshotNotes(const QString& notes) {
     state_.snapshotNotes = stdText(notes);
-    emit changed();
+    emit formChanged();
 }
 
 bool SnapshotsPageModel::exportBaselineEnabled() const {
@@ -172,7 +172,7 @@ void SnapshotsPageModel::saveSnapshot() {
     }
     const auto arguments = state_.takeSaveArguments();
     viewModel()->createSnapshot(arguments.name, arguments.notes);
-    emit changed();
+    emit formChanged();
 }
 
 void SnapshotsPageModel::toggleDiff(const QString& snapshotId) {

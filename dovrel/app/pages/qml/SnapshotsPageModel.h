@@ -15,8 +15,8 @@ class SnapshotsPageModel : public PageModelBase {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
-    Q_PROPERTY(QString snapshotName READ snapshotName WRITE setSnapshotName NOTIFY changed)
-    Q_PROPERTY(QString snapshotNotes READ snapshotNotes WRITE setSnapshotNotes NOTIFY changed)
+    Q_PROPERTY(QString snapshotName READ snapshotName WRITE setSnapshotName NOTIFY formChanged)
+    Q_PROPERTY(QString snapshotNotes READ snapshotNotes WRITE setSnapshotNotes NOTIFY formChanged)
     Q_PROPERTY(bool exportBaselineEnabled READ exportBaselineEnabled NOTIFY changed)
     Q_PROPERTY(bool restoreBaselineEnabled READ restoreBaselineEnabled NOTIFY changed)
     Q_PROPERTY(QVariantList snapshots READ snapshots NOTIFY changed)

@@ -60,10 +60,10 @@ class PagesOffscreen : public test_support::QuickTest {
         return scene_;
     }
 
-    // An item of the page by name, also inside repeated rows and cards (which are children of
-    // the items they stand in, not of the page's objects).
+    // A shown item of the page by name, also inside repeated rows and cards (which are children
+    // of the items they stand in, not of the page's objects).
     static QQuickItem* findItem(QQuickItem* item, const QString& objectName) {
-        if (!item) {
+        if (!item || !item->isVisible()) {
             return nullptr;
         }
         if (item->objectName() == objectName) {
