@@ -8,10 +8,11 @@ namespace pelm {
 namespace {
 
 // Sorted by name for the look-up. The right column is the Material Icons glyph's code point.
-constexpr std::array<PelmSymbolTable::Entry, 98> symbolEntries{{
+constexpr std::array<PelmSymbolTable::Entry, 99> symbolEntries{{
     {"app.badge.checkmark.fill", 0xef40},                 // app_registration
     {"app.dashed", 0xe3c2},                               // crop_free
     {"arrow.clockwise", 0xe5d5},                          // refresh
+    {"arrow.clockwise.circle", 0xe863},                   // autorenew
     {"arrow.clockwise.circle.fill", 0xe2e7},              // change_circle
     {"arrow.counterclockwise", 0xe8ba},                   // settings_backup_restore
     {"arrow.counterclockwise.circle.fill", 0xe8b3},       // restore

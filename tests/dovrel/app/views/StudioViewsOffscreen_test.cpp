@@ -1,5 +1,6 @@
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
+#include "dovrel/app/frame/MenuBarTweakController.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
@@ -8,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWidget>
 #include <QTest>
 #include <QTimer>
@@ -226,6 +228,47 @@ TEST_F(StudioViewsOffscreenTest, SwitchingTheLanguageRewritesTheVisibleTexts) {
     }
     EXPECT_EQ(turkish["sidebar.brand"], "Dovrel");
     EXPECT_EQ(turkish["card.dock.magnification.switchLabel"], "Kapalı (FALSE)");
+}
+
+TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts) {
+    auto* controller = delegate->menuBarController();
+    controller->showPopover();
+    ASSERT_TRUE(controller->isPopoverShown());
+    QQuickView* view = nullptr;
+    for (QWindow* top : QGuiApplication::topLevelWindows()) {
+        if (top->objectName() == QLatin1String("menuBar.popover")) {
+            view = qobject_cast<QQuickView*>(top);
+        }
+    }
+    ASSERT_NE(view, nullptr);
+    QQuickItem* root = view->rootObject();
+    const auto popoverText = [root](const char* name) {
+        QQuickItem* found = findItem(root, QString::fromLatin1(name));
+        return found != nullptr ? found->property("text").toString() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(popoverText("popover.summary"),
+              QStringLiteral("0 active · Audit: ") +
+                  QString::number(viewModel().auditReport().overallScore) + "/100");
+    EXPECT_FALSE(findItem(root, QStringLiteral("popover.restart"))->isVisible());
+    EXPECT_FALSE(findItem(root, QStringLiteral("popover.section.custom"))->isVisible());
+
+    viewModel().setAutoRestartOnQuickMode(false);
+    QQuickItem* row = findItem(root, QStringLiteral("popover.profile.recommended"));
+    ASSERT_NE(row, nullptr);
+    QMetaObject::invokeMethod(row, "clicked");
+    ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
+    ASSERT_TRUE(eventually(
+        [root] { return findItem(root, QStringLiteral("popover.restart"))->isVisible(); }));
+    EXPECT_TRUE(popoverText("popover.restart.text").startsWith(QStringLiteral("Restart ")));
+    EXPECT_NE(popoverText("popover.summary"),
+              QStringLiteral("0 active · Audit: ") +
+                  QString::number(viewModel().auditReport().overallScore) + "/100");
+
+    viewModel().setLanguage(pelm::PelmLanguage::tr);
+    EXPECT_EQ(popoverText("popover.section.quickModes"), QStringLiteral("HIZLI MODLAR"));
+    EXPECT_TRUE(popoverText("popover.restart.text").endsWith(QStringLiteral(" Yenile")));
+    QMetaObject::invokeMethod(findItem(root, QStringLiteral("popover.restart")), "clicked");
+    EXPECT_TRUE(eventually([this] { return viewModel().pendingRestarts().empty(); }));
 }
 
 }  // namespace
