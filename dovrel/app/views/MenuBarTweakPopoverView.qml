@@ -47,7 +47,7 @@ GroundBackground {
         readonly property color tone: modelData.tone === "" ? popover.accent
             : Tokens.accentColor(Tokens.paletteFromName(modelData.tone))
         objectName: "popover.profile." + modelData.id
-        width: parent ? parent.width : 0
+        width: ListView.view ? ListView.view.width : 0
         enabled: !popover.vm.isBusy
         opacity: enabled ? 1 : 0.6
         leftPadding: 10
@@ -166,30 +166,30 @@ GroundBackground {
             objectName: "popover.section.quickModes"
             text: popover.texts.quickModes ?? ""
         }
-        // Plain columns: the rows are rebuilt on every change of a count, and Qt's layouts
-        // must not hold rows the repeater has just destroyed.
-        Column {
+        // Lists, not repeaters in layouts: the rows are rebuilt on every change of a count,
+        // and Qt's layouts must not hold rows a repeater has just destroyed.
+        ListView {
             Layout.fillWidth: true
+            implicitHeight: contentHeight
+            interactive: false
             spacing: 6
-            Repeater {
-                model: presenter.quickModeRows
-                delegate: ProfileRow {}
-            }
+            model: presenter.quickModeRows
+            delegate: ProfileRow {}
         }
         SectionTitle {
             objectName: "popover.section.workflows"
             Layout.topMargin: 2
             text: popover.texts.workflows ?? ""
         }
-        // Plain columns: the rows are rebuilt on every change of a count, and Qt's layouts
-        // must not hold rows the repeater has just destroyed.
-        Column {
+        // Lists, not repeaters in layouts: the rows are rebuilt on every change of a count,
+        // and Qt's layouts must not hold rows a repeater has just destroyed.
+        ListView {
             Layout.fillWidth: true
+            implicitHeight: contentHeight
+            interactive: false
             spacing: 5
-            Repeater {
-                model: presenter.workflowRows
-                delegate: ProfileRow {}
-            }
+            model: presenter.workflowRows
+            delegate: ProfileRow {}
         }
         SectionTitle {
             objectName: "popover.section.custom"
@@ -197,29 +197,21 @@ GroundBackground {
             Layout.topMargin: 2
             text: popover.texts.custom ?? ""
         }
-        Flickable {
+        ListView {
             objectName: "popover.customList"
-            visible: presenter.customRows.length > 0
+            visible: count > 0
             Layout.fillWidth: true
             // From four rows on the list scrolls, at most 132 high.
-            Layout.preferredHeight: presenter.customRows.length >= 4
-                                    ? Math.min(132, customColumn.implicitHeight)
-                                    : customColumn.implicitHeight
-            contentHeight: customColumn.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
+            implicitHeight: count >= 4 ? Math.min(132, contentHeight) : contentHeight
+            interactive: count >= 4
             clip: true
+            spacing: 5
+            boundsBehavior: Flickable.StopAtBounds
+            model: presenter.customRows
+            delegate: ProfileRow {}
             Basic.ScrollBar.vertical: Basic.ScrollBar {
                 policy: presenter.customRows.length >= 4 ? Basic.ScrollBar.AlwaysOn
                                                          : Basic.ScrollBar.AlwaysOff
-            }
-            Column {
-                id: customColumn
-                width: parent.width
-                spacing: 5
-                Repeater {
-                    model: presenter.customRows
-                    delegate: ProfileRow {}
-                }
             }
         }
 

@@ -39,6 +39,26 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
+// With DOVREL_VIEW_SHOTS set to a folder, the tests leave pictures of what they show there, for
+// a person to look at; nothing compares them.
+void keepPicture(QQuickWindow* window, const char* name) {
+    const QString folder = qEnvironmentVariable("DOVREL_VIEW_SHOTS");
+    if (!folder.isEmpty()) {
+        static_cast<void>(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(100);  // only for the picture: the scene settles before it is taken
+        window->grabWindow().save(folder + QLatin1Char('/') + QLatin1String(name) +
+                                  QStringLiteral(".png"));
+    }
+}
+void keepPicture(QQuickWidget* widget, const char* name) {
+    const QString folder = qEnvironmentVariable("DOVREL_VIEW_SHOTS");
+    if (!folder.isEmpty()) {
+        QTest::qWait(100);
+        widget->grabFramebuffer().save(folder + QLatin1Char('/') + QLatin1String(name) +
+                                       QStringLiteral(".png"));
+    }
+}
+
 bool shown(const QQuickItem* item) {
     for (; item != nullptr; item = item->parentItem()) {
         if (!item->isVisible()) {
@@ -227,6 +247,7 @@ TEST_F(StudioViewsOffscreenTest, SwitchingTheLanguageRewritesTheVisibleTexts) {
         EXPECT_NE(english[name], turkish[name]) << name;
     }
     EXPECT_EQ(turkish["sidebar.brand"], "Dovrel");
+    keepPicture(content(), "studio-dock-tr");
     EXPECT_EQ(turkish["card.dock.magnification.switchLabel"], "Kapalı (FALSE)");
 }
 
@@ -260,6 +281,11 @@ TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts)
     ASSERT_TRUE(eventually(
         [root] { return findItem(root, QStringLiteral("popover.restart"))->isVisible(); }));
     EXPECT_TRUE(popoverText("popover.restart.text").startsWith(QStringLiteral("Restart ")));
+    // The window follows its content: nothing of the popover is cut off.
+    EXPECT_TRUE(eventually([view, root] { return view->height() == qRound(root->height()); }))
+        << view->height() << " " << root->height();
+    keepPicture(view, "popover-en");
+    keepPicture(content(), "studio-banners-en");
     EXPECT_NE(popoverText("popover.summary"),
               QStringLiteral("0 active · Audit: ") +
                   QString::number(viewModel().auditReport().overallScore) + "/100");
@@ -267,6 +293,8 @@ TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts)
     viewModel().setLanguage(pelm::PelmLanguage::tr);
     EXPECT_EQ(popoverText("popover.section.quickModes"), QStringLiteral("HIZLI MODLAR"));
     EXPECT_TRUE(popoverText("popover.restart.text").endsWith(QStringLiteral(" Yenile")));
+    keepPicture(view, "popover-tr");
+    keepPicture(content(), "studio-banners-tr");
     QMetaObject::invokeMethod(findItem(root, QStringLiteral("popover.restart")), "clicked");
     EXPECT_TRUE(eventually([this] { return viewModel().pendingRestarts().empty(); }));
 }
