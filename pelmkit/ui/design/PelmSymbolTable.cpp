@@ -8,7 +8,7 @@ namespace pelm {
 namespace {
 
 // Sorted by name for the look-up. The right column is the Material Icons glyph's code point.
-constexpr std::array<PelmSymbolTable::Entry, 99> symbolEntries{{
+constexpr std::array<PelmSymbolTable::Entry, 108> symbolEntries{{
     {"app.badge.checkmark.fill", 0xef40},                 // app_registration
     {"app.dashed", 0xe3c2},                               // crop_free
     {"arrow.clockwise", 0xe5d5},                          // refresh
@@ -47,7 +47,9 @@ constexpr std::array<PelmSymbolTable::Entry, 99> symbolEntries{{
     {"exclamationmark.triangle.fill", 0xe002},            // warning
     {"externaldrive.badge.timemachine", 0xe864},          // backup
     {"eye", 0xe8f4},                                      // visibility
+    {"eye.fill", 0xe8f4},                                 // visibility
     {"eye.slash", 0xe8f5},                                // visibility_off
+    {"eye.slash.fill", 0xe8f5},                           // visibility_off
     {"flame.fill", 0xef55},                               // local_fire_department
     {"folder", 0xe2c7},                                   // folder
     {"folder.badge.plus", 0xe2cc},                        // create_new_folder
@@ -68,6 +70,7 @@ constexpr std::array<PelmSymbolTable::Entry, 99> symbolEntries{{
     {"list.bullet.indent", 0xe23e},                       // format_indent_increase
     {"list.bullet.rectangle", 0xef42},                    // article
     {"lock.fill", 0xe897},                                // lock
+    {"lock.open", 0xe898},                                // lock_open
     {"lock.shield.fill", 0xe32a},                         // security
     {"macwindow", 0xe069},                                // web_asset
     {"macwindow.on.rectangle", 0xe3e0},                   // filter_none
@@ -77,10 +80,15 @@ constexpr std::array<PelmSymbolTable::Entry, 99> symbolEntries{{
     {"pencil", 0xe3c9},                                   // edit
     {"person.crop.circle.badge.plus", 0xe7fe},            // person_add
     {"photo.on.rectangle.angled", 0xe413},                // photo_library
+    {"pin", 0xf10d},                                      // push_pin
+    {"pin.fill", 0xf10d},                                 // push_pin
     {"play.fill", 0xe037},                                // play_arrow
     {"plus", 0xe145},                                     // add
     {"plus.circle", 0xe148},                              // add_circle_outline
     {"plus.circle.fill", 0xe147},                         // add_circle
+    {"plus.magnifyingglass", 0xe8ff},                     // zoom_in
+    {"plus.rectangle", 0xe146},                           // add_box
+    {"plus.rectangle.on.rectangle", 0xe02e},              // library_add
     {"qrcode", 0xef6b},                                   // qr_code
     {"qrcode.viewfinder", 0xf206},                        // qr_code_scanner
     {"safari", 0xe87a},                                   // explore
@@ -93,6 +101,7 @@ constexpr std::array<PelmSymbolTable::Entry, 99> symbolEntries{{
     {"square.and.arrow.down", 0xf090},                    // download
     {"square.and.arrow.up", 0xe6b8},                      // ios_share
     {"square.grid.2x2.fill", 0xe9b0},                     // grid_view
+    {"square.grid.3x3.fill", 0xe5c3},                     // apps
     {"square.stack.3d.up.fill", 0xe53b},                  // layers
     {"star", 0xe83a},                                     // star_border
     {"star.fill", 0xe838},                                // star

@@ -184,6 +184,39 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
     EXPECT_EQ(viewModel().searchQueryText(), QString());
 }
 
+TEST_F(StudioViewsOffscreenTest, TheDockCardResizesZoomsAndShowsItsTools) {
+    click("sidebar.row.category.dock");
+    ASSERT_TRUE(eventually([this] { return item("card.dock.badge") != nullptr; }));
+    EXPECT_EQ(text("card.dock.badge"), QStringLiteral("48 px"));
+    EXPECT_TRUE(item("card.dock.quickSize.48")->property("selected").toBool());
+    EXPECT_FALSE(item("card.dock.tilesize.apply")->isEnabled());
+    EXPECT_FALSE(shown(item("card.dock.zoomSection")));
+
+    click("card.dock.quickSize.64");
+    ASSERT_TRUE(eventually([this] { return text("card.dock.badge") == QStringLiteral("64 px"); }))
+        << viewModel().toastMessageText().toStdString() << " | "
+        << text("card.dock.tileDraft").toStdString();
+    EXPECT_TRUE(item("card.dock.quickSize.64")->property("selected").toBool());
+    EXPECT_EQ(text("card.dock.tileDraft"), QStringLiteral("64 px"));
+
+    // Zoom on from 64/64: the view model raises the zoom size, and the section shows it.
+    click("card.dock.switch.dock.magnification");
+    ASSERT_TRUE(eventually([this] { return shown(item("card.dock.zoomSection")); }));
+    EXPECT_TRUE(eventually([this] {
+        return text("card.dock.hint") ==
+               QStringLiteral(
+                   "Icons zoom from 64 px → 96 px on hover (must be larger than Icon "
+                   "Size).");
+    })) << text("card.dock.hint").toStdString();
+
+    click("card.dock.slimSpacer");
+    ASSERT_TRUE(eventually([this] {
+        return !viewModel().isBusy() && shown(item("card.dock.status")) &&
+               !text("card.dock.statusText").isEmpty();
+    }));
+    EXPECT_EQ(text("card.dock.statusText"), viewModel().lastDockActionStatusText());
+}
+
 TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestart) {
     const auto& recommended = viewModel().quickModeProfiles()[1];
     const auto progress = viewModel().profileMatchProgress(recommended);
@@ -248,6 +281,8 @@ TEST_F(StudioViewsOffscreenTest, SwitchingTheLanguageRewritesTheVisibleTexts) {
     }
     EXPECT_EQ(turkish["sidebar.brand"], "Dovrel");
     keepPicture(content(), "studio-dock-tr");
+    viewModel().chooseLanguage(QStringLiteral("en"));
+    keepPicture(content(), "studio-dock-en");
     EXPECT_EQ(turkish["card.dock.magnification.switchLabel"], "Kapalı (FALSE)");
 }
 
