@@ -1,6 +1,7 @@
 #include "dovrel/app/views/DockCardPresenter.h"
 
 #include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 
@@ -112,8 +113,7 @@ void DockCardPresenter::setDraftLargeSize(double value) {
 }
 
 QVariantMap DockCardPresenter::facts() const {
-    const auto language =
-        viewModel_ ? viewModel_->language() : pelm::PelmLanguage(pelm::PelmLanguage::en);
+    const auto language = viewLanguage(viewModel_);
     const auto text = [language](std::string_view en, std::string_view tr) {
         return viewText(language, en, tr);
     };

@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/QuickModePresenter.h"
+#include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
 
 namespace dovrel {
@@ -66,37 +67,22 @@ QObject* PopoverPresenter::viewModelObject() const {
 }
 
 void PopoverPresenter::setViewModelObject(QObject* viewModel) {
-    if (viewModel_ == viewModel) {
-        return;
-    }
-    if (viewModel_) {
-        disconnect(viewModel_, nullptr, this, nullptr);
-    }
-    viewModel_ = qobject_cast<TweakStudioViewModel*>(viewModel);
-    if (viewModel_) {
-        for (auto signal :
-             {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-              &TweakStudioViewModel::auditReportChanged,
-              &TweakStudioViewModel::pendingRestartsChanged,
-              &TweakStudioViewModel::customProfilesChanged,
-              &TweakStudioViewModel::includeProtectedAppsInModesChanged}) {
-            connect(viewModel_, signal, this, &PopoverPresenter::popoverChanged);
-        }
-    }
-    emit popoverChanged();
+    followViewModel(
+        this, viewModel_, viewModel,
+        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
+         &TweakStudioViewModel::auditReportChanged, &TweakStudioViewModel::pendingRestartsChanged,
+         &TweakStudioViewModel::customProfilesChanged,
+         &TweakStudioViewModel::includeProtectedAppsInModesChanged},
+        &PopoverPresenter::popoverChanged);
 }
 
 QVariantMap PopoverPresenter::texts() const {
-    QVariantMap map;
     if (!viewModel_) {
-        return map;
+        return {};
     }
-    for (const auto& [key, value] :
-         popoverTexts(viewModel_->modifiedTweakCount(), viewModel_->auditReport().overallScore,
-                      viewModel_->pendingRestartList(), viewModel_->language())) {
-        map.insert(QString::fromStdString(key), value);
-    }
-    return map;
+    return toVariantMap(popoverTexts(viewModel_->modifiedTweakCount(),
+                                     viewModel_->auditReport().overallScore,
+                                     viewModel_->pendingRestartList(), viewModel_->language()));
 }
 
 QVariantList PopoverPresenter::rows(const std::vector<TweakProfile>& profiles,
