@@ -65,47 +65,55 @@ GroundBackground {
                 color: Tokens.borderSubtle
             }
 
-            // The Full Disk Access banner.
+            // The Full Disk Access banner. Plain anchors, not layouts: the explanation wraps,
+            // and a layout would size the row by its unwrapped width.
             Rectangle {
                 objectName: "studio.fdaBanner"
                 visible: root.vm.fdaBlockedDomains.length > 0
                 Layout.fillWidth: true
-                implicitHeight: fdaRow.implicitHeight + 20
+                implicitHeight: Math.max(fdaText.implicitHeight, fdaButtons.implicitHeight) + 20
                 color: root.faded(root.accent, 0.16)
-                RowLayout {
-                    id: fdaRow
-                    anchors.fill: parent
-                    anchors.leftMargin: 18
+                Symbol {
+                    id: fdaSymbol
+                    x: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "lock.shield.fill"
+                    size: 16
+                    color: root.accent
+                }
+                Column {
+                    id: fdaText
+                    anchors.left: fdaSymbol.right
+                    anchors.leftMargin: 12
+                    anchors.right: fdaButtons.left
+                    anchors.rightMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 3
+                    Text {
+                        objectName: "studio.fdaBanner.title"
+                        width: parent.width
+                        text: root.texts.fdaTitle ?? ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Tokens.textPrimary
+                        font.pointSize: 12.5 * 0.75
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        width: parent.width
+                        text: root.texts.fdaExplanation ?? ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        color: Tokens.textSecondary
+                        font.pixelSize: 11
+                    }
+                }
+                Row {
+                    id: fdaButtons
+                    anchors.right: parent.right
                     anchors.rightMargin: 18
+                    anchors.verticalCenter: parent.verticalCenter
                     spacing: 12
-                    Symbol {
-                        name: "lock.shield.fill"
-                        size: 16
-                        color: root.accent
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 3
-                        Text {
-                            objectName: "studio.fdaBanner.title"
-                            Layout.fillWidth: true
-                            text: root.texts.fdaTitle ?? ""
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: Tokens.textPrimary
-                            font.pointSize: 12.5 * 0.75
-                            font.weight: Font.DemiBold
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: root.texts.fdaExplanation ?? ""
-                            textFormat: Text.PlainText
-                            wrapMode: Text.WordWrap
-                            color: Tokens.textSecondary
-                            font.pixelSize: 11
-                        }
-                    }
-                    Item { Layout.minimumWidth: 8 }
                     PrimaryButton {
                         objectName: "studio.fdaBanner.open"
                         text: root.texts.fullDiskAccess ?? ""
@@ -121,6 +129,7 @@ GroundBackground {
                     GlassButton {
                         objectName: "studio.fdaBanner.dismiss"
                         property string helpText: root.texts.dismiss ?? ""
+                        height: parent.height
                         contentItem: Symbol {
                             name: "xmark"
                             size: 11
@@ -148,7 +157,9 @@ GroundBackground {
                 color: root.faded(Tokens.warning, 0.16)
                 RowLayout {
                     id: restartRow
-                    anchors.fill: parent
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
                     anchors.leftMargin: 18
                     anchors.rightMargin: 18
                     spacing: 12

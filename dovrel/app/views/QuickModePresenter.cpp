@@ -1,6 +1,7 @@
 #include "dovrel/app/views/QuickModePresenter.h"
 
 #include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
 
 namespace dovrel {
@@ -44,21 +45,11 @@ QObject* QuickModePresenter::viewModelObject() const {
 }
 
 void QuickModePresenter::setViewModelObject(QObject* viewModel) {
-    if (viewModel_ == viewModel) {
-        return;
-    }
-    if (viewModel_) {
-        disconnect(viewModel_, nullptr, this, nullptr);
-    }
-    viewModel_ = qobject_cast<TweakStudioViewModel*>(viewModel);
-    if (viewModel_) {
-        for (auto signal :
-             {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-              &TweakStudioViewModel::includeProtectedAppsInModesChanged}) {
-            connect(viewModel_, signal, this, &QuickModePresenter::barChanged);
-        }
-    }
-    emit barChanged();
+    followViewModel(
+        this, viewModel_, viewModel,
+        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
+         &TweakStudioViewModel::includeProtectedAppsInModesChanged},
+        &QuickModePresenter::barChanged);
 }
 
 QVariantList QuickModePresenter::pills() const {
@@ -82,8 +73,7 @@ QVariantList QuickModePresenter::pills() const {
 }
 
 QVariantMap QuickModePresenter::texts() const {
-    const auto language =
-        viewModel_ ? viewModel_->language() : pelm::PelmLanguage(pelm::PelmLanguage::en);
+    const auto language = viewLanguage(viewModel_);
     return {
         {QStringLiteral("title"), viewText(language, "QUICK MODES", "HIZLI MODLAR")},
         {QStringLiteral("autoRestart"), viewText(language, "Auto-Restart", "Oto-Yenile")},

@@ -1,5 +1,6 @@
 #include "dovrel/app/views/StudioRootPresenter.h"
 
+#include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/TweakDescriptor.h"
@@ -66,36 +67,21 @@ QObject* StudioRootPresenter::viewModelObject() const {
 }
 
 void StudioRootPresenter::setViewModelObject(QObject* viewModel) {
-    if (viewModel_ == viewModel) {
-        return;
-    }
-    if (viewModel_) {
-        disconnect(viewModel_, nullptr, this, nullptr);
-    }
-    viewModel_ = qobject_cast<TweakStudioViewModel*>(viewModel);
-    if (viewModel_) {
-        for (auto signal : {&TweakStudioViewModel::languageChanged,
-                            &TweakStudioViewModel::fdaBlockedDomainsChanged,
-                            &TweakStudioViewModel::pendingRestartsChanged,
-                            &TweakStudioViewModel::selectedDestinationChanged}) {
-            connect(viewModel_, signal, this, &StudioRootPresenter::textsChanged);
-        }
-    }
-    emit textsChanged();
+    followViewModel(
+        this, viewModel_, viewModel,
+        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::fdaBlockedDomainsChanged,
+         &TweakStudioViewModel::pendingRestartsChanged,
+         &TweakStudioViewModel::selectedDestinationChanged},
+        &StudioRootPresenter::textsChanged);
 }
 
 QVariantMap StudioRootPresenter::texts() const {
-    QVariantMap map;
     if (!viewModel_) {
-        return map;
+        return {};
     }
-    const auto texts =
-        rootTexts(viewModel_->language(), viewModel_->fullDiskAccessBanner().blockedDomains,
-                  viewModel_->pendingRestartList());
-    for (const auto& [key, value] : texts) {
-        map.insert(QString::fromStdString(key), value);
-    }
-    return map;
+    return toVariantMap(rootTexts(viewModel_->language(),
+                                  viewModel_->fullDiskAccessBanner().blockedDomains,
+                                  viewModel_->pendingRestartList()));
 }
 
 bool StudioRootPresenter::showsCatalog() const {

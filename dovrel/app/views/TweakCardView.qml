@@ -49,10 +49,14 @@ GlassCard {
                 spacing: 4
 
                 RowLayout {
+                    Layout.fillWidth: true
                     spacing: 8
                     Text {
                         objectName: card.cardName + ".title"
-                        Layout.fillWidth: true
+                        // The marker follows the title, so the title takes only its own
+                        // width; a long one wraps (a bound taken from the row would loop the
+                        // layout).
+                        Layout.maximumWidth: 400
                         text: card.facts.title ?? ""
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
@@ -61,6 +65,7 @@ GlassCard {
                         font.weight: Font.DemiBold
                     }
                     Rectangle {
+                        id: modifiedMarker
                         objectName: card.cardName + ".modified"
                         visible: card.facts.modified ?? false
                         implicitWidth: marker.implicitWidth + 12
@@ -77,6 +82,7 @@ GlassCard {
                             font.family: "DejaVu Sans Mono"
                         }
                     }
+                    Item { Layout.fillWidth: true }
                 }
                 FlowLayout {
                     Layout.fillWidth: true

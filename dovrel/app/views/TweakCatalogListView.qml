@@ -25,6 +25,12 @@ ColumnLayout {
         id: cardStore
         viewModel: page.viewModel
     }
+    Connections {
+        target: page.viewModel
+        function onSelectedDestinationChanged() {
+            list.positionViewAtBeginning()
+        }
+    }
 
     // Header.
     ColumnLayout {
@@ -224,6 +230,9 @@ ColumnLayout {
         reuseItems: false
         model: page.viewModel.filteredTweaks
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        header: page.facts.showDockCard ? dockCardHeader : null
+        // A new page starts at its top, the Dock card included.
+        onHeaderItemChanged: positionViewAtBeginning()
         delegate: Item {
             required property string tweakId
             width: ListView.view.width
@@ -234,6 +243,21 @@ ColumnLayout {
                 width: parent.width - 36
                 tweakId: parent.tweakId
                 store: cardStore
+                accent: page.accent
+            }
+        }
+    }
+
+    Component {
+        id: dockCardHeader
+        Item {
+            width: ListView.view ? ListView.view.width : 0
+            implicitHeight: dockCard.implicitHeight + 12
+            DockIconStudioCard {
+                id: dockCard
+                x: 18
+                width: parent.width - 36
+                viewModel: page.viewModel
                 accent: page.accent
             }
         }

@@ -1,5 +1,6 @@
 #include "dovrel/app/views/TweakCatalogPagePresenter.h"
 
+#include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
@@ -133,21 +134,11 @@ QObject* TweakCatalogPagePresenter::viewModelObject() const {
 }
 
 void TweakCatalogPagePresenter::setViewModelObject(QObject* viewModel) {
-    if (viewModel_ == viewModel) {
-        return;
-    }
-    if (viewModel_) {
-        disconnect(viewModel_, nullptr, this, nullptr);
-    }
-    viewModel_ = qobject_cast<TweakStudioViewModel*>(viewModel);
-    if (viewModel_) {
-        for (auto signal :
-             {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-              &TweakStudioViewModel::isLoadingChanged, &TweakStudioViewModel::liveValuesChanged}) {
-            connect(viewModel_, signal, this, &TweakCatalogPagePresenter::pageChanged);
-        }
-    }
-    emit pageChanged();
+    followViewModel(
+        this, viewModel_, viewModel,
+        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
+         &TweakStudioViewModel::isLoadingChanged, &TweakStudioViewModel::liveValuesChanged},
+        &TweakCatalogPagePresenter::pageChanged);
 }
 
 TweakCatalogPagePresenter::Inputs TweakCatalogPagePresenter::inputs() const {
@@ -168,8 +159,7 @@ TweakCatalogPagePresenter::Inputs TweakCatalogPagePresenter::inputs() const {
 }
 
 QVariantMap TweakCatalogPagePresenter::page() const {
-    return pageFacts(
-        inputs(), viewModel_ ? viewModel_->language() : pelm::PelmLanguage(pelm::PelmLanguage::en));
+    return pageFacts(inputs(), viewLanguage(viewModel_));
 }
 
 QVariantList TweakCatalogPagePresenter::chips() const {

@@ -1,5 +1,6 @@
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
+#include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/companions/PelmSystemCompanionService.h"
@@ -80,25 +81,14 @@ QObject* TweakSidebarPresenter::viewModelObject() const {
 }
 
 void TweakSidebarPresenter::setViewModelObject(QObject* viewModel) {
-    if (viewModel_ == viewModel) {
-        return;
-    }
-    if (viewModel_) {
-        disconnect(viewModel_, nullptr, this, nullptr);
-    }
-    viewModel_ = qobject_cast<TweakStudioViewModel*>(viewModel);
-    if (viewModel_) {
-        for (auto signal :
-             {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-              &TweakStudioViewModel::auditReportChanged,
-              &TweakStudioViewModel::customProfilesChanged,
-              &TweakStudioViewModel::perAppStatesChanged,
-              &TweakStudioViewModel::systemCompanionStatusesChanged,
-              &TweakStudioViewModel::snapshotsChanged}) {
-            connect(viewModel_, signal, this, &TweakSidebarPresenter::rowsChanged);
-        }
-    }
-    emit rowsChanged();
+    followViewModel(
+        this, viewModel_, viewModel,
+        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
+         &TweakStudioViewModel::auditReportChanged, &TweakStudioViewModel::customProfilesChanged,
+         &TweakStudioViewModel::perAppStatesChanged,
+         &TweakStudioViewModel::systemCompanionStatusesChanged,
+         &TweakStudioViewModel::snapshotsChanged},
+        &TweakSidebarPresenter::rowsChanged);
 }
 
 TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
@@ -134,8 +124,7 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
 
 QVariantList TweakSidebarPresenter::rows() const {
     QVariantList list;
-    const auto language =
-        viewModel_ ? viewModel_->language() : pelm::PelmLanguage(pelm::PelmLanguage::en);
+    const auto language = viewLanguage(viewModel_);
     for (const auto& row : sidebarRows(counts(), language)) {
         list.append(
             QVariantMap{{QStringLiteral("id"), QVariant(QString::fromStdString(row.id))},
@@ -149,13 +138,7 @@ QVariantList TweakSidebarPresenter::rows() const {
 }
 
 QVariantMap TweakSidebarPresenter::texts() const {
-    QVariantMap map;
-    const auto language =
-        viewModel_ ? viewModel_->language() : pelm::PelmLanguage(pelm::PelmLanguage::en);
-    for (const auto& [key, value] : sidebarTexts(language)) {
-        map.insert(QString::fromStdString(key), value);
-    }
-    return map;
+    return toVariantMap(sidebarTexts(viewLanguage(viewModel_)));
 }
 
 QVariantList TweakSidebarPresenter::restartItems() const {

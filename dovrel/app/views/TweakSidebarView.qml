@@ -72,7 +72,9 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             Basic.ScrollBar.vertical: Basic.ScrollBar {}
 
-            ColumnLayout {
+            // A plain column: the rows are rebuilt whenever a count changes, and Qt's layouts
+            // must not hold rows the repeater has just destroyed.
+            Column {
                 id: sectionColumn
                 x: 12
                 y: 14
@@ -89,7 +91,7 @@ Rectangle {
                             sidebar.viewModel.selectedDestination === modelData.id
                         readonly property bool startsSection:
                             index === 0 || presenter.rows[index - 1].section !== modelData.section
-                        Layout.fillWidth: true
+                        width: sectionColumn.width
                         spacing: 4
 
                         Text {

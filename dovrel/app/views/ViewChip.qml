@@ -14,6 +14,8 @@ Basic.AbstractButton {
     property color restingFill: Tokens.surface1
     property real radius: height / 2
     property real fontSize: 11
+    // A symbol before the text; none when empty.
+    property string symbol: ""
 
     leftPadding: 10
     rightPadding: 10
@@ -21,14 +23,24 @@ Basic.AbstractButton {
     bottomPadding: 4.5
     hoverEnabled: true
 
-    contentItem: Text {
-        text: chip.text
-        textFormat: Text.PlainText
-        color: chip.selected ? "white" : Tokens.textSecondary
-        font.pixelSize: chip.fontSize
-        font.weight: chip.selected ? Font.DemiBold : Font.Medium
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+    contentItem: Row {
+        spacing: 5
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: chip.symbol !== ""
+            name: chip.symbol
+            size: chip.fontSize - 0.5
+            color: chipText.color
+        }
+        Text {
+            id: chipText
+            anchors.verticalCenter: parent.verticalCenter
+            text: chip.text
+            textFormat: Text.PlainText
+            color: chip.selected ? "white" : Tokens.textSecondary
+            font.pixelSize: chip.fontSize
+            font.weight: chip.selected ? Font.DemiBold : Font.Medium
+        }
     }
     background: Rectangle {
         radius: chip.radius

@@ -8,11 +8,12 @@ namespace pelm {
 namespace {
 
 // Sorted by name for the look-up. The right column is the Material Icons glyph's code point.
-constexpr std::array<PelmSymbolTable::Entry, 122> symbolEntries{{
+constexpr std::array<PelmSymbolTable::Entry, 132> symbolEntries{{
     {"antenna.radiowaves.left.and.right", 0xe1e2},        // wifi_tethering
     {"app.badge.checkmark.fill", 0xef40},                 // app_registration
     {"app.dashed", 0xe3c2},                               // crop_free
     {"arrow.clockwise", 0xe5d5},                          // refresh
+    {"arrow.clockwise.circle", 0xe863},                   // autorenew
     {"arrow.clockwise.circle.fill", 0xe2e7},              // change_circle
     {"arrow.counterclockwise", 0xe8ba},                   // settings_backup_restore
     {"arrow.counterclockwise.circle.fill", 0xe8b3},       // restore
@@ -56,7 +57,9 @@ constexpr std::array<PelmSymbolTable::Entry, 122> symbolEntries{{
     {"externaldrive.badge.timemachine", 0xe864},          // backup
     {"externaldrive.fill.badge.checkmark", 0xe1db},       // storage
     {"eye", 0xe8f4},                                      // visibility
+    {"eye.fill", 0xe8f4},                                 // visibility
     {"eye.slash", 0xe8f5},                                // visibility_off
+    {"eye.slash.fill", 0xe8f5},                           // visibility_off
     {"flame.fill", 0xef55},                               // local_fire_department
     {"folder", 0xe2c7},                                   // folder
     {"folder.badge.plus", 0xe2cc},                        // create_new_folder
@@ -83,6 +86,7 @@ constexpr std::array<PelmSymbolTable::Entry, 122> symbolEntries{{
     {"list.bullet.indent", 0xe23e},                       // format_indent_increase
     {"list.bullet.rectangle", 0xef42},                    // article
     {"lock.fill", 0xe897},                                // lock
+    {"lock.open", 0xe898},                                // lock_open
     {"lock.shield.fill", 0xe32a},                         // security
     {"macwindow", 0xe069},                                // web_asset
     {"macwindow.badge.plus", 0xe05c},                     // add_to_queue
@@ -96,10 +100,15 @@ constexpr std::array<PelmSymbolTable::Entry, 122> symbolEntries{{
     {"pencil", 0xe3c9},                                   // edit
     {"person.crop.circle.badge.plus", 0xe7fe},            // person_add
     {"photo.on.rectangle.angled", 0xe413},                // photo_library
+    {"pin", 0xf10d},                                      // push_pin
+    {"pin.fill", 0xf10d},                                 // push_pin
     {"play.fill", 0xe037},                                // play_arrow
     {"plus", 0xe145},                                     // add
     {"plus.circle", 0xe148},                              // add_circle_outline
     {"plus.circle.fill", 0xe147},                         // add_circle
+    {"plus.magnifyingglass", 0xe8ff},                     // zoom_in
+    {"plus.rectangle", 0xe146},                           // add_box
+    {"plus.rectangle.on.rectangle", 0xe02e},              // library_add
     {"qrcode", 0xef6b},                                   // qr_code
     {"qrcode.viewfinder", 0xf206},                        // qr_code_scanner
     {"rectangle.topthird.inset.filled", 0xe051},          // web
@@ -114,6 +123,7 @@ constexpr std::array<PelmSymbolTable::Entry, 122> symbolEntries{{
     {"square.and.arrow.down", 0xf090},                    // download
     {"square.and.arrow.up", 0xe6b8},                      // ios_share
     {"square.grid.2x2.fill", 0xe9b0},                     // grid_view
+    {"square.grid.3x3.fill", 0xe5c3},                     // apps
     {"square.stack.3d.up.fill", 0xe53b},                  // layers
     {"star", 0xe83a},                                     // star_border
     {"star.fill", 0xe838},                                // star

@@ -1,5 +1,6 @@
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
+#include "dovrel/app/frame/MenuBarTweakController.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
@@ -8,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWidget>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +37,26 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
         }
     }
     return nullptr;
+}
+
+// With DOVREL_VIEW_SHOTS set to a folder, the tests leave pictures of what they show there, for
+// a person to look at; nothing compares them.
+void keepPicture(QQuickWindow* window, const char* name) {
+    const QString folder = qEnvironmentVariable("DOVREL_VIEW_SHOTS");
+    if (!folder.isEmpty()) {
+        static_cast<void>(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(100);  // only for the picture: the scene settles before it is taken
+        window->grabWindow().save(folder + QLatin1Char('/') + QLatin1String(name) +
+                                  QStringLiteral(".png"));
+    }
+}
+void keepPicture(QQuickWidget* widget, const char* name) {
+    const QString folder = qEnvironmentVariable("DOVREL_VIEW_SHOTS");
+    if (!folder.isEmpty()) {
+        QTest::qWait(100);
+        widget->grabFramebuffer().save(folder + QLatin1Char('/') + QLatin1String(name) +
+                                       QStringLiteral(".png"));
+    }
 }
 
 bool shown(const QQuickItem* item) {
@@ -162,6 +184,39 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
     EXPECT_EQ(viewModel().searchQueryText(), QString());
 }
 
+TEST_F(StudioViewsOffscreenTest, TheDockCardResizesZoomsAndShowsItsTools) {
+    click("sidebar.row.category.dock");
+    ASSERT_TRUE(eventually([this] { return item("card.dock.badge") != nullptr; }));
+    EXPECT_EQ(text("card.dock.badge"), QStringLiteral("48 px"));
+    EXPECT_TRUE(item("card.dock.quickSize.48")->property("selected").toBool());
+    EXPECT_FALSE(item("card.dock.tilesize.apply")->isEnabled());
+    EXPECT_FALSE(shown(item("card.dock.zoomSection")));
+
+    click("card.dock.quickSize.64");
+    ASSERT_TRUE(eventually([this] { return text("card.dock.badge") == QStringLiteral("64 px"); }))
+        << viewModel().toastMessageText().toStdString() << " | "
+        << text("card.dock.tileDraft").toStdString();
+    EXPECT_TRUE(item("card.dock.quickSize.64")->property("selected").toBool());
+    EXPECT_EQ(text("card.dock.tileDraft"), QStringLiteral("64 px"));
+
+    // Zoom on from 64/64: the view model raises the zoom size, and the section shows it.
+    click("card.dock.switch.dock.magnification");
+    ASSERT_TRUE(eventually([this] { return shown(item("card.dock.zoomSection")); }));
+    EXPECT_TRUE(eventually([this] {
+        return text("card.dock.hint") ==
+               QStringLiteral(
+                   "Icons zoom from 64 px → 96 px on hover (must be larger than Icon "
+                   "Size).");
+    })) << text("card.dock.hint").toStdString();
+
+    click("card.dock.slimSpacer");
+    ASSERT_TRUE(eventually([this] {
+        return !viewModel().isBusy() && shown(item("card.dock.status")) &&
+               !text("card.dock.statusText").isEmpty();
+    }));
+    EXPECT_EQ(text("card.dock.statusText"), viewModel().lastDockActionStatusText());
+}
+
 TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestart) {
     const auto& recommended = viewModel().quickModeProfiles()[1];
     const auto progress = viewModel().profileMatchProgress(recommended);
@@ -225,7 +280,58 @@ TEST_F(StudioViewsOffscreenTest, SwitchingTheLanguageRewritesTheVisibleTexts) {
         EXPECT_NE(english[name], turkish[name]) << name;
     }
     EXPECT_EQ(turkish["sidebar.brand"], "Dovrel");
+    keepPicture(content(), "studio-dock-tr");
+    viewModel().chooseLanguage(QStringLiteral("en"));
+    keepPicture(content(), "studio-dock-en");
     EXPECT_EQ(turkish["card.dock.magnification.switchLabel"], "Kapalı (FALSE)");
+}
+
+TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts) {
+    auto* controller = delegate->menuBarController();
+    controller->showPopover();
+    ASSERT_TRUE(controller->isPopoverShown());
+    QQuickView* view = nullptr;
+    for (QWindow* top : QGuiApplication::topLevelWindows()) {
+        if (top->objectName() == QLatin1String("menuBar.popover")) {
+            view = qobject_cast<QQuickView*>(top);
+        }
+    }
+    ASSERT_NE(view, nullptr);
+    QQuickItem* root = view->rootObject();
+    const auto popoverText = [root](const char* name) {
+        QQuickItem* found = findItem(root, QString::fromLatin1(name));
+        return found != nullptr ? found->property("text").toString() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(popoverText("popover.summary"),
+              QStringLiteral("0 active · Audit: ") +
+                  QString::number(viewModel().auditReport().overallScore) + "/100");
+    EXPECT_FALSE(findItem(root, QStringLiteral("popover.restart"))->isVisible());
+    EXPECT_FALSE(findItem(root, QStringLiteral("popover.section.custom"))->isVisible());
+
+    viewModel().setAutoRestartOnQuickMode(false);
+    QQuickItem* row = findItem(root, QStringLiteral("popover.profile.recommended"));
+    ASSERT_NE(row, nullptr);
+    QMetaObject::invokeMethod(row, "clicked");
+    ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
+    ASSERT_TRUE(eventually(
+        [root] { return findItem(root, QStringLiteral("popover.restart"))->isVisible(); }));
+    EXPECT_TRUE(popoverText("popover.restart.text").startsWith(QStringLiteral("Restart ")));
+    // The window follows its content: nothing of the popover is cut off.
+    EXPECT_TRUE(eventually([view, root] { return view->height() == qRound(root->height()); }))
+        << view->height() << " " << root->height();
+    keepPicture(view, "popover-en");
+    keepPicture(content(), "studio-banners-en");
+    EXPECT_NE(popoverText("popover.summary"),
+              QStringLiteral("0 active · Audit: ") +
+                  QString::number(viewModel().auditReport().overallScore) + "/100");
+
+    viewModel().setLanguage(pelm::PelmLanguage::tr);
+    EXPECT_EQ(popoverText("popover.section.quickModes"), QStringLiteral("HIZLI MODLAR"));
+    EXPECT_TRUE(popoverText("popover.restart.text").endsWith(QStringLiteral(" Yenile")));
+    keepPicture(view, "popover-tr");
+    keepPicture(content(), "studio-banners-tr");
+    QMetaObject::invokeMethod(findItem(root, QStringLiteral("popover.restart")), "clicked");
+    EXPECT_TRUE(eventually([this] { return viewModel().pendingRestarts().empty(); }));
 }
 
 }  // namespace
