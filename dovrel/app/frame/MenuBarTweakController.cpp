@@ -155,7 +155,8 @@ void MenuBarTweakController::showPopover() {
         popover_->setObjectName(QStringLiteral("menuBar.popover"));
         popover_->setFlags(Qt::Popup | Qt::FramelessWindowHint);
         popover_->setResizeMode(QQuickView::SizeViewToRootObject);
-        popover_->setSource(QUrl(QStringLiteral("qrc:/dovrel/frame/MenuBarTweakPopoverView.qml")));
+        popover_->setSource(QUrl(QStringLiteral(
+            "qrc:/qt-project.org/imports/Dovrel/Views/MenuBarTweakPopoverView.qml")));
         if (QQuickItem* root = popover_->rootObject()) {
             connect(root, SIGNAL(openStudioRequested()), this, SLOT(openStudioFromPopover()));
         }

@@ -30,7 +30,8 @@ class TweakStudioWindowController : public QObject {
     static constexpr int minimumHeight = 680;
     static constexpr char autosaveName[] = "com.fennimor.dovrel.studioWindow";
     static constexpr char windowTitle[] = "Dovrel — by Fennimor";
-    static constexpr char rootSource[] = "qrc:/dovrel/frame/MainTweakStudioView.qml";
+    static constexpr char rootSource[] =
+        "qrc:/qt-project.org/imports/Dovrel/Views/MainTweakStudioView.qml";
 
     // `menuBar` (may be null) goes into the window when it is made. The engine's root context
     // carries what the QML root reads.

@@ -1,6 +1,7 @@
 #include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
 
 #include "pelmkit/core/process/PelmProcessRunner.h"
+#include "pelmkit/core/suite/PelmSuiteApp.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -79,7 +80,11 @@ void ProcessStudioWorkspace::openFolder(const std::filesystem::path& folder) {
 }
 
 void ProcessStudioWorkspace::openApplication(const std::filesystem::path& application) {
-    runOpener(application.string());
+    // The bundle's own program with no arguments, never a shell or an opener that might read the
+    // bundle's name as anything but a path.
+    if (!pelm::openApplicationBundle(application, true)) {
+        throw std::runtime_error("Could not start '" + application.filename().string() + "'.");
+    }
 }
 
 void ProcessStudioWorkspace::openTerminal() {

@@ -63,4 +63,8 @@ std::string StudioFileNames::customProfileExport(std::string_view profileId) {
     return std::string(profileId) + ".dovrel-profile.json";
 }
 
+std::string StudioFileNames::profileApplyScript(std::string_view profileId) {
+    return "dovrel-" + std::string(profileId) + ".sh";
+}
+
 }  // namespace dovrel

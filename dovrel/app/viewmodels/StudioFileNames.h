@@ -16,6 +16,8 @@ std::string snapshotExport(std::string_view snapshotName);
 std::string wifiQRCode(std::string_view networkName);
 // "<id>.dovrel-profile.json".
 std::string customProfileExport(std::string_view profileId);
+// "dovrel-<id>.sh", a profile's apply script.
+std::string profileApplyScript(std::string_view profileId);
 
 // The bytes `keep` accepts, every run of other bytes one hyphen, no hyphen at either end;
 // `fallback` when nothing is left.

@@ -341,6 +341,9 @@ class TweakStudioViewModel : public QObject {
 
     // --- Live audit and Full Disk Access --------------------------------------------------------
 
+    // A page's banner closed by the user: "profiles", "audit" or "perApp" sets that page's
+    // status line to none.
+    Q_INVOKABLE void dismissPageStatus(const QString& page);
     // Reads every live value again and scores the audit; not while a reload runs.
     Q_INVOKABLE void runLiveAudit();
     // Writes the findings' recommended values as one batch (source "audit-fix").
@@ -419,6 +422,8 @@ class TweakStudioViewModel : public QObject {
     // --- Script files, companions and Wi-Fi -----------------------------------------------------
 
     void copyProfileScript(const TweakProfile& profile);
+    // Offers the apply script as "dovrel-<id>.sh".
+    void exportProfileScriptToDisk(const TweakProfile& profile);
     void copyProfileRollbackScript(const TweakProfile& profile);
     void exportProfileRollbackScriptToDisk(const TweakProfile& profile);
     Q_INVOKABLE void copyProfileScript(const QString& profileId);

@@ -155,4 +155,17 @@ QString TweakStudioViewModel::lastAuditDateText() const {
     return lastAuditDate_ ? qText(iso8601Text(*lastAuditDate_)) : QString();
 }
 
+void TweakStudioViewModel::dismissPageStatus(const QString& page) {
+    if (page == QStringLiteral("profiles")) {
+        setText(&TweakStudioViewModel::lastProfileActionStatus_,
+                &TweakStudioViewModel::lastProfileActionStatusChanged, std::nullopt);
+    } else if (page == QStringLiteral("audit")) {
+        setText(&TweakStudioViewModel::lastAuditSummary_,
+                &TweakStudioViewModel::lastAuditSummaryChanged, std::nullopt);
+    } else if (page == QStringLiteral("perApp")) {
+        setText(&TweakStudioViewModel::lastPerAppActionStatus_,
+                &TweakStudioViewModel::lastPerAppActionStatusChanged, std::nullopt);
+    }
+}
+
 }  // namespace dovrel

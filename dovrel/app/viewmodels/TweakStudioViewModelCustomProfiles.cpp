@@ -242,8 +242,17 @@ bool TweakStudioViewModel::updateCustomProfile(const TweakProfile& profile, cons
         }
     }
     TweakProfile changed = profile;
-    changed.nameEN = changed.nameTR = changed.shortLabelEN = changed.shortLabelTR = profileName;
-    if (const auto typed = trimmed(description); !typed.empty()) {
+    // The edit form is prefilled in the interface language; a text saved as it is matches one of
+    // the stored ones and leaves both languages as they were, so an edit made in Turkish never
+    // overwrites an English text the user did not touch.
+    const auto isStored = [](const std::string& typed, const std::string& en,
+                             const std::string& tr) { return typed == en || typed == tr; };
+    if (!isStored(profileName, trimmed(profile.nameEN), trimmed(profile.nameTR))) {
+        changed.nameEN = changed.nameTR = changed.shortLabelEN = changed.shortLabelTR = profileName;
+    }
+    if (const auto typed = trimmed(description);
+        !typed.empty() &&
+        !isStored(typed, trimmed(profile.descriptionEN), trimmed(profile.descriptionTR))) {
         changed.descriptionEN = changed.descriptionTR = typed;
     }
     changed.symbolName = symbolName;

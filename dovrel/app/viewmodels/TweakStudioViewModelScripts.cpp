@@ -6,6 +6,7 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/scripts/TweakScriptExporter.h"
 #include "dovrel/core/wifiqr/WiFiQRService.h"
+#include "dovrel/core/wifiqr/WiFiQRError.h"
 
 #include <algorithm>
 
@@ -84,6 +85,17 @@ void TweakStudioViewModel::exportActiveTweaksScriptToDisk() {
         TweakScriptExporter::exportScript(title, std::nullopt, values, *catalog_.catalog,
                                           "Done: applied Dovrel configuration cleanly."),
         "dovrel-setup.sh");
+}
+
+void TweakStudioViewModel::exportProfileScriptToDisk(const TweakProfile& profile) {
+    std::string script;
+    try {
+        script = TweakScriptExporter::exportProfileScript(profile);
+    } catch (const std::exception& failure) {
+        showToast(failure.what(), true);
+        return;
+    }
+    saveScriptToDisk(script, StudioFileNames::profileApplyScript(profile.id));
 }
 
 void TweakStudioViewModel::copyProfileScript(const TweakProfile& profile) {
@@ -284,9 +296,12 @@ std::string TweakStudioViewModel::wifiPayloadPreview() const {
 }
 
 void TweakStudioViewModel::saveWiFiQRAsPNG() {
-    const auto png = WiFiQRService::pngData(wifi_, 16);
-    if (!png) {
-        showToast(text("Enter a Wi-Fi SSID first.", "Önce bir Wi-Fi SSID adı girin."), true);
+    std::optional<std::string> png;
+    try {
+        png = WiFiQRService::makePNG(wifi_, 16);
+    } catch (const WiFiQRError& error) {
+        // A blank name and a payload too long for any QR symbol need different fixes.
+        showToast(error.errorDescription(language_), true);
         return;
     }
     const auto file =

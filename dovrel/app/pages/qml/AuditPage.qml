@@ -1,0 +1,266 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import QtQuick.Layouts
+import Pelm.Design
+import Dovrel.Pages
+
+// The audit page: the score, the four pillars as filters, the selection and the findings.
+Item {
+    id: root
+
+    required property QtObject viewModel
+    property color accent: Tokens.accentColor(Tokens.DeepViolet)
+    readonly property var texts: page.texts
+    readonly property var hero: page.hero
+
+    objectName: "auditPage"
+
+    AuditPageModel {
+        id: page
+        objectName: "auditPage.model"
+        viewModel: root.viewModel
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        PageHeader {
+            Layout.fillWidth: true
+            title: root.texts.title
+            subtitle: root.texts.subtitle
+            PrimaryButton {
+                objectName: "auditPage.run"
+                text: root.texts.run
+                enabled: page.runEnabled
+                onClicked: page.runAudit()
+            }
+        }
+
+        Basic.ScrollView {
+            id: scroll
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            Basic.ScrollBar.vertical.policy: Basic.ScrollBar.AlwaysOn
+
+            ColumnLayout {
+                width: scroll.availableWidth - 36
+                x: 18
+                spacing: 16
+
+                Item { implicitHeight: 2 }
+                PageBanner {
+                    objectName: "auditPage.banner"
+                    Layout.fillWidth: true
+                    model: page.banner
+                    accent: root.accent
+                    onDismissed: page.dismissStatus()
+                }
+
+                GlassCard {
+                    id: heroCard
+                    Layout.fillWidth: true
+                    RowLayout {
+                        width: heroCard.width - 32
+                        spacing: 18
+                        Canvas {
+                            id: ring
+                            objectName: "auditPage.ring"
+                            property real progress: root.hero.progress || 0
+                            implicitWidth: 88
+                            implicitHeight: 88
+                            onProgressChanged: requestPaint()
+                            onPaint: {
+                                const context = getContext("2d")
+                                context.reset()
+                                context.lineWidth = 9
+                                context.lineCap = "round"
+                                context.strokeStyle = Qt.rgba(1, 1, 1, 0.1)
+                                context.beginPath()
+                                context.arc(44, 44, 38, 0, 2 * Math.PI)
+                                context.stroke()
+                                context.strokeStyle = root.accent
+                                context.beginPath()
+                                context.arc(44, 44, 38, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * progress)
+                                context.stroke()
+                            }
+                            Text {
+                                anchors.centerIn: parent
+                                text: String(root.hero.score)
+                                textFormat: Text.PlainText
+                                color: Tokens.textPrimary
+                                font.pixelSize: 26
+                                font.bold: true
+                            }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 6
+                            RowLayout {
+                                spacing: 8
+                                Text { text: root.texts.grade + " " + root.hero.grade; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 13; font.bold: true }
+                                Text { objectName: "auditPage.verdict"; text: root.hero.verdict; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 16; font.bold: true }
+                            }
+                            Flow {
+                                Layout.fillWidth: true
+                                spacing: 6
+                                PageChip { text: root.hero.passedChip; tone: Tokens.success; selected: true }
+                                PageChip { objectName: "auditPage.suggestions"; text: root.hero.suggestionChip; tone: Tokens.warning; selected: true }
+                                PageChip { visible: root.hero.hasSuggestions; text: root.hero.highChip; tone: Tokens.danger; selected: true }
+                            }
+                            RowLayout {
+                                visible: root.hero.hasSuggestions === true
+                                spacing: 6
+                                PrimaryButton {
+                                    objectName: "auditPage.apply"
+                                    text: root.hero.applyLabel
+                                    enabled: root.hero.applyEnabled === true
+                                    onClicked: page.applyTapped()
+                                }
+                                GlassButton {
+                                    objectName: "auditPage.highImpact"
+                                    visible: root.hero.showsHighImpactOnly === true
+                                    text: root.hero.highImpactLabel
+                                    onClicked: page.selectHighImpact()
+                                }
+                                GlassButton {
+                                    objectName: "auditPage.third"
+                                    text: root.hero.thirdLabel
+                                    onClicked: page.thirdButtonTapped()
+                                }
+                            }
+                        }
+                    }
+                }
+
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: Math.max(1, Math.floor((width + 12) / (220 + 12)))
+                    columnSpacing: 12
+                    rowSpacing: 12
+                    Repeater {
+                        model: page.pillars
+                        GlassCard {
+                            id: pillarCard
+                            required property var modelData
+                            readonly property color tone: Tokens.accentColor(Tokens.paletteFromName(modelData.palette))
+                            objectName: "auditPage.pillar." + modelData.id
+                            // Equal columns: the same preferred width for every card.
+                            Layout.preferredWidth: 220
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignTop
+                            padding: 14
+                            ColumnLayout {
+                                width: pillarCard.width - 28
+                                spacing: 4
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Symbol { name: pillarCard.modelData.symbol; color: pillarCard.tone; size: 15 }
+                                    Text { Layout.fillWidth: true; text: pillarCard.modelData.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold; elide: Text.ElideRight }
+                                    Text { text: pillarCard.modelData.score; textFormat: Text.PlainText; color: pillarCard.modelData.perfect ? Tokens.success : pillarCard.tone; font.pixelSize: 13; font.bold: true }
+                                }
+                                Text { Layout.fillWidth: true; text: pillarCard.modelData.subtitle; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
+                                Rectangle {
+                                    Layout.fillWidth: true
+                                    implicitHeight: 4
+                                    radius: 2
+                                    color: Tokens.surface2
+                                    Rectangle { width: parent.width * pillarCard.modelData.progress; height: 4; radius: 2; color: pillarCard.modelData.perfect ? Tokens.success : pillarCard.tone }
+                                }
+                            }
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 14
+                                color: "transparent"
+                                border.color: pillarCard.tone
+                                border.width: 1.5
+                                visible: pillarCard.modelData.selected
+                            }
+                            MouseArea { anchors.fill: parent; onClicked: page.tapPillar(pillarCard.modelData.id) }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    Text { Layout.fillWidth: true; text: root.texts.findingsTitle; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true }
+                    Repeater {
+                        model: page.filterChips
+                        PageChip {
+                            required property var modelData
+                            objectName: "auditPage.filter." + modelData.mode
+                            text: modelData.title
+                            selected: modelData.selected
+                            tone: root.accent
+                            onClicked: page.setFilter(modelData.mode)
+                        }
+                    }
+                }
+
+                GlassCard {
+                    id: emptyFindings
+                    visible: page.findings.length === 0
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        width: emptyFindings.width - 32
+                        Text { text: root.texts.allOptimized; textFormat: Text.PlainText; color: Tokens.success; font.pixelSize: 13; font.weight: Font.DemiBold }
+                        Text { text: root.texts.switchHint; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 12 }
+                    }
+                }
+
+                Repeater {
+                    model: page.findings
+                    GlassCard {
+                        id: findingCard
+                        required property var modelData
+                        objectName: "auditPage.finding." + modelData.id
+                        Layout.fillWidth: true
+                        padding: 12
+                        RowLayout {
+                            width: findingCard.width - 24
+                            spacing: 10
+                            Symbol {
+                                objectName: "auditPage.finding.check"
+                                visible: !findingCard.modelData.passed
+                                name: findingCard.modelData.selected ? "checkmark.square.fill" : "square"
+                                color: findingCard.modelData.selected ? root.accent : Tokens.textMuted
+                                size: 16
+                                MouseArea { anchors.fill: parent; onClicked: page.toggleSelection(findingCard.modelData.id) }
+                            }
+                            Symbol { visible: findingCard.modelData.passed; name: "checkmark.seal.fill"; color: Tokens.success; size: 16 }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 3
+                                RowLayout {
+                                    spacing: 6
+                                    Text { text: findingCard.modelData.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold }
+                                    PageChip { text: findingCard.modelData.impact; selected: true; tone: findingCard.modelData.impactLevel === 3 ? Tokens.danger : findingCard.modelData.impactLevel === 2 ? Tokens.warning : Tokens.textMuted }
+                                    PageChip { text: findingCard.modelData.pillar; selected: false }
+                                }
+                                Text { Layout.fillWidth: true; text: findingCard.modelData.reason; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
+                                Text { Layout.fillWidth: true; text: findingCard.modelData.values; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono"; wrapMode: Text.WordWrap }
+                            }
+                            GlassButton {
+                                objectName: "auditPage.finding.fix"
+                                visible: !findingCard.modelData.passed
+                                text: root.texts.fix
+                                enabled: !root.viewModel.isBusy
+                                onClicked: page.fix(findingCard.modelData.id)
+                            }
+                            GlassButton {
+                                objectName: "auditPage.finding.inspect"
+                                contentItem: Symbol { name: "magnifyingglass"; size: 11 }
+                                Basic.ToolTip.text: root.texts.inspect
+                                Basic.ToolTip.visible: hovered
+                                onClicked: page.inspect(findingCard.modelData.id)
+                            }
+                        }
+                    }
+                }
+                Item { implicitHeight: 4 }
+            }
+        }
+    }
+}

@@ -1,0 +1,285 @@
+#include "dovrel/app/pages/qml/AuditPageModel.h"
+
+#include "dovrel/app/viewmodels/StudioQtText.h"
+
+namespace dovrel {
+
+namespace {
+
+const char* const kModeNames[] = {"actionable", "all", "passed"};
+
+QString paletteOf(TweakAuditPillar pillar) {
+    switch (pillar) {
+        case TweakAuditPillar::speed:
+            return QStringLiteral("deepAmber");
+        case TweakAuditPillar::privacy:
+            return QStringLiteral("deepEmerald");
+        case TweakAuditPillar::productivity:
+            return QStringLiteral("deepViolet");
+        case TweakAuditPillar::ergonomics:
+            break;
+    }
+    return QStringLiteral("deepCyan");
+}
+
+}  // namespace
+
+void AuditPageModel::attached() {
+    connect(viewModel(), &TweakStudioViewModel::auditReportChanged, this,
+            &AuditPageModel::reportChanged);
+    reportChanged();
+}
+
+void AuditPageModel::reportChanged() {
+    const auto& report = viewModel()->auditReport();
+    if (lastReport_ && *lastReport_ == report) {
+        return;
+    }
+    lastReport_ = report;
+    state_.syncSelection(report);
+    emit changed();
+}
+
+QVariantMap AuditPageModel::texts() const {
+    const bool running = viewModel() && viewModel()->isRunningAudit();
+    return {
+        {"title",
+         text("macOS Health & Optimization Audit", "macOS Ayar Sağlık & Optimizasyon Denetimi")},
+        {"subtitle",
+         text("Live 4-pillar audit across Speed, Privacy, Productivity & Ergonomics. Every fix "
+              "saves your original baseline for 1-click rollback.",
+              "Hız, Gizlilik, Üretkenlik ve Ergonomi eksenlerinde canlı denetim. Uygulanan her "
+              "iyileştirme geri alabilmek için orijinal değerinizi saklar.")},
+        {"run", running ? text("Scanning…", "Taranıyor…")
+                        : text("Run Live Audit", "Canlı Denetimi Yenile")},
+        {"grade", text("Grade", "Not")},
+        {"findingsTitle", text("Audit Findings", "Denetim Bulguları")},
+        {"allOptimized", text("Everything in this scope is already optimized!",
+                              "Bu kapsamdaki tüm ayarlar zaten optimize durumda!")},
+        {"noMatch",
+         text("No audit entries match this filter.", "Bu filtreye uyan denetim maddesi yok.")},
+        {"switchHint", text("Switch to 'Passed' or 'All' to review all verified macOS rules.",
+                            "Geçen tüm kuralları incelemek için 'Geçenler' veya 'Tümü' "
+                            "görünümüne geçebilirsiniz.")},
+        {"fix", text("Fix", "Uygula")},
+        {"inspect", text("Inspect in catalog", "Katalogda aç")},
+    };
+}
+
+QVariantMap AuditPageModel::banner() const {
+    if (!viewModel()) {
+        return bannerMap({});
+    }
+    const auto& step = viewModel()->auditProgressStep();
+    const bool busy = viewModel()->isRunningAudit() || step.has_value();
+    return bannerMap(PageStatusBanner::of(
+        busy, step.value_or(stdText(text("Running audit…", "Denetim çalışıyor…"))),
+        viewModel()->lastAuditSummary().value_or("")));
+}
+
+QVariantMap AuditPageModel::hero() const {
+    if (!viewModel()) {
+        return {};
+    }
+    const auto& report = viewModel()->auditReport();
+    const auto actionable = report.actionableFindings();
+    const auto high = static_cast<std::size_t>(report.highImpactActionableCount());
+    const auto selected = state_.selectedActionableFindings(report).size();
+    return {
+        {"score", report.overallScore},
+        {"progress", auditScoreProgress(report.overallScore)},
+        {"grade", qText(rawValue(report.grade))},
+        {"verdict", text(titleEN(report.grade), titleTR(report.grade))},
+        {"passedChip", decimal(static_cast<std::size_t>(report.passedCount())) +
+                           QStringLiteral("/") +
+                           decimal(static_cast<std::size_t>(report.totalCount())) +
+                           QStringLiteral(" ") + text("passed", "geçti")},
+        {"suggestionChip", actionable.empty() ? text("0 missing tweaks", "0 eksik ayar")
+                                              : decimal(actionable.size()) + QStringLiteral(" ") +
+                                                    text("recommended", "önerilen iyileştirme")},
+        {"highChip", decimal(high) + QStringLiteral(" ") + text("high impact", "yüksek etki")},
+        {"hasSuggestions", !actionable.empty()},
+        {"applyLabel", selected > 0 ? text("Apply Selected (", "Seçilileri Uygula (") +
+                                          decimal(selected) + QStringLiteral(")")
+                                    : text("Select All Suggestions", "Tüm Önerileri Seç")},
+        {"applyEnabled", !viewModel()->isBusy()},
+        {"showsHighImpactOnly", showsHighImpactOnly(high, actionable.size())},
+        {"highImpactLabel", text("High Impact Only (", "Yalnızca Yüksek Etki (") + decimal(high) +
+                                QStringLiteral(")")},
+        {"thirdLabel", selected > 0 ? text("Clear Selection", "Seçimi Temizle")
+                                    : text("Select All", "Tümünü Seç")},
+    };
+}
+
+QVariantList AuditPageModel::pillars() const {
+    QVariantList list;
+    if (!viewModel()) {
+        return list;
+    }
+    for (const auto& pillar : viewModel()->auditReport().pillarReports) {
+        list.append(QVariantMap{
+            {"id", qText(rawValue(pillar.pillar))},
+            {"symbol", qText(symbolName(pillar.pillar))},
+            {"title", text(titleEN(pillar.pillar), titleTR(pillar.pillar))},
+            {"subtitle", text(subtitleEN(pillar.pillar), subtitleTR(pillar.pillar))},
+            {"score", QString::number(pillar.score) + QStringLiteral("%")},
+            {"progress", auditScoreProgress(pillar.score)},
+            {"perfect", pillar.score >= 100},
+            {"counts", decimal(static_cast<std::size_t>(pillar.passedCount)) + QStringLiteral("/") +
+                           decimal(static_cast<std::size_t>(pillar.totalCount))},
+            {"palette", paletteOf(pillar.pillar)},
+            {"selected", state_.selectedPillar == pillar.pillar},
+        });
+    }
+    return list;
+}
+
+QVariantList AuditPageModel::filterChips() const {
+    if (!viewModel()) {
+        return {};
+    }
+    const auto& report = viewModel()->auditReport();
+    const auto passed = static_cast<std::size_t>(report.passedCount());
+    const auto all = report.findings.size();
+    const std::array<std::pair<QString, std::size_t>, 3> chips{{
+        {text("Suggestions (", "Öneriler ("), all - passed},
+        {text("All (", "Tümü ("), all},
+        {text("Passed (", "Geçenler ("), passed},
+    }};
+    QVariantList list;
+    for (std::size_t index = 0; index < chips.size(); ++index) {
+        list.append(QVariantMap{
+            {"mode", QString::fromLatin1(kModeNames[index])},
+            {"title", chips[index].first + decimal(chips[index].second) + QStringLiteral(")")},
+            {"selected", static_cast<std::size_t>(state_.filterMode) == index}});
+    }
+    return list;
+}
+
+QVariantList AuditPageModel::findings() const {
+    QVariantList list;
+    if (!viewModel()) {
+        return list;
+    }
+    for (const auto& finding : state_.visibleFindings(viewModel()->auditReport())) {
+        const auto& tweak = finding.descriptor;
+        QString values = text("Current", "Mevcut") + QStringLiteral(": ") +
+                         qText(auditValueLabel(finding.currentValue, tweak, language())) +
+                         QStringLiteral("  →  ") + text("Target", "Önerilen") +
+                         QStringLiteral(": ") +
+                         qText(auditValueLabel(finding.recommendedValue(), tweak, language()));
+        if (tweak.restartTarget != TweakServiceTarget::none) {
+            values += QStringLiteral(" · ") + qText(displayName(tweak.restartTarget));
+        }
+        list.append(QVariantMap{
+            {"id", qText(finding.id())},
+            {"title", text(tweak.titleEN, tweak.titleTR)},
+            {"impact", text(titleEN(finding.impact()), titleTR(finding.impact()))},
+            {"impactLevel", rawValue(finding.impact())},
+            {"pillar", text(titleEN(finding.pillar()), titleTR(finding.pillar()))},
+            {"reason", text(finding.rule.reasonEN, finding.rule.reasonTR)},
+            {"values", values},
+            {"passed", finding.passed},
+            {"selected", state_.selectedFindingIDs.contains(finding.id())},
+        });
+    }
+    return list;
+}
+
+bool AuditPageModel::runEnabled() const {
+    return viewModel() && !viewModel()->isRunningAudit() && !viewModel()->isBusy();
+}
+
+void AuditPageModel::runAudit() {
+    if (viewModel()) {
+        viewModel()->runLiveAudit();
+    }
+}
+
+void AuditPageModel::applyTapped() {
+    if (!viewModel()) {
+        return;
+    }
+    const auto& report = viewModel()->auditReport();
+    auto selected = state_.selectedActionableFindings(report);
+    if (selected.empty()) {
+        state_.selectAll(report.actionableFindings());
+        emit changed();
+        return;
+    }
+    viewModel()->applyAuditFindings(selected);
+}
+
+void AuditPageModel::selectHighImpact() {
+    if (viewModel()) {
+        state_.selectHighImpact(viewModel()->auditReport().actionableFindings());
+        emit changed();
+    }
+}
+
+void AuditPageModel::thirdButtonTapped() {
+    if (!viewModel()) {
+        return;
+    }
+    const auto& report = viewModel()->auditReport();
+    if (state_.selectedActionableFindings(report).empty()) {
+        state_.selectAll(report.actionableFindings());
+    } else {
+        state_.clearSelection();
+    }
+    emit changed();
+}
+
+void AuditPageModel::toggleSelection(const QString& findingId) {
+    state_.toggleSelection(stdText(findingId));
+    emit changed();
+}
+
+void AuditPageModel::tapPillar(const QString& pillar) {
+    for (const auto candidate : {TweakAuditPillar::speed, TweakAuditPillar::privacy,
+                                 TweakAuditPillar::productivity, TweakAuditPillar::ergonomics}) {
+        if (qText(rawValue(candidate)) == pillar) {
+            state_.tapPillar(candidate);
+            emit changed();
+        }
+    }
+}
+
+void AuditPageModel::setFilter(const QString& mode) {
+    for (int index = 0; index < 3; ++index) {
+        if (mode == QString::fromLatin1(kModeNames[index])) {
+            state_.filterMode = static_cast<AuditFilterMode>(index);
+            emit changed();
+        }
+    }
+}
+
+void AuditPageModel::fix(const QString& findingId) {
+    if (viewModel()) {
+        viewModel()->applyAuditFindings(QStringList{findingId});
+    }
+}
+
+void AuditPageModel::inspect(const QString& findingId) {
+    if (!viewModel()) {
+        return;
+    }
+    for (const auto& finding : viewModel()->auditReport().findings) {
+        if (qText(finding.id()) == findingId) {
+            const auto key = finding.descriptor.key;
+            const auto category = finding.descriptor.category;
+            auto* model = viewModel();
+            model->setSelectedDestination(TweakSidebarDestination::category(category));
+            model->setSearchQuery(key);
+            return;
+        }
+    }
+}
+
+void AuditPageModel::dismissStatus() {
+    if (viewModel()) {
+        viewModel()->dismissPageStatus(QStringLiteral("audit"));
+    }
+}
+
+}  // namespace dovrel

@@ -1,0 +1,187 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import QtQuick.Layouts
+import Pelm.Design
+import Dovrel.Pages
+
+// The suite companions page: the install and area chips, a loading state until the first scan
+// has answered, and the companion cards.
+Item {
+    id: root
+
+    required property QtObject viewModel
+    property color accent: Tokens.accentColor(Tokens.DeepViolet)
+    readonly property var texts: page.texts
+
+    objectName: "companionsPage"
+
+    CompanionsPageModel {
+        id: page
+        objectName: "companionsPage.model"
+        viewModel: root.viewModel
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        PageHeader {
+            Layout.fillWidth: true
+            title: root.texts.title
+            subtitle: root.texts.subtitle
+            GlassTextField {
+                objectName: "companionsPage.search"
+                Layout.preferredWidth: 210
+                placeholderText: root.texts.searchPlaceholder
+                text: page.searchQuery
+                onTextEdited: page.searchQuery = text
+            }
+            GlassButton {
+                objectName: "companionsPage.rescan"
+                text: root.texts.rescan
+                onClicked: page.rescan()
+            }
+        }
+
+        Flow {
+            Layout.fillWidth: true
+            Layout.margins: 18
+            Layout.bottomMargin: 6
+            spacing: 6
+            Repeater {
+                model: page.installChips
+                PageChip {
+                    required property var modelData
+                    objectName: "companionsPage.install." + modelData.id
+                    text: modelData.title
+                    selected: modelData.selected
+                    tone: root.accent
+                    onClicked: page.setInstallFilter(modelData.id)
+                }
+            }
+            Repeater {
+                model: page.areaChips
+                PageChip {
+                    required property var modelData
+                    text: modelData.title
+                    selected: modelData.selected
+                    tone: root.accent
+                    onClicked: page.setArea(modelData.id)
+                }
+            }
+        }
+
+        Basic.ScrollView {
+            id: scroll
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+
+            ColumnLayout {
+                width: scroll.availableWidth - 36
+                x: 18
+                spacing: 14
+
+                Text {
+                    objectName: "companionsPage.loading"
+                    visible: page.content === "loading"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 30
+                    text: root.texts.loading
+                    textFormat: Text.PlainText
+                    color: Tokens.textSecondary
+                    font.pixelSize: 13
+                }
+
+                PageBanner {
+                    objectName: "companionsPage.allInstalled"
+                    visible: page.allInstalled
+                    Layout.fillWidth: true
+                    model: ({ kind: "success", text: root.texts.allInstalled, symbol: "checkmark.seal.fill", dismissible: false })
+                }
+
+                GlassCard {
+                    id: emptyCard
+                    objectName: "companionsPage.empty"
+                    visible: page.content === "emptySearchCard"
+                    Layout.fillWidth: true
+                    RowLayout {
+                        width: emptyCard.width - 32
+                        Symbol { name: "magnifyingglass"; color: Tokens.textMuted; size: 18 }
+                        Text { Layout.fillWidth: true; text: root.texts.emptyTitle; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13 }
+                        GlassButton { text: root.texts.resetFilters; onClicked: page.resetFilters() }
+                    }
+                }
+
+                Text {
+                    visible: page.content === "installedSection"
+                    text: root.texts.installedSection
+                    textFormat: Text.PlainText
+                    color: Tokens.textPrimary
+                    font.pixelSize: 14
+                    font.bold: true
+                }
+
+                Flow {
+                    id: grid
+                    // As many columns of at least 320 as fit, all of one width.
+                    readonly property int columns: Math.max(1, Math.floor((width + 14) / (320 + 14)))
+                    visible: page.content === "grid" || page.content === "installedSection"
+                    Layout.fillWidth: true
+                    spacing: 14
+                    Repeater {
+                        model: page.content === "grid" || page.content === "installedSection" ? page.cards : []
+                        GlassCard {
+                            id: companionCard
+                            required property var modelData
+                            readonly property color tone: modelData.tone === "accent" ? root.accent : Tokens.accentColor(Tokens.paletteFromName(modelData.tone))
+                            objectName: "companionsPage.card." + modelData.id
+                            width: (grid.width - (grid.columns - 1) * 14) / grid.columns
+                            ColumnLayout {
+                                width: companionCard.width - 32
+                                spacing: 6
+                                RowLayout {
+                                    spacing: 10
+                                    Rectangle {
+                                        implicitWidth: 38
+                                        implicitHeight: 38
+                                        radius: 10
+                                        color: Qt.rgba(companionCard.tone.r, companionCard.tone.g, companionCard.tone.b, 0.18)
+                                        Symbol { anchors.centerIn: parent; name: companionCard.modelData.symbol; color: companionCard.tone; size: 20 }
+                                    }
+                                    ColumnLayout {
+                                        Layout.fillWidth: true
+                                        spacing: 1
+                                        Text { text: companionCard.modelData.name; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.bold: true }
+                                        Text { Layout.fillWidth: true; text: companionCard.modelData.tagline; textFormat: Text.PlainText; color: companionCard.tone; font.pixelSize: 11; elide: Text.ElideRight }
+                                    }
+                                }
+                                Text { Layout.fillWidth: true; text: companionCard.modelData.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 12; wrapMode: Text.WordWrap }
+                                PageChip { text: companionCard.modelData.area; selected: false }
+                                RowLayout {
+                                    spacing: 6
+                                    PrimaryButton {
+                                        visible: companionCard.modelData.installed
+                                        text: root.texts.openApp
+                                        onClicked: page.open(companionCard.modelData.id)
+                                    }
+                                    PrimaryButton {
+                                        visible: !companionCard.modelData.installed
+                                        text: root.texts.get
+                                        onClicked: page.openWebsite(companionCard.modelData.id)
+                                    }
+                                    GlassButton {
+                                        visible: companionCard.modelData.showsUpdater
+                                        text: root.texts.updater
+                                        onClicked: page.openUpdater()
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+                Item { implicitHeight: 4 }
+            }
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dovrel/app/pages/PelmSystemRecommendationsUIState.h"
+#include "dovrel/app/pages/qml/PageModelBase.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace dovrel {
+
+// The suite companions page over its PelmSystemRecommendationsUIState: the chips, the loading
+// state before the first scan, the all-installed banner and the companion cards.
+class CompanionsPageModel : public PageModelBase {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY changed)
+    Q_PROPERTY(QVariantList installChips READ installChips NOTIFY changed)
+    Q_PROPERTY(QVariantList areaChips READ areaChips NOTIFY changed)
+    // "loading", "emptySearchCard", "grid" or "installedSection".
+    Q_PROPERTY(QString content READ content NOTIFY changed)
+    Q_PROPERTY(bool allInstalled READ allInstalled NOTIFY changed)
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+
+  public:
+    using PageModelBase::PageModelBase;
+
+    QVariantMap texts() const;
+    QString searchQuery() const;
+    void setSearchQuery(const QString& query);
+    QVariantList installChips() const;
+    QVariantList areaChips() const;
+    QString content() const;
+    bool allInstalled() const;
+    QVariantList cards() const;
+
+    Q_INVOKABLE void setInstallFilter(const QString& filter);
+    Q_INVOKABLE void setArea(const QString& area);
+    Q_INVOKABLE void resetFilters();
+    Q_INVOKABLE void rescan();
+    Q_INVOKABLE void open(const QString& companionId);
+    Q_INVOKABLE void openWebsite(const QString& companionId);
+    Q_INVOKABLE void openUpdater();
+
+  protected:
+    // Every visit rescans, without a toast; until the first scan has answered the page shows
+    // its loading state.
+    void attached() override;
+
+  private:
+    std::vector<PelmSystemCompanionStatus> statuses() const;
+
+    PelmSystemRecommendationsUIState state_;
+    bool scanned_ = false;
+};
+
+}  // namespace dovrel

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import QtQuick.Layouts
+import Pelm.Design
+import Dovrel.Pages
+
+// A page's status line: busy in the page accent with a spinner, a check-marked success in the
+// success tone, any other text as a plain notice. Only a status text can be dismissed.
+Rectangle {
+    id: banner
+
+    // A map of "kind", "text", "symbol" and "dismissible" from the page model.
+    property var model: ({})
+    property color accent: Tokens.accentViolet
+    readonly property color tone: model.kind === "busy" ? accent
+                                : model.kind === "success" ? Tokens.success : Tokens.textSecondary
+    signal dismissed()
+
+    visible: model.kind !== undefined && model.kind !== "hidden"
+    implicitHeight: visible ? row.implicitHeight + 18 : 0
+    radius: 10
+    color: Qt.rgba(tone.r, tone.g, tone.b, 0.14)
+    border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.35)
+    border.width: 1
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 13
+        anchors.rightMargin: 13
+        spacing: 10
+
+        Basic.BusyIndicator {
+            visible: banner.model.kind === "busy"
+            running: visible
+            Layout.preferredWidth: 16
+            Layout.preferredHeight: 16
+        }
+        Symbol {
+            visible: banner.model.kind !== "busy"
+            name: banner.model.symbol || ""
+            color: banner.tone
+            size: 13
+        }
+        Text {
+            objectName: "pageBanner.text"
+            Layout.fillWidth: true
+            text: banner.model.text || ""
+            textFormat: Text.PlainText
+            color: Tokens.textPrimary
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            wrapMode: Text.WordWrap
+        }
+        Basic.Button {
+            objectName: "pageBanner.dismiss"
+            visible: banner.model.dismissible === true
+            flat: true
+            background: Item {}
+            contentItem: Symbol { name: "xmark"; color: Tokens.textMuted; size: 10 }
+            onClicked: banner.dismissed()
+        }
+    }
+}

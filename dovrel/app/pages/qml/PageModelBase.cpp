@@ -1,0 +1,51 @@
+#include "dovrel/app/pages/qml/PageModelBase.h"
+
+#include "dovrel/app/viewmodels/StudioQtText.h"
+#include "pelmkit/core/localization/PelmLocalization.h"
+
+#include <QMetaMethod>
+#include <QMetaObject>
+
+namespace dovrel {
+
+void PageModelBase::setViewModel(TweakStudioViewModel* viewModel) {
+    if (viewModel_ == viewModel) {
+        return;
+    }
+    if (viewModel_) {
+        disconnect(viewModel_, nullptr, this, nullptr);
+    }
+    viewModel_ = viewModel;
+    if (viewModel_) {
+        // Every notify signal of the view model: the pages derive all they show from it.
+        const auto changedSlot = metaObject()->method(metaObject()->indexOfSignal("changed()"));
+        const auto* meta = viewModel_->metaObject();
+        for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index) {
+            const auto property = meta->property(index);
+            if (property.hasNotifySignal()) {
+                connect(viewModel_, property.notifySignal(), this, changedSlot);
+            }
+        }
+        attached();
+    }
+    emit viewModelChanged();
+    emit changed();
+}
+
+QString PageModelBase::text(std::string_view en, std::string_view tr) const {
+    return qText(pelm::pelmText(en, tr, std::nullopt, language()));
+}
+
+pelm::PelmLanguage PageModelBase::language() const {
+    return viewModel_ ? viewModel_->language() : pelm::PelmLanguage(pelm::PelmLanguage::en);
+}
+
+QVariantMap PageModelBase::bannerMap(const PageStatusBanner& banner) {
+    static const char* const kinds[] = {"hidden", "busy", "success", "notice"};
+    return {{"kind", QString::fromLatin1(kinds[static_cast<int>(banner.kind)])},
+            {"text", qText(banner.text)},
+            {"symbol", qText(banner.symbolName())},
+            {"dismissible", banner.isDismissible()}};
+}
+
+}  // namespace dovrel

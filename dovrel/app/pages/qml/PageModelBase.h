@@ -1,0 +1,57 @@
+#pragma once
+
+#include "dovrel/app/pages/PageStatusBanner.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <string_view>
+
+namespace dovrel {
+
+// What every page model shares: the view model it reads, one change signal that follows every
+// published change of it (the pages re-derive everything from it, as the design asks), and the
+// page's texts in the interface language.
+class PageModelBase : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    // A TweakStudioViewModel; anything else is ignored.
+    Q_PROPERTY(
+        QObject* viewModel READ viewModelObject WRITE setViewModelObject NOTIFY viewModelChanged)
+
+  public:
+    using QObject::QObject;
+
+    TweakStudioViewModel* viewModel() const { return viewModel_; }
+    void setViewModel(TweakStudioViewModel* viewModel);
+    QObject* viewModelObject() const { return viewModel_; }
+    void setViewModelObject(QObject* viewModel) {
+        setViewModel(qobject_cast<TweakStudioViewModel*>(viewModel));
+    }
+
+  signals:
+    void viewModelChanged();
+    // Any published change of the view model or of the page's own state.
+    void changed();
+    // A text typed into one of the page's forms: only the form follows it, so the cards and rows
+    // around a field being typed in are not made again (which would take its keyboard focus).
+    void formChanged();
+
+  protected:
+    // Called once the view model is set (QML sets it when the page is made).
+    virtual void attached() {}
+    QString text(std::string_view en, std::string_view tr) const;
+    pelm::PelmLanguage language() const;
+    static QVariantMap bannerMap(const PageStatusBanner& banner);
+    // A count as the pages write it: plain decimal digits, no grouping.
+    static QString decimal(std::size_t number) { return QString::number(number); }
+
+  private:
+    QPointer<TweakStudioViewModel> viewModel_;
+};
+
+}  // namespace dovrel

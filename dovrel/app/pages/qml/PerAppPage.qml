@@ -1,0 +1,264 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import QtQuick.Layouts
+import Pelm.Design
+import Dovrel.Pages
+
+// The per-application overrides page: the installed applications on the left, the selected
+// one's four override cards on the right.
+Item {
+    id: root
+
+    required property QtObject viewModel
+    property color accent: Tokens.accentColor(Tokens.DeepViolet)
+    readonly property var texts: page.texts
+    readonly property var selectedApp: page.selected
+
+    objectName: "perAppPage"
+
+    PerAppPageModel {
+        id: page
+        objectName: "perAppPage.model"
+        viewModel: root.viewModel
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        PageHeader {
+            Layout.fillWidth: true
+            title: root.texts.title
+            subtitle: root.texts.subtitle
+            GlassButton {
+                objectName: "perAppPage.refresh"
+                text: root.texts.refresh
+                enabled: !root.viewModel.isLoadingInstalledApps
+                onClicked: page.refreshApps()
+            }
+        }
+
+        Text {
+            visible: root.viewModel.isLoadingInstalledApps && root.viewModel.installedApps.length === 0
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 40
+            text: root.texts.loading
+            textFormat: Text.PlainText
+            color: Tokens.textSecondary
+            font.pixelSize: 13
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 18
+            spacing: 16
+
+            ColumnLayout {
+                Layout.preferredWidth: 280
+                Layout.maximumWidth: 280
+                Layout.fillHeight: true
+                spacing: 8
+                GlassTextField {
+                    objectName: "perAppPage.search"
+                    Layout.fillWidth: true
+                    placeholderText: root.texts.searchPlaceholder
+                    text: page.searchQuery
+                    onTextEdited: page.searchQuery = text
+                }
+                RowLayout {
+                    spacing: 6
+                    PageChip {
+                        objectName: "perAppPage.allPill"
+                        text: root.texts.allPill
+                        selected: !page.showOverriddenOnly
+                        tone: root.accent
+                        onClicked: page.showOverriddenOnly = false
+                    }
+                    PageChip {
+                        objectName: "perAppPage.customizedPill"
+                        text: root.texts.customizedPill
+                        selected: page.showOverriddenOnly
+                        tone: root.accent
+                        onClicked: page.showOverriddenOnly = true
+                    }
+                }
+                ListView {
+                    objectName: "perAppPage.list"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    spacing: 2
+                    model: page.apps
+                    delegate: Rectangle {
+                        required property var modelData
+                        objectName: "perAppPage.app." + modelData.bundleIdentifier
+                        width: ListView.view.width
+                        height: 40
+                        radius: 8
+                        color: modelData.selected ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.22) : "transparent"
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 10
+                            anchors.rightMargin: 10
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 0
+                                Text { Layout.fillWidth: true; text: modelData.displayName; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; elide: Text.ElideRight }
+                                Text { Layout.fillWidth: true; text: modelData.bundleIdentifier; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 10; elide: Text.ElideMiddle }
+                            }
+                            Rectangle {
+                                visible: modelData.overrideCount > 0
+                                implicitWidth: 20
+                                implicitHeight: 20
+                                radius: 10
+                                color: root.accent
+                                Text { anchors.centerIn: parent; text: String(modelData.overrideCount); textFormat: Text.PlainText; color: "white"; font.pixelSize: 10; font.bold: true }
+                            }
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: page.selectApp(modelData.bundleIdentifier) }
+                    }
+                }
+            }
+
+            Basic.ScrollView {
+                id: inspector
+                // Its content follows the width it is given; a preferred width of its own keeps
+                // the row from asking the content for one.
+                Layout.preferredWidth: 400
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                contentWidth: availableWidth
+
+                ColumnLayout {
+                    width: inspector.availableWidth - 12
+                    spacing: 12
+
+                    PageBanner {
+                        objectName: "perAppPage.banner"
+                        Layout.fillWidth: true
+                        model: page.banner
+                        accent: root.accent
+                        onDismissed: page.dismissStatus()
+                    }
+
+                    GlassCard {
+                        id: nothing
+                        visible: root.selectedApp.bundleIdentifier === undefined
+                        Layout.fillWidth: true
+                        RowLayout {
+                            width: nothing.width - 32
+                            Symbol { name: "app.dashed"; color: Tokens.textMuted; size: 22 }
+                            Text { Layout.fillWidth: true; text: root.texts.nothingSelected; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 12; wrapMode: Text.WordWrap }
+                        }
+                    }
+
+                    GlassCard {
+                        id: headerCard
+                        visible: root.selectedApp.bundleIdentifier !== undefined
+                        Layout.fillWidth: true
+                        RowLayout {
+                            width: headerCard.width - 32
+                            spacing: 10
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Text { objectName: "perAppPage.selectedName"; text: root.selectedApp.displayName || ""; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true }
+                                Text { text: root.selectedApp.bundleIdentifier || ""; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono" }
+                                Text { text: root.selectedApp.activeLine || ""; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 11; font.weight: Font.DemiBold }
+                            }
+                            GlassButton {
+                                objectName: "perAppPage.launch"
+                                text: root.texts.launch
+                                onClicked: page.launchApp()
+                            }
+                            GlassButton {
+                                objectName: "perAppPage.resetAll"
+                                text: root.texts.resetAll
+                                enabled: !root.viewModel.isBusyPerApp
+                                onClicked: page.resetAll()
+                            }
+                        }
+                    }
+
+                    Repeater {
+                        model: page.cards
+                        GlassCard {
+                            id: overrideCard
+                            required property var modelData
+                            objectName: "perAppPage.card." + modelData.key
+                            Layout.fillWidth: true
+                            ColumnLayout {
+                                width: overrideCard.width - 32
+                                spacing: 8
+                                RowLayout {
+                                    spacing: 8
+                                    Symbol { name: overrideCard.modelData.symbol; color: root.accent; size: 15 }
+                                    Text { text: overrideCard.modelData.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold }
+                                }
+                                Text { Layout.fillWidth: true; text: overrideCard.modelData.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
+                                Flow {
+                                    Layout.fillWidth: true
+                                    spacing: 5
+                                    Repeater {
+                                        model: overrideCard.modelData.chips
+                                        PageChip {
+                                            required property var modelData
+                                            required property int index
+                                            objectName: "perAppPage.chip." + overrideCard.modelData.key + "." + index
+                                            text: modelData.label
+                                            selected: modelData.selected
+                                            tone: root.accent
+                                            enabled: !root.viewModel.isBusyPerApp
+                                            onClicked: overrideCard.modelData.key === "AppleLanguages"
+                                                       ? page.chooseLanguage(modelData.value === undefined || modelData.value === null ? "" : modelData.value)
+                                                       : page.chooseSwitch(overrideCard.modelData.key, modelData.value)
+                                        }
+                                    }
+                                }
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 6
+                                    Rectangle {
+                                        Layout.fillWidth: true
+                                        implicitHeight: command.implicitHeight + 10
+                                        radius: 6
+                                        color: Qt.rgba(0, 0, 0, 0.25)
+                                        Text {
+                                            id: command
+                                            objectName: "perAppPage.command"
+                                            x: 8
+                                            y: 5
+                                            width: parent.width - 16
+                                            text: overrideCard.modelData.command
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideMiddle
+                                            color: Tokens.textSecondary
+                                            font.pixelSize: 11
+                                            font.family: "DejaVu Sans Mono"
+                                        }
+                                    }
+                                    GlassButton {
+                                        contentItem: Symbol { name: "doc.on.doc"; size: 11 }
+                                        Basic.ToolTip.text: root.texts.copyCommand
+                                        Basic.ToolTip.visible: hovered
+                                        onClicked: page.copyCommand(overrideCard.modelData.command)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    Text {
+                        visible: root.texts.footer.length > 0
+                        Layout.fillWidth: true
+                        text: root.texts.footer
+                        textFormat: Text.PlainText
+                        color: Tokens.textMuted
+                        font.pixelSize: 11
+                        wrapMode: Text.WordWrap
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,293 @@
+#include "dovrel/app/pages/qml/PerAppPageModel.h"
+
+#include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/core/perapp/PerAppLanguageOption.h"
+#include "dovrel/core/perapp/PerAppOverrideService.h"
+#include "pelmkit/core/suite/PelmSuiteApp.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <array>
+
+namespace dovrel {
+
+namespace {
+
+// A command for the strip; an identifier no command may carry gives none.
+QString preview(const std::function<std::string()>& make) {
+    try {
+        return qText(make());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+void PerAppPageModel::attached() {
+    if (viewModel()->installedApps().empty()) {
+        viewModel()->loadInstalledAppsForPerAppOverrides(false);
+    }
+}
+
+QVariantMap PerAppPageModel::texts() const {
+    const auto installed = viewModel() ? viewModel()->installedApps().size() : 0;
+    const auto customized = viewModel()
+                                ? PerAppOverridesUIState::customizedCount(
+                                      viewModel()->installedApps(), viewModel()->perAppStates())
+                                : 0;
+    const bool loading = viewModel() && viewModel()->isLoadingInstalledApps();
+    const auto app = selectedApp();
+    return {
+        {"title", text("Per-App Override Studio", "Uygulama Bazlı Ayar Stüdyosu")},
+        {"subtitle", text("Customize language, Vim key-repeat, App Nap & clean launch for "
+                          "individual apps without changing system-wide macOS defaults.",
+                          "Sistem genelini bozmadan yalnızca seçtiğiniz uygulama için dil, tuş "
+                          "tekrarı, App Nap ve temiz açılış ayarlarını özelleştirin.")},
+        {"refresh",
+         loading ? text("Scanning…", "Taranıyor…") : text("Refresh Apps", "Uygulamaları Yenile")},
+        {"loading",
+         text("Scanning installed macOS applications…", "Kurulu macOS uygulamaları taranıyor…")},
+        {"searchPlaceholder", text("Search apps or bundle ID…", "Uygulama veya bundle ID ara…")},
+        {"allPill",
+         text("All", "Tümü") + QStringLiteral(" (") + decimal(installed) + QStringLiteral(")")},
+        {"customizedPill", text("Customized", "Özelleştirilen") + QStringLiteral(" (") +
+                               decimal(customized) + QStringLiteral(")")},
+        {"nothingSelected",
+         text("Select an installed macOS app from the left list to inspect and customize its "
+              "overrides.",
+              "Özel ayarlarını görmek ve özelleştirmek için soldaki listeden bir macOS "
+              "uygulaması seçin.")},
+        {"launch", text("Launch App", "Uygulamayı Aç")},
+        {"resetAll", text("Reset All", "Tümünü Sıfırla")},
+        {"footer", app ? text("Changes take effect the next time '", "Değişiklikler '") +
+                             qText(app->displayName) +
+                             text("' is launched (quit with ⌘Q and reopen).",
+                                  "' bir sonraki açılışında geçerli olur (⌘Q ile kapatıp "
+                                  "yeniden açın).")
+                       : QString()},
+        {"copyCommand", text("Copy command", "Komutu kopyala")},
+    };
+}
+
+QVariantMap PerAppPageModel::banner() const {
+    if (!viewModel()) {
+        return bannerMap({});
+    }
+    return bannerMap(PageStatusBanner::of(
+        viewModel()->isBusyPerApp(),
+        stdText(text("Updating per-app preference…", "Uygulama tercihi güncelleniyor…")),
+        viewModel()->lastPerAppActionStatus().value_or("")));
+}
+
+QString PerAppPageModel::searchQuery() const {
+    return qText(state_.searchQuery);
+}
+
+void PerAppPageModel::setSearchQuery(const QString& query) {
+    state_.searchQuery = stdText(query);
+    emit changed();
+}
+
+void PerAppPageModel::setShowOverriddenOnly(bool only) {
+    state_.showOverriddenOnly = only;
+    emit changed();
+}
+
+std::vector<InstalledMacApp> PerAppPageModel::filtered() const {
+    if (!viewModel()) {
+        return {};
+    }
+    return state_.filteredApps(viewModel()->installedApps(), viewModel()->perAppStates());
+}
+
+std::optional<InstalledMacApp> PerAppPageModel::selectedApp() const {
+    if (!viewModel()) {
+        return std::nullopt;
+    }
+    return PerAppOverridesUIState::selectedApp(viewModel()->installedApps(), filtered(),
+                                               viewModel()->selectedPerAppBundleID());
+}
+
+QVariantList PerAppPageModel::apps() const {
+    QVariantList list;
+    const auto selection = selectedApp();
+    for (const auto& app : filtered()) {
+        list.append(QVariantMap{
+            {"bundleIdentifier", qText(app.bundleIdentifier)},
+            {"displayName", qText(app.displayName)},
+            {"overrideCount", PerAppOverridesUIState::rowOverrideCount(
+                                  app.bundleIdentifier, viewModel()->perAppStates())},
+            {"selected", selection && selection->bundleIdentifier == app.bundleIdentifier},
+        });
+    }
+    return list;
+}
+
+QVariantMap PerAppPageModel::selected() const {
+    const auto app = selectedApp();
+    if (!app) {
+        return {};
+    }
+    const auto state = PerAppOverridesUIState::activeState(app, viewModel()->perAppStates());
+    return {
+        {"bundleIdentifier", qText(app->bundleIdentifier)},
+        {"displayName", qText(app->displayName)},
+        {"activeLine", decimal(static_cast<std::size_t>(state.activeOverrideCount())) +
+                           QStringLiteral(" ") + text("active", "özel ayar")},
+        {"requiresFullDiskAccess", app->requiresFullDiskAccess()},
+    };
+}
+
+QVariantList PerAppPageModel::cards() const {
+    const auto app = selectedApp();
+    if (!app) {
+        return {};
+    }
+    const auto state = PerAppOverridesUIState::activeState(app, viewModel()->perAppStates());
+    const auto& bundle = app->bundleIdentifier;
+    QVariantList list;
+
+    QVariantList languageChips;
+    const auto shown = perAppLanguageOptionFromRawCode(state.languageCode);
+    for (const auto option : allPerAppLanguageOptions()) {
+        const auto code = appleLanguageCode(option);
+        languageChips.append(QVariantMap{{"label", text(labelEN(option), labelTR(option))},
+                                         {"value", code ? QVariant(qText(*code)) : QVariant()},
+                                         {"selected", option == shown}});
+    }
+    list.append(QVariantMap{
+        {"key", QStringLiteral("AppleLanguages")},
+        {"symbol", QStringLiteral("globe")},
+        {"title",
+         text("App Display Language (AppleLanguages)", "Uygulama Arayüz Dili (AppleLanguages)")},
+        {"description",
+         text("Run just this app in another language (e.g. keep macOS in Turkish while opening "
+              "Xcode, Terminal, or Figma in English).",
+              "Yalnızca bu uygulamayı farklı bir dilde çalıştırın (ör. macOS Türkçe kalırken "
+              "Xcode, Terminal veya Figma İngilizce açılsın).")},
+        {"chips", languageChips},
+        {"command", preview([&] {
+             return PerAppOverrideService::languageCommandPreview(bundle, state.languageCode);
+         })},
+    });
+
+    struct SwitchTexts {
+        const char* symbol;
+        const char* titleEN;
+        const char* titleTR;
+        const char* descriptionEN;
+        const char* descriptionTR;
+        std::array<std::pair<const char*, const char*>, 2> chips;
+    };
+    static const std::array<SwitchTexts, 3> switches{{
+        {"keyboard",
+         "Key Repeat vs Accent Menu (ApplePressAndHoldEnabled)",
+         "Tuş Tekrarı / Aksan Menüsü (ApplePressAndHoldEnabled)",
+         "Enable rapid key repeat (Vim/code navigation) strictly in code editors while keeping "
+         "accent character popups in Notes & Mail.",
+         "Kod editörlerinde (VS Code, Cursor, Xcode) basılı tutunca hızlı tuş tekrarını açarken "
+         "Mail/Notlar'da aksan menüsünü koruyun.",
+         {{{"Rapid Key Repeat (Vim / Code)", "Hızlı Tekrar (Vim & Kod)"},
+           {"Accent Popup Menu", "Aksan Menüsü"}}}},
+        {"moon.zzz.fill",
+         "Per-App App Nap Control (NSAppSleepDisabled)",
+         "Uygulama Bazlı App Nap Engeli (NSAppSleepDisabled)",
+         "Prevent macOS from throttling background renders, DAW exports, or builds for ONLY this "
+         "app—without hurting MacBook battery globally.",
+         "Tüm sistemi yormadan yalnızca bu uygulamanın arka plandaki render, ses veya derleme "
+         "işlerinin yavaşlatılmasını engelleyin.",
+         {{{"Disable App Nap (Full Speed)", "App Nap Kapalı (Tam Güç)"},
+           {"Allow App Nap", "App Nap İzinli"}}}},
+        {"macwindow.badge.plus",
+         "Restore Previous Windows on Relaunch (NSQuitAlwaysKeepsWindows)",
+         "Yeniden Açılışta Eski Pencereleri Hatırla",
+         "Force Preview, QuickTime, or TextEdit to start clean with zero old windows while letting "
+         "browsers and IDEs remember open sessions.",
+         "Önizleme veya QuickTime gibi uygulamaların her seferinde temiz başlamasını sağlarken "
+         "tarayıcı/IDE pencerelerinizi koruyun.",
+         {{{"Always Clean Start", "Her Zaman Temiz Aç"},
+           {"Reopen Windows", "Pencereleri Hatırla"}}}},
+    }};
+    for (std::size_t index = 0; index < switches.size(); ++index) {
+        const auto& card = PerAppSwitchCard::all()[index];
+        const auto& texts = switches[index];
+        const auto stored = PerAppSwitchCard::storedValue(card.key, state);
+        QVariantList chips;
+        for (std::size_t chip = 0; chip < 3; ++chip) {
+            const auto value = card.chipValues[chip];
+            chips.append(QVariantMap{
+                {"label", chip == 0
+                              ? text("System Default", "Sistem Varsayılanı")
+                              : text(texts.chips[chip - 1].first, texts.chips[chip - 1].second)},
+                {"value", value ? QVariant(*value) : QVariant()},
+                {"selected", value == stored}});
+        }
+        list.append(QVariantMap{
+            {"key", qText(rawValue(card.key))},
+            {"symbol", QString::fromLatin1(texts.symbol)},
+            {"title", text(texts.titleEN, texts.titleTR)},
+            {"description", text(texts.descriptionEN, texts.descriptionTR)},
+            {"chips", chips},
+            {"command", preview([&] {
+                 return PerAppOverrideService::boolCommandPreview(bundle, card.key, stored);
+             })},
+        });
+    }
+    return list;
+}
+
+void PerAppPageModel::selectApp(const QString& bundleIdentifier) {
+    if (viewModel()) {
+        viewModel()->selectPerApp(bundleIdentifier);
+    }
+}
+
+void PerAppPageModel::refreshApps() {
+    if (viewModel()) {
+        viewModel()->loadInstalledAppsForPerAppOverrides(true);
+    }
+}
+
+void PerAppPageModel::chooseLanguage(const QString& code) {
+    if (const auto app = selectedApp()) {
+        viewModel()->setPerAppLanguage(code.isEmpty() ? QVariant() : QVariant(code),
+                                       qText(app->bundleIdentifier));
+    }
+}
+
+void PerAppPageModel::chooseSwitch(const QString& key, const QVariant& value) {
+    if (const auto app = selectedApp()) {
+        viewModel()->setPerAppBoolOverride(value, key, qText(app->bundleIdentifier));
+    }
+}
+
+void PerAppPageModel::resetAll() {
+    if (const auto app = selectedApp()) {
+        viewModel()->resetAllPerAppOverrides(qText(app->bundleIdentifier));
+    }
+}
+
+void PerAppPageModel::launchApp() {
+    // The bundle's own program, no arguments, no shell; a missing application changes nothing.
+    if (const auto app = selectedApp()) {
+        pelm::openApplicationBundle(app->appURL, true);
+    }
+}
+
+void PerAppPageModel::copyCommand(const QString& command) {
+    QGuiApplication::clipboard()->setText(command);
+    if (viewModel()) {
+        viewModel()->showToast(
+            stdText(text("Per-app command copied.", "Uygulama özel komutu kopyalandı.")), false);
+    }
+}
+
+void PerAppPageModel::dismissStatus() {
+    if (viewModel()) {
+        viewModel()->dismissPageStatus(QStringLiteral("perApp"));
+    }
+}
+
+}  // namespace dovrel

@@ -1,0 +1,383 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import QtQuick.Layouts
+import Pelm.Design
+import Dovrel.Pages
+
+// One profile: its icon, name and match, the apply and share actions, its pending changes, or
+// the inline edit form of a custom profile.
+GlassCard {
+    id: card
+
+    required property var profile
+    required property ProfilesPageModel page
+    required property bool busy
+    property color accent: Tokens.accentViolet
+    property color customTone: Tokens.accentColor(Tokens.DeepCoral)
+    readonly property color tone: profile.tone === "custom" ? customTone
+                                : profile.tone === "accent" ? accent
+                                : Tokens.accentColor(Tokens.paletteFromName(profile.tone))
+    readonly property var texts: page.texts
+
+    objectName: "profileCard." + profile.id
+    padding: 16
+    cornerRadius: 14
+    implicitWidth: 340
+
+    // One column, so the hidden one of the two forms takes no room.
+    ColumnLayout {
+        width: card.width - 32
+        spacing: 0
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 10
+        visible: !card.profile.beingEdited
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Rectangle {
+                implicitWidth: 38
+                implicitHeight: 38
+                radius: 10
+                color: Qt.rgba(card.tone.r, card.tone.g, card.tone.b, 0.18)
+                border.color: Qt.rgba(card.tone.r, card.tone.g, card.tone.b,
+                                      card.profile.featured ? 0.55 : 0.25)
+                Symbol { anchors.centerIn: parent; name: card.profile.symbol; color: card.tone; size: 21 }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    Text {
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: implicitWidth
+                        text: card.profile.name
+                        textFormat: Text.PlainText
+                        color: Tokens.textPrimary
+                        font.pixelSize: 15
+                        font.bold: true
+                        elide: Text.ElideRight
+                    }
+                    Rectangle {
+                        visible: card.profile.badge.length > 0
+                        implicitWidth: badgeText.implicitWidth + 12
+                        implicitHeight: badgeText.implicitHeight + 4
+                        radius: height / 2
+                        color: Qt.rgba(card.tone.r, card.tone.g, card.tone.b, 0.18)
+                        Text {
+                            id: badgeText
+                            anchors.centerIn: parent
+                            text: card.profile.badge
+                            textFormat: Text.PlainText
+                            color: card.tone
+                            font.pixelSize: 9
+                            font.bold: true
+                            font.family: "DejaVu Sans Mono"
+                        }
+                    }
+                }
+                Text {
+                    text: card.profile.countLine
+                    textFormat: Text.PlainText
+                    color: Tokens.textMuted
+                    font.pixelSize: 11
+                    font.family: "DejaVu Sans Mono"
+                }
+            }
+            Rectangle {
+                visible: card.profile.active
+                implicitWidth: activeRow.implicitWidth + 16
+                implicitHeight: activeRow.implicitHeight + 8
+                radius: height / 2
+                color: Qt.rgba(Tokens.success.r, Tokens.success.g, Tokens.success.b, 0.16)
+                RowLayout {
+                    id: activeRow
+                    anchors.centerIn: parent
+                    spacing: 4
+                    Symbol { name: "checkmark.circle.fill"; color: Tokens.success; size: 11 }
+                    Text {
+                        text: card.texts.active
+                        textFormat: Text.PlainText
+                        color: Tokens.success
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                    }
+                }
+            }
+        }
+
+        Text {
+            Layout.fillWidth: true
+            text: card.profile.description
+            textFormat: Text.PlainText
+            color: Tokens.textSecondary
+            font.pixelSize: 12
+            wrapMode: Text.WordWrap
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            RowLayout {
+                Layout.fillWidth: true
+                Text {
+                    Layout.fillWidth: true
+                    text: card.texts.currentMatch
+                    textFormat: Text.PlainText
+                    color: Tokens.textMuted
+                    font.pixelSize: 11
+                }
+                Text {
+                    objectName: "profileCard.match"
+                    text: card.profile.matchText
+                    textFormat: Text.PlainText
+                    color: Tokens.textSecondary
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    font.family: "DejaVu Sans Mono"
+                }
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 4
+                radius: 2
+                color: Tokens.surface2
+                Rectangle {
+                    width: parent.width * card.profile.fraction
+                    height: parent.height
+                    radius: 2
+                    color: card.profile.active ? Tokens.success : card.tone
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            PrimaryButton {
+                objectName: "profileCard.apply"
+                text: card.profile.applyLabel
+                font.pixelSize: 12
+                leftPadding: 10
+                rightPadding: 10
+                enabled: !card.busy
+                onClicked: card.page.apply(card.profile.id)
+            }
+            GlassButton {
+                objectName: "profileCard.diffToggle"
+                visible: card.profile.diffCount > 0
+                text: card.profile.unfolded ? card.texts.hideDiff : card.profile.previewLabel
+                font.pixelSize: 11
+                leftPadding: 8
+                rightPadding: 8
+                onClicked: card.page.toggleDiff(card.profile.id)
+            }
+            Item { Layout.fillWidth: true }
+            GlassButton {
+                objectName: "profileCard.sync"
+                visible: card.profile.isCustom
+                leftPadding: 8
+                rightPadding: 8
+                contentItem: Symbol { name: "arrow.triangle.2.circlepath"; size: 11 }
+                Basic.ToolTip.text: card.texts.syncHelp
+                Basic.ToolTip.visible: hovered
+                onClicked: card.page.viewModel.refreshCustomProfileFromLive(card.profile.id)
+            }
+            GlassButton {
+                objectName: "profileCard.edit"
+                visible: card.profile.isCustom
+                leftPadding: 8
+                rightPadding: 8
+                contentItem: Symbol { name: "pencil"; size: 11 }
+                Basic.ToolTip.text: card.texts.editHelp
+                Basic.ToolTip.visible: hovered
+                onClicked: card.page.beginEditing(card.profile.id)
+            }
+            GlassButton {
+                objectName: "profileCard.copyScript"
+                visible: !card.profile.isCustom
+                leftPadding: 8
+                rightPadding: 8
+                contentItem: Symbol { name: "doc.on.doc"; size: 11 }
+                Basic.ToolTip.text: card.texts.copyScriptHelp
+                Basic.ToolTip.visible: hovered
+                onClicked: card.page.share(card.profile.id, "copyApply")
+            }
+            GlassButton {
+                id: shareButton
+                objectName: "profileCard.share"
+                leftPadding: 8
+                rightPadding: 8
+                contentItem: Symbol { name: "square.and.arrow.up"; size: 11 }
+                Basic.ToolTip.text: card.texts.shareHelp
+                Basic.ToolTip.visible: hovered
+                onClicked: shareMenu.open()
+                Basic.Menu {
+                    id: shareMenu
+                    y: shareButton.height
+                    Repeater {
+                        model: card.profile.shareItems
+                        Basic.MenuItem {
+                            required property var modelData
+                            objectName: "profileCard.share." + modelData.id
+                            text: modelData.title
+                            onTriggered: card.page.share(card.profile.id, modelData.id)
+                        }
+                    }
+                }
+            }
+            GlassButton {
+                objectName: "profileCard.delete"
+                visible: card.profile.isCustom
+                leftPadding: 8
+                rightPadding: 8
+                contentItem: Symbol { name: "trash"; color: Tokens.danger; size: 11 }
+                Basic.ToolTip.text: card.texts.deleteHelp
+                Basic.ToolTip.visible: hovered
+                onClicked: card.page.viewModel.deleteCustomProfile(card.profile.id)
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            visible: card.profile.unfolded && card.profile.diffCount > 0
+            spacing: 2
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Tokens.borderSubtle }
+            Text {
+                text: card.profile.pendingHeading
+                textFormat: Text.PlainText
+                color: Tokens.textMuted
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+            }
+            Repeater {
+                model: card.profile.unfolded ? card.profile.diffRows : []
+                RowLayout {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    Text {
+                        Layout.fillWidth: true
+                        text: modelData.title
+                        textFormat: Text.PlainText
+                        color: Tokens.textPrimary
+                        font.pixelSize: 11
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        text: modelData.values
+                        textFormat: Text.PlainText
+                        color: card.tone
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        font.family: "DejaVu Sans Mono"
+                    }
+                }
+            }
+            Text {
+                visible: card.profile.overflowLine.length > 0
+                text: card.profile.overflowLine
+                textFormat: Text.PlainText
+                color: Tokens.textMuted
+                font.pixelSize: 11
+                font.family: "DejaVu Sans Mono"
+            }
+        }
+    }
+
+    // The inline edit form of a custom profile.
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 11
+        visible: card.profile.beingEdited
+
+        RowLayout {
+            Layout.fillWidth: true
+            Symbol { name: card.page.editSymbolName; color: card.customTone; size: 14 }
+            Text {
+                Layout.fillWidth: true
+                text: card.texts.editTitle
+                textFormat: Text.PlainText
+                color: Tokens.textPrimary
+                font.pixelSize: 14
+                font.bold: true
+            }
+            Text {
+                text: card.profile.id
+                textFormat: Text.PlainText
+                color: Tokens.textMuted
+                font.pixelSize: 10
+                font.family: "DejaVu Sans Mono"
+            }
+        }
+        GlassTextField {
+            objectName: "profileEdit.name"
+            Layout.fillWidth: true
+            placeholderText: card.texts.editNamePlaceholder
+            text: card.page.editName
+            onTextEdited: card.page.editName = text
+        }
+        GlassTextField {
+            objectName: "profileEdit.description"
+            Layout.fillWidth: true
+            placeholderText: card.texts.editDescriptionPlaceholder
+            text: card.page.editDescription
+            onTextEdited: card.page.editDescription = text
+        }
+        Row {
+            spacing: 6
+            Repeater {
+                model: card.page.symbolChoices
+                Rectangle {
+                    required property string modelData
+                    width: 28
+                    height: 28
+                    radius: 7
+                    readonly property bool chosen: card.page.editSymbolName === modelData
+                    color: chosen ? Qt.rgba(card.customTone.r, card.customTone.g, card.customTone.b, 0.45) : Tokens.surface2
+                    border.color: chosen ? card.customTone : Tokens.borderSubtle
+                    Symbol { anchors.centerIn: parent; name: parent.modelData; size: 12.5; color: parent.chosen ? "white" : Tokens.textSecondary }
+                    MouseArea { anchors.fill: parent; onClicked: card.page.editSymbolName = parent.modelData }
+                }
+            }
+        }
+        Text {
+            text: card.texts.updateTweaks
+            textFormat: Text.PlainText
+            color: Tokens.textMuted
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 6
+            Repeater {
+                model: card.page.editSourceChips
+                PageChip {
+                    required property var modelData
+                    text: modelData.title
+                    tone: card.customTone
+                    selected: card.page.editRefreshSource === modelData.source
+                    onClicked: card.page.editRefreshSource = modelData.source
+                }
+            }
+        }
+        RowLayout {
+            PrimaryButton {
+                objectName: "profileEdit.save"
+                text: card.texts.saveChanges
+                font.pixelSize: 12
+                onClicked: card.page.saveEdit()
+            }
+            GlassButton {
+                objectName: "profileEdit.cancel"
+                text: card.texts.cancel
+                onClicked: card.page.cancelEdit()
+            }
+        }
+    }
+    }
+}

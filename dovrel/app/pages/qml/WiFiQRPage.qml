@@ -1,0 +1,253 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import QtQuick.Layouts
+import Pelm.Design
+import Dovrel.Pages
+
+// The Wi-Fi QR page: the network form (kept by the view model, in memory only), the payload
+// preview with the password masked, and the QR code with its save and copy actions.
+Item {
+    id: root
+
+    required property QtObject viewModel
+    property color accent: Tokens.accentColor(Tokens.DeepViolet)
+    readonly property var texts: page.texts
+
+    objectName: "wifiQRPage"
+
+    WiFiQRPageModel {
+        id: page
+        objectName: "wifiQRPage.model"
+        viewModel: root.viewModel
+    }
+
+    component Caption: Text {
+        textFormat: Text.PlainText
+        color: Tokens.textSecondary
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        PageHeader {
+            Layout.fillWidth: true
+            title: root.texts.title
+            subtitle: root.texts.subtitle
+        }
+
+        Basic.ScrollView {
+            id: scroll
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+
+            RowLayout {
+                width: scroll.availableWidth - 36
+                x: 18
+                y: 18
+                spacing: 18
+
+                GlassCard {
+                    id: form
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    ColumnLayout {
+                        width: form.width - 32
+                        spacing: 10
+                        RowLayout {
+                            spacing: 8
+                            Symbol { name: "wifi"; color: root.accent; size: 15 }
+                            Text { text: root.texts.credentials; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 14; font.weight: Font.DemiBold }
+                        }
+                        Caption { text: root.texts.ssidCaption }
+                        GlassTextField {
+                            objectName: "wifiQRPage.ssid"
+                            Layout.fillWidth: true
+                            placeholderText: root.texts.ssidPlaceholder
+                            text: root.viewModel.wifiSSID
+                            onTextEdited: root.viewModel.wifiSSID = text
+                        }
+                        Caption { text: root.texts.securityCaption }
+                        Row {
+                            spacing: 0
+                            Repeater {
+                                model: page.securityChoices
+                                GlassButton {
+                                    required property var modelData
+                                    objectName: "wifiQRPage.security." + modelData.id
+                                    text: modelData.title
+                                    active: root.viewModel.wifiSecurity === modelData.id
+                                    font.pixelSize: 12
+                                    onClicked: root.viewModel.wifiSecurity = modelData.id
+                                }
+                            }
+                        }
+                        RowLayout {
+                            visible: root.viewModel.wifiSecurity !== "nopass"
+                            Layout.fillWidth: true
+                            Caption { Layout.fillWidth: true; text: root.texts.passwordCaption }
+                            Basic.Button {
+                                objectName: "wifiQRPage.showHide"
+                                flat: true
+                                background: Item {}
+                                contentItem: RowLayout {
+                                    spacing: 4
+                                    Symbol { name: root.texts.showHideSymbol; color: root.accent; size: 11 }
+                                    Text { text: root.texts.showHide; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 11 }
+                                }
+                                onClicked: root.viewModel.wifiShowPassword = !root.viewModel.wifiShowPassword
+                            }
+                        }
+                        GlassTextField {
+                            objectName: "wifiQRPage.password"
+                            visible: root.viewModel.wifiSecurity !== "nopass"
+                            Layout.fillWidth: true
+                            placeholderText: root.texts.passwordPlaceholder
+                            echoMode: root.viewModel.wifiShowPassword ? TextInput.Normal : TextInput.Password
+                            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                            text: root.viewModel.wifiPassword
+                            onTextEdited: root.viewModel.wifiPassword = text
+                        }
+                        RowLayout {
+                            spacing: 8
+                            Basic.Switch {
+                                objectName: "wifiQRPage.hidden"
+                                checked: root.viewModel.wifiHidden
+                                onToggled: root.viewModel.wifiHidden = checked
+                            }
+                            Text {
+                                text: root.texts.hidden
+                                textFormat: Text.PlainText
+                                color: Tokens.textPrimary
+                                font.pixelSize: 13
+                            }
+                        }
+                        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Tokens.borderSubtle }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Symbol { Layout.alignment: Qt.AlignTop; name: "lock.shield.fill"; color: Tokens.success; size: 14 }
+                            Text { Layout.fillWidth: true; text: root.texts.privacy; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
+                        }
+                        Text {
+                            visible: page.previewText.length > 0
+                            text: root.texts.payloadCaption
+                            textFormat: Text.PlainText
+                            color: Tokens.textMuted
+                            font.pixelSize: 11
+                            font.weight: Font.DemiBold
+                        }
+                        Rectangle {
+                            visible: page.previewText.length > 0
+                            Layout.fillWidth: true
+                            implicitHeight: preview.implicitHeight + 16
+                            radius: 8
+                            color: Qt.rgba(0, 0, 0, 0.25)
+                            TextEdit {
+                                id: preview
+                                objectName: "wifiQRPage.preview"
+                                x: 8
+                                y: 8
+                                width: parent.width - 16
+                                text: page.previewText
+                                textFormat: TextEdit.PlainText
+                                readOnly: true
+                                selectByMouse: true
+                                wrapMode: TextEdit.WrapAnywhere
+                                color: Tokens.textSecondary
+                                font.pixelSize: 11
+                                font.family: "DejaVu Sans Mono"
+                            }
+                        }
+                    }
+                }
+
+                GlassCard {
+                    id: qrCard
+                    Layout.preferredWidth: 330
+                    Layout.alignment: Qt.AlignTop
+                    ColumnLayout {
+                        width: qrCard.width - 32
+                        spacing: 12
+                        Rectangle {
+                            visible: page.qrPayload.length > 0
+                            Layout.alignment: Qt.AlignHCenter
+                            implicitWidth: 268
+                            implicitHeight: 268
+                            radius: 14
+                            color: "white"
+                            QrCodeItem {
+                                objectName: "wifiQRPage.qr"
+                                anchors.centerIn: parent
+                                width: 240
+                                height: 240
+                                payload: page.qrPayload
+                            }
+                        }
+                        Text {
+                            visible: page.qrPayload.length > 0
+                            Layout.alignment: Qt.AlignHCenter
+                            text: root.viewModel.wifiSSID
+                            textFormat: Text.PlainText
+                            color: Tokens.textPrimary
+                            font.pixelSize: 14
+                            font.bold: true
+                        }
+                        Text {
+                            visible: page.qrPayload.length > 0
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            text: root.texts.hint
+                            textFormat: Text.PlainText
+                            color: Tokens.textSecondary
+                            font.pixelSize: 11
+                            wrapMode: Text.WordWrap
+                        }
+                        RowLayout {
+                            visible: page.qrPayload.length > 0
+                            Layout.alignment: Qt.AlignHCenter
+                            PrimaryButton {
+                                objectName: "wifiQRPage.save"
+                                text: root.texts.savePNG
+                                onClicked: root.viewModel.saveWiFiQRAsPNG()
+                            }
+                            GlassButton {
+                                objectName: "wifiQRPage.copy"
+                                text: root.texts.copy
+                                onClicked: page.copyPayload()
+                            }
+                        }
+                        Rectangle {
+                            visible: page.qrPayload.length === 0
+                            Layout.alignment: Qt.AlignHCenter
+                            implicitWidth: 268
+                            implicitHeight: 268
+                            radius: 14
+                            color: Tokens.surface1
+                            ColumnLayout {
+                                anchors.centerIn: parent
+                                width: parent.width - 32
+                                spacing: 10
+                                Symbol { Layout.alignment: Qt.AlignHCenter; name: "qrcode.viewfinder"; color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.65); size: 46 }
+                                Text {
+                                    objectName: "wifiQRPage.placeholder"
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: page.placeholderText
+                                    textFormat: Text.PlainText
+                                    color: Tokens.textSecondary
+                                    font.pixelSize: 13
+                                    font.weight: Font.Medium
+                                    wrapMode: Text.WordWrap
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

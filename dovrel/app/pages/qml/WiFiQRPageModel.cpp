@@ -1,0 +1,93 @@
+#include "dovrel/app/pages/qml/WiFiQRPageModel.h"
+
+#include "dovrel/app/pages/WiFiQRPagePresenter.h"
+#include "dovrel/app/viewmodels/StudioQtText.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace dovrel {
+
+QVariantMap WiFiQRPageModel::texts() const {
+    const bool shown = viewModel() && viewModel()->wifiShowPassword();
+    return {
+        {"title", text("Wi-Fi QR Share Studio", "Wi-Fi QR Paylaşım Stüdyosu")},
+        {"subtitle", text("Generate scannable guest Wi-Fi QR cards completely offline using "
+                          "native CoreImage.",
+                          "Yerel CoreImage ile tamamen çevrimdışı taranabilir misafir Wi-Fi QR "
+                          "kartları üretin.")},
+        {"credentials", text("Network Credentials", "Ağ Bilgileri")},
+        {"ssidCaption", text("Network Name (SSID)", "Ağ Adı (SSID)")},
+        {"ssidPlaceholder", text("e.g. QuastleOffice-5G", "ör. QuastleOfis-5G")},
+        {"securityCaption", text("Security Type", "Güvenlik Türü")},
+        {"passwordCaption", text("Password", "Parola")},
+        {"showHide", shown ? text("Hide", "Gizle") : text("Show", "Göster")},
+        {"showHideSymbol", shown ? QStringLiteral("eye.slash") : QStringLiteral("eye")},
+        {"passwordPlaceholder", text("Enter Wi-Fi password", "Wi-Fi parolasını girin")},
+        {"hidden", text("Hidden SSID network", "Gizli SSID ağı")},
+        {"privacy",
+         text("Privacy First: Credentials stay strictly in memory until you close Dovrel and are "
+              "never scraped from macOS Keychain or transmitted anywhere.",
+              "Önce Gizlilik: Bilgiler yalnızca geçici bellekte tutulur; macOS Anahtar "
+              "Zinciri'nden parola çekilmez ve hiçbir yere gönderilmez.")},
+        {"payloadCaption", text("Escaped QR Payload", "Kaçış Karakterli QR Verisi")},
+        {"hint", text("Point any iPhone, iPad, or Android camera to join immediately.",
+                      "Anında bağlanmak için iPhone, iPad veya Android kameranızı doğrultun.")},
+        {"savePNG", text("Save PNG", "PNG Kaydet")},
+        {"copy", text("Copy Payload", "Kopyala")},
+    };
+}
+
+QVariantList WiFiQRPageModel::securityChoices() const {
+    QVariantList list;
+    for (const auto type : allWiFiSecurityTypes()) {
+        list.append(QVariantMap{{"id", qText(rawValue(type))},
+                                {"title", text(labelEN(type), labelTR(type))}});
+    }
+    return list;
+}
+
+QString WiFiQRPageModel::previewText() const {
+    if (!viewModel()) {
+        return {};
+    }
+    return qText(WiFiQRPagePresenter::previewText(viewModel()->wifiConfiguration(),
+                                                  viewModel()->wifiShowPassword()));
+}
+
+QString WiFiQRPageModel::qrPayload() const {
+    if (!viewModel() || !placeholderText().isEmpty()) {
+        return {};
+    }
+    return qText(viewModel()->wifiPayloadPreview());
+}
+
+QString WiFiQRPageModel::placeholderText() const {
+    if (!viewModel()) {
+        return {};
+    }
+    return qTextOrEmpty(
+        WiFiQRPagePresenter::placeholderText(viewModel()->wifiConfiguration(), language()));
+}
+
+void WiFiQRPageModel::copyPayload() {
+    if (!viewModel()) {
+        return;
+    }
+    const auto configuration = viewModel()->wifiConfiguration();
+    auto* data = new QMimeData;
+    for (const auto& [format, bytes] :
+         WiFiQRPagePresenter::clipboardFormats(configuration, viewModel()->wifiPayloadPreview())) {
+        data->setData(qText(format), QByteArray::fromStdString(bytes));
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+    viewModel()->showToast(
+        stdText(WiFiQRPagePresenter::copyIsConcealed(configuration)
+                    ? text("Wi-Fi QR payload copied (concealed from clipboard history).",
+                           "Wi-Fi QR verisi gizli pano korumasıyla kopyalandı.")
+                    : text("Wi-Fi QR payload copied.", "Wi-Fi QR verisi kopyalandı.")),
+        false);
+}
+
+}  // namespace dovrel

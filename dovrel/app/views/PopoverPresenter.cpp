@@ -1,0 +1,130 @@
+#include "dovrel/app/views/PopoverPresenter.h"
+
+#include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/views/QuickModePresenter.h"
+#include "dovrel/app/views/StudioPresenterSupport.h"
+#include "dovrel/app/views/StudioViewText.h"
+
+namespace dovrel {
+
+PopoverPresenter::Row PopoverPresenter::profileRow(const TweakProfile& profile, Section section,
+                                                   ProfileMatchProgress progress,
+                                                   pelm::PelmLanguage language) {
+    Row row;
+    row.id = profile.id;
+    row.symbol = profile.symbolName;
+    row.name = viewText(language, profile.nameEN, profile.nameTR);
+    row.counter =
+        QString::number(progress.matched) + QStringLiteral("/") + QString::number(progress.total);
+    row.active = progress.total > 0 && progress.matched == progress.total;
+    switch (section) {
+        case Section::quickMode:
+            // The bar's table, except that an unknown id takes the popover's own accent.
+            row.tone = QuickModePresenter::modeAccent(profile.id);
+            break;
+        case Section::workflow:
+            row.tone = "";
+            break;
+        case Section::custom:
+            row.tone = "deepCoral";
+            break;
+    }
+    row.toneOutline = profile.id == "ultra-producer";
+    row.semibold = profile.tier == TweakProfileTier::quickMode;
+    return row;
+}
+
+std::map<std::string, QString> PopoverPresenter::popoverTexts(
+    int modifiedCount, int auditScore, const std::vector<TweakServiceTarget>& pending,
+    pelm::PelmLanguage language) {
+    const auto text = [language](std::string_view en, std::string_view tr) {
+        return viewText(language, en, tr);
+    };
+    QString names;
+    for (const auto target : pending) {
+        names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + qText(displayName(target));
+    }
+    QString restart;
+    if (!names.isEmpty()) {
+        restart = language == pelm::PelmLanguage::tr ? names + QStringLiteral(" Yenile")
+                                                     : text("Restart ", "") + names;
+    }
+    return {
+        {"summary", QString::number(modifiedCount) +
+                        text(" active · Audit: ", " aktif · Sağlık: ") +
+                        QString::number(auditScore) + QStringLiteral("/100")},
+        {"restart", restart},
+        {"quickModes", text("QUICK MODES", "HIZLI MODLAR")},
+        {"workflows", text("WORKFLOW PROFILES", "UZMANLIK PROFİLLERİ")},
+        {"custom", text("MY CUSTOM PROFILES", "ÖZEL PROFİLLERİM")},
+        {"openStudio", text("Open Studio", "Stüdyoyu Aç")},
+        {"refreshHelp", text("Refresh live defaults", "Canlı ayarları yenile")},
+    };
+}
+
+QObject* PopoverPresenter::viewModelObject() const {
+    return viewModel_;
+}
+
+void PopoverPresenter::setViewModelObject(QObject* viewModel) {
+    followViewModel(
+        this, viewModel_, viewModel,
+        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
+         &TweakStudioViewModel::auditReportChanged, &TweakStudioViewModel::pendingRestartsChanged,
+         &TweakStudioViewModel::customProfilesChanged,
+         &TweakStudioViewModel::includeProtectedAppsInModesChanged},
+        &PopoverPresenter::popoverChanged);
+}
+
+QVariantMap PopoverPresenter::texts() const {
+    if (!viewModel_) {
+        return {};
+    }
+    return toVariantMap(popoverTexts(viewModel_->modifiedTweakCount(),
+                                     viewModel_->auditReport().overallScore,
+                                     viewModel_->pendingRestartList(), viewModel_->language()));
+}
+
+QVariantList PopoverPresenter::rows(const std::vector<TweakProfile>& profiles,
+                                    Section section) const {
+    QVariantList list;
+    if (!viewModel_) {
+        return list;
+    }
+    for (const auto& profile : profiles) {
+        const Row row = profileRow(profile, section, viewModel_->profileMatchProgress(profile),
+                                   viewModel_->language());
+        list.append(QVariantMap{{QStringLiteral("id"), QVariant(qText(row.id))},
+                                {QStringLiteral("symbol"), QVariant(qText(row.symbol))},
+                                {QStringLiteral("name"), QVariant(row.name)},
+                                {QStringLiteral("counter"), QVariant(row.counter)},
+                                {QStringLiteral("active"), QVariant(row.active)},
+                                {QStringLiteral("tone"), QVariant(qText(row.tone))},
+                                {QStringLiteral("toneOutline"), QVariant(row.toneOutline)},
+                                {QStringLiteral("semibold"), QVariant(row.semibold)}});
+    }
+    return list;
+}
+
+QVariantList PopoverPresenter::quickModeRows() const {
+    return viewModel_ ? rows(viewModel_->quickModeProfiles(), Section::quickMode) : QVariantList();
+}
+
+QVariantList PopoverPresenter::workflowRows() const {
+    return viewModel_ ? rows(viewModel_->workflowProfiles(), Section::workflow) : QVariantList();
+}
+
+QVariantList PopoverPresenter::customRows() const {
+    return viewModel_ ? rows(viewModel_->customProfiles(), Section::custom) : QVariantList();
+}
+
+void PopoverPresenter::applyProfile(const QString& profileId) {
+    if (!viewModel_) {
+        return;
+    }
+    if (const auto profile = viewModel_->profile(stdText(profileId))) {
+        viewModel_->applyProfile(*profile, viewModel_->autoRestartOnQuickMode());
+    }
+}
+
+}  // namespace dovrel

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "pelmkit/core/localization/PelmLanguage.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <initializer_list>
+#include <map>
+#include <string>
+
+namespace dovrel {
+
+using ViewModelSignal = void (TweakStudioViewModel::*)();
+
+// Makes `presenter` follow `candidate` (a view model set from QML): the old view model's signals
+// are forgotten, each of `followed` is connected to `changed`, and `changed` is sent once.
+template <typename Presenter>
+void followViewModel(Presenter* presenter, QPointer<TweakStudioViewModel>& held, QObject* candidate,
+                     std::initializer_list<ViewModelSignal> followed,
+                     void (Presenter::*changed)()) {
+    if (held == candidate) {
+        return;
+    }
+    if (held) {
+        QObject::disconnect(held, nullptr, presenter, nullptr);
+    }
+    held = qobject_cast<TweakStudioViewModel*>(candidate);
+    if (held) {
+        for (const ViewModelSignal signal : followed) {
+            QObject::connect(held, signal, presenter, changed);
+        }
+    }
+    emit(presenter->*changed)();
+}
+
+// The view model's language; English before a view model is set.
+inline pelm::PelmLanguage viewLanguage(const TweakStudioViewModel* viewModel) {
+    return viewModel != nullptr ? viewModel->language()
+                                : pelm::PelmLanguage(pelm::PelmLanguage::en);
+}
+
+inline QVariantMap toVariantMap(const std::map<std::string, QString>& texts) {
+    QVariantMap map;
+    for (const auto& [key, value] : texts) {
+        map.insert(QString::fromStdString(key), value);
+    }
+    return map;
+}
+
+}  // namespace dovrel

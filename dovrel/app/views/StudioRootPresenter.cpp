@@ -1,0 +1,97 @@
+#include "dovrel/app/views/StudioRootPresenter.h"
+
+#include "dovrel/app/views/StudioPresenterSupport.h"
+#include "dovrel/app/views/StudioViewText.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/models/TweakDescriptor.h"
+
+namespace dovrel {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
+    std::string text;
+    for (const auto& part : parts) {
+        text += (text.empty() ? "" : separator) + part;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::map<std::string, QString> StudioRootPresenter::rootTexts(
+    pelm::PelmLanguage language, const std::vector<std::string>& blockedDomains,
+    const std::vector<TweakServiceTarget>& pending) {
+    const bool turkish = language == pelm::PelmLanguage::tr;
+    std::vector<std::string> apps;
+    for (const auto& domain : blockedDomains) {
+        apps.push_back(TweakDescriptor::friendlyContainerName(domain, turkish));
+    }
+    std::vector<std::string> services;
+    for (const auto target : pending) {
+        if (target != TweakServiceTarget::none) {
+            services.emplace_back(displayName(target));
+        }
+    }
+    const QString appList = QString::fromStdString(joined(apps, ", "));
+    const QString serviceList = QString::fromStdString(joined(services, " / "));
+    const auto text = [language](std::string_view en, std::string_view tr) {
+        return viewText(language, en, tr);
+    };
+    return {
+        {"fdaTitle", text("Full Disk Access required for sandboxed Apple apps (",
+                          "Korumalı Apple uygulamaları için Tam Disk Erişimi gerekiyor (") +
+                         appList + QStringLiteral(")")},
+        {"fdaExplanation",
+         text("After enabling Dovrel in Full Disk Access (or removing '-' & re-adding '+' after an "
+              "app update), click Relaunch so macOS activates the permission.",
+              "Tam Disk Erişimi'nde Dovrel'i açtıktan sonra (güncelleme sonrası eski kayıt varsa "
+              "'-' ile kaldırıp '+' ile tekrar ekleyin) iznin geçerli olması için Yeniden "
+              "Başlat'a basın.")},
+        {"fullDiskAccess", text("Full Disk Access", "Tam Disk Erişimi")},
+        {"relaunch", text("Relaunch", "Yeniden Başlat")},
+        {"dismiss", text("Dismiss", "Kapat")},
+        {"restartTitle", text("Service restart needed for changes to appear",
+                              "Değişikliklerin görünmesi için servis yeniden başlatılmalı")},
+        {"restartDetail",
+         text("Allowlisted targets queued: ", "Bekleyen izinli hedefler: ") + serviceList},
+        {"later", text("Later", "Sonra")},
+        // Only the Turkish label wraps the list in brackets.
+        {"applyRestart", text("Apply & Restart ", "Uygula & Yenile (") + serviceList +
+                             (turkish ? QStringLiteral(")") : QString())},
+    };
+}
+
+QObject* StudioRootPresenter::viewModelObject() const {
+    return viewModel_;
+}
+
+void StudioRootPresenter::setViewModelObject(QObject* viewModel) {
+    followViewModel(
+        this, viewModel_, viewModel,
+        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::fdaBlockedDomainsChanged,
+         &TweakStudioViewModel::pendingRestartsChanged,
+         &TweakStudioViewModel::selectedDestinationChanged},
+        &StudioRootPresenter::textsChanged);
+}
+
+QVariantMap StudioRootPresenter::texts() const {
+    if (!viewModel_) {
+        return {};
+    }
+    return toVariantMap(rootTexts(viewModel_->language(),
+                                  viewModel_->fullDiskAccessBanner().blockedDomains,
+                                  viewModel_->pendingRestartList()));
+}
+
+bool StudioRootPresenter::showsCatalog() const {
+    using Kind = TweakSidebarDestination::Kind;
+    if (!viewModel_) {
+        return false;
+    }
+    const Kind kind = viewModel_->selectedDestination().kind();
+    return kind == Kind::category || kind == Kind::all || kind == Kind::favorites ||
+           kind == Kind::modified;
+}
+
+}  // namespace dovrel

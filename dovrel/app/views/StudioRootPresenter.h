@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/models/TweakCategory.h"
+#include "pelmkit/core/localization/PelmLanguage.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dovrel {
+
+// The Studio window root's texts: the Full Disk Access banner with the protected apps' names and
+// the pending-restart banner with the queued services, in the current language.
+class StudioRootPresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* viewModel READ viewModelObject WRITE setViewModelObject NOTIFY textsChanged)
+    // "fdaTitle", "fdaExplanation", "fullDiskAccess", "relaunch", "dismiss", "restartTitle",
+    // "restartDetail", "later", "applyRestart".
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
+    // The selected page is the catalog (a category, all, favourites or modified); the other
+    // pages have views of their own.
+    Q_PROPERTY(bool showsCatalog READ showsCatalog NOTIFY textsChanged)
+
+  public:
+    using QObject::QObject;
+
+    // Domains as the banner lists them (sorted), services as the view model queues them.
+    static std::map<std::string, QString> rootTexts(pelm::PelmLanguage language,
+                                                    const std::vector<std::string>& blockedDomains,
+                                                    const std::vector<TweakServiceTarget>& pending);
+
+    QObject* viewModelObject() const;
+    void setViewModelObject(QObject* viewModel);
+    QVariantMap texts() const;
+    bool showsCatalog() const;
+
+  signals:
+    void textsChanged();
+
+  private:
+    QPointer<TweakStudioViewModel> viewModel_;
+};
+
+}  // namespace dovrel

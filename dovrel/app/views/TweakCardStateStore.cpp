@@ -1,0 +1,94 @@
+#include "dovrel/app/views/TweakCardStateStore.h"
+
+#include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+
+#include <set>
+
+namespace dovrel {
+
+QObject* TweakCardStateStore::viewModelObject() const {
+    return viewModel_;
+}
+
+void TweakCardStateStore::setViewModelObject(QObject* viewModel) {
+    if (viewModel_ == viewModel) {
+        return;
+    }
+    if (viewModel_) {
+        disconnect(viewModel_, nullptr, this, nullptr);
+    }
+    viewModel_ = qobject_cast<TweakStudioViewModel*>(viewModel);
+    entries_.clear();
+    catalog_.clear();
+    if (viewModel_) {
+        if (const auto& catalog = viewModel_->catalogState().catalog) {
+            for (const auto& tweak : *catalog) {
+                catalog_[tweak.id] = &tweak;
+            }
+        }
+        connect(viewModel_, &TweakStudioViewModel::catalogViewChanged, this,
+                &TweakCardStateStore::followViewModel);
+    }
+    emit viewModelChanged();
+}
+
+const TweakDescriptor* TweakCardStateStore::tweak(const std::string& id) const {
+    const auto found = catalog_.find(id);
+    return found != catalog_.end() ? found->second : nullptr;
+}
+
+TweakValue TweakCardStateStore::liveValue(const TweakDescriptor& tweak) const {
+    return viewModel_ ? viewModel_->catalogState().liveValue(tweak) : TweakValue();
+}
+
+TweakCardDrafts& TweakCardStateStore::drafts(const TweakDescriptor& tweak) {
+    auto [entry, created] = entries_.try_emplace(tweak.id);
+    if (created) {
+        entry->second.seededFrom = liveValue(tweak);
+        syncDraftFromEffective(entry->second.drafts, tweak,
+                               tweakEffectiveValue(tweak, entry->second.seededFrom));
+    }
+    return entry->second.drafts;
+}
+
+void TweakCardStateStore::setDrafts(const TweakDescriptor& tweak, const TweakCardDrafts& drafts) {
+    TweakCardDrafts& held = this->drafts(tweak);
+    if (held == drafts) {
+        return;
+    }
+    held = drafts;
+    emit stateChanged(qText(tweak.id));
+}
+
+// Runs on every change of the catalog's inputs (a signal that also comes when nothing changed):
+// only an exact change of a live value re-seeds, so a reload that reads the same value keeps
+// what the user typed.
+void TweakCardStateStore::followViewModel() {
+    std::set<std::string> listed;
+    for (const auto& row : viewModel_->filteredTweaksModel()->rows()) {
+        listed.insert(stdText(row.id));
+    }
+    std::vector<std::string> changed;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const TweakDescriptor* descriptor = tweak(it->first);
+        if (listed.count(it->first) == 0 || descriptor == nullptr) {
+            it = entries_.erase(it);
+            continue;
+        }
+        const TweakValue live = liveValue(*descriptor);
+        if (!(live == it->second.seededFrom)) {
+            it->second.seededFrom = live;
+            syncDraftFromEffective(it->second.drafts, *descriptor,
+                                   tweakEffectiveValue(*descriptor, live));
+        }
+        changed.push_back(it->first);
+        ++it;
+    }
+    // Every card redraws its facts (language, favourites, modified state may have changed).
+    for (const auto& id : changed) {
+        emit stateChanged(qText(id));
+    }
+}
+
+}  // namespace dovrel

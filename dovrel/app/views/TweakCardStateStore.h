@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/views/TweakCardFacts.h"
+#include "dovrel/core/models/TweakDescriptor.h"
+#include "dovrel/core/models/TweakValue.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <map>
+#include <string>
+
+namespace dovrel {
+
+// The catalog page's card states by tweak id. A list destroys the cards it scrolls away, so a
+// card's unapplied drafts live here: an entry is seeded when its card first asks for it, seeded
+// again only when the tweak's live value really changes, and dropped when the tweak leaves the
+// visible list (coming back starts afresh).
+class TweakCardStateStore : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(
+        QObject* viewModel READ viewModelObject WRITE setViewModelObject NOTIFY viewModelChanged)
+
+  public:
+    using QObject::QObject;
+
+    QObject* viewModelObject() const;
+    void setViewModelObject(QObject* viewModel);
+    TweakStudioViewModel* viewModel() const { return viewModel_; }
+
+    // Null for an id the catalog does not hold.
+    const TweakDescriptor* tweak(const std::string& id) const;
+    TweakValue liveValue(const TweakDescriptor& tweak) const;
+    // The tweak's drafts, created and seeded on first use.
+    TweakCardDrafts& drafts(const TweakDescriptor& tweak);
+    // Replaces the drafts the user edited and tells the card.
+    void setDrafts(const TweakDescriptor& tweak, const TweakCardDrafts& drafts);
+    bool holds(const std::string& id) const { return entries_.count(id) != 0; }
+
+  signals:
+    void viewModelChanged();
+    // The tweak's drafts or its live value changed.
+    void stateChanged(const QString& tweakId);
+
+  private:
+    struct Entry {
+        TweakCardDrafts drafts;
+        TweakValue seededFrom;  // the live value the drafts were last seeded from
+    };
+    void followViewModel();
+
+    QPointer<TweakStudioViewModel> viewModel_;
+    std::map<std::string, const TweakDescriptor*> catalog_;
+    std::map<std::string, Entry> entries_;
+};
+
+}  // namespace dovrel

@@ -1,0 +1,329 @@
+// The catalog page: title and subtitle, the category's bulk actions, the script export, the
+// search field, the safety and status chips with the shown count, then the tweak cards (or the
+// loading or empty state).
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as Basic
+import Pelm.Design
+import Dovrel.Views
+
+ColumnLayout {
+    id: page
+
+    required property QtObject viewModel
+    property color accent: Tokens.accentViolet
+
+    readonly property var facts: presenter.page
+
+    spacing: 0
+
+    TweakCatalogPagePresenter {
+        id: presenter
+        viewModel: page.viewModel
+    }
+    TweakCardStateStore {
+        id: cardStore
+        viewModel: page.viewModel
+    }
+    Connections {
+        target: page.viewModel
+        function onSelectedDestinationChanged() {
+            list.positionViewAtBeginning()
+        }
+    }
+
+    // Header.
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 18
+        Layout.rightMargin: 18
+        Layout.topMargin: 14
+        Layout.bottomMargin: 14
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 120
+                spacing: 3
+                Text {
+                    objectName: "catalog.title"
+                    Layout.fillWidth: true
+                    text: page.facts.title ?? ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Tokens.textPrimary
+                    font.pixelSize: 19
+                    font.bold: true
+                }
+                Text {
+                    objectName: "catalog.subtitle"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: page.facts.subtitle ?? ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    color: Tokens.textSecondary
+                    font.pixelSize: 12
+                }
+            }
+            GlassButton {
+                objectName: "catalog.recommended"
+                property string helpText: page.facts.recommendedHelp ?? ""
+                visible: (page.facts.category ?? "") !== ""
+                enabled: !page.viewModel.isBusy
+                text: "✦ " + (page.facts.recommended ?? "")
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                Basic.ToolTip.visible: hovered
+                Basic.ToolTip.text: helpText
+                onClicked: page.viewModel.applyCategoryRecommended(page.facts.category)
+            }
+            GlassButton {
+                objectName: "catalog.default"
+                property string helpText: page.facts.defaultHelp ?? ""
+                visible: (page.facts.category ?? "") !== ""
+                enabled: !page.viewModel.isBusy
+                text: "↺ " + (page.facts["default"] ?? "")
+                font.pixelSize: 11
+                Basic.ToolTip.visible: hovered
+                Basic.ToolTip.text: helpText
+                onClicked: page.viewModel.resetCategoryToDefaults(page.facts.category)
+            }
+            GlassButton {
+                objectName: "catalog.export"
+                property string helpText: page.facts.exportHelp ?? ""
+                text: ".sh"
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                font.family: "DejaVu Sans Mono"
+                Basic.ToolTip.visible: hovered
+                Basic.ToolTip.text: helpText
+                onClicked: page.viewModel.exportActiveTweaksScriptToDisk()
+            }
+            Rectangle {
+                Layout.preferredWidth: 230
+                implicitHeight: searchRow.implicitHeight + 14
+                radius: 9
+                color: Tokens.surface1
+                border.width: 1
+                border.color: Tokens.borderSubtle
+
+                RowLayout {
+                    id: searchRow
+                    anchors.fill: parent
+                    anchors.leftMargin: 10
+                    anchors.rightMargin: 10
+                    spacing: 8
+                    Symbol {
+                        name: "magnifyingglass"
+                        size: 12
+                        color: Tokens.textMuted
+                    }
+                    Basic.TextField {
+                        objectName: "catalog.search"
+                        Layout.fillWidth: true
+                        text: page.viewModel.searchQuery
+                        placeholderText: page.facts.searchPlaceholder ?? ""
+                        placeholderTextColor: Tokens.textMuted
+                        color: Tokens.textPrimary
+                        font.pointSize: 12.5 * 0.75
+                        padding: 0
+                        background: null
+                        onTextEdited: page.viewModel.searchQuery = text
+                    }
+                    Basic.AbstractButton {
+                        objectName: "catalog.clearSearch"
+                        visible: page.viewModel.searchQuery !== ""
+                        implicitWidth: 14
+                        implicitHeight: 14
+                        contentItem: Symbol {
+                            name: "xmark.circle.fill"
+                            size: 12
+                            color: Tokens.textMuted
+                        }
+                        onClicked: page.viewModel.searchQuery = ""
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            Flickable {
+                Layout.fillWidth: true
+                implicitHeight: chipRow.implicitHeight + 2
+                contentWidth: chipRow.implicitWidth
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+
+                Row {
+                    id: chipRow
+                    y: 1
+                    spacing: 7
+                    Repeater {
+                        model: presenter.chips
+                        delegate: Row {
+                            required property var modelData
+                            required property int index
+                            spacing: 7
+                            Rectangle {
+                                // The divider between the level chips and the status chips.
+                                visible: index > 0 && modelData.group === "status"
+                                         && modelData.value === "all"
+                                width: 1
+                                height: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                color: Tokens.borderSubtle
+                            }
+                            ViewChip {
+                                objectName: "catalog.chip." + modelData.group + "."
+                                            + (modelData.value === "" ? "any" : modelData.value)
+                                text: modelData.title
+                                selected: modelData.selected
+                                tint: modelData.group === "safety"
+                                      ? page.accent : Tokens.accentColor(Tokens.DeepCyan)
+                                leftPadding: modelData.group === "safety" ? 10 : 9
+                                rightPadding: leftPadding
+                                onClicked: presenter.chooseChip(modelData.group, modelData.value)
+                            }
+                        }
+                    }
+                }
+            }
+            Text {
+                objectName: "catalog.shown"
+                text: page.facts.shown ?? ""
+                textFormat: Text.PlainText
+                color: Tokens.textMuted
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                font.family: "DejaVu Sans Mono"
+            }
+        }
+    }
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: Tokens.borderSubtle
+    }
+
+    ListView {
+        id: list
+        objectName: "studio.tweakList"
+        visible: page.facts.content === "list"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        spacing: 12
+        topMargin: 18
+        bottomMargin: 18
+        reuseItems: false
+        model: page.viewModel.filteredTweaks
+        Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        header: page.facts.showDockCard ? dockCardHeader : null
+        // A new page starts at its top, the Dock card included.
+        onHeaderItemChanged: positionViewAtBeginning()
+        delegate: Item {
+            required property string tweakId
+            width: ListView.view.width
+            implicitHeight: card.implicitHeight
+            TweakCardView {
+                id: card
+                x: 18
+                width: parent.width - 36
+                tweakId: parent.tweakId
+                store: cardStore
+                accent: page.accent
+            }
+        }
+    }
+
+    Component {
+        id: dockCardHeader
+        Item {
+            width: ListView.view ? ListView.view.width : 0
+            implicitHeight: dockCard.implicitHeight + 12
+            DockIconStudioCard {
+                id: dockCard
+                x: 18
+                width: parent.width - 36
+                viewModel: page.viewModel
+                accent: page.accent
+            }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "catalog.empty"
+        visible: page.facts.content === "empty"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        spacing: 10
+        Item { Layout.fillHeight: true }
+        Symbol {
+            Layout.alignment: Qt.AlignHCenter
+            name: page.facts.emptySymbol ?? ""
+            size: 32
+            color: Qt.rgba(page.accent.r, page.accent.g, page.accent.b, 0.8)
+        }
+        Text {
+            objectName: "catalog.emptyTitle"
+            Layout.alignment: Qt.AlignHCenter
+            text: page.facts.emptyTitle ?? ""
+            textFormat: Text.PlainText
+            color: Tokens.textPrimary
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: 420
+            visible: text !== ""
+            text: page.facts.emptyHint ?? ""
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            color: Tokens.textSecondary
+            font.pixelSize: 12
+        }
+        GlassButton {
+            objectName: "catalog.clearFilters"
+            Layout.alignment: Qt.AlignHCenter
+            visible: page.facts.showClearFilters ?? false
+            text: page.facts.clearFilters ?? ""
+            onClicked: presenter.clearFilters()
+        }
+        Item { Layout.fillHeight: true }
+    }
+
+    ColumnLayout {
+        objectName: "catalog.loading"
+        visible: page.facts.content === "loading"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        spacing: 12
+        Item { Layout.fillHeight: true }
+        Basic.BusyIndicator {
+            Layout.alignment: Qt.AlignHCenter
+            running: parent.visible
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: page.facts.loading ?? ""
+            textFormat: Text.PlainText
+            color: Tokens.textSecondary
+            font.pixelSize: 13
+        }
+        Item { Layout.fillHeight: true }
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/viewmodels/TweakSidebarDestination.h"
+#include "dovrel/app/viewmodels/TweakStatusFilter.h"
+#include "dovrel/core/models/TweakCategory.h"
+#include "pelmkit/core/localization/PelmLanguage.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dovrel {
+
+// The catalog page's header, chips and states: what the page shows for the destination, the
+// filters and the list's size, in the current language.
+class TweakCatalogPagePresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* viewModel READ viewModelObject WRITE setViewModelObject NOTIFY pageChanged)
+    // "title", "subtitle", "category" (raw, empty off a category page), "content" ("loading",
+    // "list" or "empty"), "shown", "emptySymbol", "emptyTitle", "emptyHint" (empty: none),
+    // "showClearFilters", "showDockCard", "showHotCornersCard", and the fixed labels and tooltips
+    // "recommended", "recommendedHelp", "default", "defaultHelp", "exportHelp",
+    // "searchPlaceholder", "clearFilters", "loading".
+    Q_PROPERTY(QVariantMap page READ page NOTIFY pageChanged)
+    // Maps of "group" ("safety" or "status"), "value" (raw; empty for every level), "title" and
+    // "selected", in strip order.
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY pageChanged)
+
+  public:
+    using QObject::QObject;
+
+    struct Inputs {
+        TweakSidebarDestination destination = TweakSidebarDestination::all();
+        int modifiedCount = 0;  // the whole catalog
+        int shownCount = 0;     // the filtered list
+        bool isLoading = false;
+        bool hasLiveValues = false;
+        std::string searchQuery;
+        std::optional<TweakSafetyLevel> safetyFilter;
+        TweakStatusFilter statusFilter = TweakStatusFilter::all;
+    };
+    struct Chip {
+        std::string group;
+        std::string value;
+        QString title;
+        bool selected = false;
+    };
+    static QVariantMap pageFacts(const Inputs& inputs, pelm::PelmLanguage language);
+    static std::vector<Chip> pageChips(const Inputs& inputs, pelm::PelmLanguage language);
+
+    QObject* viewModelObject() const;
+    void setViewModelObject(QObject* viewModel);
+    QVariantMap page() const;
+    QVariantList chips() const;
+
+    // A tap on a chip; a selected chip stays selected.
+    Q_INVOKABLE void chooseChip(const QString& group, const QString& value);
+    // Search, then safety, then status.
+    Q_INVOKABLE void clearFilters();
+
+  signals:
+    void pageChanged();
+
+  private:
+    Inputs inputs() const;
+    QPointer<TweakStudioViewModel> viewModel_;
+};
+
+}  // namespace dovrel

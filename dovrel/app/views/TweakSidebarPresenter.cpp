@@ -1,0 +1,156 @@
+#include "dovrel/app/views/TweakSidebarPresenter.h"
+
+#include "dovrel/app/views/StudioPresenterSupport.h"
+#include "dovrel/app/views/StudioViewText.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/companions/PelmSystemCompanionService.h"
+
+#include <string_view>
+
+namespace dovrel {
+
+std::vector<TweakSidebarPresenter::Row> TweakSidebarPresenter::sidebarRows(
+    const Counts& counts, pelm::PelmLanguage language) {
+    const auto text = [language](std::string_view en, std::string_view tr) {
+        return viewText(language, en, tr);
+    };
+    const auto number = [](int n) { return std::to_string(n); };
+    std::vector<Row> rows;
+    rows.push_back({"all", 0, "square.grid.2x2.fill", text("All Tweaks", "Tüm Ayarlar"),
+                    number(counts.catalogSize), false});
+    rows.push_back({"audit", 0, "stethoscope", text("Health Audit", "Sağlık Denetimi"),
+                    number(counts.auditScore) + "%", counts.auditScore < 100});
+    rows.push_back({"favorites", 0, "star.fill", text("Favorites", "Favoriler"),
+                    number(counts.favorites), counts.favorites != 0});
+    rows.push_back({"modified", 0, "slider.horizontal.below.rectangle",
+                    text("Modified", "Değiştirilenler"), number(counts.modified),
+                    counts.modified != 0});
+    const auto& categories = allTweakCategories();
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        const int modified = counts.categoryModified[i];
+        const int total = counts.categoryTotal[i];
+        rows.push_back({"category." + std::string(rawValue(categories[i])), 1,
+                        std::string(symbolName(categories[i])),
+                        text(titleEN(categories[i]), titleTR(categories[i])),
+                        modified < 1 ? number(total) : number(modified) + "/" + number(total),
+                        modified > 0});
+    }
+    rows.push_back({"profiles", 2, "wand.and.stars", text("Profiles", "Profiller"),
+                    number(counts.builtInProfiles + counts.customProfiles),
+                    counts.customProfiles != 0});
+    rows.push_back({"perApp", 2, "app.dashed", text("Per-App Studio", "Uygulama Bazlı"),
+                    counts.appsWithOverrides == 0 ? "" : number(counts.appsWithOverrides),
+                    counts.appsWithOverrides != 0});
+    rows.push_back({"systemApps", 2, "square.stack.3d.up.fill",
+                    text("System Suite", "Sistem Ürünleri"),
+                    counts.uninstalledCompanions != 0 ? "+" + number(counts.uninstalledCompanions)
+                                                      : number(counts.companions),
+                    counts.uninstalledCompanions != 0});
+    rows.push_back({"snapshots", 2, "clock.arrow.circlepath",
+                    text("Snapshots & History", "Anlık Görüntü & Geçmiş"),
+                    counts.snapshots == 0 ? "" : number(counts.snapshots), false});
+    rows.push_back(
+        {"wifiQR", 2, "qrcode", text("Wi-Fi QR Studio", "Wi-Fi QR Stüdyosu"), "", false});
+    rows.push_back({"versionAndLogs", 2, "doc.text.magnifyingglass",
+                    text("Version & Logs", "Sürüm & Loglar"), "", false});
+    return rows;
+}
+
+std::map<std::string, QString> TweakSidebarPresenter::sidebarTexts(pelm::PelmLanguage language) {
+    const auto text = [language](std::string_view en, std::string_view tr) {
+        return viewText(language, en, tr);
+    };
+    return {
+        {"overview", text("OVERVIEW", "GENEL BAKIŞ")},
+        {"categories", text("CATEGORIES", "KATEGORİLER")},
+        {"workspace", text("WORKSPACE", "ÇALIŞMA ALANI")},
+        {"tagline", text("Reversible macOS Tweak Center", "Geri Alınabilir macOS Ayar Merkezi")},
+        {"hotkeyHelp", text("Global toggle shortcut", "Global aç/kapat kısayolu")},
+        {"restartHelp", text("Quick restart allowlisted macOS services",
+                             "İzinli macOS servislerini hızlı yenile")},
+        {"reloadHelp", text("Reload live defaults (⌘R)", "Canlı ayarları yenile (⌘R)")},
+        {"restart.dock", text("Restart Dock", "Dock'u Yenile")},
+        {"restart.finder", text("Restart Finder", "Finder'ı Yenile")},
+        {"restart.systemUIServer", text("Restart SystemUIServer", "SystemUIServer'ı Yenile")},
+        {"restart.cfprefsd", text("Flush cfprefsd Cache", "cfprefsd Önbelleğini Yenile")},
+    };
+}
+
+QObject* TweakSidebarPresenter::viewModelObject() const {
+    return viewModel_;
+}
+
+void TweakSidebarPresenter::setViewModelObject(QObject* viewModel) {
+    followViewModel(
+        this, viewModel_, viewModel,
+        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
+         &TweakStudioViewModel::auditReportChanged, &TweakStudioViewModel::customProfilesChanged,
+         &TweakStudioViewModel::perAppStatesChanged,
+         &TweakStudioViewModel::systemCompanionStatusesChanged,
+         &TweakStudioViewModel::snapshotsChanged},
+        &TweakSidebarPresenter::rowsChanged);
+}
+
+TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
+    Counts counts;
+    if (!viewModel_) {
+        return counts;
+    }
+    const auto& state = viewModel_->catalogState();
+    counts.catalogSize = state.catalog ? static_cast<int>(state.catalog->size()) : 0;
+    counts.auditScore = viewModel_->auditReport().overallScore;
+    counts.favorites = static_cast<int>(state.favoriteTweaks().size());
+    counts.modified = static_cast<int>(state.modifiedTweaks().size());
+    const auto& categories = allTweakCategories();
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        counts.categoryModified[i] = state.modifiedCount(categories[i]);
+    }
+    if (state.catalog) {
+        for (const auto& tweak : *state.catalog) {
+            ++counts.categoryTotal[static_cast<std::size_t>(tweak.category)];
+        }
+    }
+    counts.builtInProfiles = static_cast<int>(viewModel_->profiles().size());
+    counts.customProfiles = static_cast<int>(viewModel_->customProfiles().size());
+    for (const auto& [bundle, overrides] : viewModel_->perAppStates()) {
+        counts.appsWithOverrides += overrides.hasAnyOverride() ? 1 : 0;
+    }
+    counts.companions = static_cast<int>(viewModel_->systemCompanionStatuses().size());
+    counts.uninstalledCompanions = static_cast<int>(
+        PelmSystemCompanionService::uninstalled(viewModel_->systemCompanionStatuses()).size());
+    counts.snapshots = static_cast<int>(viewModel_->snapshots().size());
+    return counts;
+}
+
+QVariantList TweakSidebarPresenter::rows() const {
+    QVariantList list;
+    const auto language = viewLanguage(viewModel_);
+    for (const auto& row : sidebarRows(counts(), language)) {
+        list.append(
+            QVariantMap{{QStringLiteral("id"), QVariant(QString::fromStdString(row.id))},
+                        {QStringLiteral("section"), QVariant(row.section)},
+                        {QStringLiteral("symbol"), QVariant(QString::fromStdString(row.symbol))},
+                        {QStringLiteral("title"), QVariant(row.title)},
+                        {QStringLiteral("badge"), QVariant(QString::fromStdString(row.badge))},
+                        {QStringLiteral("highlighted"), QVariant(row.highlighted)}});
+    }
+    return list;
+}
+
+QVariantMap TweakSidebarPresenter::texts() const {
+    return toVariantMap(sidebarTexts(viewLanguage(viewModel_)));
+}
+
+QVariantList TweakSidebarPresenter::restartItems() const {
+    const QVariantMap texts = this->texts();
+    QVariantList items;
+    for (const char* target : {"dock", "finder", "systemUIServer", "cfprefsd"}) {
+        const QString raw = QString::fromLatin1(target);
+        items.append(QVariantMap{
+            {QStringLiteral("target"), QVariant(raw)},
+            {QStringLiteral("title"), QVariant(texts.value(QStringLiteral("restart.") + raw))}});
+    }
+    return items;
+}
+
+}  // namespace dovrel

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/models/TweakCategory.h"
+#include "pelmkit/core/localization/PelmLanguage.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dovrel {
+
+// The sidebar's rows with their badges, its section captions and its footer's texts, in the
+// current language. Counts are worked out from the view model on every change of its state.
+class TweakSidebarPresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* viewModel READ viewModelObject WRITE setViewModelObject NOTIFY rowsChanged)
+    // Maps of "id", "section" (0 to 2), "symbol", "title", "badge" (empty: none), "highlighted".
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // "overview", "categories", "workspace", "tagline", "hotkeyHelp", "restartHelp",
+    // "reloadHelp".
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY rowsChanged)
+    // Maps of "target" (raw value) and "title", in menu order.
+    Q_PROPERTY(QVariantList restartItems READ restartItems NOTIFY rowsChanged)
+
+  public:
+    using QObject::QObject;
+
+    // What the badges count.
+    struct Counts {
+        int catalogSize = 0;
+        int auditScore = 0;
+        int favorites = 0;
+        int modified = 0;
+        // Per category in allTweakCategories() order: modified and total.
+        std::array<int, 12> categoryModified{};
+        std::array<int, 12> categoryTotal{};
+        int builtInProfiles = 0;
+        int customProfiles = 0;
+        int appsWithOverrides = 0;
+        int companions = 0;
+        int uninstalledCompanions = 0;
+        int snapshots = 0;
+    };
+    struct Row {
+        std::string id;
+        int section = 0;
+        std::string symbol;
+        QString title;
+        std::string badge;  // empty: no badge
+        bool highlighted = false;
+    };
+    static std::vector<Row> sidebarRows(const Counts& counts, pelm::PelmLanguage language);
+    static std::map<std::string, QString> sidebarTexts(pelm::PelmLanguage language);
+
+    QObject* viewModelObject() const;
+    void setViewModelObject(QObject* viewModel);
+    QVariantList rows() const;
+    QVariantMap texts() const;
+    QVariantList restartItems() const;
+    Counts counts() const;
+
+  signals:
+    void rowsChanged();
+
+  private:
+    QPointer<TweakStudioViewModel> viewModel_;
+};
+
+}  // namespace dovrel

@@ -1,0 +1,259 @@
+// The Studio's navigation column: the brand header, the rows of the three sections with their
+// badges, and the footer with the language menu, the hot-key hint, the restart menu and reload.
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as Basic
+import Pelm.Design
+import Dovrel.Views
+
+Rectangle {
+    id: sidebar
+
+    required property QtObject viewModel
+    property color accent: Tokens.accentViolet
+    property real topClearance: 0
+
+    color: Qt.rgba(0, 0, 0, 0.18)
+
+    function faded(c, a) {
+        return Qt.rgba(c.r, c.g, c.b, a)
+    }
+
+    TweakSidebarPresenter {
+        id: presenter
+        viewModel: sidebar.viewModel
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: sidebar.topClearance + 12
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            Layout.bottomMargin: 12
+            spacing: 10
+            BrandMark {
+                implicitWidth: 24
+                implicitHeight: 24
+            }
+            ColumnLayout {
+                spacing: 2
+                Text {
+                    objectName: "sidebar.brand"
+                    text: "Dovrel"
+                    color: Tokens.textPrimary
+                    font.pointSize: 15.5 * 0.75
+                    font.bold: true
+                }
+                Text {
+                    objectName: "sidebar.tagline"
+                    text: presenter.texts.tagline ?? ""
+                    textFormat: Text.PlainText
+                    color: Tokens.textSecondary
+                    font.pointSize: 10.5 * 0.75
+                }
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Tokens.borderSubtle
+        }
+
+        Flickable {
+            id: sections
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentHeight: sectionColumn.implicitHeight + 28
+            boundsBehavior: Flickable.StopAtBounds
+            Basic.ScrollBar.vertical: Basic.ScrollBar {}
+
+            // A plain column: the rows are rebuilt whenever a count changes, and Qt's layouts
+            // must not hold rows the repeater has just destroyed.
+            Column {
+                id: sectionColumn
+                x: 12
+                y: 14
+                width: sections.width - 24
+                spacing: 4
+
+                Repeater {
+                    model: presenter.rows
+                    delegate: ColumnLayout {
+                        id: rowItem
+                        required property var modelData
+                        required property int index
+                        readonly property bool selected:
+                            sidebar.viewModel.selectedDestination === modelData.id
+                        readonly property bool startsSection:
+                            index === 0 || presenter.rows[index - 1].section !== modelData.section
+                        width: sectionColumn.width
+                        spacing: 4
+
+                        Text {
+                            objectName: "sidebar.section." + rowItem.modelData.section
+                            visible: rowItem.startsSection
+                            Layout.topMargin: rowItem.index === 0 ? 0 : 10
+                            Layout.leftMargin: 8
+                            Layout.bottomMargin: 2
+                            text: rowItem.modelData.section === 0 ? presenter.texts.overview
+                                : rowItem.modelData.section === 1 ? presenter.texts.categories
+                                : presenter.texts.workspace
+                            textFormat: Text.PlainText
+                            color: Tokens.textMuted
+                            font.pixelSize: 10
+                            font.bold: true
+                            font.letterSpacing: 0.8
+                        }
+                        Basic.AbstractButton {
+                            objectName: "sidebar.row." + rowItem.modelData.id
+                            property string symbol: rowItem.modelData.symbol
+                            Layout.fillWidth: true
+                            leftPadding: 10
+                            rightPadding: 10
+                            topPadding: 7
+                            bottomPadding: 7
+                            onClicked: sidebar.viewModel.selectedDestination = rowItem.modelData.id
+                            background: Rectangle {
+                                radius: 8
+                                color: rowItem.selected ? sidebar.faded(sidebar.accent, 0.22)
+                                                        : "transparent"
+                                border.width: rowItem.selected ? 1 : 0
+                                border.color: sidebar.faded(sidebar.accent, 0.55)
+                            }
+                            contentItem: RowLayout {
+                                spacing: 9
+                                Symbol {
+                                    Layout.preferredWidth: 18
+                                    name: rowItem.modelData.symbol
+                                    size: 12.5
+                                    color: rowItem.selected ? sidebar.accent : Tokens.textSecondary
+                                }
+                                Text {
+                                    objectName: "sidebar.row." + rowItem.modelData.id + ".title"
+                                    Layout.fillWidth: true
+                                    text: rowItem.modelData.title
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: rowItem.selected ? Tokens.textPrimary
+                                                            : Tokens.textSecondary
+                                    font.pointSize: 12.5 * 0.75
+                                    font.weight: rowItem.selected ? Font.DemiBold : Font.Medium
+                                }
+                                Rectangle {
+                                    objectName: "sidebar.row." + rowItem.modelData.id + ".badge"
+                                    property bool highlighted: rowItem.modelData.highlighted
+                                    property string text: rowItem.modelData.badge
+                                    visible: text !== ""
+                                    implicitWidth: badgeText.implicitWidth + 12
+                                    implicitHeight: badgeText.implicitHeight + 4
+                                    radius: height / 2
+                                    color: highlighted ? sidebar.faded(sidebar.accent, 0.2)
+                                                       : Tokens.surface1
+                                    Text {
+                                        id: badgeText
+                                        anchors.centerIn: parent
+                                        text: parent.text
+                                        color: parent.highlighted ? sidebar.accent
+                                                                  : Tokens.textMuted
+                                        font.pixelSize: 10
+                                        font.weight: Font.DemiBold
+                                        font.family: "DejaVu Sans Mono"
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Tokens.borderSubtle
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.topMargin: 10
+            Layout.bottomMargin: 10
+            spacing: 8
+
+            LanguageMenuButton {
+                objectName: "sidebar.language"
+                language: sidebar.viewModel.language
+                onLanguageSelected: code => sidebar.viewModel.chooseLanguage(code)
+            }
+            Item { Layout.fillWidth: true }
+            Rectangle {
+                objectName: "sidebar.hotkey"
+                property string helpText: presenter.texts.hotkeyHelp ?? ""
+                implicitWidth: hotkeyText.implicitWidth + 14
+                implicitHeight: hotkeyText.implicitHeight + 6
+                radius: 6
+                color: Tokens.surface1
+                Text {
+                    id: hotkeyText
+                    anchors.centerIn: parent
+                    text: "⌃⌥T"
+                    color: Tokens.textMuted
+                    font.pointSize: 10.5 * 0.75
+                    font.weight: Font.DemiBold
+                }
+                HoverHandler { id: hotkeyHover }
+                Basic.ToolTip.visible: hotkeyHover.hovered
+                Basic.ToolTip.text: helpText
+            }
+            Basic.ToolButton {
+                id: restartButton
+                objectName: "sidebar.restartMenu"
+                property string helpText: presenter.texts.restartHelp ?? ""
+                flat: true
+                contentItem: Symbol {
+                    name: "bolt.circle"
+                    size: 13
+                    color: Tokens.textSecondary
+                }
+                background: null
+                Basic.ToolTip.visible: hovered
+                Basic.ToolTip.text: helpText
+                onClicked: restartMenu.open()
+                Basic.Menu {
+                    id: restartMenu
+                    objectName: "sidebar.restartMenu.menu"
+                    y: -implicitHeight
+                    Repeater {
+                        model: presenter.restartItems
+                        delegate: Basic.MenuItem {
+                            required property var modelData
+                            objectName: "sidebar.restart." + modelData.target
+                            text: modelData.title
+                            onTriggered: sidebar.viewModel.restartSingleService(modelData.target)
+                        }
+                    }
+                }
+            }
+            GlassButton {
+                objectName: "sidebar.reload"
+                property string helpText: presenter.texts.reloadHelp ?? ""
+                enabled: !sidebar.viewModel.isLoading
+                leftPadding: 8
+                rightPadding: 8
+                contentItem: Symbol {
+                    name: "arrow.clockwise"
+                    size: 11.5
+                    color: Tokens.textPrimary
+                }
+                Basic.ToolTip.visible: hovered
+                Basic.ToolTip.text: helpText
+                onClicked: sidebar.viewModel.reloadAllLiveStates(true)
+            }
+        }
+    }
+}

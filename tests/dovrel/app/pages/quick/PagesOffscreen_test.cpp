@@ -1,0 +1,294 @@
+// Every page loads over the real view model (a temporary home, the `defaults` stand-in) on Qt's
+// offscreen platform without a QML warning, in English and Turkish, and its main actions run
+// through the page's own buttons. DOVREL_PAGES_SCREENSHOTS names a folder to keep each page's
+// picture in for a look.
+
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "tests/dovrel/app/FakeStudioDesktop.h"
+#include "tests/pelmkit/ui/qml/QuickTestApplication.h"
+#include "tests/support/QtEventLoop.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/ScopedStandins.h"
+#include "tests/support/ScopedTestHome.h"
+#include "tests/support/TextFiles.h"
+
+#include <QMetaObject>
+#include <QProcess>
+#include <QQmlContext>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace dovrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PagesOffscreen : public test_support::QuickTest {
+  protected:
+    void SetUp() override {
+        QuickTest::SetUp();
+        fs::create_directories(applications_);
+        auto dependencies = TweakStudioViewModel::systemDependencies();
+        dependencies.dialogs = dialogs_;
+        dependencies.clipboard = clipboard_;
+        dependencies.workspace = workspace_;
+        viewModel_ = std::make_unique<TweakStudioViewModel>(std::move(dependencies));
+        engine_.rootContext()->setContextProperty(QStringLiteral("studio"), viewModel_.get());
+        viewModel_->reloadAllLiveStates(false);
+        ASSERT_TRUE(test_support::processEventsUntil([&] { return !viewModel_->isLoading(); }));
+    }
+    void TearDown() override {
+        scene_ = {};
+        viewModel_->tearDown();
+        QuickTest::TearDown();
+        viewModel_.reset();
+    }
+
+    Scene& open(const char* page) {
+        // On the Studio's ground, as the window shows it.
+        scene_ = show(
+            "import Pelm.Design\nimport Dovrel.Pages\nGroundBackground { palette: "
+            "Tokens.DeepViolet; width: 1120; height: 860\n" +
+                QByteArray(page) + " { anchors.fill: parent; viewModel: studio } }",
+            QSize(1120, 860));
+        QCoreApplication::processEvents();
+        return scene_;
+    }
+
+    // A shown item of the page by name, also inside repeated rows and cards (which are children
+    // of the items they stand in, not of the page's objects).
+    static QQuickItem* findItem(QQuickItem* item, const QString& objectName) {
+        if (!item || !item->isVisible()) {
+            return nullptr;
+        }
+        if (item->objectName() == objectName) {
+            return item;
+        }
+        for (auto* child : item->childItems()) {
+            if (auto* found = findItem(child, objectName)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    QQuickItem* item(const char* objectName) const {
+        return findItem(scene_.window ? scene_.window->contentItem() : nullptr,
+                        QString::fromLatin1(objectName));
+    }
+
+    // Clicks a control of the page as a user would: its clicked handler runs.
+    void click(const char* objectName) {
+        QObject* control = item(objectName);
+        ASSERT_NE(control, nullptr) << objectName;
+        ASSERT_TRUE(control->property("enabled").toBool()) << objectName;
+        QMetaObject::invokeMethod(control, "clicked");
+        QCoreApplication::processEvents();
+    }
+
+    QObject* model(const char* objectName) const { return scene_.find<QObject>(objectName); }
+
+    void keepScreenshot(const std::string& name) {
+        const char* folder = std::getenv("DOVREL_PAGES_SCREENSHOTS");
+        const auto image = scene_.grab();
+        EXPECT_FALSE(image.isNull());
+        if (folder) {
+            image.save(QString::fromStdString((fs::path(folder) / (name + ".png")).string()));
+        }
+    }
+
+    bool waitIdle() {
+        return test_support::processEventsUntil([&] {
+            return !viewModel_->isBusy() && !viewModel_->isLoading() &&
+                   !viewModel_->isRunningAudit() && !viewModel_->isBusyPerApp() &&
+                   !viewModel_->isLoadingInstalledApps();
+        });
+    }
+
+    test_support::ScopedTestHome home_;
+    test_support::ScopedStandins standins_;
+    fs::path applications_ = home_.root() / "Applications";
+    test_support::ScopedEnvironmentVariable applicationsVariable_{"DOVREL_APPLICATIONS_DIRS",
+                                                                  applications_.string()};
+    std::shared_ptr<test_support::FakeStudioDialogs> dialogs_ =
+        std::make_shared<test_support::FakeStudioDialogs>();
+    std::shared_ptr<test_support::FakeStudioClipboard> clipboard_ =
+        std::make_shared<test_support::FakeStudioClipboard>();
+    std::shared_ptr<test_support::FakeStudioWorkspace> workspace_ =
+        std::make_shared<test_support::FakeStudioWorkspace>();
+    std::unique_ptr<TweakStudioViewModel> viewModel_;
+    Scene scene_;
+};
+
+TEST_F(PagesOffscreen, EveryPageLoadsInBothLanguagesWithoutWarnings) {
+    const char* pages[] = {"ProfilesPage", "SnapshotsPage",  "AuditPage",
+                           "PerAppPage",   "CompanionsPage", "WiFiQRPage"};
+    viewModel_->setWifiSSIDText(QStringLiteral("Guest Çay"));
+    viewModel_->setWifiPasswordText(QStringLiteral("hunter2"));
+    for (const char* language : {"en", "tr"}) {
+        viewModel_->setLanguageCode(QString::fromLatin1(language));
+        for (const char* page : pages) {
+            open(page);
+            ASSERT_NE(scene_.item(), nullptr) << page;
+            ASSERT_TRUE(waitIdle());
+            keepScreenshot(std::string(page) + "-" + language);
+        }
+    }
+}
+
+TEST_F(PagesOffscreen, ProfilesCreateEditAndApplyACustomProfile) {
+    open("ProfilesPage");
+    click("profilesPage.builderToggle");
+    auto* page = model("profilesPage.model");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->property("creatorExpanded").toBool());
+    page->setProperty("newProfileName", QStringLiteral("Night Desk"));
+    page->setProperty("selectedSource", QStringLiteral("allLiveCoreTweaks"));
+    click("profilesPage.creator.save");
+    ASSERT_TRUE(
+        test_support::processEventsUntil([&] { return viewModel_->customProfiles().size() == 1; }));
+    EXPECT_FALSE(page->property("creatorExpanded").toBool());
+    EXPECT_EQ(page->property("newProfileName").toString(), QString());
+    QCoreApplication::processEvents();
+
+    const auto id = QString::fromStdString(viewModel_->customProfiles().at(0).id);
+    QMetaObject::invokeMethod(page, "beginEditing", Q_ARG(QString, id));
+    QCoreApplication::processEvents();
+    page->setProperty("editName", QStringLiteral("Night Desk 2"));
+    click("profileEdit.save");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->customProfiles().at(0).nameEN == "Night Desk 2"; }));
+    EXPECT_EQ(page->property("editingProfileID").toString(), QString());
+
+    viewModel_->dismissPageStatus(QStringLiteral("profiles"));
+    QMetaObject::invokeMethod(page, "apply", Q_ARG(QString, id));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(viewModel_->lastProfileActionStatus().has_value());
+    EXPECT_TRUE(viewModel_->lastProfileActionStatus()->starts_with("Applied 'Night Desk 2'"))
+        << *viewModel_->lastProfileActionStatus();
+    QCoreApplication::processEvents();
+    keepScreenshot("ProfilesPage-after-apply");
+}
+
+TEST_F(PagesOffscreen, SnapshotsTakeExportImportAndRestore) {
+    open("SnapshotsPage");
+    auto* page = model("snapshotsPage.model");
+    ASSERT_NE(page, nullptr);
+    // A blank name is refused and keeps the notes.
+    page->setProperty("snapshotNotes", QStringLiteral("before the demo"));
+    click("snapshotsPage.save");
+    EXPECT_EQ(page->property("snapshotNotes").toString(), QStringLiteral("before the demo"));
+
+    page->setProperty("snapshotName", QStringLiteral("Demo Setup"));
+    click("snapshotsPage.save");
+    ASSERT_TRUE(
+        test_support::processEventsUntil([&] { return viewModel_->snapshots().size() == 1; }));
+    EXPECT_EQ(page->property("snapshotName").toString(), QString());
+
+    const auto file = home_.root() / "demo.dovrel.json";
+    dialogs_->answer = file;
+    click("snapshotsPage.export");
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return fs::exists(file); }));
+
+    dialogs_->answer = file;
+    click("snapshotsPage.import");
+    ASSERT_TRUE(
+        test_support::processEventsUntil([&] { return viewModel_->snapshots().size() == 2; }));
+
+    click("snapshotsPage.restore");
+    ASSERT_TRUE(waitIdle());
+    keepScreenshot("SnapshotsPage-after-restore");
+}
+
+TEST_F(PagesOffscreen, AuditRunsAndAppliesTheSelectedFindings) {
+    open("AuditPage");
+    click("auditPage.run");
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(viewModel_->lastAuditSummary().has_value());
+    const auto before = viewModel_->auditReport().actionableFindings().size();
+    ASSERT_GT(before, 0U);
+    click("auditPage.apply");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->lastAuditSummary()->find("Applied") != std::string::npos; }));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_LT(viewModel_->auditReport().actionableFindings().size(), before);
+    keepScreenshot("AuditPage-after-apply");
+}
+
+TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
+    const auto bundle = applications_ / "Editor.app";
+    fs::create_directories(bundle / "Contents");
+    test_support::writeFile(bundle / "Contents" / "Info.plist",
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+                            "<dict><key>CFBundleIdentifier</key><string>com.example.editor"
+                            "</string><key>CFBundleName</key><string>Editor</string></dict>"
+                            "</plist>\n");
+    open("PerAppPage");
+    ASSERT_TRUE(
+        test_support::processEventsUntil([&] { return viewModel_->installedApps().size() == 1; }));
+    ASSERT_TRUE(waitIdle());
+    QCoreApplication::processEvents();
+    // "Rapid Key Repeat" writes ApplePressAndHoldEnabled false.
+    click("perAppPage.chip.ApplePressAndHoldEnabled.1");
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        const auto entry = viewModel_->perAppStates().find("com.example.editor");
+        return entry != viewModel_->perAppStates().end() &&
+               entry->second.pressAndHoldEnabled == false;
+    }));
+    ASSERT_TRUE(waitIdle());
+    QCoreApplication::processEvents();
+    keepScreenshot("PerAppPage-after-override");
+    click("perAppPage.resetAll");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return !viewModel_->perAppStates().at("com.example.editor").hasAnyOverride(); }));
+    ASSERT_TRUE(waitIdle());
+}
+
+// The code the page draws and the PNG the page saves both decode back to the payload.
+TEST_F(PagesOffscreen, WiFiCodeDecodesBackToThePayload) {
+    viewModel_->setWifiSSIDText(QStringLiteral("Çay Ağı;1"));
+    viewModel_->setWifiPasswordText(QStringLiteral("p:w\"d"));
+    viewModel_->setWifiHidden(true);
+    open("WiFiQRPage");
+    const auto payload = viewModel_->wifiPayloadPreview();
+    EXPECT_EQ(payload, "WIFI:T:WPA;S:Çay Ağı\\;1;P:p\\:w\\\"d;H:true;;");
+
+    const auto decode = [](const fs::path& image) {
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
+                                               QString::fromStdString(image.string())});
+        EXPECT_TRUE(zbar.waitForFinished(10000));
+        auto text = zbar.readAllStandardOutput().toStdString();
+        while (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        return text;
+    };
+
+    auto* code = item("wifiQRPage.qr");
+    ASSERT_NE(code, nullptr);
+    const auto shown = scene_.grab().copy(
+        code->mapRectToScene(QRectF(0, 0, 240, 240)).toAlignedRect().adjusted(-14, -14, 14, 14));
+    const auto shownFile = home_.root() / "shown.png";
+    ASSERT_TRUE(shown.save(QString::fromStdString(shownFile.string())));
+    EXPECT_EQ(decode(shownFile), payload);
+
+    const auto saved = home_.root() / "wifi.png";
+    dialogs_->answer = saved;
+    click("wifiQRPage.save");
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return fs::exists(saved); }));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(decode(saved), payload);
+
+    // The preview never shows the password while it is hidden.
+    const auto* preview = item("wifiQRPage.preview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->property("text").toString().contains(QStringLiteral("p\\:w")));
+}
+
+}  // namespace
+}  // namespace dovrel

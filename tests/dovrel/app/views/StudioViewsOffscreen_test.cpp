@@ -1,0 +1,337 @@
+#include "dovrel/app/frame/DovrelAppDelegate.h"
+#include "dovrel/app/frame/DovrelMain.h"
+#include "dovrel/app/frame/MenuBarTweakController.h"
+#include "dovrel/app/frame/TweakStudioWindowController.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "pelmkit/ui/frame/PelmAppKitLauncher.h"
+#include "tests/dovrel/app/frame/StudioTestWorld.h"
+#include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
+
+#include <QMainWindow>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QQuickWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using dovrel::DovrelAppDelegate;
+using dovrel::TweakSidebarDestination;
+using ::testing::IsEmpty;
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// With DOVREL_VIEW_SHOTS set to a folder, the tests leave pictures of what they show there, for
+// a person to look at; nothing compares them.
+void keepPicture(QQuickWindow* window, const char* name) {
+    const QString folder = qEnvironmentVariable("DOVREL_VIEW_SHOTS");
+    if (!folder.isEmpty()) {
+        static_cast<void>(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(100);  // only for the picture: the scene settles before it is taken
+        window->grabWindow().save(folder + QLatin1Char('/') + QLatin1String(name) +
+                                  QStringLiteral(".png"));
+    }
+}
+void keepPicture(QQuickWidget* widget, const char* name) {
+    const QString folder = qEnvironmentVariable("DOVREL_VIEW_SHOTS");
+    if (!folder.isEmpty()) {
+        QTest::qWait(100);
+        widget->grabFramebuffer().save(folder + QLatin1Char('/') + QLatin1String(name) +
+                                       QStringLiteral(".png"));
+    }
+}
+
+bool shown(const QQuickItem* item) {
+    for (; item != nullptr; item = item->parentItem()) {
+        if (!item->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every visible text of the window by object name (unnamed texts by their place).
+void collectTexts(QQuickItem* item, std::map<std::string, std::string>& texts) {
+    if (!item->isVisible()) {
+        return;
+    }
+    if (item->inherits("QQuickText") && !item->objectName().isEmpty()) {
+        texts[item->objectName().toStdString()] = item->property("text").toString().toStdString();
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collectTexts(child, texts);
+    }
+}
+
+// The Studio as a user has it, on Qt's offscreen platform: launched through the kit's launcher
+// over the real view model in a temporary home, with the `defaults` and `killall` stand-ins.
+class StudioViewsOffscreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test_support::takeQmlWarnings();
+        pelm::PelmAppKitLauncher::install(delegate, dovrel::DovrelMain::menuArguments(delegate));
+        ASSERT_TRUE(test_support::processEventsUntil([this] {
+            return window() != nullptr && window()->isVisible() && !viewModel().isLoading() &&
+                   !viewModel().catalogState().liveValues.empty();
+        }));
+        content()->resize(1220, 1400);  // tall enough for the first cards of a page
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QApplication::exec();
+        pelm::PelmAppKitLauncher::release();
+        delegate.reset();
+        EXPECT_THAT(test_support::takeQmlWarnings(), IsEmpty());
+    }
+
+    QMainWindow* window() const {
+        auto* controller = delegate->studioWindowController();
+        return controller != nullptr ? controller->window() : nullptr;
+    }
+    QQuickWidget* content() const { return delegate->studioWindowController()->content(); }
+    dovrel::TweakStudioViewModel& viewModel() const { return delegate->viewModel(); }
+    QQuickItem* item(const char* name) const {
+        return findItem(content()->rootObject(), QString::fromUtf8(name));
+    }
+    QString text(const char* name) const {
+        QQuickItem* found = item(name);
+        return found != nullptr ? found->property("text").toString() : QStringLiteral("<none>");
+    }
+    // Clicks the middle of the item as the user would.
+    void click(const char* name) {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr) << name;
+        ASSERT_TRUE(shown(target)) << name;
+        const QPointF middle =
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(content(), Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+    }
+    bool eventually(const std::function<bool()>& done) {
+        return test_support::processEventsUntil(done);
+    }
+
+    test_support::StudioTestWorld world;
+    std::shared_ptr<DovrelAppDelegate> delegate = world.makeDelegate();
+};
+
+TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSearch) {
+    EXPECT_EQ(text("catalog.title"), QStringLiteral("All macOS Tweaks"));
+    EXPECT_EQ(text("sidebar.row.all.badge"), QStringLiteral("198"));
+
+    click("sidebar.row.category.dock");
+    ASSERT_TRUE(eventually([this] { return text("catalog.title") == QStringLiteral("Dock"); }))
+        << text("catalog.title").toStdString();
+    EXPECT_EQ(viewModel().selectedDestination(),
+              TweakSidebarDestination::category(dovrel::TweakCategory::dock));
+    EXPECT_TRUE(shown(item("catalog.recommended")));
+    EXPECT_EQ(text("catalog.shown"),
+              QString::number(viewModel().filteredTweaksModel()->rowCount()) + " shown");
+
+    // A flip writes through the stand-in; the switch and the pill follow the live value.
+    EXPECT_EQ(text("card.dock.magnification.live"), QStringLiteral("Live: OFF (unset)"));
+    EXPECT_FALSE(item("card.dock.magnification.reset")->isEnabled());
+    click("card.dock.magnification.switch");
+    ASSERT_TRUE(eventually([this] {
+        return text("card.dock.magnification.live") == QStringLiteral("Live: ON");
+    })) << text("card.dock.magnification.live").toStdString();
+    EXPECT_TRUE(item("card.dock.magnification.switch")->property("checked").toBool());
+    EXPECT_TRUE(item("card.dock.magnification.modified")->isVisible());
+    EXPECT_TRUE(item("card.dock.magnification.reset")->isEnabled());
+    ASSERT_TRUE(eventually([this] { return shown(item("studio.toast")); }));
+    EXPECT_THAT(text("studio.toast").toStdString() + viewModel().toastMessageText().toStdString(),
+                ::testing::HasSubstr("Dock Icon Hover Magnification"));
+    ASSERT_TRUE(eventually([this] { return shown(item("studio.restartBanner")); }));
+    EXPECT_EQ(text("studio.restartBanner.detail"),
+              QStringLiteral("Allowlisted targets queued: Dock"));
+
+    click("studio.restartBanner.apply");
+    ASSERT_TRUE(eventually([this] { return viewModel().pendingRestarts().empty(); }));
+    EXPECT_TRUE(eventually([this] { return !shown(item("studio.restartBanner")); }));
+
+    click("card.dock.magnification.reset");
+    ASSERT_TRUE(eventually([this] {
+        return text("card.dock.magnification.live") == QStringLiteral("Live: OFF (unset)");
+    })) << text("card.dock.magnification.live").toStdString();
+    EXPECT_FALSE(item("card.dock.magnification.switch")->property("checked").toBool());
+
+    // A search with no match shows the empty state; Clear Filters brings the cards back.
+    click("catalog.search");
+    QTest::keyClicks(content(), QStringLiteral("qqqzzz"));
+    ASSERT_TRUE(eventually([this] { return shown(item("catalog.empty")); }));
+    EXPECT_EQ(viewModel().searchQueryText(), QStringLiteral("qqqzzz"));
+    EXPECT_EQ(text("catalog.shown"), QStringLiteral("0 shown"));
+    click("catalog.clearFilters");
+    ASSERT_TRUE(eventually([this] { return shown(item("studio.tweakList")); }));
+    EXPECT_EQ(viewModel().searchQueryText(), QString());
+}
+
+TEST_F(StudioViewsOffscreenTest, TheDockCardResizesZoomsAndShowsItsTools) {
+    click("sidebar.row.category.dock");
+    ASSERT_TRUE(eventually([this] { return item("card.dock.badge") != nullptr; }));
+    EXPECT_EQ(text("card.dock.badge"), QStringLiteral("48 px"));
+    EXPECT_TRUE(item("card.dock.quickSize.48")->property("selected").toBool());
+    EXPECT_FALSE(item("card.dock.tilesize.apply")->isEnabled());
+    EXPECT_FALSE(shown(item("card.dock.zoomSection")));
+
+    click("card.dock.quickSize.64");
+    ASSERT_TRUE(eventually([this] { return text("card.dock.badge") == QStringLiteral("64 px"); }))
+        << viewModel().toastMessageText().toStdString() << " | "
+        << text("card.dock.tileDraft").toStdString();
+    EXPECT_TRUE(item("card.dock.quickSize.64")->property("selected").toBool());
+    EXPECT_EQ(text("card.dock.tileDraft"), QStringLiteral("64 px"));
+
+    // Zoom on from 64/64: the view model raises the zoom size, and the section shows it.
+    click("card.dock.switch.dock.magnification");
+    ASSERT_TRUE(eventually([this] { return shown(item("card.dock.zoomSection")); }));
+    EXPECT_TRUE(eventually([this] {
+        return text("card.dock.hint") ==
+               QStringLiteral(
+                   "Icons zoom from 64 px → 96 px on hover (must be larger than Icon "
+                   "Size).");
+    })) << text("card.dock.hint").toStdString();
+
+    click("card.dock.slimSpacer");
+    ASSERT_TRUE(eventually([this] {
+        return !viewModel().isBusy() && shown(item("card.dock.status")) &&
+               !text("card.dock.statusText").isEmpty();
+    }));
+    EXPECT_EQ(text("card.dock.statusText"), viewModel().lastDockActionStatusText());
+}
+
+TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestart) {
+    const auto& recommended = viewModel().quickModeProfiles()[1];
+    const auto progress = viewModel().profileMatchProgress(recommended);
+    EXPECT_EQ(text("quickModes.pill.recommended.counter"),
+              QString::number(progress.matched) + "/" + QString::number(progress.total));
+    ASSERT_TRUE(viewModel().autoRestartOnQuickMode());
+    click("quickModes.autoRestart");
+    EXPECT_TRUE(eventually([this] { return !viewModel().autoRestartOnQuickMode(); }));
+
+    click("quickModes.pill.recommended");
+    EXPECT_FALSE(item("quickModes.pill.defaults")->isEnabled());  // busy while it applies
+    ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
+    EXPECT_TRUE(eventually([this] {
+        return text("quickModes.pill.recommended.counter").isEmpty() ||
+               !item("quickModes.pill.recommended.counter")->isVisible();
+    }));
+    // Without Auto-Restart the mode's services wait in the banner.
+    EXPECT_TRUE(shown(item("studio.restartBanner")));
+}
+
+TEST_F(StudioViewsOffscreenTest, AnUnappliedDraftSurvivesAReloadAndFollowsARealChange) {
+    click("sidebar.row.category.dock");
+    ASSERT_TRUE(eventually([this] { return item("card.dock.tilesize.slider") != nullptr; }));
+    QQuickItem* slider = item("card.dock.tilesize.slider");
+    ASSERT_TRUE(shown(slider));
+    EXPECT_FALSE(item("card.dock.tilesize.apply")->isEnabled());
+    // A press near the slider's right end moves the draft towards the maximum.
+    const QPointF nearEnd = slider->mapToScene(QPointF(slider->width() - 4, slider->height() / 2));
+    QTest::mouseClick(content(), Qt::LeftButton, Qt::NoModifier, nearEnd.toPoint());
+    ASSERT_TRUE(eventually([this] { return item("card.dock.tilesize.apply")->isEnabled(); }));
+    const QString draft = text("card.dock.tilesize.number");
+    EXPECT_NE(draft, QStringLiteral("48 px"));
+
+    viewModel().reloadAllLiveStates(false);
+    ASSERT_TRUE(eventually([this] { return !viewModel().isLoading(); }));
+    EXPECT_EQ(text("card.dock.tilesize.number"), draft);
+
+    click("card.dock.tilesize.apply");
+    ASSERT_TRUE(eventually([this] { return !item("card.dock.tilesize.apply")->isEnabled(); }));
+    EXPECT_EQ(text("card.dock.tilesize.live"), QStringLiteral("Live: ") + draft.section(' ', 0, 0));
+}
+
+TEST_F(StudioViewsOffscreenTest, SwitchingTheLanguageRewritesTheVisibleTexts) {
+    click("sidebar.row.category.dock");
+    ASSERT_TRUE(eventually([this] { return text("catalog.title") == QStringLiteral("Dock"); }));
+    std::map<std::string, std::string> english;
+    collectTexts(content()->rootObject(), english);
+
+    viewModel().chooseLanguage(QStringLiteral("tr"));
+    ASSERT_TRUE(eventually([this] { return text("sidebar.row.all.title") == "Tüm Ayarlar"; }));
+    std::map<std::string, std::string> turkish;
+    collectTexts(content()->rootObject(), turkish);
+
+    for (const char* name :
+         {"quickModes.title", "quickModes.autoRestart.text", "sidebar.tagline", "sidebar.section.0",
+          "sidebar.row.favorites.title", "catalog.subtitle", "catalog.shown",
+          "card.dock.magnification.title", "card.dock.magnification.description",
+          "card.dock.magnification.switchLabel", "card.dock.magnification.live"}) {
+        ASSERT_EQ(english.count(name), 1u) << name;
+        ASSERT_EQ(turkish.count(name), 1u) << name;
+        EXPECT_NE(english[name], turkish[name]) << name;
+    }
+    EXPECT_EQ(turkish["sidebar.brand"], "Dovrel");
+    keepPicture(content(), "studio-dock-tr");
+    viewModel().chooseLanguage(QStringLiteral("en"));
+    keepPicture(content(), "studio-dock-en");
+    EXPECT_EQ(turkish["card.dock.magnification.switchLabel"], "Kapalı (FALSE)");
+}
+
+TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts) {
+    auto* controller = delegate->menuBarController();
+    controller->showPopover();
+    ASSERT_TRUE(controller->isPopoverShown());
+    QQuickView* view = nullptr;
+    for (QWindow* top : QGuiApplication::topLevelWindows()) {
+        if (top->objectName() == QLatin1String("menuBar.popover")) {
+            view = qobject_cast<QQuickView*>(top);
+        }
+    }
+    ASSERT_NE(view, nullptr);
+    QQuickItem* root = view->rootObject();
+    const auto popoverText = [root](const char* name) {
+        QQuickItem* found = findItem(root, QString::fromLatin1(name));
+        return found != nullptr ? found->property("text").toString() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(popoverText("popover.summary"),
+              QStringLiteral("0 active · Audit: ") +
+                  QString::number(viewModel().auditReport().overallScore) + "/100");
+    EXPECT_FALSE(findItem(root, QStringLiteral("popover.restart"))->isVisible());
+    EXPECT_FALSE(findItem(root, QStringLiteral("popover.section.custom"))->isVisible());
+
+    viewModel().setAutoRestartOnQuickMode(false);
+    QQuickItem* row = findItem(root, QStringLiteral("popover.profile.recommended"));
+    ASSERT_NE(row, nullptr);
+    QMetaObject::invokeMethod(row, "clicked");
+    ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
+    ASSERT_TRUE(eventually(
+        [root] { return findItem(root, QStringLiteral("popover.restart"))->isVisible(); }));
+    EXPECT_TRUE(popoverText("popover.restart.text").startsWith(QStringLiteral("Restart ")));
+    // The window follows its content: nothing of the popover is cut off.
+    EXPECT_TRUE(eventually([view, root] { return view->height() == qRound(root->height()); }))
+        << view->height() << " " << root->height();
+    keepPicture(view, "popover-en");
+    keepPicture(content(), "studio-banners-en");
+    EXPECT_NE(popoverText("popover.summary"),
+              QStringLiteral("0 active · Audit: ") +
+                  QString::number(viewModel().auditReport().overallScore) + "/100");
+
+    viewModel().setLanguage(pelm::PelmLanguage::tr);
+    EXPECT_EQ(popoverText("popover.section.quickModes"), QStringLiteral("HIZLI MODLAR"));
+    EXPECT_TRUE(popoverText("popover.restart.text").endsWith(QStringLiteral(" Yenile")));
+    keepPicture(view, "popover-tr");
+    keepPicture(content(), "studio-banners-tr");
+    QMetaObject::invokeMethod(findItem(root, QStringLiteral("popover.restart")), "clicked");
+    EXPECT_TRUE(eventually([this] { return viewModel().pendingRestarts().empty(); }));
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "dovrel/app/views/TweakSidebarPresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace dovrel {
+namespace {
+
+using pelm::PelmLanguage;
+
+const TweakSidebarPresenter::Row& row(const std::vector<TweakSidebarPresenter::Row>& rows,
+                                      const std::string& id) {
+    for (const auto& candidate : rows) {
+        if (candidate.id == id) {
+            return candidate;
+        }
+    }
+    ADD_FAILURE() << "no row " << id;
+    return rows.front();
+}
+
+TEST(TweakSidebarPresenter, BadgesCountAndHighlightAsTheRowsSay) {
+    using Counts = TweakSidebarPresenter::Counts;
+    Counts quiet;
+    quiet.catalogSize = 198;
+    quiet.auditScore = 100;
+    quiet.categoryTotal[0] = 17;
+    quiet.builtInProfiles = 7;
+    quiet.companions = 21;
+    Counts busy = quiet;
+    busy.auditScore = 99;
+    busy.favorites = 2;
+    busy.modified = 5;
+    busy.categoryModified[0] = 3;
+    busy.customProfiles = 2;
+    busy.appsWithOverrides = 2;
+    busy.uninstalledCompanions = 3;
+    busy.snapshots = 4;
+    Counts unscanned = quiet;
+    unscanned.companions = 0;
+
+    struct Case {
+        const char* name;
+        Counts counts;
+        std::string id;
+        std::string badge;
+        bool highlighted;
+    };
+    const Case cases[] = {
+        {"catalog", quiet, "all", "198", false},
+        {"full audit", quiet, "audit", "100%", false},
+        {"imperfect audit", busy, "audit", "99%", true},
+        {"no favourites", quiet, "favorites", "0", false},
+        {"favourites", busy, "favorites", "2", true},
+        {"nothing modified", quiet, "modified", "0", false},
+        {"category untouched", quiet, "category.dock", "17", false},
+        {"category modified", busy, "category.dock", "3/17", true},
+        {"built-in profiles", quiet, "profiles", "7", false},
+        {"custom profiles", busy, "profiles", "9", true},
+        {"no overrides", quiet, "perApp", "", false},
+        {"overrides", busy, "perApp", "2", true},
+        {"suite installed", quiet, "systemApps", "21", false},
+        {"suite before the scan", unscanned, "systemApps", "0", false},
+        {"suite missing", busy, "systemApps", "+3", true},
+        {"no snapshots", quiet, "snapshots", "", false},
+        {"snapshots never highlight", busy, "snapshots", "4", false},
+        {"Wi-Fi", busy, "wifiQR", "", false},
+    };
+    for (const auto& c : cases) {
+        const auto rows = TweakSidebarPresenter::sidebarRows(c.counts, PelmLanguage::en);
+        const auto& found = row(rows, c.id);
+        EXPECT_EQ(found.badge, c.badge) << c.name;
+        EXPECT_EQ(found.highlighted, c.highlighted) << c.name;
+    }
+}
+
+TEST(TweakSidebarPresenter, RowsComeInThreeSectionsInTheirOrder) {
+    const auto rows = TweakSidebarPresenter::sidebarRows({}, PelmLanguage::en);
+    ASSERT_EQ(rows.size(), 4u + 12u + 6u);
+    EXPECT_EQ(rows[0].id, "all");
+    EXPECT_EQ(rows[4].id, "category.dock");
+    EXPECT_EQ(rows[4].section, 1);
+    EXPECT_EQ(rows[16].id, "profiles");
+    EXPECT_EQ(rows.back().id, "versionAndLogs");
+}
+
+TEST(TweakSidebarPresenter, TitlesAndCaptionsFollowTheLanguage) {
+    const auto en = TweakSidebarPresenter::sidebarRows({}, PelmLanguage::en);
+    const auto tr = TweakSidebarPresenter::sidebarRows({}, PelmLanguage::tr);
+    for (std::size_t i = 0; i < en.size(); ++i) {
+        // Some category names ("Dock") are the same in both languages.
+        if (en[i].section != 1) {
+            EXPECT_NE(en[i].title, tr[i].title) << en[i].id;
+        }
+    }
+    EXPECT_EQ(tr[5].title.toStdString(), "Finder");
+    EXPECT_NE(en[6].title, tr[6].title);
+    EXPECT_EQ(TweakSidebarPresenter::sidebarTexts(PelmLanguage::tr).at("categories").toStdString(),
+              "KATEGORİLER");
+    EXPECT_EQ(
+        TweakSidebarPresenter::sidebarTexts(PelmLanguage::tr).at("restart.cfprefsd").toStdString(),
+        "cfprefsd Önbelleğini Yenile");
+}
+
+}  // namespace
+}  // namespace dovrel
