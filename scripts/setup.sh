@@ -24,3 +24,16 @@ dovrel_build() {
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
 }
+
+# A test checks number formatting under a locale whose decimal mark is a comma; Debian ships no
+# generated locales but C, so make tr_TR.UTF-8 when it is missing (the test skips itself without it).
+dovrel_generate_test_locales() {
+  locale -a 2>/dev/null | grep -qix 'tr_TR\.utf-\?8' && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null 2>&1; then
+    "${sudo[@]}" sed -i 's/^# *\(tr_TR\.UTF-8 UTF-8\)/\1/' /etc/locale.gen || true
+    grep -q '^tr_TR\.UTF-8 UTF-8' /etc/locale.gen || echo 'tr_TR.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    "${sudo[@]}" locale-gen >/dev/null 2>&1 || echo "Could not generate tr_TR.UTF-8; a locale test will skip." >&2
+  fi
+}
