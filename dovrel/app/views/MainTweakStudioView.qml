@@ -224,6 +224,40 @@ GroundBackground {
                 viewModel: root.vm
                 accent: root.accent
             }
+            // A dovrel://profile/<id> address only offers its profile: applying is the user's click.
+            Rectangle {
+                objectName: "studio.linkedProfile"
+                visible: studioLinks.linkedProfileID !== ""
+                         && root.vm.selectedDestination === "profiles"
+                Layout.fillWidth: true
+                implicitHeight: 56
+                color: root.faded(root.accent, 0.16)
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 18
+                    anchors.rightMargin: 18
+                    spacing: 12
+                    Text {
+                        Layout.fillWidth: true
+                        text: studioFrame.texts.linkedProfileLead + studioLinks.linkedProfileName
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Tokens.textPrimary
+                        font.pixelSize: 14
+                    }
+                    PrimaryButton {
+                        objectName: "studio.linkedProfile.apply"
+                        text: studioFrame.texts.apply
+                        enabled: !root.vm.isBusy
+                        onClicked: studioLinks.applyLinkedProfile()
+                    }
+                    GlassButton {
+                        objectName: "studio.linkedProfile.dismiss"
+                        text: studioFrame.texts.dismiss
+                        onClicked: studioLinks.dismissLinkedProfile()
+                    }
+                }
+            }
             // Every other page is made anew when it is chosen and dropped when another is, so
             // it starts from its own initial state each time.
             Loader {

@@ -1,6 +1,7 @@
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
 #include "dovrel/app/frame/MenuBarTweakController.h"
+#include "dovrel/app/frame/StudioURLRouter.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "pelmkit/ui/frame/PelmAppMenuController.h"
@@ -225,3 +226,19 @@ TEST_F(DovrelStudioOffscreenTest, ThePopoverOpensAndItsButtonBringsTheStudioForw
 }
 
 }  // namespace
+
+TEST_F(DovrelStudioOffscreenTest, AProfileAddressOffersTheProfileOnItsPageWithoutApplyingIt) {
+    const std::string id = viewModel().profiles()[1].id;
+    ASSERT_TRUE(delegate->urlRouter().open("dovrel://profile/" + id));
+    ASSERT_TRUE(test_support::processEventsUntil([this] {
+        QQuickItem* offer = qmlItem("studio.linkedProfile");
+        return offer != nullptr && offer->isVisible();
+    }));
+    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::profiles);
+    EXPECT_NE(viewModel().lastAppliedProfileID(), id);
+
+    QMetaObject::invokeMethod(qmlItem("studio.linkedProfile.apply"), "clicked");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [this, &id] { return viewModel().lastAppliedProfileID() == id; }));
+    EXPECT_FALSE(qmlItem("studio.linkedProfile")->isVisible());
+}
