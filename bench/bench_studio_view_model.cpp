@@ -20,12 +20,15 @@
 #include "tests/support/FakeDefaultsExecutor.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -73,10 +76,19 @@ class CountingExecutor : public SystemDefaultsExecutor {
 };
 
 // Sleeps until queued results arrive: a spinning wait would take a core from the work it waits for.
-void waitFor(const std::function<bool()>& done) {
+// False when they have not arrived within a minute: a change whose `defaults` child failed (a
+// time-out on a loaded machine) leaves the value as it was, and the wait would never end.
+bool waitFor(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(std::chrono::minutes(1));
+    QTimer wake;  // lets the loop look at the deadline while no result arrives
+    wake.start(std::chrono::seconds(1));
     while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    return true;
 }
 
 std::unique_ptr<TweakStudioViewModel> makeViewModel(
@@ -121,13 +133,20 @@ void runViewModelApplies(benchmark::State& state,
     dovrel::PreferenceStoreStudioSettings().setIncludeProtectedAppsInModes(true);
     auto model = makeViewModel(std::move(executor));
     model->reloadAllLiveStates(false);
-    waitFor([&] { return !model->isLoading(); });
+    if (!waitFor([&] { return !model->isLoading(); })) {
+        state.SkipWithError("the first reload did not end");
+        return;
+    }
     const auto& tileSize = *dovrel::TweakCatalog::tweak("dock.tilesize");
     std::int64_t iteration = 0;
     for (auto _ : state) {
         const auto value = alternatingTileSize(iteration++);
         model->applyValue(value, tileSize, false);
-        waitFor([&] { return model->catalogState().liveValues.at("dock.tilesize") == value; });
+        if (!waitFor(
+                [&] { return model->catalogState().liveValues.at("dock.tilesize") == value; })) {
+            state.SkipWithError("a change did not arrive");
+            break;
+        }
     }
 }
 
@@ -183,7 +202,10 @@ void BM_ViewModelFirstReload(benchmark::State& state) {
         auto model = makeViewModel(viewModelReloadExecutor);
         state.ResumeTiming();
         model->reloadAllLiveStates(false);
-        waitFor([&] { return !model->isLoading(); });
+        if (!waitFor([&] { return !model->isLoading(); })) {
+            state.SkipWithError("a reload did not end");
+            break;
+        }
         state.PauseTiming();
         model.reset();
         state.ResumeTiming();

@@ -235,6 +235,8 @@ std::map<std::string, TweakValue> TweakEngine::loadAllLiveStates(bool includeSan
         TweakSnapshotStore::Baseline merged = store_->loadOriginalBaseline();
         merged.insert(originalBaseline_.begin(), originalBaseline_.end());
         originalBaseline_ = std::move(merged);
+        // A reload is how this process learns that the files changed outside it.
+        stored_ = StoredLists{};
     }
 
     std::map<std::string, DefaultsReadResult> loaded;
@@ -329,9 +331,45 @@ TweakEngineStateSnapshot TweakEngine::currentState() const {
     state.liveValues = liveValuesLocked();
     state.originalBaseline = originalBaseline_;
     state.pendingRestartTargets = pendingRestartTargets_;
-    state.snapshots = store_->loadSnapshots();
-    state.history = store_->loadHistory();
+    const StoredLists& lists = storedListsLocked();
+    state.snapshots = *lists.snapshots;
+    state.history = *lists.history;
     return state;
+}
+
+const TweakEngine::StoredLists& TweakEngine::storedListsLocked() const {
+    const std::uint64_t revision = store_->revision();
+    if (revision != stored_.storeRevision) {
+        stored_ = StoredLists{.snapshots = {}, .history = {}, .storeRevision = revision};
+    }
+    if (!stored_.snapshots) {
+        stored_.snapshots = store_->loadSnapshots();
+    }
+    if (!stored_.history) {
+        stored_.history = store_->loadHistory();
+    }
+    // A write of the store that came in between the reads leaves storeRevision behind the
+    // store's, so these lists are shown this once and read again next time.
+    return stored_;
+}
+
+void TweakEngine::writeStoreLocked(const std::function<void()>& write) {
+    const std::uint64_t before = store_->revision();
+    if (before != stored_.storeRevision) {
+        stored_ = StoredLists{};
+    }
+    try {
+        write();
+    } catch (...) {
+        // What the files hold now is not known for sure (a damaged file may have been set aside).
+        stored_ = StoredLists{};
+        throw;
+    }
+    if (store_->revision() == before + 1) {
+        stored_.storeRevision = before + 1;
+    } else {
+        stored_ = StoredLists{};
+    }
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -455,7 +493,7 @@ void TweakEngine::recordFirstTouchLocked(const std::string& tweakId, const Tweak
     }
     // On a failed save the entry stays in memory, so the next save or reload still carries it.
     originalBaseline_.emplace(tweakId, previous);
-    originalBaseline_ = store_->saveOriginalBaseline(originalBaseline_);
+    writeStoreLocked([&] { originalBaseline_ = store_->saveOriginalBaseline(originalBaseline_); });
 }
 
 TweakChangeRecord TweakEngine::noteAppliedLocked(const TweakDescriptor& descriptor,
@@ -475,7 +513,7 @@ std::optional<std::string> TweakEngine::appendHistoryLocked(
         return std::nullopt;
     }
     try {
-        store_->appendHistory(records);
+        writeStoreLocked([&] { stored_.history = store_->appendHistory(records); });
         return std::nullopt;
     } catch (const std::exception& error) {
         const std::string reason = error.what();
@@ -820,18 +858,18 @@ TweakSnapshot TweakEngine::createSnapshot(const std::string& name,
             snapshot.entries.emplace(descriptor.id, cached->second.value);
         }
     }
-    store_->saveSnapshot(snapshot);
+    writeStoreLocked([&] { stored_.snapshots = store_->saveSnapshot(snapshot); });
     return snapshot;
 }
 
 void TweakEngine::deleteSnapshot(const Uuid& id) {
     std::lock_guard lock(mutex_);
-    store_->deleteSnapshot(id);
+    writeStoreLocked([&] { stored_.snapshots = store_->deleteSnapshot(id); });
 }
 
 void TweakEngine::clearHistory() {
     std::lock_guard lock(mutex_);
-    store_->clearHistory();
+    writeStoreLocked([&] { stored_.history = store_->clearHistory(); });
 }
 
 std::vector<TweakServiceTarget> TweakEngine::restartPendingServices() {

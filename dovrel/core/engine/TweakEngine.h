@@ -15,6 +15,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +57,12 @@ struct TweakEngineStateSnapshot {
 // mutex that is never held while a `defaults` or `killall` child runs: like an actor, an
 // operation gives the engine up at each executor call, and another operation may run meanwhile.
 // Store calls (short file accesses under the store's own locks) run while the engine is held.
+//
+// A state copy reads no file while nothing but this engine has written: the engine keeps the
+// snapshots and the history as its own store writes gave them back. The kept lists are dropped
+// when the store object reports a write that was not the engine's (an import through the same
+// store), when a store call fails, and at every full reload, since the command-line tool writes
+// the same files from its own process and then signals the application to reload.
 //
 // What the engine knows of a live value includes whether it was really read. A placeholder (a
 // guided tweak, a protected container left out of a reload, a read that timed out or was
@@ -204,6 +211,20 @@ class TweakEngine {
 
     std::map<std::string, TweakValue> liveValuesLocked() const;
 
+    // The engine's copy of snapshots.json and history.json, exact while the store's revision()
+    // is `storeRevision`; a list not known is read on the next state copy.
+    struct StoredLists {
+        std::optional<std::vector<TweakSnapshot>> snapshots;
+        std::optional<std::vector<TweakChangeRecord>> history;
+        std::uint64_t storeRevision = 0;
+    };
+    // Holding the engine: the lists for a state copy, read from the files where not known.
+    const StoredLists& storedListsLocked() const;
+    // Holding the engine: runs one store call that writes one document. `write` may keep in
+    // stored_ the list the store gave back; it is kept only when no other write of the store
+    // object came in between, and a failure drops every kept list.
+    void writeStoreLocked(const std::function<void()>& write);
+
     const std::shared_ptr<const std::vector<TweakDescriptor>> catalog_;
     // Keys view the ids of catalog_, which lives as long as the engine.
     std::map<std::string_view, const TweakDescriptor*, std::less<>> catalogByID_;
@@ -216,6 +237,7 @@ class TweakEngine {
     std::set<std::string> unreadTweakIds_;
     std::map<std::string, TweakValue> originalBaseline_;
     std::set<TweakServiceTarget> pendingRestartTargets_;
+    mutable StoredLists stored_;
 };
 
 }  // namespace dovrel

@@ -100,6 +100,17 @@ void sortNewestFirst(std::vector<TweakSnapshot>& snapshots) {
                      });
 }
 
+// A record as the file gives it back (its date to the whole second), so that what a write returns
+// equals what a read of the written file returns. A record that would not read back fails the
+// write instead of making the whole file read as empty.
+TweakChangeRecord asStored(const TweakChangeRecord& record) {
+    return TweakStoreCoding::decodeChangeRecord(nlohmann::json(record));
+}
+
+TweakSnapshot asStored(const TweakSnapshot& snapshot) {
+    return TweakStoreCoding::decodeSnapshot(nlohmann::json(snapshot));
+}
+
 std::string caseFolded(std::string_view text) {
     return pelm::unicode::lowercased(text);
 }
@@ -242,6 +253,7 @@ void TweakSnapshotStore::writeDocumentLocked(std::string_view name, const std::s
     // document that exists now belongs to a writer that was killed before its rename.
     pelm::PelmAtomicFile::removeLeftoverTemporaries(fileURL(name), kTemporaryNaming);
     replaceFileAtomically(fileURL(name), bytes);
+    ++revision_;
 }
 
 void TweakSnapshotStore::replaceFileAtomically(const fs::path& file, const std::string& bytes) {
@@ -301,25 +313,31 @@ std::vector<TweakSnapshot> TweakSnapshotStore::loadSnapshotsForUpdateLocked() {
     return snapshots;
 }
 
-void TweakSnapshotStore::saveSnapshot(const TweakSnapshot& snapshot) {
+std::vector<TweakSnapshot> TweakSnapshotStore::saveSnapshot(const TweakSnapshot& snapshot) {
     if (isBlank(snapshot.name)) {
         throw TweakSnapshotStoreError::emptySnapshotName();
     }
+    std::vector<TweakSnapshot> snapshots;
     withWriteLock([&] {
-        std::vector<TweakSnapshot> snapshots = loadSnapshotsForUpdateLocked();
+        snapshots = loadSnapshotsForUpdateLocked();
         std::erase_if(snapshots,
                       [&](const TweakSnapshot& stored) { return stored.id == snapshot.id; });
-        snapshots.insert(snapshots.begin(), snapshot);
+        snapshots.insert(snapshots.begin(), asStored(snapshot));
         writeDocumentLocked(kSnapshotsFile, encodeList(snapshots));
     });
+    // The file keeps the new snapshot first; a read puts it in date order.
+    sortNewestFirst(snapshots);
+    return snapshots;
 }
 
-void TweakSnapshotStore::deleteSnapshot(const Uuid& id) {
+std::vector<TweakSnapshot> TweakSnapshotStore::deleteSnapshot(const Uuid& id) {
+    std::vector<TweakSnapshot> snapshots;
     withWriteLock([&] {
-        std::vector<TweakSnapshot> snapshots = loadSnapshotsForUpdateLocked();
+        snapshots = loadSnapshotsForUpdateLocked();
         std::erase_if(snapshots, [&](const TweakSnapshot& stored) { return stored.id == id; });
         writeDocumentLocked(kSnapshotsFile, encodeList(snapshots));
     });
+    return snapshots;
 }
 
 // --- History ---------------------------------------------------------------------------------
@@ -330,14 +348,19 @@ std::vector<TweakChangeRecord> TweakSnapshotStore::loadHistory() const {
                                                          decodeHistory);
 }
 
-void TweakSnapshotStore::appendHistory(const std::vector<TweakChangeRecord>& records) {
+std::vector<TweakChangeRecord> TweakSnapshotStore::appendHistory(
+    const std::vector<TweakChangeRecord>& records) {
     if (records.empty()) {
-        return;
+        return loadHistory();
     }
+    std::vector<TweakChangeRecord> history;
     withWriteLock([&] {
         std::vector<TweakChangeRecord> stored =
             readForUpdateLocked<std::vector<TweakChangeRecord>>(kHistoryFile, decodeHistory);
-        std::vector<TweakChangeRecord> history(records.rbegin(), records.rend());
+        history.reserve(records.size() + stored.size());
+        for (auto record = records.rbegin(); record != records.rend(); ++record) {
+            history.push_back(asStored(*record));
+        }
         history.insert(history.end(), std::make_move_iterator(stored.begin()),
                        std::make_move_iterator(stored.end()));
         if (history.size() > static_cast<std::size_t>(maxHistoryCount_)) {
@@ -345,14 +368,16 @@ void TweakSnapshotStore::appendHistory(const std::vector<TweakChangeRecord>& rec
         }
         writeDocumentLocked(kHistoryFile, encodeList(history));
     });
+    return history;
 }
 
-void TweakSnapshotStore::clearHistory() {
+std::vector<TweakChangeRecord> TweakSnapshotStore::clearHistory() {
     withWriteLock([&] {
         // Read only so that a damaged file is kept aside rather than silently replaced.
         (void)readForUpdateLocked<std::vector<TweakChangeRecord>>(kHistoryFile, decodeHistory);
         writeDocumentLocked(kHistoryFile, encodeList(std::vector<TweakChangeRecord>{}));
     });
+    return {};
 }
 
 // --- Custom profiles -------------------------------------------------------------------------

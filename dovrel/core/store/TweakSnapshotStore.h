@@ -10,6 +10,7 @@
 #include "dovrel/core/models/WarningSink.h"
 #include "dovrel/core/store/TweakSnapshotStoreError.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,7 +32,9 @@ namespace dovrel {
 //   history.json          change records, newest first, at most maxHistoryCount of them
 //   custom-profiles.json  the user's profiles, most recently created first
 //
-// Nothing is cached: every operation reads or rewrites one whole file. Reads are lenient (a
+// Nothing is cached: every operation reads or rewrites one whole file. The writes of the snapshots
+// and of the history give back the whole list as a read right after them would give it, so a
+// caller that keeps a copy need not read the file again. Reads are lenient (a
 // missing or damaged file reads as empty) and never create anything. Every read-modify-write runs
 // under the store's mutex and under an exclusive flock on "<folder>/.lock", so two processes (or
 // two store objects) never lose each other's records; each file is replaced atomically, and the
@@ -69,6 +72,12 @@ class TweakSnapshotStore {
     static std::filesystem::path defaultBaseDirectory();
     const std::filesystem::path& baseDirectory() const { return baseDirectory_; }
 
+    // How many documents this store object has written so far. A copy of a document that a
+    // caller took while this number stayed the same is still exact as far as this object knows;
+    // the writes of other store objects (another process, the command-line tool) are not
+    // counted, and a caller learns of those in another way.
+    std::uint64_t revision() const { return revision_.load(); }
+
     // --- Baseline -------------------------------------------------------------------------------
 
     Baseline loadOriginalBaseline() const;
@@ -89,18 +98,22 @@ class TweakSnapshotStore {
     // Newest createdAt first; snapshots of equal date keep their file order.
     std::vector<TweakSnapshot> loadSnapshots() const;
     // Replaces a stored snapshot of the same id and puts this one first, whatever its date.
-    // Throws emptySnapshotName for a name of only white space (nothing is written).
-    void saveSnapshot(const TweakSnapshot& snapshot);
-    // Rewrites the file even when no snapshot has the id.
-    void deleteSnapshot(const Uuid& id);
+    // Throws emptySnapshotName for a name of only white space (nothing is written). Returns the
+    // stored snapshots as loadSnapshots() reads them now.
+    std::vector<TweakSnapshot> saveSnapshot(const TweakSnapshot& snapshot);
+    // Rewrites the file even when no snapshot has the id; returns what it wrote, as saveSnapshot.
+    std::vector<TweakSnapshot> deleteSnapshot(const Uuid& id);
 
     // --- History --------------------------------------------------------------------------------
 
     std::vector<TweakChangeRecord> loadHistory() const;
     // Puts the records (in the order they happened) on top of the file, the last one first, and
-    // drops the oldest beyond the limit. An empty list touches nothing.
-    void appendHistory(const std::vector<TweakChangeRecord>& records);
-    void clearHistory();
+    // drops the oldest beyond the limit. Returns the stored history as loadHistory() reads it
+    // now (dates to the whole second, as the file holds them). An empty list writes nothing and
+    // returns what loadHistory() gives.
+    std::vector<TweakChangeRecord> appendHistory(const std::vector<TweakChangeRecord>& records);
+    // Returns the (empty) history it wrote.
+    std::vector<TweakChangeRecord> clearHistory();
 
     // --- Custom profiles ------------------------------------------------------------------------
 
@@ -168,6 +181,7 @@ class TweakSnapshotStore {
     std::int64_t maxHistoryCount_;
     Options options_;
     mutable std::mutex mutex_;
+    std::atomic<std::uint64_t> revision_{0};
 };
 
 }  // namespace dovrel

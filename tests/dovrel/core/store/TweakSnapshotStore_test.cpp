@@ -339,6 +339,93 @@ TEST_F(TweakSnapshotStoreTest, DeletingSnapshots) {
     EXPECT_THAT(names(store_->loadSnapshots()), ElementsAre("Keep"));
 }
 
+// --- What the writes give back --------------------------------------------------------------
+
+TEST_F(TweakSnapshotStoreTest, WritesOfSnapshotsAndHistoryGiveBackWhatAReadGivesRightAfter) {
+    store_ = makeStore(10);
+    // Dates with a fraction of a second: the file keeps whole seconds, and so must the copy.
+    auto record = [](const std::string& source) {
+        TweakChangeRecord made = changeRecord("x", 1, source);
+        made.timestamp += std::chrono::milliseconds(250);
+        return made;
+    };
+    auto fractional = [](const std::string& name, int second, std::optional<Uuid> id = {}) {
+        TweakSnapshot made = snapshot(name, second, id);
+        made.createdAt += std::chrono::milliseconds(750);
+        return made;
+    };
+    std::vector<TweakChangeRecord> twelve;
+    for (int index = 0; index < 12; ++index) {
+        twelve.push_back(record("r" + std::to_string(index)));
+    }
+    const Uuid replaced = Uuid::random();
+    struct Case {
+        const char* step;
+        std::function<std::vector<TweakChangeRecord>()> history;
+        std::function<std::vector<TweakSnapshot>()> snapshots;
+    };
+    const Case cases[] = {
+        {"append onto nothing", [&] { return store_->appendHistory({record("a")}); }, {}},
+        {"append beyond the limit", [&] { return store_->appendHistory(twelve); }, {}},
+        {"append nothing", [&] { return store_->appendHistory({}); }, {}},
+        {"clear", [&] { return store_->clearHistory(); }, {}},
+        {"save", {}, [&] { return store_->saveSnapshot(fractional("Middle", 20, replaced)); }},
+        {"save an older one, first in the file",
+         {},
+         [&] { return store_->saveSnapshot(fractional("Oldest", 10)); }},
+        {"replace by id",
+         {},
+         [&] { return store_->saveSnapshot(fractional("Again", 30, replaced)); }},
+        {"delete", {}, [&] { return store_->deleteSnapshot(replaced); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        if (c.history) {
+            const auto given = c.history();
+            EXPECT_EQ(given, makeStore()->loadHistory());
+        } else {
+            const auto given = c.snapshots();
+            EXPECT_EQ(given, makeStore()->loadSnapshots());
+        }
+    }
+    EXPECT_THAT(names(store_->loadSnapshots()), ElementsAre("Oldest"));
+}
+
+TEST_F(TweakSnapshotStoreTest, RevisionCountsTheDocumentsThisObjectWrites) {
+    const auto other = makeStore();
+    const fs::path exported = home_.root() / "exported.json";
+    struct Case {
+        const char* step;
+        std::function<void()> run;
+        std::uint64_t written;
+    };
+    const Case cases[] = {
+        {"append", [&] { store_->appendHistory({changeRecord("x", 1)}); }, 1},
+        {"append nothing", [&] { store_->appendHistory({}); }, 0},
+        {"reads", [&] { (void)store_->loadHistory(), (void)store_->loadSnapshots(); }, 0},
+        {"a refused name", [&] { EXPECT_ANY_THROW(store_->saveSnapshot(snapshot(" ", 0))); }, 0},
+        {"save a snapshot", [&] { store_->saveSnapshot(snapshot("S", 0)); }, 1},
+        {"delete a snapshot", [&] { store_->deleteSnapshot(Uuid::random()); }, 1},
+        {"clear", [&] { store_->clearHistory(); }, 1},
+        {"baseline",
+         [&] {
+             store_->mergeOriginalBaseline({{"x", TweakValue::makeInt(1)}});
+         },
+         1},
+        {"profile", [&] { store_->saveCustomProfile(customProfile("work")); }, 1},
+        {"import",
+         [&] { store_->importSnapshotData(store_->exportSnapshotData(snapshot("I", 0))); }, 1},
+        {"export elsewhere", [&] { store_->exportSnapshot(snapshot("E", 0), exported); }, 0},
+        {"another store object", [&] { other->appendHistory({changeRecord("x", 2)}); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const std::uint64_t before = store_->revision();
+        c.run();
+        EXPECT_EQ(store_->revision(), before + c.written);
+    }
+}
+
 // --- Custom profiles ------------------------------------------------------------------------
 
 TEST_F(TweakSnapshotStoreTest, ProfilesAreReplacedInPlaceAndDeletedIgnoringCase) {

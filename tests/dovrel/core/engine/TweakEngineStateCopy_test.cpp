@@ -1,0 +1,126 @@
+// The snapshots and history of the engine's state copy: after the engine's own writes, after
+// another writer of the same folder once the engine has reloaded, and after a failed write.
+
+#include "dovrel/core/engine/TweakEngine.h"
+
+#include "tests/dovrel/core/engine/TweakEngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dovrel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+class StateCopyTest : public EngineTest {
+  protected:
+    // A store object of its own over the same folder: a fresh read of the files, or the
+    // command-line tool writing them from its own process.
+    std::unique_ptr<TweakSnapshotStore> otherStore() const {
+        return std::make_unique<TweakSnapshotStore>(folder_.path() / "store", 500);
+    }
+
+    void expectStateEqualsTheFiles() {
+        const TweakEngineStateSnapshot state = engine().currentState();
+        const auto fresh = otherStore();
+        EXPECT_EQ(state.snapshots, fresh->loadSnapshots());
+        EXPECT_EQ(state.history, fresh->loadHistory());
+    }
+};
+
+TEST_F(StateCopyTest, AfterEveryWriteTheStateEqualsAFreshReadOfTheFiles) {
+    engine().loadAllLiveStates(true);
+    Uuid first;
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"nothing written yet", [] {}},
+        {"a first change", [&] { engine().apply(I(64), "dock.tilesize", "manual"); }},
+        {"a second change", [&] { engine().apply(I(70), "dock.tilesize", "manual"); }},
+        {"a batch", [&] { engine().applyCategoryRecommended(TweakCategory::finder, false); }},
+        {"a rollback", [&] { engine().rollbackTweak("dock.tilesize"); }},
+        {"a snapshot", [&] { first = engine().createSnapshot("First").id; }},
+        {"another snapshot", [&] { engine().createSnapshot("Second"); }},
+        {"a deleted snapshot", [&] { engine().deleteSnapshot(first); }},
+        {"an import through the engine's store",
+         [&] {
+             const TweakSnapshot shown = engine().currentState().snapshots.front();
+             store().importSnapshotData(store().exportSnapshotData(shown));
+         }},
+        {"a cleared history", [&] { engine().clearHistory(); }},
+        {"a change after the clear", [&] { engine().apply(B(true), "dock.autohide", "manual"); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        expectStateEqualsTheFiles();
+    }
+    EXPECT_EQ(engine().currentState().snapshots.size(), 2u);
+    EXPECT_EQ(engine().currentState().history.size(), 1u);
+}
+
+TEST_F(StateCopyTest, AnotherWritersRecordsShowAfterTheReload) {
+    engine().apply(B(true), "dock.autohide", "manual");
+    ASSERT_EQ(engine().currentState().history.size(), 1u);
+
+    const auto tool = otherStore();
+    tool->appendHistory({TweakChangeRecord{Uuid::random(), "finder.show-pathbar", B(false), B(true),
+                                           std::chrono::system_clock::now(), "cli"}});
+    tool->saveSnapshot(TweakSnapshot{Uuid::random(),
+                                     "From the tool",
+                                     std::chrono::system_clock::now(),
+                                     std::nullopt,
+                                     {{"dock.autohide", B(true)}}});
+    // What the tool's data-changed signal leads to in the application.
+    engine().loadAllLiveStates(false);
+
+    const TweakEngineStateSnapshot state = engine().currentState();
+    ASSERT_EQ(state.history.size(), 2u);
+    EXPECT_EQ(state.history.front().source, "cli");
+    ASSERT_EQ(state.snapshots.size(), 1u);
+    EXPECT_EQ(state.snapshots.front().name, "From the tool");
+
+    // The engine's next write goes on top of the file, the tool's record included.
+    engine().apply(B(false), "dock.autohide", "manual");
+    expectStateEqualsTheFiles();
+    EXPECT_EQ(engine().currentState().history.size(), 3u);
+}
+
+TEST_F(StateCopyTest, AFailedWriteLeavesNoStaleCopy) {
+    struct Case {
+        const char* document;
+        std::function<void()> failingWrite;
+    };
+    const Case cases[] = {
+        // The change stands; only its record is lost (with a warning).
+        {"history.json", [&] { engine().apply(I(40), "dock.tilesize", "manual"); }},
+        {"snapshots.json", [&] { EXPECT_ANY_THROW(engine().createSnapshot("Blocked")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        engine().apply(B(true), "dock.autohide", "manual");
+        engine().createSnapshot("Kept");
+        ASSERT_FALSE(engine().currentState().history.empty());
+        // Meanwhile something outside this process leaves no document where one was (a folder
+        // in its place reads as empty and fails every write).
+        fs::remove(storeFile(c.document));
+        fs::create_directory(storeFile(c.document));
+
+        c.failingWrite();
+        expectStateEqualsTheFiles();
+        fs::remove(storeFile(c.document));
+    }
+    EXPECT_EQ(warnings().size(), 1u);
+}
+
+}  // namespace
+}  // namespace dovrel
