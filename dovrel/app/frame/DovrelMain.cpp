@@ -12,9 +12,13 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 #include <utility>
 
 namespace dovrel {
@@ -67,6 +71,34 @@ std::vector<PelmMenuElement> profileItems(const std::shared_ptr<DovrelAppDelegat
     return items;
 }
 
+// The options of QGuiApplication, QApplication and the X11 platform that take the next
+// argument as their value; Qt accepts each with one dash or two.
+bool isQtOptionWithValue(std::string_view argument) {
+    static constexpr std::array<std::string_view, 16> options{
+        "display",         "geometry",           "icon",          "name",
+        "platform",        "platformpluginpath", "platformtheme", "plugin",
+        "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+        "style",           "stylesheet",         "title",         "visual"};
+    if (argument.rfind("--", 0) == 0) {
+        argument.remove_prefix(2);
+    } else if (argument.rfind('-', 0) == 0) {
+        argument.remove_prefix(1);
+    } else {
+        return false;
+    }
+    return std::find(options.begin(), options.end(), argument) != options.end();
+}
+
+// Only our own scheme is taken as an address: anything else with a colon in it is a value of
+// some option, a file name or a display.
+bool isDovrelAddress(std::string_view argument) {
+    static constexpr std::string_view scheme = "dovrel:";
+    return argument.size() > scheme.size() &&
+           std::equal(scheme.begin(), scheme.end(), argument.begin(), [](char want, char have) {
+               return want == std::tolower(static_cast<unsigned char>(have));
+           });
+}
+
 }  // namespace
 
 std::vector<std::string> DovrelMain::LaunchRequest::instanceRequests() const {
@@ -85,19 +117,19 @@ std::vector<std::string> DovrelMain::LaunchRequest::instanceRequests() const {
 
 DovrelMain::LaunchRequest DovrelMain::parseArguments(const std::vector<std::string>& arguments) {
     LaunchRequest request;
-    for (const auto& argument : arguments) {
-        if (argument.empty()) {
-            continue;
-        }
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
         if (argument == "--version" || argument == "-v") {
             request.printVersion = true;
         } else if (argument == "--toggle") {
             request.toggle = true;
         } else if (argument == "--relaunch") {
             request.relaunch = true;
-        } else if (argument.front() != '-' && argument.find(':') != std::string::npos) {
-            // Addresses from the desktop (Exec=dovrel-studio %u); Qt's own options and their
-            // values ("-platform xcb") are left to Qt.
+        } else if (isQtOptionWithValue(argument)) {
+            // Qt reads these and their values itself ("-display :0", "-platform xcb").
+            ++index;
+        } else if (isDovrelAddress(argument)) {
+            // Addresses from the desktop (Exec=dovrel-studio %u).
             request.urls.push_back(argument);
         }
     }
@@ -209,12 +241,10 @@ int DovrelMain::main(int argc, char** argv) {
                      [raw = delegate.get()](const QString& line) {
                          raw->handleInstanceRequest(line.toStdString());
                      });
-    if (!request.urls.empty()) {
-        // After launching has finished, so that the window the addresses open exists.
-        QMetaObject::invokeMethod(
-            delegate.get(), [raw = delegate.get(), urls = request.urls] { raw->openURLs(urls); },
-            Qt::QueuedConnection);
-    }
+    // The addresses of this start are handled before launching finishes: the view model takes
+    // each command now (a page, a profile to offer), and the Studio window they ask for opens,
+    // on that page, at the end of launching.
+    delegate->openURLs(request.urls);
     auto arguments = menuArguments(delegate);
     return pelm::PelmAppKitLauncher::run(std::move(delegate), std::move(arguments));
 }

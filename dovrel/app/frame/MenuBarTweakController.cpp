@@ -3,6 +3,7 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
+#include "pelmkit/ui/frame/PelmMenuClearing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -199,7 +200,7 @@ void MenuBarTweakController::openStudioFromPopover() {
 }
 
 void MenuBarTweakController::buildContextMenu(QMenu& menu) {
-    menu.clear();
+    pelm::clearMenuAndSubmenus(menu);
     if (!viewModel_) {
         return;
     }

@@ -25,10 +25,20 @@ constexpr const char* kOpenerName = "xdg-open";
 constexpr const char* kTerminalProgram = "x-terminal-emulator";
 #endif
 
+// The running file itself, not a name looked up on PATH, which may find another install. Asked
+// when the workspace is made, on the GUI thread: the relaunch that needs it runs on a pool
+// thread, where Qt's application object is not to be asked.
+std::filesystem::path runningProgram() {
+    if (QCoreApplication::instance() == nullptr) {
+        return {};
+    }
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
 }  // namespace
 
 ProcessStudioWorkspace::ProcessStudioWorkspace(std::filesystem::path program)
-    : program_(std::move(program)) {}
+    : program_(program.empty() ? runningProgram() : std::move(program)) {}
 
 void ProcessStudioWorkspace::runOpener(const std::string& target) {
     const auto opener = pelm::PelmBinaryLocator::locate(kOpenerName, std::nullopt, {});
@@ -96,10 +106,7 @@ void ProcessStudioWorkspace::openTerminal() {
 }
 
 std::filesystem::path ProcessStudioWorkspace::program() const {
-    // The running file itself, not a name looked up on PATH, which may find another install.
-    return program_.empty()
-               ? std::filesystem::path(QCoreApplication::applicationFilePath().toStdString())
-               : program_;
+    return program_;
 }
 
 void ProcessStudioWorkspace::startNewInstance() {

@@ -18,7 +18,8 @@ class ProcessStudioWorkspace : public StudioWorkspace {
     // lock instead of handing "reopen" to the instance that is about to quit.
     static constexpr const char* kRelaunchArgument = "--relaunch";
 
-    // `program` is what `startNewInstance` starts; empty: the running program's own file.
+    // `program` is what `startNewInstance` starts; empty: the running program's own file, as
+    // the application object names it when the workspace is made (on the GUI thread).
     explicit ProcessStudioWorkspace(std::filesystem::path program = {});
 
     // How long an opener may take before the launch counts as failed.

@@ -6,6 +6,7 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dovrel {
 
@@ -192,14 +193,17 @@ void TweakStudioViewModel::clearHistory() {
 }
 
 void TweakStudioViewModel::exportSnapshotToDisk(const TweakSnapshot& snapshot) {
+    // The save panel runs an event loop of its own, in which a reload or another operation may
+    // replace the list that `snapshot` usually lives in: what is exported is the copy made now.
+    TweakSnapshot chosen = snapshot;
     const auto file =
         askSaveLocation(text("Export Dovrel Snapshot", "Dovrel Anlık Görüntüsünü Dışa Aktar"),
-                        StudioFileNames::snapshotExport(snapshot.name), {{"JSON", {"*.json"}}});
+                        StudioFileNames::snapshotExport(chosen.name), {{"JSON", {"*.json"}}});
     if (!file) {
         return;
     }
     runOffGuiThread(
-        [store = dependencies_.store, snapshot, file = *file] {
+        [store = dependencies_.store, snapshot = std::move(chosen), file = *file] {
             store->exportSnapshot(snapshot, file);
         },
         [this, name = file->filename().string()](std::exception_ptr error) {

@@ -18,16 +18,18 @@ class PelmAppKitLauncher {
 
     // Keeps the delegate, builds the main menu, runs the event loop; the delegate's
     // did-finish-launching runs as the loop's first job and its will-terminate when the
-    // application is about to quit. Returns the loop's exit code once it has stopped, after
-    // letting go of the delegate and then the menu, so that everything they own is gone before
-    // the QApplication is.
+    // application is about to quit. Returns the loop's exit code once it has stopped and
+    // release() has run, so that everything the delegate and the menu own is gone before the
+    // QApplication is.
     static int run(std::shared_ptr<PelmApplicationDelegate> delegate,
                    PelmMainMenuArguments menuArguments);
 
     // The first steps of run() without the loop, for a host that runs its own (the tests).
     static void install(std::shared_ptr<PelmApplicationDelegate> delegate,
                         PelmMainMenuArguments menuArguments);
-    // Lets go of the delegate and then the menu controller.
+    // Tells the delegate that the application ends, unless it was told already; drops the
+    // menu's functions (which may hold the delegate too), then the delegate, then the menu
+    // controller. Unless someone else still holds it, the delegate ends here, before the menu.
     static void release();
 
     // While the application runs: the controller of its main menu, and its delegate.

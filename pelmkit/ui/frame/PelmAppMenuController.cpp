@@ -4,14 +4,15 @@
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/version/PelmAppVersion.h"
 #include "pelmkit/core/version/PelmBundle.h"
+#include "pelmkit/ui/frame/PelmMenuClearing.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -61,27 +62,25 @@ bool isTextInput(const QObject* object) {
             qobject_cast<const QPlainTextEdit*>(object) != nullptr);
 }
 
-// Where a standard command goes: the focused widget, or the focused item of Qt Quick content.
-QObject* commandTarget() {
-    if (auto* widget = QApplication::focusWidget()) {
-        return widget;
+// The focused text field or editor: a widget, or the item with active focus in the Qt Quick
+// content of a QQuickWidget or of a Quick window.
+QObject* focusedTextInput() {
+    QObject* focus = QGuiApplication::focusObject();
+    if (auto* quickWidget = qobject_cast<QQuickWidget*>(QApplication::focusWidget())) {
+        focus = quickWidget->quickWindow()->activeFocusItem();
     }
-    return QGuiApplication::focusObject();
+    return isTextInput(focus) ? focus : nullptr;
 }
 
-// The responder chain's standard editing commands, as the key the focused control knows them by.
-std::function<void()> sendStandardKey(QKeySequence::StandardKey key) {
-    return [key] {
-        QObject* target = commandTarget();
-        const auto sequences = QKeySequence::keyBindings(key);
-        if (target == nullptr || sequences.isEmpty()) {
-            return;
+// The responder chain's standard editing commands, taken only by a text input, through its own
+// slot of that name (undo, cut, selectAll, …). A synthetic key press would not do: a control
+// that leaves the key alone hands it to the shortcut map, which runs this same entry again,
+// without end.
+std::function<void()> sendStandardCommand(const char* slot) {
+    return [slot] {
+        if (QObject* input = focusedTextInput()) {
+            QMetaObject::invokeMethod(input, slot);
         }
-        const QKeyCombination combination = sequences.front()[0];
-        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
-        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
-        QCoreApplication::sendEvent(target, &press);
-        QCoreApplication::sendEvent(target, &release);
     };
 }
 
@@ -121,11 +120,7 @@ PelmAppMenuController::~PelmAppMenuController() {
 }
 
 bool PelmAppMenuController::isTextInputFocused() {
-    QObject* focus = QGuiApplication::focusObject();
-    if (auto* quickWidget = qobject_cast<QQuickWidget*>(QApplication::focusWidget())) {
-        focus = quickWidget->quickWindow()->activeFocusItem();
-    }
-    return isTextInput(focus);
+    return focusedTextInput() != nullptr;
 }
 
 std::string PelmAppMenuController::text(std::string_view en, std::string_view tr) const {
@@ -218,27 +213,25 @@ void PelmAppMenuController::populateEditMenu(QMenu* menu) {
         std::string_view tr;
         std::string key;
         PelmMenuModifiers modifiers;
-        QKeySequence::StandardKey standard;
+        // The text inputs' slot; none for Duplicate, which has no standard command.
+        const char* command;
         PelmMenuAction PelmEditMenuOverrides::*override;
         PelmMenuCheck PelmEditMenuOverrides::*enabled;
     };
     const auto command = menuModifiers(PelmMenuModifier::command);
     const auto commandShift = PelmMenuModifier::command | PelmMenuModifier::shift;
     const std::vector<Row> rows{
-        {"Undo", "Geri Al", "z", command, QKeySequence::Undo, &PelmEditMenuOverrides::undo,
+        {"Undo", "Geri Al", "z", command, "undo", &PelmEditMenuOverrides::undo,
          &PelmEditMenuOverrides::canUndo},
-        {"Redo", "Yinele", "z", commandShift, QKeySequence::Redo, &PelmEditMenuOverrides::redo,
+        {"Redo", "Yinele", "z", commandShift, "redo", &PelmEditMenuOverrides::redo,
          &PelmEditMenuOverrides::canRedo},
-        {"", "", "", 0, QKeySequence::UnknownKey, nullptr, nullptr},
-        {"Cut", "Kes", "x", command, QKeySequence::Cut, &PelmEditMenuOverrides::cut, nullptr},
-        {"Copy", "Kopyala", "c", command, QKeySequence::Copy, &PelmEditMenuOverrides::copy,
+        {"", "", "", 0, nullptr, nullptr, nullptr},
+        {"Cut", "Kes", "x", command, "cut", &PelmEditMenuOverrides::cut, nullptr},
+        {"Copy", "Kopyala", "c", command, "copy", &PelmEditMenuOverrides::copy, nullptr},
+        {"Paste", "Yapıştır", "v", command, "paste", &PelmEditMenuOverrides::paste, nullptr},
+        {"Duplicate", "Çoğalt", "d", command, nullptr, &PelmEditMenuOverrides::duplicate, nullptr},
+        {"Select All", "Tümünü Seç", "a", command, "selectAll", &PelmEditMenuOverrides::selectAll,
          nullptr},
-        {"Paste", "Yapıştır", "v", command, QKeySequence::Paste, &PelmEditMenuOverrides::paste,
-         nullptr},
-        {"Duplicate", "Çoğalt", "d", command, QKeySequence::UnknownKey,
-         &PelmEditMenuOverrides::duplicate, nullptr},
-        {"Select All", "Tümünü Seç", "a", command, QKeySequence::SelectAll,
-         &PelmEditMenuOverrides::selectAll, nullptr},
     };
     const auto& overrides = arguments_.editOverrides;
     for (const Row& row : rows) {
@@ -258,7 +251,7 @@ void PelmAppMenuController::populateEditMenu(QMenu* menu) {
         }
         if (!replacement) {
             addStandardItem(menu, std::move(title), row.key, row.modifiers,
-                            sendStandardKey(row.standard));
+                            sendStandardCommand(row.command));
             continue;
         }
         PelmMenuCheck isEnabled;
@@ -268,7 +261,7 @@ void PelmAppMenuController::populateEditMenu(QMenu* menu) {
             };
         }
         // A focused text field keeps its own editing commands.
-        PelmMenuAction action = [replacement, standard = sendStandardKey(row.standard)] {
+        PelmMenuAction action = [replacement, standard = sendStandardCommand(row.command)] {
             if (isTextInputFocused()) {
                 standard();
             } else {
@@ -355,14 +348,7 @@ void PelmAppMenuController::menuNeedsUpdate(QMenu* menu) {
         builder != dynamicSubmenuBuilders_.end()) {
         const auto build = builder->second;
         unregisterBindings(menu);
-        std::vector<QMenu*> children;
-        for (QAction* action : menu->actions()) {
-            if (action->menu() != nullptr) {
-                children.push_back(action->menu());
-            }
-        }
-        menu->clear();
-        qDeleteAll(children);
+        clearMenuAndSubmenus(*menu);
         appendElements(build(), menu);
         return;
     }
@@ -421,6 +407,15 @@ void PelmAppMenuController::handleMenuAction(QAction* action) {
     if (run) {
         run();
     }
+}
+
+void PelmAppMenuController::releaseBindings() {
+    itemBindings_.clear();
+    hiddenChecks_.clear();
+    titleUpdaters_.clear();
+    menuTitleUpdaters_.clear();
+    dynamicSubmenuBuilders_.clear();
+    arguments_ = PelmMainMenuArguments();
 }
 
 void PelmAppMenuController::hideApplication() {

@@ -51,6 +51,9 @@ class PelmAppMenuController : public QObject {
     bool validateMenuItem(QAction* action);
     // Runs the entry's action when it may be chosen now.
     void handleMenuAction(QAction* action);
+    // Lets go of every function of the menu model (titles, rules, actions, builders, the
+    // language) and of whatever they hold. The menus stay; their entries do nothing from now on.
+    void releaseBindings();
 
   private:
     struct ItemBinding {

@@ -10,8 +10,10 @@
 
 namespace pelm {
 
-// Hands the kit's notifications to the Qt GUI thread as queued calls: they run in a later turn
-// of the event loop, never inside the notification center's own thread.
+// Hands the kit's main-thread work (notifications, the account store's results) to the Qt GUI
+// thread as queued calls: they run in a later turn of the event loop, never inside the caller's
+// own call or thread. Once the application object is gone there is no loop to run them: the work
+// is dropped.
 class PelmQtMainThreadDispatcher : public PelmMainThreadDispatcher {
   public:
     void dispatch(std::function<void()> work) override {

@@ -5,6 +5,7 @@
 #include "dovrel/app/viewmodels/StudioWorkspace.h"
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -14,7 +15,9 @@
 
 namespace test_support {
 
-// Panels that answer what the test put in `answer` (once), remembering what was asked.
+// Panels that answer what the test put in `answer` (once), remembering what was asked. While a
+// panel is "open" it runs `whileOpen`, as the real ones run a nested event loop in which other
+// results arrive.
 class FakeStudioDialogs : public dovrel::StudioDialogs {
   public:
     struct Request {
@@ -26,22 +29,31 @@ class FakeStudioDialogs : public dovrel::StudioDialogs {
 
     std::optional<std::filesystem::path> chooseFolder(const std::string& title) override {
         requests.push_back({"folder", title, "", {}});
-        return std::exchange(answer, std::nullopt);
+        return answerWhenClosed();
     }
     std::optional<std::filesystem::path> chooseSaveLocation(
         const std::string& title, const std::string& suggestedName,
         const std::vector<FileFilter>& filters) override {
         requests.push_back({"save", title, suggestedName, filters});
-        return std::exchange(answer, std::nullopt);
+        return answerWhenClosed();
     }
     std::optional<std::filesystem::path> chooseFileToOpen(
         const std::string& title, const std::vector<FileFilter>& filters) override {
         requests.push_back({"open", title, "", filters});
-        return std::exchange(answer, std::nullopt);
+        return answerWhenClosed();
     }
 
     std::optional<std::filesystem::path> answer;
     std::vector<Request> requests;
+    std::function<void()> whileOpen;
+
+  private:
+    std::optional<std::filesystem::path> answerWhenClosed() {
+        if (whileOpen) {
+            whileOpen();
+        }
+        return std::exchange(answer, std::nullopt);
+    }
 };
 
 class FakeStudioClipboard : public dovrel::StudioClipboard {

@@ -2,6 +2,7 @@
 
 #include "pelmkit/core/localization/PelmLocalization.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -12,11 +13,13 @@ namespace pelm {
 PelmAIViewLanguage::PelmAIViewLanguage(QObject* parent) : QObject(parent) {
     // The change may be announced on another thread, and while the announcing code is still
     // running: the revision moves on a later turn of the GUI thread, never inside the callback.
+    // The view may be destroyed on the GUI thread at any moment, so `self` is only tested there;
+    // the call is queued to the application object, which outlives every view.
     QPointer<PelmAIViewLanguage> self(this);
     observerToken_ = PelmLanguage::addChangeObserver([self](PelmLanguage) {
-        if (self) {
+        if (auto* application = QCoreApplication::instance()) {
             QMetaObject::invokeMethod(
-                self.data(),
+                application,
                 [self] {
                     if (self) {
                         self->bumpRevision();

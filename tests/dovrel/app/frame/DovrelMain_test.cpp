@@ -22,8 +22,13 @@ TEST(DovrelMain, EachStartAsksTheRunningInstanceForWhatItWasGiven) {
         {{"dovrel://category/dock", "dovrel://open?section=audit"},
          {"open dovrel://category/dock", "open dovrel://open?section=audit"}},
         {{"--toggle", "dovrel://profile?id=focus"}, {"open dovrel://profile?id=focus", "toggle"}},
-        // Qt's own options are no addresses.
+        {{"DOVREL://open?section=audit"}, {"open DOVREL://open?section=audit"}},
+        // Only our own scheme is an address; Qt's options and their values are none.
         {{"-platform", "xcb"}, {"reopen"}},
+        {{"-display", ":0"}, {"reopen"}},
+        {{"--display", ":0", "dovrel://category/dock"}, {"open dovrel://category/dock"}},
+        {{"-qwindowtitle", "dovrel://open"}, {"reopen"}},
+        {{"https://example.com/", "file:///tmp/a.json", "dovrel:"}, {"reopen"}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.arguments.empty() ? "(none)" : test.arguments.front());

@@ -79,6 +79,23 @@ class DovrelStudioOffscreenTest : public ::testing::Test {
     std::shared_ptr<DovrelAppDelegate> delegate = world.makeDelegate();
 };
 
+// Started with an address: the address is handled before launching finishes, when there is no
+// window yet, and the window opens on the page it asked for at the end of launching.
+class DovrelStudioStartedWithAnAddressTest : public DovrelStudioOffscreenTest {
+  protected:
+    void SetUp() override {
+        delegate->openURLs({"dovrel://category/dock"});
+        ASSERT_EQ(window(), nullptr);
+        DovrelStudioOffscreenTest::SetUp();
+    }
+};
+
+TEST_F(DovrelStudioStartedWithAnAddressTest, TheWindowOpensOnTheAddressedPage) {
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(viewModel().selectedDestination(),
+              TweakSidebarDestination::category(dovrel::TweakCategory::dock));
+}
+
 TEST_F(DovrelStudioOffscreenTest, LaunchingShowsTheStudioWindowWithTheMainMenu) {
     EXPECT_EQ(window()->windowTitle().toStdString(), "Dovrel — by Fennimor");
     EXPECT_EQ(window()->minimumSize(), QSize(1040, 680));
@@ -202,6 +219,7 @@ TEST_F(DovrelStudioOffscreenTest, TheContextMenuAppliesTheProfileItNamedByItsId)
     viewModel().setLanguage(pelm::PelmLanguage::tr);
     controller->buildContextMenu(menu);
     EXPECT_EQ(menuEntries(&menu).back(), "Dovrel'ten Çık");
+    EXPECT_EQ(menu.findChildren<QMenu*>().size(), 1) << "the profiles of the last opening only";
     EXPECT_EQ(controller->presentation().toolTip.rfind("Dovrel · ", 0), 0U);
 }
 

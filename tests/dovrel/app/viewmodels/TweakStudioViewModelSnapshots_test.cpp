@@ -2,10 +2,12 @@
 
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/store/TweakSnapshotExportEnvelope.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 #include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <string>
@@ -153,6 +155,32 @@ TEST_F(TweakStudioViewModelSnapshotsTest, SnapshotsTravelThroughFilesOfBoundedSi
               "The file 'large.json' is larger than 4 MiB.");
     EXPECT_TRUE(model.toastIsError());
     EXPECT_EQ(model.snapshots().size(), 3U);
+}
+
+TEST_F(TweakStudioViewModelSnapshotsTest,
+       TheSnapshotExportedIsTheOneChosenWhateverArrivesMeanwhile) {
+    auto& model = viewModel();
+    ASSERT_TRUE(reloadAndWait(false));
+    model.createSnapshot(QString("Chosen"), QString());
+    ASSERT_TRUE(snapshotsBecome(1));
+    const auto chosen = model.snapshots().front();
+    const auto file = home.root() / "chosen.json";
+    dialogs->answer = file;
+    // While the panel is open the list is replaced twice: the chosen snapshot goes, another comes.
+    dialogs->whileOpen = [&] {
+        model.deleteSnapshot(chosen);
+        ASSERT_TRUE(snapshotsBecome(0));
+        model.createSnapshot(QString("Other"), QString());
+        ASSERT_TRUE(snapshotsBecome(1));
+    };
+    model.exportSnapshotToDisk(QString::fromStdString(chosen.id.toString()));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return model.toastMessage() == "Exported to chosen.json."; }));
+    const auto exported = nlohmann::json::parse(test_support::readFile(file))
+                              .get<TweakSnapshotExportEnvelope>()
+                              .snapshot;
+    EXPECT_EQ(exported.id, chosen.id);
+    EXPECT_EQ(exported.name, "Chosen");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace {
 struct Journal {
     std::vector<std::string> calls;
     bool menuInPlaceAtLaunch = false;
+    bool menuInPlaceAtRelease = false;
 };
 
 class RecordingDelegate : public pelm::PelmApplicationDelegate {
@@ -33,7 +34,10 @@ class RecordingDelegate : public pelm::PelmApplicationDelegate {
     }
     bool applicationShouldTerminateAfterLastWindowClosed() override { return false; }
     void applicationWillTerminate() override { journal_->calls.emplace_back("willTerminate"); }
-    ~RecordingDelegate() override { journal_->calls.emplace_back("released"); }
+    ~RecordingDelegate() override {
+        journal_->calls.emplace_back("released");
+        journal_->menuInPlaceAtRelease = pelm::PelmAppKitLauncher::menuController() != nullptr;
+    }
 
   private:
     std::shared_ptr<Journal> journal_;
@@ -54,6 +58,24 @@ TEST(PelmAppKitLauncher, ADelegateOnlyTheLauncherHoldsLivesThroughTheWholeRun) {
     EXPECT_TRUE(journal->menuInPlaceAtLaunch);
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
     EXPECT_EQ(pelm::PelmAppKitLauncher::menuController(), nullptr) << "let go once the loop ended";
+}
+
+TEST(PelmAppKitLauncher, ADelegateTheMenuHoldsTooIsToldItsEndAndLetGoBeforeTheMenu) {
+    auto journal = std::make_shared<Journal>();
+    auto delegate = std::make_shared<RecordingDelegate>(journal);
+    pelm::PelmMainMenuArguments arguments;
+    arguments.appName = "Example";
+    // An application's own menu entries act on its delegate and hold it.
+    arguments.language = [delegate] { return pelm::PelmLanguage(pelm::PelmLanguage::en); };
+    pelm::PelmAppKitLauncher::install(delegate, std::move(arguments));
+    delegate.reset();
+
+    pelm::PelmAppKitLauncher::release();  // a host without the loop
+
+    EXPECT_THAT(journal->calls, ::testing::ElementsAre("willTerminate", "released"));
+    EXPECT_TRUE(journal->menuInPlaceAtRelease);
+    EXPECT_EQ(pelm::PelmAppKitLauncher::delegate(), nullptr);
+    EXPECT_EQ(pelm::PelmAppKitLauncher::menuController(), nullptr);
 }
 
 }  // namespace

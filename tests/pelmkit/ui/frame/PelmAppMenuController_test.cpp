@@ -8,6 +8,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -214,6 +220,60 @@ TEST_F(PelmAppMenuControllerTest, EditOverridesLeaveAFocusedFieldItsOwnCommands)
     EXPECT_EQ(field->text().toStdString(), "") << "undo reached the field";
     duplicate->trigger();
     EXPECT_EQ(duplicated, 1) << "Duplicate runs whatever has focus";
+}
+
+// Qt finds a menu entry's shortcut for a key that the focused control leaves alone. An Edit
+// command that handed its key back to that control would trigger itself without end.
+TEST_F(PelmAppMenuControllerTest, EditCommandsReachOnlyTextInputsAndNeverTriggerThemselves) {
+    QMainWindow window;
+    PelmAppMenuController controller(arguments());
+    window.setMenuBar(controller.mainMenu());
+    QMenu* edit = controller.mainMenu()->actions()[1]->menu();
+    auto* button = new QPushButton(QStringLiteral("Apply"));
+    auto* quick = new QQuickWidget;
+    quick->resize(200, 100);
+    auto* plainItem = new QQuickItem(quick->quickWindow()->contentItem());
+    QQmlComponent component(quick->engine());
+    component.setData("import QtQuick\nTextInput { width: 100; height: 20; text: \"typed\" }",
+                      QUrl());
+    auto* textInput = qobject_cast<QQuickItem*>(component.create());
+    ASSERT_NE(textInput, nullptr);
+    textInput->setParentItem(quick->quickWindow()->contentItem());
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(button);
+    layout->addWidget(quick);
+    window.setCentralWidget(content);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return window.isActiveWindow(); }));
+
+    struct Case {
+        const char* focus;
+        QWidget* widget;
+        QQuickItem* item;
+    };
+    for (const Case& test :
+         {Case{"button", button, nullptr}, Case{"Quick item", quick, plainItem}}) {
+        SCOPED_TRACE(test.focus);
+        test.widget->setFocus();
+        if (test.item != nullptr) {
+            test.item->forceActiveFocus();
+        }
+        ASSERT_TRUE(test_support::processEventsUntil([&] { return test.widget->hasFocus(); }));
+        EXPECT_FALSE(PelmAppMenuController::isTextInputFocused());
+        menuEntry(edit, "Copy")->trigger();
+        QTest::keyClick(test.widget, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(test.widget, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    quick->setFocus();
+    textInput->forceActiveFocus();
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [] { return PelmAppMenuController::isTextInputFocused(); }));
+    menuEntry(edit, "Select All")->trigger();
+    EXPECT_EQ(textInput->property("selectedText").toString().toStdString(), "typed");
+    delete textInput;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
 #include "pelmkit/ui/ai/qml/PelmAISettingsCardObject.h"
 #include "pelmkit/ui/ai/qml/PelmCreditsAccountObject.h"
-#include "pelmkit/ui/ai/qml/PelmQtMainThreadDispatcher.h"
+#include "pelmkit/ui/frame/PelmQtMainThreadDispatcher.h"
 #include "tests/pelmkit/ai/CatalogFixtures.h"
 #include "tests/pelmkit/credits/CreditsGatewayFixture.h"
 #include "tests/pelmkit/ui/ai/qml/AIViewsScene.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace pelm {
 namespace {
@@ -40,13 +41,22 @@ TEST_F(PelmAIViewLanguageTest, CountsEveryChangeOnALaterTurnOfTheEventLoop) {
 }
 
 TEST_F(PelmAIViewLanguageTest, AViewGoneBeforeTheChangeArrivesIsLeftAlone) {
-    auto language = std::make_unique<PelmAIViewLanguage>();
-    PelmLanguage::setCurrent(PelmLanguage::de);
-    language.reset();
+    auto gone = std::make_unique<PelmAIViewLanguage>();
+    PelmAIViewLanguage kept;
+    int goneChanges = 0;
+    QObject::connect(gone.get(), &PelmAIViewLanguage::changed, [&goneChanges] { ++goneChanges; });
+    PelmLanguage::setCurrent(PelmLanguage::de);  // both views now wait for their turn
+    gone.reset();
     QCoreApplication::processEvents();
-    PelmLanguage::setCurrent(PelmLanguage::en);  // its registration is gone as well
+    EXPECT_EQ(goneChanges, 0);
+    EXPECT_EQ(kept.revision(), 1) << "the views that remain still follow";
+
+    // Announced on another thread, the change reaches the view on its own thread.
+    std::thread([] { PelmLanguage::setCurrent(PelmLanguage::en); }).join();
+    EXPECT_EQ(kept.revision(), 1);
     QCoreApplication::processEvents();
-    SUCCEED();
+    EXPECT_EQ(kept.revision(), 2);
+    EXPECT_EQ(kept.code(), "en");
 }
 
 }  // namespace
