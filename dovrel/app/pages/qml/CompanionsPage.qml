@@ -130,12 +130,12 @@ Item {
                     Layout.fillWidth: true
                     spacing: 14
                     Repeater {
-                        model: page.content === "grid" || page.content === "installedSection" ? page.cards : []
+                        model: page.cardRows
                         GlassCard {
                             id: companionCard
-                            required property var modelData
-                            readonly property color tone: modelData.tone === "accent" ? root.accent : Tokens.accentColor(Tokens.paletteFromName(modelData.tone))
-                            objectName: "companionsPage.card." + modelData.id
+                            required property var row
+                            readonly property color tone: row.tone === "accent" ? root.accent : Tokens.accentColor(Tokens.paletteFromName(row.tone))
+                            objectName: "companionsPage.card." + row.id
                             width: (grid.width - (grid.columns - 1) * 14) / grid.columns
                             ColumnLayout {
                                 width: companionCard.width - 32
@@ -147,31 +147,31 @@ Item {
                                         implicitHeight: 38
                                         radius: 10
                                         color: Qt.rgba(companionCard.tone.r, companionCard.tone.g, companionCard.tone.b, 0.18)
-                                        Symbol { anchors.centerIn: parent; name: companionCard.modelData.symbol; color: companionCard.tone; size: 20 }
+                                        Symbol { anchors.centerIn: parent; name: companionCard.row.symbol; color: companionCard.tone; size: 20 }
                                     }
                                     ColumnLayout {
                                         Layout.fillWidth: true
                                         spacing: 1
-                                        Text { text: companionCard.modelData.name; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.bold: true }
-                                        Text { Layout.fillWidth: true; text: companionCard.modelData.tagline; textFormat: Text.PlainText; color: companionCard.tone; font.pixelSize: 11; elide: Text.ElideRight }
+                                        Text { text: companionCard.row.name; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.bold: true }
+                                        Text { Layout.fillWidth: true; text: companionCard.row.tagline; textFormat: Text.PlainText; color: companionCard.tone; font.pixelSize: 11; elide: Text.ElideRight }
                                     }
                                 }
-                                Text { Layout.fillWidth: true; text: companionCard.modelData.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 12; wrapMode: Text.WordWrap }
-                                PageChip { text: companionCard.modelData.area; selected: false }
+                                Text { Layout.fillWidth: true; text: companionCard.row.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 12; wrapMode: Text.WordWrap }
+                                PageChip { text: companionCard.row.area; selected: false }
                                 RowLayout {
                                     spacing: 6
                                     PrimaryButton {
-                                        visible: companionCard.modelData.installed
+                                        visible: companionCard.row.installed
                                         text: root.texts.openApp
-                                        onClicked: page.open(companionCard.modelData.id)
+                                        onClicked: page.open(companionCard.row.id)
                                     }
                                     PrimaryButton {
-                                        visible: !companionCard.modelData.installed
+                                        visible: !companionCard.row.installed
                                         text: root.texts.get
-                                        onClicked: page.openWebsite(companionCard.modelData.id)
+                                        onClicked: page.openWebsite(companionCard.row.id)
                                     }
                                     GlassButton {
-                                        visible: companionCard.modelData.showsUpdater
+                                        visible: companionCard.row.showsUpdater
                                         text: root.texts.updater
                                         onClicked: page.openUpdater()
                                     }

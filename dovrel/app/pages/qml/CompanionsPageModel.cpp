@@ -42,14 +42,16 @@ QVariantMap CompanionsPageModel::texts() const {
         {"allInstalled",
          text("All ", "Tüm ") + decimal(counts.all) +
              text(" Fennimor System Apps Are Installed!", " Fennimor Sistem Ürünü Kurulu!")},
-        {"installedSection", text("Installed", "Kurulu") + QStringLiteral(" (") +
-                                 decimal(counts.installed) + QStringLiteral(")")},
+        {"installedSection",
+         text("Installed Fennimor System Apps (", "Kurulu Fennimor Sistem Uygulamaları (") +
+             decimal(counts.installed) + QStringLiteral(")")},
         {"emptyTitle",
          text("No matching Fennimor system apps", "Eşleşen Fennimor sistem ürünü bulunamadı")},
         {"resetFilters", text("Reset Filters", "Filtreleri Sıfırla")},
         {"openApp", text("Open App", "Uygulamayı Aç")},
         {"get", text("Get on Fennimor", "İncele & İndir")},
-        {"updater", text("Check Updates", "Güncellemeleri Denetle")},
+        // The updater companion is named, not translated, in every language.
+        {"updater", QStringLiteral("Belvast")},
         {"installedBadge", text("Installed", "Kurulu")},
     };
 }
@@ -104,12 +106,15 @@ bool CompanionsPageModel::allInstalled() const {
 }
 
 QVariantList CompanionsPageModel::cards() const {
+    if (!viewModel()) {
+        return {};
+    }
     const auto all = statuses();
     const auto shown =
         state_.content(scanned_, all) == PelmSystemRecommendationsUIState::Content::installedSection
             ? viewModel()->installedSystemCompanions()
             : state_.filteredStatuses(all);
-    const bool updater = viewModel() && viewModel()->isBelvastInstalled();
+    const bool updater = viewModel()->isBelvastInstalled();
     QVariantList list;
     for (const auto& status : shown) {
         const auto& companion = status.companion;
@@ -169,6 +174,10 @@ void CompanionsPageModel::openUpdater() {
     if (viewModel()) {
         viewModel()->openBelvast();
     }
+}
+
+void CompanionsPageModel::refreshRows() {
+    cardRows_->update(cards());
 }
 
 }  // namespace dovrel

@@ -12,7 +12,9 @@
 #include "tests/support/ScopedTestHome.h"
 #include "tests/support/TextFiles.h"
 
+#include <QKeyEvent>
 #include <QMetaObject>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlContext>
 
@@ -172,6 +174,50 @@ TEST_F(PagesOffscreen, ProfilesCreateEditAndApplyACustomProfile) {
         << *viewModel_->lastProfileActionStatus();
     QCoreApplication::processEvents();
     keepScreenshot("ProfilesPage-after-apply");
+}
+
+// A custom profile's card is kept while the view model changes around it: the name field of
+// its edit form keeps the keyboard focus and what was typed, though the card's own match and
+// pending changes follow the new live values.
+TEST_F(PagesOffscreen, ACardBeingEditedKeepsFocusAndTypedTextThroughAViewModelChange) {
+    ASSERT_TRUE(viewModel_->createCustomProfile(QStringLiteral("Desk"), QString(),
+                                                QStringLiteral("star.fill"),
+                                                QStringLiteral("allLiveCoreTweaks")));
+    open("ProfilesPage");
+    click("profileCard.edit");
+    QPointer<QQuickItem> field = item("profileEdit.name");
+    ASSERT_NE(field, nullptr);
+    field->forceActiveFocus();
+    ASSERT_TRUE(field->hasActiveFocus());
+    for (const QChar character : QStringLiteral(" Draft")) {
+        const QString text(character);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(scene_.window.get(), &press);
+        QCoreApplication::sendEvent(scene_.window.get(), &release);
+    }
+    ASSERT_EQ(field->property("text").toString(), QStringLiteral("Desk Draft"));
+
+    const auto id = QString::fromStdString(viewModel_->customProfiles().at(0).id);
+    QPointer<QQuickItem> card = item(("profileCard." + id.toStdString()).c_str());
+    ASSERT_NE(card, nullptr);
+    const auto before = card->property("profile").toMap();
+    // A change the form has nothing to do with: one live value, written through the engine.
+    viewModel_->applyValue(QStringLiteral("dock.magnification"), true, false);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        return card && card->property("profile").toMap() != before;
+    })) << "the card did not follow the live value";
+    EXPECT_NE(card->property("profile").toMap().value("diffCount"), before.value("diffCount"));
+
+    ASSERT_FALSE(field.isNull()) << "the edit form was made anew";
+    EXPECT_EQ(field, item("profileEdit.name"));
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Desk Draft"));
+    auto* page = model("profilesPage.model");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->property("editingProfileID").toString(), id);
+    EXPECT_EQ(page->property("editName").toString(), QStringLiteral("Desk Draft"));
 }
 
 TEST_F(PagesOffscreen, SnapshotsTakeExportImportAndRestore) {
