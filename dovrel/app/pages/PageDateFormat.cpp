@@ -39,6 +39,13 @@ QString PageDateFormat::abbreviatedDatePattern(const QLocale& locale) {
     return pattern;
 }
 
+QString PageDateFormat::shortenedTimePattern(const QLocale& locale) {
+    // The short time without seconds, which the C locale's short style carries.
+    auto pattern = locale.timeFormat(QLocale::ShortFormat);
+    pattern.remove(QRegularExpression(QStringLiteral("[:.]s{1,2}")));
+    return pattern;
+}
+
 QString PageDateFormat::standardTimePattern(const QLocale& locale) {
     // The long time without its time zone.
     return withoutField(locale.timeFormat(QLocale::LongFormat), QStringLiteral("t+"));
@@ -48,7 +55,7 @@ QString PageDateFormat::abbreviatedDateShortenedTime(Timestamp moment, const QLo
                                                      const QTimeZone& zone) {
     const auto when = inZone(moment, zone);
     return locale.toString(when.date(), abbreviatedDatePattern(locale)) + QLatin1Char(' ') +
-           locale.toString(when.time(), QLocale::ShortFormat);
+           locale.toString(when.time(), shortenedTimePattern(locale));
 }
 
 QString PageDateFormat::standardTime(Timestamp moment, const QLocale& locale,

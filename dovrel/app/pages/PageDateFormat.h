@@ -23,6 +23,7 @@ class PageDateFormat {
 
     // The format strings behind them, for a locale.
     static QString abbreviatedDatePattern(const QLocale& locale);
+    static QString shortenedTimePattern(const QLocale& locale);
     static QString standardTimePattern(const QLocale& locale);
 };
 

@@ -32,7 +32,7 @@ Item {
             Layout.fillWidth: true
             title: root.texts.title
             subtitle: root.texts.subtitle
-            PrimaryButton {
+            GlassButton {
                 objectName: "auditPage.run"
                 text: root.texts.run
                 enabled: page.runEnabled
@@ -286,7 +286,7 @@ Item {
                                 Text { Layout.fillWidth: true; text: findingCard.row.reason; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
                                 Text { Layout.fillWidth: true; text: findingCard.row.values; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono"; wrapMode: Text.WordWrap }
                             }
-                            GlassButton {
+                            PrimaryButton {
                                 objectName: "auditPage.finding.fix"
                                 visible: !findingCard.row.passed
                                 text: root.texts.fix
@@ -295,7 +295,7 @@ Item {
                             }
                             GlassButton {
                                 objectName: "auditPage.finding.inspect"
-                                contentItem: Symbol { name: "magnifyingglass"; size: 11 }
+                                contentItem: Symbol { name: "slider.horizontal.3"; size: 11 }
                                 Basic.ToolTip.text: root.texts.inspect
                                 Basic.ToolTip.visible: hovered
                                 onClicked: page.inspect(findingCard.row.id)

@@ -163,9 +163,9 @@ Item {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 2
-                                Text { objectName: "perAppPage.selectedName"; text: root.selectedApp.displayName || ""; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true }
+                                Text { objectName: "perAppPage.selectedName"; Layout.fillWidth: true; text: root.selectedApp.displayName || ""; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true }
                                 Text { text: root.selectedApp.bundleIdentifier || ""; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono" }
-                                Text { text: root.selectedApp.activeLine || ""; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 11; font.weight: Font.DemiBold }
+                                Text { visible: root.selectedApp.hasAnyOverride === true; text: root.selectedApp.activeLine || ""; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 11; font.weight: Font.DemiBold }
                             }
                             GlassButton {
                                 objectName: "perAppPage.launch"
@@ -198,6 +198,7 @@ Item {
                             spacing: 8
                             Symbol { name: "lock.shield.fill"; color: Tokens.warning; size: 13 }
                             Text {
+                                objectName: "perAppPage.sandboxNotice.text"
                                 Layout.fillWidth: true
                                 text: root.selectedApp.sandboxNotice || ""
                                 textFormat: Text.PlainText

@@ -165,13 +165,32 @@ Item {
                                             Layout.fillWidth: true
                                             spacing: 2
                                             Text { Layout.fillWidth: true; text: snapshotRow.row.name; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.weight: Font.DemiBold; elide: Text.ElideRight }
-                                            Text {
+                                            // Time, keys and notes muted; the difference status in the
+                                            // accent, or in the success colour when it matches.
+                                            RowLayout {
                                                 Layout.fillWidth: true
-                                                textFormat: Text.PlainText
-                                                text: snapshotRow.row.detail + snapshotRow.row.status + (snapshotRow.row.notes.length > 0 ? " " + snapshotRow.row.notes : "")
-                                                color: snapshotRow.row.matches ? Tokens.success : Tokens.textMuted
-                                                font.pixelSize: 11
-                                                elide: Text.ElideRight
+                                                spacing: 0
+                                                Text {
+                                                    objectName: "snapshotsPage.row.detail"
+                                                    text: snapshotRow.row.detail
+                                                    textFormat: Text.PlainText
+                                                    color: Tokens.textMuted
+                                                    font.pixelSize: 11
+                                                }
+                                                Text {
+                                                    text: snapshotRow.row.status
+                                                    textFormat: Text.PlainText
+                                                    color: snapshotRow.row.matches ? Tokens.success : root.accent
+                                                    font.pixelSize: 11
+                                                }
+                                                Text {
+                                                    Layout.fillWidth: true
+                                                    text: snapshotRow.row.notes.length > 0 ? " " + snapshotRow.row.notes : ""
+                                                    textFormat: Text.PlainText
+                                                    color: Tokens.textMuted
+                                                    font.pixelSize: 11
+                                                    elide: Text.ElideRight
+                                                }
                                             }
                                         }
                                         GlassButton {

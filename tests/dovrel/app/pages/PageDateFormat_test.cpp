@@ -34,6 +34,8 @@ TEST(PageDateFormat, WritesTheNamedStylesOfTheLocaleInItsTimeZone) {
         // The zone moves the date across midnight.
         {"tr_TR", "Europe/Istanbul", "2026-12-14T22:05:09Z", "15 Ara 2026 01:05", "01:05:09"},
         {"en_GB", "America/New_York", "2026-07-01T02:30:00Z", "30 Jun 2026 22:30", "22:30:00"},
+        // The C locale (no LANG) writes seconds in its short time; the shortened style has none.
+        {"C", "UTC", "2026-12-14T20:23:10Z", "14 Dec 2026 20:23", "20:23:10"},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(std::string(item.locale) + " " + item.zone + " " + item.moment);
@@ -49,22 +51,25 @@ TEST(PageDateFormat, WritesTheNamedStylesOfTheLocaleInItsTimeZone) {
     }
 }
 
-TEST(PageDateFormat, PatternsDropTheWeekdayAndTheZoneWhereverTheLocalePutsThem) {
+TEST(PageDateFormat, PatternsDropTheWeekdaySecondsAndZoneWhereverTheLocalePutsThem) {
     struct Pattern {
         const char* locale;
         const char* date;
+        const char* shortTime;
         const char* time;
     };
     const Pattern patterns[] = {
         // The weekday leads in English and German and trails in Turkish.
-        {"en_US", "MMM d, yyyy", "h:mm:ss AP"},
-        {"de_DE", "d. MMM yyyy", "HH:mm:ss"},
-        {"tr_TR", "d MMM yyyy", "HH:mm:ss"},
+        {"en_US", "MMM d, yyyy", "h:mm AP", "h:mm:ss AP"},
+        {"de_DE", "d. MMM yyyy", "HH:mm", "HH:mm:ss"},
+        {"tr_TR", "d MMM yyyy", "HH:mm", "HH:mm:ss"},
+        {"C", "d MMM yyyy", "HH:mm", "HH:mm:ss"},
     };
     for (const auto& item : patterns) {
         SCOPED_TRACE(item.locale);
         const QLocale locale(QString::fromLatin1(item.locale));
         EXPECT_EQ(PageDateFormat::abbreviatedDatePattern(locale).toStdString(), item.date);
+        EXPECT_EQ(PageDateFormat::shortenedTimePattern(locale).toStdString(), item.shortTime);
         EXPECT_EQ(PageDateFormat::standardTimePattern(locale).toStdString(), item.time);
     }
 }

@@ -288,10 +288,40 @@ TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
     ASSERT_TRUE(waitIdle());
     QCoreApplication::processEvents();
     keepScreenshot("PerAppPage-after-override");
+    EXPECT_EQ(item("perAppPage.sandboxNotice"), nullptr);
     click("perAppPage.resetAll");
     ASSERT_TRUE(test_support::processEventsUntil(
         [&] { return !viewModel_->perAppStates().at("com.example.editor").hasAnyOverride(); }));
     ASSERT_TRUE(waitIdle());
+    QCoreApplication::processEvents();
+    // Nothing left to reset.
+    ASSERT_NE(item("perAppPage.resetAll"), nullptr);
+    EXPECT_FALSE(item("perAppPage.resetAll")->isEnabled());
+}
+
+// An application whose preferences lie in a protected container is named in a notice before
+// any change is tried.
+TEST_F(PagesOffscreen, PerAppWarnsOfAProtectedContainer) {
+    const auto bundle = applications_ / "Safari.app";
+    fs::create_directories(bundle / "Contents");
+    test_support::writeFile(bundle / "Contents" / "Info.plist",
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+                            "<dict><key>CFBundleIdentifier</key><string>com.apple.Safari"
+                            "</string><key>CFBundleName</key><string>Safari</string></dict>"
+                            "</plist>\n");
+    viewModel_->setLanguageCode(QStringLiteral("tr"));
+    open("PerAppPage");
+    ASSERT_TRUE(
+        test_support::processEventsUntil([&] { return viewModel_->installedApps().size() == 1; }));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return item("perAppPage.sandboxNotice") != nullptr; }));
+    const auto* notice =
+        findItem(item("perAppPage.sandboxNotice"), "perAppPage.sandboxNotice.text");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->property("text").toString(),
+              QStringLiteral("'Safari' tercihlerini macOS TCC korumalı konteynerinde saklar — "
+                             "değiştirmek için Tam Disk Erişimi gerekir."));
 }
 
 // The code the page draws and the PNG the page saves both decode back to the payload.
