@@ -152,15 +152,64 @@ Item {
                                     ColumnLayout {
                                         Layout.fillWidth: true
                                         spacing: 1
-                                        Text { text: companionCard.row.name; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.bold: true }
+                                        RowLayout {
+                                            spacing: 6
+                                            Text { text: companionCard.row.name; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.bold: true }
+                                            // Installed in the success colour; otherwise recommended in the companion's own.
+                                            Rectangle {
+                                                objectName: "companionsPage.card.badge"
+                                                readonly property color badgeTone: companionCard.row.installed ? Tokens.success : companionCard.tone
+                                                implicitWidth: badgeRow.implicitWidth + 12
+                                                implicitHeight: badgeRow.implicitHeight + 4
+                                                radius: height / 2
+                                                color: Qt.rgba(badgeTone.r, badgeTone.g, badgeTone.b, companionCard.row.installed ? 0.16 : 0.18)
+                                                RowLayout {
+                                                    id: badgeRow
+                                                    anchors.centerIn: parent
+                                                    spacing: 3
+                                                    Symbol { visible: companionCard.row.installed; name: "checkmark.circle.fill"; color: Tokens.success; size: 9.5 }
+                                                    Text {
+                                                        text: companionCard.row.installed ? root.texts.installedBadge : root.texts.recommendedBadge
+                                                        textFormat: Text.PlainText
+                                                        color: parent.parent.badgeTone
+                                                        font.pixelSize: 9
+                                                        font.bold: true
+                                                        font.family: companionCard.row.installed ? Qt.application.font.family : "DejaVu Sans Mono"
+                                                    }
+                                                }
+                                            }
+                                        }
                                         Text { Layout.fillWidth: true; text: companionCard.row.tagline; textFormat: Text.PlainText; color: companionCard.tone; font.pixelSize: 11; elide: Text.ElideRight }
                                     }
                                 }
                                 Text { Layout.fillWidth: true; text: companionCard.row.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 12; wrapMode: Text.WordWrap }
-                                PageChip { text: companionCard.row.area; selected: false }
+                                Flow {
+                                    Layout.fillWidth: true
+                                    spacing: 5
+                                    Repeater {
+                                        model: companionCard.row.related
+                                        Basic.AbstractButton {
+                                            id: relatedChip
+                                            required property var modelData
+                                            objectName: "companionsPage.related." + modelData.destination
+                                            leftPadding: 7
+                                            rightPadding: 7
+                                            topPadding: 3
+                                            bottomPadding: 3
+                                            background: Rectangle { radius: height / 2; color: Tokens.surface1 }
+                                            contentItem: RowLayout {
+                                                spacing: 4
+                                                Symbol { name: relatedChip.modelData.symbol; color: Tokens.textMuted; size: 9 }
+                                                Text { text: relatedChip.modelData.title; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 10; font.weight: Font.Medium }
+                                            }
+                                            onClicked: root.viewModel.selectedDestination = modelData.destination
+                                        }
+                                    }
+                                }
                                 RowLayout {
-                                    spacing: 6
-                                    PrimaryButton {
+                                    Layout.fillWidth: true
+                                    spacing: 8
+                                    GlassButton {
                                         visible: companionCard.row.installed
                                         text: root.texts.openApp
                                         onClicked: page.open(companionCard.row.id)
@@ -175,6 +224,8 @@ Item {
                                         text: root.texts.updater
                                         onClicked: page.openUpdater()
                                     }
+                                    Item { Layout.fillWidth: true }
+                                    Text { text: companionCard.row.area; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 10; font.family: "DejaVu Sans Mono" }
                                 }
                             }
                         }

@@ -53,6 +53,7 @@ QVariantMap CompanionsPageModel::texts() const {
         // The updater companion is named, not translated, in every language.
         {"updater", QStringLiteral("Belvast")},
         {"installedBadge", text("Installed", "Kurulu")},
+        {"recommendedBadge", text("RECOMMENDED", "ÖNERİLEN")},
     };
 }
 
@@ -126,11 +127,24 @@ QVariantList CompanionsPageModel::cards() const {
             {"description", text(companion.descriptionEN, companion.descriptionTR)},
             {"area", text(titleEN(companion.area), titleTR(companion.area))},
             {"tone", qText(PelmSystemRecommendationsUIState::toneName(companion.accentKey))},
+            {"related", relatedChips(companion)},
             {"installed", status.isInstalled()},
             {"showsUpdater", !status.isInstalled() && updater},
         });
     }
     return list;
+}
+
+// The tweak categories a companion complements, as chips that open the category's page.
+QVariantList CompanionsPageModel::relatedChips(const PelmSystemCompanion& companion) const {
+    QVariantList chips;
+    for (const auto category : companion.relatedCategories) {
+        chips.append(
+            QVariantMap{{"destination", QStringLiteral("category.") + qText(rawValue(category))},
+                        {"title", text(titleEN(category), titleTR(category))},
+                        {"symbol", qText(pageSymbolName(symbolName(category)))}});
+    }
+    return chips;
 }
 
 void CompanionsPageModel::setInstallFilter(const QString& filter) {

@@ -54,6 +54,7 @@ class CompanionsPageModel : public PageModelBase {
     void attached() override;
 
   private:
+    QVariantList relatedChips(const PelmSystemCompanion& companion) const;
     std::vector<PelmSystemCompanionStatus> statuses() const;
 
     PelmSystemRecommendationsUIState state_;

@@ -324,6 +324,27 @@ TEST_F(PagesOffscreen, PerAppWarnsOfAProtectedContainer) {
                              "değiştirmek için Tam Disk Erişimi gerekir."));
 }
 
+// A companion names the tweak categories it complements; a chip leaves the page for one.
+TEST_F(PagesOffscreen, CompanionsLeadToTheirRelatedCategories) {
+    open("CompanionsPage");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return !viewModel_->systemCompanionStatuses().empty(); }));
+    QCoreApplication::processEvents();
+    const auto& first = viewModel_->systemCompanionStatuses().front().companion;
+    ASSERT_FALSE(first.relatedCategories.empty());
+    const auto destination = "category." + std::string(rawValue(first.relatedCategories.front()));
+    auto* card = item(("companionsPage.card." + first.id).c_str());
+    ASSERT_NE(card, nullptr);
+    auto* badge = findItem(card, QStringLiteral("companionsPage.card.badge"));
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(findItem(card, QString::fromStdString("companionsPage.related." + destination)),
+              nullptr);
+    click(("companionsPage.related." + destination).c_str());
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        return viewModel_->selectedDestination().id() == destination;
+    })) << viewModel_->selectedDestination().id();
+}
+
 // The code the page draws and the PNG the page saves both decode back to the payload.
 TEST_F(PagesOffscreen, WiFiCodeDecodesBackToThePayload) {
     viewModel_->setWifiSSIDText(QStringLiteral("Çay Ağı;1"));
