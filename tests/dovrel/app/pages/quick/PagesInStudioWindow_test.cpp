@@ -9,6 +9,7 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
+#include "tests/dovrel/app/pages/quick/ShownItem.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
 
 #include <QMainWindow>
@@ -27,21 +28,6 @@ namespace dovrel {
 namespace {
 
 using ::testing::IsEmpty;
-
-QQuickItem* findShown(QQuickItem* root, const QString& name) {
-    if (root == nullptr || !root->isVisible()) {
-        return nullptr;
-    }
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findShown(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 class PagesInStudioWindow : public ::testing::Test {
   protected:
@@ -69,7 +55,9 @@ class PagesInStudioWindow : public ::testing::Test {
     }
     QQuickWidget* content() const { return delegate_->studioWindowController()->content(); }
     TweakStudioViewModel& viewModel() const { return delegate_->viewModel(); }
-    QQuickItem* item(const QString& name) const { return findShown(content()->rootObject(), name); }
+    QQuickItem* item(const QString& name) const {
+        return test_pages::findShownItem(content()->rootObject(), name);
+    }
     QString title() const {
         QQuickItem* found = item(QStringLiteral("pageHeader.title"));
         return found != nullptr ? found->property("text").toString() : QString();

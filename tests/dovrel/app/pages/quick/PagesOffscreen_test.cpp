@@ -5,12 +5,13 @@
 
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
+#include "tests/pelmkit/PelmSuiteTestSupport.h"
+#include "tests/dovrel/app/pages/quick/ShownItem.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
-#include "tests/support/TextFiles.h"
 
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -62,21 +63,8 @@ class PagesOffscreen : public test_support::QuickTest {
         return scene_;
     }
 
-    // A shown item of the page by name, also inside repeated rows and cards (which are children
-    // of the items they stand in, not of the page's objects).
     static QQuickItem* findItem(QQuickItem* item, const QString& objectName) {
-        if (!item || !item->isVisible()) {
-            return nullptr;
-        }
-        if (item->objectName() == objectName) {
-            return item;
-        }
-        for (auto* child : item->childItems()) {
-            if (auto* found = findItem(child, objectName)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return test_pages::findShownItem(item, objectName);
     }
     QQuickItem* item(const char* objectName) const {
         return findItem(scene_.window ? scene_.window->contentItem() : nullptr,
@@ -109,6 +97,15 @@ class PagesOffscreen : public test_support::QuickTest {
                    !viewModel_->isRunningAudit() && !viewModel_->isBusyPerApp() &&
                    !viewModel_->isLoadingInstalledApps();
         });
+    }
+
+    // The per-application page over the one application written into the applications folder,
+    // once its scan has ended.
+    void openPerAppPageWithOneApplication() {
+        open("PerAppPage");
+        ASSERT_TRUE(test_support::processEventsUntil(
+            [&] { return viewModel_->installedApps().size() == 1; }));
+        ASSERT_TRUE(waitIdle());
     }
 
     test_support::ScopedTestHome home_;
@@ -266,17 +263,8 @@ TEST_F(PagesOffscreen, AuditRunsAndAppliesTheSelectedFindings) {
 }
 
 TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
-    const auto bundle = applications_ / "Editor.app";
-    fs::create_directories(bundle / "Contents");
-    test_support::writeFile(bundle / "Contents" / "Info.plist",
-                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
-                            "<dict><key>CFBundleIdentifier</key><string>com.example.editor"
-                            "</string><key>CFBundleName</key><string>Editor</string></dict>"
-                            "</plist>\n");
-    open("PerAppPage");
-    ASSERT_TRUE(
-        test_support::processEventsUntil([&] { return viewModel_->installedApps().size() == 1; }));
-    ASSERT_TRUE(waitIdle());
+    pelm::testing::writeBundle(applications_, "Editor", "com.example.editor", "Editor");
+    openPerAppPageWithOneApplication();
     QCoreApplication::processEvents();
     // "Rapid Key Repeat" writes ApplePressAndHoldEnabled false.
     click("perAppPage.chip.ApplePressAndHoldEnabled.1");
@@ -302,18 +290,9 @@ TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
 // An application whose preferences lie in a protected container is named in a notice before
 // any change is tried.
 TEST_F(PagesOffscreen, PerAppWarnsOfAProtectedContainer) {
-    const auto bundle = applications_ / "Safari.app";
-    fs::create_directories(bundle / "Contents");
-    test_support::writeFile(bundle / "Contents" / "Info.plist",
-                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
-                            "<dict><key>CFBundleIdentifier</key><string>com.apple.Safari"
-                            "</string><key>CFBundleName</key><string>Safari</string></dict>"
-                            "</plist>\n");
+    pelm::testing::writeBundle(applications_, "Safari", "com.apple.Safari", "Safari");
     viewModel_->setLanguageCode(QStringLiteral("tr"));
-    open("PerAppPage");
-    ASSERT_TRUE(
-        test_support::processEventsUntil([&] { return viewModel_->installedApps().size() == 1; }));
-    ASSERT_TRUE(waitIdle());
+    openPerAppPageWithOneApplication();
     ASSERT_TRUE(test_support::processEventsUntil(
         [&] { return item("perAppPage.sandboxNotice") != nullptr; }));
     const auto* notice =
