@@ -215,6 +215,7 @@ TEST_F(PagesOffscreen, ACardBeingEditedKeepsFocusAndTypedTextThroughAViewModelCh
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->property("editingProfileID").toString(), id);
     EXPECT_EQ(page->property("editName").toString(), QStringLiteral("Desk Draft"));
+    keepScreenshot("ProfilesPage-editing");
 }
 
 TEST_F(PagesOffscreen, SnapshotsTakeExportImportAndRestore) {
