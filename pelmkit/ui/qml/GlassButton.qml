@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic as Basic
 import Pelm.Design
 
 // The translucent secondary button. `active` (a selected or toggled-on state) swaps the fill
-// and the outline for stronger ones; pressing dims the whole button to 0.78 at once.
+// and the outline for stronger ones; pressing dims the whole button to 0.78 at once. Disabled,
+// it fades to 0.45 like the primary button, so it never passes for a pressed one.
 Basic.Button {
     id: control
 
@@ -15,7 +16,7 @@ Basic.Button {
     bottomPadding: 6
     font.pixelSize: 13
     font.weight: Font.Medium
-    opacity: down ? 0.78 : 1
+    opacity: !enabled ? 0.45 : down ? 0.78 : 1
 
     contentItem: Text {
         text: control.text

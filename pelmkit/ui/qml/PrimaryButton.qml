@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic as Basic
 
 // The one bright, solid button of a view. Pressing shrinks it to 0.98 and dims its fill from
-// white 0.96 to 0.82, easing out over 0.12 s both ways.
+// white 0.96 to 0.82, easing out over 0.12 s both ways. Disabled, the whole button fades to
+// 0.45, the kit's figure for a control that cannot be used now (it then takes no clicks).
 Basic.Button {
     id: control
 
@@ -13,6 +14,7 @@ Basic.Button {
     font.pixelSize: 13
     font.weight: Font.DemiBold
     scale: down ? 0.98 : 1
+    opacity: enabled ? 1 : 0.45
 
     Behavior on scale {
         NumberAnimation { duration: 120; easing.type: Easing.OutQuad }

@@ -12,6 +12,9 @@ Item {
     property color accent: Tokens.accentColor(Tokens.DeepViolet)
     readonly property var texts: page.texts
     readonly property var hero: page.hero
+    readonly property color gradeColor: hero.gradeTone === "success" ? Tokens.success
+                                      : hero.gradeTone === "warning" ? Tokens.warning
+                                      : Tokens.accentColor(Tokens.paletteFromName(hero.gradeTone || "deepCoral"))
 
     objectName: "auditPage"
 
@@ -29,7 +32,7 @@ Item {
             Layout.fillWidth: true
             title: root.texts.title
             subtitle: root.texts.subtitle
-            PrimaryButton {
+            GlassButton {
                 objectName: "auditPage.run"
                 text: root.texts.run
                 enabled: page.runEnabled
@@ -67,7 +70,12 @@ Item {
                         Canvas {
                             id: ring
                             objectName: "auditPage.ring"
+                            // The arc eases out to a new score over 0.35 s; the number in the
+                            // middle changes at once.
                             property real progress: root.hero.progress || 0
+                            Behavior on progress {
+                                NumberAnimation { duration: 350; easing.type: Easing.OutQuad }
+                            }
                             implicitWidth: 88
                             implicitHeight: 88
                             onProgressChanged: requestPaint()
@@ -76,22 +84,42 @@ Item {
                                 context.reset()
                                 context.lineWidth = 9
                                 context.lineCap = "round"
-                                context.strokeStyle = Qt.rgba(1, 1, 1, 0.1)
+                                context.strokeStyle = Tokens.surface2
                                 context.beginPath()
-                                context.arc(44, 44, 38, 0, 2 * Math.PI)
+                                context.arc(44, 44, 39.5, 0, 2 * Math.PI)
                                 context.stroke()
-                                context.strokeStyle = root.accent
+                                if (progress <= 0)
+                                    return
+                                context.strokeStyle = root.gradeColor
                                 context.beginPath()
-                                context.arc(44, 44, 38, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * progress)
+                                context.arc(44, 44, 39.5, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * progress)
                                 context.stroke()
                             }
-                            Text {
+                            Connections {
+                                target: root
+                                function onGradeColorChanged() { ring.requestPaint() }
+                            }
+                            Column {
                                 anchors.centerIn: parent
-                                text: String(root.hero.score)
-                                textFormat: Text.PlainText
-                                color: Tokens.textPrimary
-                                font.pixelSize: 26
-                                font.bold: true
+                                spacing: 1
+                                Text {
+                                    objectName: "auditPage.score"
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: String(root.hero.score)
+                                    textFormat: Text.PlainText
+                                    color: Tokens.textPrimary
+                                    font.pixelSize: 26
+                                    font.bold: true
+                                }
+                                Text {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: "/ 100"
+                                    textFormat: Text.PlainText
+                                    color: Tokens.textMuted
+                                    font.pixelSize: 10
+                                    font.weight: Font.DemiBold
+                                    font.family: "DejaVu Sans Mono"
+                                }
                             }
                         }
                         ColumnLayout {
@@ -99,7 +127,23 @@ Item {
                             spacing: 6
                             RowLayout {
                                 spacing: 8
-                                Text { text: root.texts.grade + " " + root.hero.grade; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 13; font.bold: true }
+                                Rectangle {
+                                    implicitWidth: gradeText.implicitWidth + 16
+                                    implicitHeight: gradeText.implicitHeight + 6
+                                    radius: height / 2
+                                    color: Qt.rgba(root.gradeColor.r, root.gradeColor.g, root.gradeColor.b, 0.18)
+                                    Text {
+                                        id: gradeText
+                                        objectName: "auditPage.grade"
+                                        anchors.centerIn: parent
+                                        text: root.texts.grade + " " + root.hero.grade
+                                        textFormat: Text.PlainText
+                                        color: root.gradeColor
+                                        font.pixelSize: 11
+                                        font.bold: true
+                                        font.family: "DejaVu Sans Mono"
+                                    }
+                                }
                                 Text { objectName: "auditPage.verdict"; text: root.hero.verdict; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 16; font.bold: true }
                             }
                             Flow {
@@ -140,12 +184,12 @@ Item {
                     columnSpacing: 12
                     rowSpacing: 12
                     Repeater {
-                        model: page.pillars
+                        model: page.pillarRows
                         GlassCard {
                             id: pillarCard
-                            required property var modelData
-                            readonly property color tone: Tokens.accentColor(Tokens.paletteFromName(modelData.palette))
-                            objectName: "auditPage.pillar." + modelData.id
+                            required property var row
+                            readonly property color tone: Tokens.accentColor(Tokens.paletteFromName(row.palette))
+                            objectName: "auditPage.pillar." + row.id
                             // Equal columns: the same preferred width for every card.
                             Layout.preferredWidth: 220
                             Layout.fillWidth: true
@@ -156,17 +200,17 @@ Item {
                                 spacing: 4
                                 RowLayout {
                                     Layout.fillWidth: true
-                                    Symbol { name: pillarCard.modelData.symbol; color: pillarCard.tone; size: 15 }
-                                    Text { Layout.fillWidth: true; text: pillarCard.modelData.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold; elide: Text.ElideRight }
-                                    Text { text: pillarCard.modelData.score; textFormat: Text.PlainText; color: pillarCard.modelData.perfect ? Tokens.success : pillarCard.tone; font.pixelSize: 13; font.bold: true }
+                                    Symbol { name: pillarCard.row.symbol; color: pillarCard.tone; size: 15 }
+                                    Text { Layout.fillWidth: true; text: pillarCard.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold; elide: Text.ElideRight }
+                                    Text { text: pillarCard.row.score; textFormat: Text.PlainText; color: pillarCard.row.perfect ? Tokens.success : pillarCard.tone; font.pixelSize: 13; font.bold: true }
                                 }
-                                Text { Layout.fillWidth: true; text: pillarCard.modelData.subtitle; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
+                                Text { Layout.fillWidth: true; text: pillarCard.row.subtitle; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
                                 Rectangle {
                                     Layout.fillWidth: true
                                     implicitHeight: 4
                                     radius: 2
                                     color: Tokens.surface2
-                                    Rectangle { width: parent.width * pillarCard.modelData.progress; height: 4; radius: 2; color: pillarCard.modelData.perfect ? Tokens.success : pillarCard.tone }
+                                    Rectangle { width: parent.width * pillarCard.row.progress; height: 4; radius: 2; color: pillarCard.row.perfect ? Tokens.success : pillarCard.tone }
                                 }
                             }
                             Rectangle {
@@ -175,9 +219,9 @@ Item {
                                 color: "transparent"
                                 border.color: pillarCard.tone
                                 border.width: 1.5
-                                visible: pillarCard.modelData.selected
+                                visible: pillarCard.row.selected
                             }
-                            MouseArea { anchors.fill: parent; onClicked: page.tapPillar(pillarCard.modelData.id) }
+                            MouseArea { anchors.fill: parent; onClicked: page.tapPillar(pillarCard.row.id) }
                         }
                     }
                 }
@@ -201,21 +245,21 @@ Item {
 
                 GlassCard {
                     id: emptyFindings
-                    visible: page.findings.length === 0
+                    visible: page.findingRows.count === 0
                     Layout.fillWidth: true
                     ColumnLayout {
                         width: emptyFindings.width - 32
-                        Text { text: root.texts.allOptimized; textFormat: Text.PlainText; color: Tokens.success; font.pixelSize: 13; font.weight: Font.DemiBold }
+                        Text { objectName: "auditPage.emptyTitle"; text: root.texts.emptyTitle; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.bold: true }
                         Text { text: root.texts.switchHint; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 12 }
                     }
                 }
 
                 Repeater {
-                    model: page.findings
+                    model: page.findingRows
                     GlassCard {
                         id: findingCard
-                        required property var modelData
-                        objectName: "auditPage.finding." + modelData.id
+                        required property var row
+                        objectName: "auditPage.finding." + row.id
                         Layout.fillWidth: true
                         padding: 12
                         RowLayout {
@@ -223,38 +267,38 @@ Item {
                             spacing: 10
                             Symbol {
                                 objectName: "auditPage.finding.check"
-                                visible: !findingCard.modelData.passed
-                                name: findingCard.modelData.selected ? "checkmark.square.fill" : "square"
-                                color: findingCard.modelData.selected ? root.accent : Tokens.textMuted
+                                visible: !findingCard.row.passed
+                                name: findingCard.row.selected ? "checkmark.square.fill" : "square"
+                                color: findingCard.row.selected ? root.accent : Tokens.textMuted
                                 size: 16
-                                MouseArea { anchors.fill: parent; onClicked: page.toggleSelection(findingCard.modelData.id) }
+                                MouseArea { anchors.fill: parent; onClicked: page.toggleSelection(findingCard.row.id) }
                             }
-                            Symbol { visible: findingCard.modelData.passed; name: "checkmark.seal.fill"; color: Tokens.success; size: 16 }
+                            Symbol { visible: findingCard.row.passed; name: "checkmark.seal.fill"; color: Tokens.success; size: 16 }
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 3
                                 RowLayout {
                                     spacing: 6
-                                    Text { text: findingCard.modelData.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold }
-                                    PageChip { text: findingCard.modelData.impact; selected: true; tone: findingCard.modelData.impactLevel === 3 ? Tokens.danger : findingCard.modelData.impactLevel === 2 ? Tokens.warning : Tokens.textMuted }
-                                    PageChip { text: findingCard.modelData.pillar; selected: false }
+                                    Text { text: findingCard.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold }
+                                    PageChip { text: findingCard.row.impact; selected: true; tone: findingCard.row.impactLevel === 3 ? Tokens.danger : findingCard.row.impactLevel === 2 ? Tokens.warning : Tokens.textMuted }
+                                    PageChip { text: findingCard.row.pillar; selected: false }
                                 }
-                                Text { Layout.fillWidth: true; text: findingCard.modelData.reason; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
-                                Text { Layout.fillWidth: true; text: findingCard.modelData.values; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono"; wrapMode: Text.WordWrap }
+                                Text { Layout.fillWidth: true; text: findingCard.row.reason; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
+                                Text { Layout.fillWidth: true; text: findingCard.row.values; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono"; wrapMode: Text.WordWrap }
                             }
-                            GlassButton {
+                            PrimaryButton {
                                 objectName: "auditPage.finding.fix"
-                                visible: !findingCard.modelData.passed
+                                visible: !findingCard.row.passed
                                 text: root.texts.fix
                                 enabled: !root.viewModel.isBusy
-                                onClicked: page.fix(findingCard.modelData.id)
+                                onClicked: page.fix(findingCard.row.id)
                             }
                             GlassButton {
                                 objectName: "auditPage.finding.inspect"
-                                contentItem: Symbol { name: "magnifyingglass"; size: 11 }
+                                contentItem: Symbol { name: "slider.horizontal.3"; size: 11 }
                                 Basic.ToolTip.text: root.texts.inspect
                                 Basic.ToolTip.visible: hovered
-                                onClicked: page.inspect(findingCard.modelData.id)
+                                onClicked: page.inspect(findingCard.row.id)
                             }
                         }
                     }

@@ -22,6 +22,22 @@ QString paletteOf(TweakAuditPillar pillar) {
     return QStringLiteral("deepCyan");
 }
 
+// The grade's colour: a token ("success", "warning") or a palette whose accent it takes.
+QString gradeToneOf(TweakAuditGrade grade) {
+    switch (grade) {
+        case TweakAuditGrade::s:
+        case TweakAuditGrade::a:
+            return QStringLiteral("success");
+        case TweakAuditGrade::b:
+            return QStringLiteral("deepCyan");
+        case TweakAuditGrade::c:
+            return QStringLiteral("warning");
+        case TweakAuditGrade::d:
+            break;
+    }
+    return QStringLiteral("deepCoral");
+}
+
 }  // namespace
 
 void AuditPageModel::attached() {
@@ -54,10 +70,11 @@ QVariantMap AuditPageModel::texts() const {
                         : text("Run Live Audit", "Canlı Denetimi Yenile")},
         {"grade", text("Grade", "Not")},
         {"findingsTitle", text("Audit Findings", "Denetim Bulguları")},
-        {"allOptimized", text("Everything in this scope is already optimized!",
-                              "Bu kapsamdaki tüm ayarlar zaten optimize durumda!")},
-        {"noMatch",
-         text("No audit entries match this filter.", "Bu filtreye uyan denetim maddesi yok.")},
+        {"emptyTitle", state_.filterMode == AuditFilterMode::actionable
+                           ? text("Everything in this scope is already optimized!",
+                                  "Bu kapsamdaki tüm ayarlar zaten optimize durumda!")
+                           : text("No audit entries match this filter.",
+                                  "Bu filtreye uyan denetim maddesi yok.")},
         {"switchHint", text("Switch to 'Passed' or 'All' to review all verified macOS rules.",
                             "Geçen tüm kuralları incelemek için 'Geçenler' veya 'Tümü' "
                             "görünümüne geçebilirsiniz.")},
@@ -89,6 +106,7 @@ QVariantMap AuditPageModel::hero() const {
         {"score", report.overallScore},
         {"progress", auditScoreProgress(report.overallScore)},
         {"grade", qText(rawValue(report.grade))},
+        {"gradeTone", gradeToneOf(report.grade)},
         {"verdict", text(titleEN(report.grade), titleTR(report.grade))},
         {"passedChip", decimal(static_cast<std::size_t>(report.passedCount())) +
                            QStringLiteral("/") +
@@ -280,6 +298,11 @@ void AuditPageModel::dismissStatus() {
     if (viewModel()) {
         viewModel()->dismissPageStatus(QStringLiteral("audit"));
     }
+}
+
+void AuditPageModel::refreshRows() {
+    pillarRows_->update(pillars());
+    findingRows_->update(findings());
 }
 
 }  // namespace dovrel

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "dovrel/app/pages/PageRowsModel.h"
 #include "dovrel/app/pages/TweakAuditUIState.h"
 #include "dovrel/app/pages/qml/PageModelBase.h"
 
+#include <QAbstractItemModel>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -17,13 +19,16 @@ class AuditPageModel : public PageModelBase {
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
     Q_PROPERTY(QVariantMap banner READ banner NOTIFY changed)
     Q_PROPERTY(QVariantMap hero READ hero NOTIFY changed)
-    Q_PROPERTY(QVariantList pillars READ pillars NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel* pillarRows READ pillarRows CONSTANT)
     Q_PROPERTY(QVariantList filterChips READ filterChips NOTIFY changed)
-    Q_PROPERTY(QVariantList findings READ findings NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel* findingRows READ findingRows CONSTANT)
     Q_PROPERTY(bool runEnabled READ runEnabled NOTIFY changed)
 
   public:
     using PageModelBase::PageModelBase;
+
+    QAbstractItemModel* pillarRows() const { return pillarRows_; }
+    QAbstractItemModel* findingRows() const { return findingRows_; }
 
     QVariantMap texts() const;
     QVariantMap banner() const;
@@ -50,6 +55,7 @@ class AuditPageModel : public PageModelBase {
     Q_INVOKABLE void dismissStatus();
 
   protected:
+    void refreshRows() override;
     void attached() override;
 
   private:
@@ -57,6 +63,8 @@ class AuditPageModel : public PageModelBase {
 
     TweakAuditUIState state_;
     std::optional<TweakAuditReport> lastReport_;
+    PageRowsModel* pillarRows_ = new PageRowsModel(QStringLiteral("id"), this);
+    PageRowsModel* findingRows_ = new PageRowsModel(QStringLiteral("id"), this);
 };
 
 }  // namespace dovrel

@@ -130,12 +130,12 @@ Item {
                     Layout.fillWidth: true
                     spacing: 14
                     Repeater {
-                        model: page.content === "grid" || page.content === "installedSection" ? page.cards : []
+                        model: page.cardRows
                         GlassCard {
                             id: companionCard
-                            required property var modelData
-                            readonly property color tone: modelData.tone === "accent" ? root.accent : Tokens.accentColor(Tokens.paletteFromName(modelData.tone))
-                            objectName: "companionsPage.card." + modelData.id
+                            required property var row
+                            readonly property color tone: row.tone === "accent" ? root.accent : Tokens.accentColor(Tokens.paletteFromName(row.tone))
+                            objectName: "companionsPage.card." + row.id
                             width: (grid.width - (grid.columns - 1) * 14) / grid.columns
                             ColumnLayout {
                                 width: companionCard.width - 32
@@ -147,34 +147,85 @@ Item {
                                         implicitHeight: 38
                                         radius: 10
                                         color: Qt.rgba(companionCard.tone.r, companionCard.tone.g, companionCard.tone.b, 0.18)
-                                        Symbol { anchors.centerIn: parent; name: companionCard.modelData.symbol; color: companionCard.tone; size: 20 }
+                                        Symbol { anchors.centerIn: parent; name: companionCard.row.symbol; color: companionCard.tone; size: 20 }
                                     }
                                     ColumnLayout {
                                         Layout.fillWidth: true
                                         spacing: 1
-                                        Text { text: companionCard.modelData.name; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.bold: true }
-                                        Text { Layout.fillWidth: true; text: companionCard.modelData.tagline; textFormat: Text.PlainText; color: companionCard.tone; font.pixelSize: 11; elide: Text.ElideRight }
+                                        RowLayout {
+                                            spacing: 6
+                                            Text { text: companionCard.row.name; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.bold: true }
+                                            // Installed in the success colour; otherwise recommended in the companion's own.
+                                            Rectangle {
+                                                objectName: "companionsPage.card.badge"
+                                                readonly property color badgeTone: companionCard.row.installed ? Tokens.success : companionCard.tone
+                                                implicitWidth: badgeRow.implicitWidth + 12
+                                                implicitHeight: badgeRow.implicitHeight + 4
+                                                radius: height / 2
+                                                color: Qt.rgba(badgeTone.r, badgeTone.g, badgeTone.b, companionCard.row.installed ? 0.16 : 0.18)
+                                                RowLayout {
+                                                    id: badgeRow
+                                                    anchors.centerIn: parent
+                                                    spacing: 3
+                                                    Symbol { visible: companionCard.row.installed; name: "checkmark.circle.fill"; color: Tokens.success; size: 9.5 }
+                                                    Text {
+                                                        text: companionCard.row.installed ? root.texts.installedBadge : root.texts.recommendedBadge
+                                                        textFormat: Text.PlainText
+                                                        color: parent.parent.badgeTone
+                                                        font.pixelSize: 9
+                                                        font.bold: true
+                                                        font.family: companionCard.row.installed ? Qt.application.font.family : "DejaVu Sans Mono"
+                                                    }
+                                                }
+                                            }
+                                        }
+                                        Text { Layout.fillWidth: true; text: companionCard.row.tagline; textFormat: Text.PlainText; color: companionCard.tone; font.pixelSize: 11; elide: Text.ElideRight }
                                     }
                                 }
-                                Text { Layout.fillWidth: true; text: companionCard.modelData.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 12; wrapMode: Text.WordWrap }
-                                PageChip { text: companionCard.modelData.area; selected: false }
+                                Text { Layout.fillWidth: true; text: companionCard.row.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 12; wrapMode: Text.WordWrap }
+                                Flow {
+                                    Layout.fillWidth: true
+                                    spacing: 5
+                                    Repeater {
+                                        model: companionCard.row.related
+                                        Basic.AbstractButton {
+                                            id: relatedChip
+                                            required property var modelData
+                                            objectName: "companionsPage.related." + modelData.destination
+                                            leftPadding: 7
+                                            rightPadding: 7
+                                            topPadding: 3
+                                            bottomPadding: 3
+                                            background: Rectangle { radius: height / 2; color: Tokens.surface1 }
+                                            contentItem: RowLayout {
+                                                spacing: 4
+                                                Symbol { name: relatedChip.modelData.symbol; color: Tokens.textMuted; size: 9 }
+                                                Text { text: relatedChip.modelData.title; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 10; font.weight: Font.Medium }
+                                            }
+                                            onClicked: root.viewModel.selectedDestination = modelData.destination
+                                        }
+                                    }
+                                }
                                 RowLayout {
-                                    spacing: 6
-                                    PrimaryButton {
-                                        visible: companionCard.modelData.installed
+                                    Layout.fillWidth: true
+                                    spacing: 8
+                                    GlassButton {
+                                        visible: companionCard.row.installed
                                         text: root.texts.openApp
-                                        onClicked: page.open(companionCard.modelData.id)
+                                        onClicked: page.open(companionCard.row.id)
                                     }
                                     PrimaryButton {
-                                        visible: !companionCard.modelData.installed
+                                        visible: !companionCard.row.installed
                                         text: root.texts.get
-                                        onClicked: page.openWebsite(companionCard.modelData.id)
+                                        onClicked: page.openWebsite(companionCard.row.id)
                                     }
                                     GlassButton {
-                                        visible: companionCard.modelData.showsUpdater
+                                        visible: companionCard.row.showsUpdater
                                         text: root.texts.updater
                                         onClicked: page.openUpdater()
                                     }
+                                    Item { Layout.fillWidth: true }
+                                    Text { text: companionCard.row.area; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 10; font.family: "DejaVu Sans Mono" }
                                 }
                             }
                         }

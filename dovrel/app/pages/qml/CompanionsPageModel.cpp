@@ -42,15 +42,18 @@ QVariantMap CompanionsPageModel::texts() const {
         {"allInstalled",
          text("All ", "Tüm ") + decimal(counts.all) +
              text(" Fennimor System Apps Are Installed!", " Fennimor Sistem Ürünü Kurulu!")},
-        {"installedSection", text("Installed", "Kurulu") + QStringLiteral(" (") +
-                                 decimal(counts.installed) + QStringLiteral(")")},
+        {"installedSection",
+         text("Installed Fennimor System Apps (", "Kurulu Fennimor Sistem Uygulamaları (") +
+             decimal(counts.installed) + QStringLiteral(")")},
         {"emptyTitle",
          text("No matching Fennimor system apps", "Eşleşen Fennimor sistem ürünü bulunamadı")},
         {"resetFilters", text("Reset Filters", "Filtreleri Sıfırla")},
         {"openApp", text("Open App", "Uygulamayı Aç")},
         {"get", text("Get on Fennimor", "İncele & İndir")},
-        {"updater", text("Check Updates", "Güncellemeleri Denetle")},
+        // The updater companion is named, not translated, in every language.
+        {"updater", QStringLiteral("Belvast")},
         {"installedBadge", text("Installed", "Kurulu")},
+        {"recommendedBadge", text("RECOMMENDED", "ÖNERİLEN")},
     };
 }
 
@@ -104,12 +107,15 @@ bool CompanionsPageModel::allInstalled() const {
 }
 
 QVariantList CompanionsPageModel::cards() const {
+    if (!viewModel()) {
+        return {};
+    }
     const auto all = statuses();
     const auto shown =
         state_.content(scanned_, all) == PelmSystemRecommendationsUIState::Content::installedSection
             ? viewModel()->installedSystemCompanions()
             : state_.filteredStatuses(all);
-    const bool updater = viewModel() && viewModel()->isBelvastInstalled();
+    const bool updater = viewModel()->isBelvastInstalled();
     QVariantList list;
     for (const auto& status : shown) {
         const auto& companion = status.companion;
@@ -121,11 +127,24 @@ QVariantList CompanionsPageModel::cards() const {
             {"description", text(companion.descriptionEN, companion.descriptionTR)},
             {"area", text(titleEN(companion.area), titleTR(companion.area))},
             {"tone", qText(PelmSystemRecommendationsUIState::toneName(companion.accentKey))},
+            {"related", relatedChips(companion)},
             {"installed", status.isInstalled()},
             {"showsUpdater", !status.isInstalled() && updater},
         });
     }
     return list;
+}
+
+// The tweak categories a companion complements, as chips that open the category's page.
+QVariantList CompanionsPageModel::relatedChips(const PelmSystemCompanion& companion) const {
+    QVariantList chips;
+    for (const auto category : companion.relatedCategories) {
+        chips.append(
+            QVariantMap{{"destination", QStringLiteral("category.") + qText(rawValue(category))},
+                        {"title", text(titleEN(category), titleTR(category))},
+                        {"symbol", qText(pageSymbolName(symbolName(category)))}});
+    }
+    return chips;
 }
 
 void CompanionsPageModel::setInstallFilter(const QString& filter) {
@@ -169,6 +188,10 @@ void CompanionsPageModel::openUpdater() {
     if (viewModel()) {
         viewModel()->openBelvast();
     }
+}
+
+void CompanionsPageModel::refreshRows() {
+    cardRows_->update(cards());
 }
 
 }  // namespace dovrel

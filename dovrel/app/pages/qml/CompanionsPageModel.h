@@ -1,8 +1,10 @@
 #pragma once
 
+#include "dovrel/app/pages/PageRowsModel.h"
 #include "dovrel/app/pages/PelmSystemRecommendationsUIState.h"
 #include "dovrel/app/pages/qml/PageModelBase.h"
 
+#include <QAbstractItemModel>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -21,10 +23,12 @@ class CompanionsPageModel : public PageModelBase {
     // "loading", "emptySearchCard", "grid" or "installedSection".
     Q_PROPERTY(QString content READ content NOTIFY changed)
     Q_PROPERTY(bool allInstalled READ allInstalled NOTIFY changed)
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel* cardRows READ cardRows CONSTANT)
 
   public:
     using PageModelBase::PageModelBase;
+
+    QAbstractItemModel* cardRows() const { return cardRows_; }
 
     QVariantMap texts() const;
     QString searchQuery() const;
@@ -44,15 +48,18 @@ class CompanionsPageModel : public PageModelBase {
     Q_INVOKABLE void openUpdater();
 
   protected:
+    void refreshRows() override;
     // Every visit rescans, without a toast; until the first scan has answered the page shows
     // its loading state.
     void attached() override;
 
   private:
+    QVariantList relatedChips(const PelmSystemCompanion& companion) const;
     std::vector<PelmSystemCompanionStatus> statuses() const;
 
     PelmSystemRecommendationsUIState state_;
     bool scanned_ = false;
+    PageRowsModel* cardRows_ = new PageRowsModel(QStringLiteral("id"), this);
 };
 
 }  // namespace dovrel

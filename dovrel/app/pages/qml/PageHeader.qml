@@ -25,6 +25,7 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 3
             Text {
+                objectName: "pageHeader.title"
                 Layout.fillWidth: true
                 text: header.title
                 textFormat: Text.PlainText

@@ -8,6 +8,10 @@
 
 namespace dovrel {
 
+PageModelBase::PageModelBase(QObject* parent) : QObject(parent) {
+    connect(this, &PageModelBase::changed, this, [this] { refreshRows(); });
+}
+
 void PageModelBase::setViewModel(TweakStudioViewModel* viewModel) {
     if (viewModel_ == viewModel) {
         return;

@@ -24,7 +24,7 @@ class PageModelBase : public QObject {
         QObject* viewModel READ viewModelObject WRITE setViewModelObject NOTIFY viewModelChanged)
 
   public:
-    using QObject::QObject;
+    explicit PageModelBase(QObject* parent = nullptr);
 
     TweakStudioViewModel* viewModel() const { return viewModel_; }
     void setViewModel(TweakStudioViewModel* viewModel);
@@ -44,6 +44,9 @@ class PageModelBase : public QObject {
   protected:
     // Called once the view model is set (QML sets it when the page is made).
     virtual void attached() {}
+    // Called after every change: a page brings its row models (PageRowsModel) up to date here,
+    // row by row, so the cards that stay are kept with their state.
+    virtual void refreshRows() {}
     QString text(std::string_view en, std::string_view tr) const;
     pelm::PelmLanguage language() const;
     static QVariantMap bannerMap(const PageStatusBanner& banner);

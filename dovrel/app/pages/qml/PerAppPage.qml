@@ -89,14 +89,14 @@ Item {
                     Layout.fillHeight: true
                     clip: true
                     spacing: 2
-                    model: page.apps
+                    model: page.appRows
                     delegate: Rectangle {
-                        required property var modelData
-                        objectName: "perAppPage.app." + modelData.bundleIdentifier
+                        required property var row
+                        objectName: "perAppPage.app." + row.bundleIdentifier
                         width: ListView.view.width
                         height: 40
                         radius: 8
-                        color: modelData.selected ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.22) : "transparent"
+                        color: row.selected ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.22) : "transparent"
                         RowLayout {
                             anchors.fill: parent
                             anchors.leftMargin: 10
@@ -104,19 +104,19 @@ Item {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 0
-                                Text { Layout.fillWidth: true; text: modelData.displayName; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; elide: Text.ElideRight }
-                                Text { Layout.fillWidth: true; text: modelData.bundleIdentifier; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 10; elide: Text.ElideMiddle }
+                                Text { Layout.fillWidth: true; text: row.displayName; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; elide: Text.ElideRight }
+                                Text { Layout.fillWidth: true; text: row.bundleIdentifier; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 10; elide: Text.ElideMiddle }
                             }
                             Rectangle {
-                                visible: modelData.overrideCount > 0
+                                visible: row.overrideCount > 0
                                 implicitWidth: 20
                                 implicitHeight: 20
                                 radius: 10
                                 color: root.accent
-                                Text { anchors.centerIn: parent; text: String(modelData.overrideCount); textFormat: Text.PlainText; color: "white"; font.pixelSize: 10; font.bold: true }
+                                Text { anchors.centerIn: parent; text: String(row.overrideCount); textFormat: Text.PlainText; color: "white"; font.pixelSize: 10; font.bold: true }
                             }
                         }
-                        MouseArea { anchors.fill: parent; onClicked: page.selectApp(modelData.bundleIdentifier) }
+                        MouseArea { anchors.fill: parent; onClicked: page.selectApp(row.bundleIdentifier) }
                     }
                 }
             }
@@ -163,9 +163,9 @@ Item {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 2
-                                Text { objectName: "perAppPage.selectedName"; text: root.selectedApp.displayName || ""; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true }
+                                Text { objectName: "perAppPage.selectedName"; Layout.fillWidth: true; text: root.selectedApp.displayName || ""; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true }
                                 Text { text: root.selectedApp.bundleIdentifier || ""; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono" }
-                                Text { text: root.selectedApp.activeLine || ""; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 11; font.weight: Font.DemiBold }
+                                Text { visible: root.selectedApp.hasAnyOverride === true; text: root.selectedApp.activeLine || ""; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 11; font.weight: Font.DemiBold }
                             }
                             GlassButton {
                                 objectName: "perAppPage.launch"
@@ -175,44 +175,72 @@ Item {
                             GlassButton {
                                 objectName: "perAppPage.resetAll"
                                 text: root.texts.resetAll
-                                enabled: !root.viewModel.isBusyPerApp
+                                enabled: root.selectedApp.hasAnyOverride === true && !root.viewModel.isBusyPerApp
                                 onClicked: page.resetAll()
                             }
                         }
                     }
 
+                    // Preferences in a protected container: said before any change is tried.
+                    Rectangle {
+                        objectName: "perAppPage.sandboxNotice"
+                        visible: root.selectedApp.requiresFullDiskAccess === true
+                        Layout.fillWidth: true
+                        implicitHeight: noticeRow.implicitHeight + 18
+                        radius: 10
+                        color: Qt.rgba(Tokens.warning.r, Tokens.warning.g, Tokens.warning.b, 0.14)
+                        border.color: Qt.rgba(Tokens.warning.r, Tokens.warning.g, Tokens.warning.b, 0.35)
+                        RowLayout {
+                            id: noticeRow
+                            anchors.fill: parent
+                            anchors.leftMargin: 12
+                            anchors.rightMargin: 12
+                            spacing: 8
+                            Symbol { name: "lock.shield.fill"; color: Tokens.warning; size: 13 }
+                            Text {
+                                objectName: "perAppPage.sandboxNotice.text"
+                                Layout.fillWidth: true
+                                text: root.selectedApp.sandboxNotice || ""
+                                textFormat: Text.PlainText
+                                color: Tokens.textSecondary
+                                font.pixelSize: 12
+                                wrapMode: Text.WordWrap
+                            }
+                        }
+                    }
+
                     Repeater {
-                        model: page.cards
+                        model: page.cardRows
                         GlassCard {
                             id: overrideCard
-                            required property var modelData
-                            objectName: "perAppPage.card." + modelData.key
+                            required property var row
+                            objectName: "perAppPage.card." + row.key
                             Layout.fillWidth: true
                             ColumnLayout {
                                 width: overrideCard.width - 32
                                 spacing: 8
                                 RowLayout {
                                     spacing: 8
-                                    Symbol { name: overrideCard.modelData.symbol; color: root.accent; size: 15 }
-                                    Text { text: overrideCard.modelData.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold }
+                                    Symbol { name: overrideCard.row.symbol; color: root.accent; size: 15 }
+                                    Text { text: overrideCard.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold }
                                 }
-                                Text { Layout.fillWidth: true; text: overrideCard.modelData.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
+                                Text { Layout.fillWidth: true; text: overrideCard.row.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
                                 Flow {
                                     Layout.fillWidth: true
                                     spacing: 5
                                     Repeater {
-                                        model: overrideCard.modelData.chips
+                                        model: overrideCard.row.chips
                                         PageChip {
                                             required property var modelData
                                             required property int index
-                                            objectName: "perAppPage.chip." + overrideCard.modelData.key + "." + index
+                                            objectName: "perAppPage.chip." + overrideCard.row.key + "." + index
                                             text: modelData.label
                                             selected: modelData.selected
                                             tone: root.accent
                                             enabled: !root.viewModel.isBusyPerApp
-                                            onClicked: overrideCard.modelData.key === "AppleLanguages"
+                                            onClicked: overrideCard.row.key === "AppleLanguages"
                                                        ? page.chooseLanguage(modelData.value === undefined || modelData.value === null ? "" : modelData.value)
-                                                       : page.chooseSwitch(overrideCard.modelData.key, modelData.value)
+                                                       : page.chooseSwitch(overrideCard.row.key, modelData.value)
                                         }
                                     }
                                 }
@@ -230,7 +258,7 @@ Item {
                                             x: 8
                                             y: 5
                                             width: parent.width - 16
-                                            text: overrideCard.modelData.command
+                                            text: overrideCard.row.command
                                             textFormat: Text.PlainText
                                             elide: Text.ElideMiddle
                                             color: Tokens.textSecondary
@@ -242,7 +270,7 @@ Item {
                                         contentItem: Symbol { name: "doc.on.doc"; size: 11 }
                                         Basic.ToolTip.text: root.texts.copyCommand
                                         Basic.ToolTip.visible: hovered
-                                        onClicked: page.copyCommand(overrideCard.modelData.command)
+                                        onClicked: page.copyCommand(overrideCard.row.command)
                                     }
                                 }
                             }

@@ -64,8 +64,7 @@ QVariantMap PerAppPageModel::texts() const {
         {"footer", app ? text("Changes take effect the next time '", "Değişiklikler '") +
                              qText(app->displayName) +
                              text("' is launched (quit with ⌘Q and reopen).",
-                                  "' bir sonraki açılışında geçerli olur (⌘Q ile kapatıp "
-                                  "yeniden açın).")
+                                  "' kapatılıp (⌘Q) yeniden açıldığında etkinleşir.")
                        : QString()},
         {"copyCommand", text("Copy command", "Komutu kopyala")},
     };
@@ -77,7 +76,7 @@ QVariantMap PerAppPageModel::banner() const {
     }
     return bannerMap(PageStatusBanner::of(
         viewModel()->isBusyPerApp(),
-        stdText(text("Updating per-app preference…", "Uygulama tercihi güncelleniyor…")),
+        stdText(text("Updating per-app preference…", "Uygulama özel ayarı güncelleniyor…")),
         viewModel()->lastPerAppActionStatus().value_or("")));
 }
 
@@ -136,7 +135,14 @@ QVariantMap PerAppPageModel::selected() const {
         {"displayName", qText(app->displayName)},
         {"activeLine", decimal(static_cast<std::size_t>(state.activeOverrideCount())) +
                            QStringLiteral(" ") + text("active", "özel ayar")},
+        {"hasAnyOverride", state.hasAnyOverride()},
         {"requiresFullDiskAccess", app->requiresFullDiskAccess()},
+        {"sandboxNotice",
+         QStringLiteral("'") + qText(app->displayName) +
+             text("' stores preferences in a TCC-protected Apple container — modifying it "
+                  "requires Full Disk Access.",
+                  "' tercihlerini macOS TCC korumalı konteynerinde saklar — değiştirmek için Tam "
+                  "Disk Erişimi gerekir.")},
     };
 }
 
@@ -288,6 +294,11 @@ void PerAppPageModel::dismissStatus() {
     if (viewModel()) {
         viewModel()->dismissPageStatus(QStringLiteral("perApp"));
     }
+}
+
+void PerAppPageModel::refreshRows() {
+    appRows_->update(apps());
+    cardRows_->update(cards());
 }
 
 }  // namespace dovrel

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "dovrel/app/pages/PageRowsModel.h"
 #include "dovrel/app/pages/PerAppOverridesUIState.h"
 #include "dovrel/app/pages/qml/PageModelBase.h"
 
+#include <QAbstractItemModel>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -19,13 +21,16 @@ class PerAppPageModel : public PageModelBase {
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY changed)
     Q_PROPERTY(
         bool showOverriddenOnly READ showOverriddenOnly WRITE setShowOverriddenOnly NOTIFY changed)
-    Q_PROPERTY(QVariantList apps READ apps NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel* appRows READ appRows CONSTANT)
     // Empty while no application is selected.
     Q_PROPERTY(QVariantMap selected READ selected NOTIFY changed)
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel* cardRows READ cardRows CONSTANT)
 
   public:
     using PageModelBase::PageModelBase;
+
+    QAbstractItemModel* appRows() const { return appRows_; }
+    QAbstractItemModel* cardRows() const { return cardRows_; }
 
     QVariantMap texts() const;
     QVariantMap banner() const;
@@ -48,6 +53,7 @@ class PerAppPageModel : public PageModelBase {
     Q_INVOKABLE void dismissStatus();
 
   protected:
+    void refreshRows() override;
     // The first visit with no applications starts one scan, without a toast.
     void attached() override;
 
@@ -56,6 +62,8 @@ class PerAppPageModel : public PageModelBase {
     std::optional<InstalledMacApp> selectedApp() const;
 
     PerAppOverridesUIState state_;
+    PageRowsModel* appRows_ = new PageRowsModel(QStringLiteral("bundleIdentifier"), this);
+    PageRowsModel* cardRows_ = new PageRowsModel(QStringLiteral("key"), this);
 };
 
 }  // namespace dovrel

@@ -46,16 +46,16 @@ Item {
 
     component CardGrid: GridLayout {
         id: grid
-        property var profiles: []
-        property bool featured: false
+        // A PageRowsModel of profile cards: a card stays while its profile does.
+        property var rows: null
         columns: Math.max(1, Math.floor((width + 14) / (320 + 14)))
         columnSpacing: 14
         rowSpacing: 14
         Repeater {
-            model: grid.profiles
+            model: grid.rows
             ProfileCard {
-                required property var modelData
-                profile: modelData
+                required property var row
+                profile: row
                 page: profilesModel
                 busy: root.viewModel.isBusy
                 accent: root.accent
@@ -119,8 +119,7 @@ Item {
                 CardGrid {
                     objectName: "profilesPage.quickModes"
                     Layout.fillWidth: true
-                    profiles: profilesModel.quickModes
-                    featured: true
+                    rows: profilesModel.quickModeRows
                 }
 
                 ColumnLayout {
@@ -252,7 +251,7 @@ Item {
                         objectName: "profilesPage.customProfiles"
                         visible: profilesModel.customSectionBody === "grid"
                         Layout.fillWidth: true
-                        profiles: profilesModel.customProfiles
+                        rows: profilesModel.customProfileRows
                     }
 
                     GlassCard {
@@ -303,7 +302,7 @@ Item {
                 CardGrid {
                     objectName: "profilesPage.workflows"
                     Layout.fillWidth: true
-                    profiles: profilesModel.workflows
+                    rows: profilesModel.workflowRows
                 }
 
                 GlassCard {

@@ -463,4 +463,10 @@ void ProfilesPageModel::dismissStatus() {
     }
 }
 
+void ProfilesPageModel::refreshRows() {
+    quickModeRows_->update(quickModes());
+    workflowRows_->update(workflows());
+    customProfileRows_->update(customProfiles());
+}
+
 }  // namespace dovrel

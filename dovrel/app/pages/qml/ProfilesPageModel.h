@@ -1,8 +1,10 @@
 #pragma once
 
+#include "dovrel/app/pages/PageRowsModel.h"
 #include "dovrel/app/pages/TweakProfilesUIState.h"
 #include "dovrel/app/pages/qml/PageModelBase.h"
 
+#include <QAbstractItemModel>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -17,9 +19,9 @@ class ProfilesPageModel : public PageModelBase {
     QML_ELEMENT
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
     Q_PROPERTY(QVariantMap banner READ banner NOTIFY changed)
-    Q_PROPERTY(QVariantList quickModes READ quickModes NOTIFY changed)
-    Q_PROPERTY(QVariantList workflows READ workflows NOTIFY changed)
-    Q_PROPERTY(QVariantList customProfiles READ customProfiles NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel* quickModeRows READ quickModeRows CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* workflowRows READ workflowRows CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* customProfileRows READ customProfileRows CONSTANT)
     // "grid", "emptyCard" or "nothing".
     Q_PROPERTY(QString customSectionBody READ customSectionBody NOTIFY changed)
     Q_PROPERTY(bool creatorExpanded READ creatorExpanded NOTIFY changed)
@@ -46,6 +48,10 @@ class ProfilesPageModel : public PageModelBase {
 
   public:
     using PageModelBase::PageModelBase;
+
+    QAbstractItemModel* quickModeRows() const { return quickModeRows_; }
+    QAbstractItemModel* workflowRows() const { return workflowRows_; }
+    QAbstractItemModel* customProfileRows() const { return customProfileRows_; }
 
     QVariantMap texts() const;
     QVariantMap banner() const;
@@ -93,6 +99,9 @@ class ProfilesPageModel : public PageModelBase {
     Q_INVOKABLE void copyAutomationURL();
     Q_INVOKABLE void dismissStatus();
 
+  protected:
+    void refreshRows() override;
+
   private:
     QVariantList cards(const std::vector<TweakProfile>& profiles, bool featured) const;
     QVariantMap card(const TweakProfile& profile, bool featured) const;
@@ -100,6 +109,9 @@ class ProfilesPageModel : public PageModelBase {
     void update();
 
     TweakProfilesUIState state_;
+    PageRowsModel* quickModeRows_ = new PageRowsModel(QStringLiteral("id"), this);
+    PageRowsModel* workflowRows_ = new PageRowsModel(QStringLiteral("id"), this);
+    PageRowsModel* customProfileRows_ = new PageRowsModel(QStringLiteral("id"), this);
 };
 
 }  // namespace dovrel

@@ -134,7 +134,7 @@ Item {
                             Text { text: root.texts.listTitle; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.weight: Font.DemiBold }
                         }
                         Text {
-                            visible: page.snapshots.length === 0
+                            visible: page.snapshotRows.count === 0
                             Layout.fillWidth: true
                             text: root.texts.listEmpty
                             textFormat: Text.PlainText
@@ -143,11 +143,11 @@ Item {
                             wrapMode: Text.WordWrap
                         }
                         Repeater {
-                            model: page.snapshots
+                            model: page.snapshotRows
                             Rectangle {
-                                id: row
-                                required property var modelData
-                                objectName: "snapshotsPage.row." + modelData.name
+                                id: snapshotRow
+                                required property var row
+                                objectName: "snapshotsPage.row." + row.name
                                 Layout.fillWidth: true
                                 implicitHeight: rowColumn.implicitHeight + 20
                                 radius: 10
@@ -156,7 +156,7 @@ Item {
                                     id: rowColumn
                                     x: 10
                                     y: 10
-                                    width: row.width - 20
+                                    width: snapshotRow.width - 20
                                     spacing: 6
                                     RowLayout {
                                         Layout.fillWidth: true
@@ -164,54 +164,73 @@ Item {
                                         ColumnLayout {
                                             Layout.fillWidth: true
                                             spacing: 2
-                                            Text { Layout.fillWidth: true; text: row.modelData.name; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.weight: Font.DemiBold; elide: Text.ElideRight }
-                                            Text {
+                                            Text { Layout.fillWidth: true; text: snapshotRow.row.name; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.weight: Font.DemiBold; elide: Text.ElideRight }
+                                            // Time, keys and notes muted; the difference status in the
+                                            // accent, or in the success colour when it matches.
+                                            RowLayout {
                                                 Layout.fillWidth: true
-                                                textFormat: Text.PlainText
-                                                text: row.modelData.detail + row.modelData.status + (row.modelData.notes.length > 0 ? " " + row.modelData.notes : "")
-                                                color: row.modelData.matches ? Tokens.success : Tokens.textMuted
-                                                font.pixelSize: 11
-                                                elide: Text.ElideRight
+                                                spacing: 0
+                                                Text {
+                                                    objectName: "snapshotsPage.row.detail"
+                                                    text: snapshotRow.row.detail
+                                                    textFormat: Text.PlainText
+                                                    color: Tokens.textMuted
+                                                    font.pixelSize: 11
+                                                }
+                                                Text {
+                                                    text: snapshotRow.row.status
+                                                    textFormat: Text.PlainText
+                                                    color: snapshotRow.row.matches ? Tokens.success : root.accent
+                                                    font.pixelSize: 11
+                                                }
+                                                Text {
+                                                    Layout.fillWidth: true
+                                                    text: snapshotRow.row.notes.length > 0 ? " " + snapshotRow.row.notes : ""
+                                                    textFormat: Text.PlainText
+                                                    color: Tokens.textMuted
+                                                    font.pixelSize: 11
+                                                    elide: Text.ElideRight
+                                                }
                                             }
                                         }
                                         GlassButton {
                                             objectName: "snapshotsPage.diff"
-                                            text: row.modelData.toggleLabel
+                                            text: snapshotRow.row.toggleLabel
                                             font.pixelSize: 11
-                                            onClicked: page.toggleDiff(row.modelData.id)
+                                            onClicked: page.toggleDiff(snapshotRow.row.id)
                                         }
                                         PrimaryButton {
                                             objectName: "snapshotsPage.restore"
                                             text: root.texts.restore
                                             enabled: !root.viewModel.isBusy
-                                            onClicked: root.viewModel.restoreSnapshot(row.modelData.id)
+                                            onClicked: root.viewModel.restoreSnapshot(snapshotRow.row.id)
                                         }
                                         GlassButton {
                                             objectName: "snapshotsPage.export"
                                             text: root.texts.export
-                                            onClicked: root.viewModel.exportSnapshotToDisk(row.modelData.id)
+                                            onClicked: root.viewModel.exportSnapshotToDisk(snapshotRow.row.id)
                                         }
                                         GlassButton {
                                             objectName: "snapshotsPage.delete"
                                             contentItem: Symbol { name: "trash"; color: Tokens.danger; size: 11 }
                                             Basic.ToolTip.text: root.texts.deleteHelp
                                             Basic.ToolTip.visible: hovered
-                                            onClicked: root.viewModel.deleteSnapshot(row.modelData.id)
+                                            onClicked: root.viewModel.deleteSnapshot(snapshotRow.row.id)
                                         }
                                     }
                                     ColumnLayout {
-                                        visible: row.modelData.expanded
+                                        visible: snapshotRow.row.expanded
                                         Layout.fillWidth: true
                                         spacing: 2
                                         Text {
-                                            text: row.modelData.matches ? root.texts.matchesAll : row.modelData.diffHeading
+                                            text: snapshotRow.row.matches ? root.texts.matchesAll : snapshotRow.row.diffHeading
                                             textFormat: Text.PlainText
-                                            color: row.modelData.matches ? Tokens.success : Tokens.textMuted
+                                            color: snapshotRow.row.matches ? Tokens.success : Tokens.textMuted
                                             font.pixelSize: 11
                                             font.weight: Font.DemiBold
                                         }
                                         Repeater {
-                                            model: row.modelData.expanded ? row.modelData.diffRows : []
+                                            model: snapshotRow.row.expanded ? snapshotRow.row.diffRows : []
                                             RowLayout {
                                                 required property var modelData
                                                 Layout.fillWidth: true
@@ -220,8 +239,8 @@ Item {
                                             }
                                         }
                                         Text {
-                                            visible: row.modelData.overflowLine.length > 0
-                                            text: row.modelData.overflowLine
+                                            visible: snapshotRow.row.overflowLine.length > 0
+                                            text: snapshotRow.row.overflowLine
                                             textFormat: Text.PlainText
                                             color: Tokens.textMuted
                                             font.pixelSize: 11
@@ -245,42 +264,43 @@ Item {
                             Text { Layout.fillWidth: true; text: root.texts.historyTitle; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.weight: Font.DemiBold }
                             GlassButton {
                                 objectName: "snapshotsPage.clearHistory"
-                                visible: page.history.length > 0
+                                visible: page.historyRows.count > 0
                                 text: root.texts.clearHistory
                                 onClicked: root.viewModel.clearHistory()
                             }
                         }
                         Text {
-                            visible: page.history.length === 0
+                            visible: page.historyRows.count === 0
                             text: root.texts.historyEmpty
                             textFormat: Text.PlainText
                             color: Tokens.textSecondary
                             font.pixelSize: 12
                         }
                         Repeater {
-                            model: page.history
+                            model: page.historyRows
                             RowLayout {
-                                required property var modelData
+                                id: historyRow
+                                required property var row
                                 Layout.fillWidth: true
                                 spacing: 8
-                                Text { Layout.preferredWidth: 68; text: modelData.time; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono" }
-                                Text { Layout.fillWidth: true; text: modelData.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 12; font.weight: Font.Medium; elide: Text.ElideRight }
-                                Text { text: modelData.values; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 11; font.weight: Font.DemiBold; font.family: "DejaVu Sans Mono" }
+                                Text { Layout.preferredWidth: 68; text: historyRow.row.time; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono" }
+                                Text { Layout.fillWidth: true; text: historyRow.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 12; font.weight: Font.Medium; elide: Text.ElideRight }
+                                Text { text: historyRow.row.values; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 11; font.weight: Font.DemiBold; font.family: "DejaVu Sans Mono" }
                                 Rectangle {
                                     implicitWidth: sourceText.implicitWidth + 12
                                     implicitHeight: sourceText.implicitHeight + 4
                                     radius: height / 2
                                     color: Tokens.surface1
-                                    Text { id: sourceText; anchors.centerIn: parent; text: modelData.source; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 10; font.family: "DejaVu Sans Mono" }
+                                    Text { id: sourceText; anchors.centerIn: parent; text: historyRow.row.source; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 10; font.family: "DejaVu Sans Mono" }
                                 }
                                 GlassButton {
-                                    visible: modelData.hasUndo
+                                    visible: historyRow.row.hasUndo
                                     text: root.texts.undo
                                     font.pixelSize: 11
                                     enabled: !root.viewModel.isBusy
-                                    Basic.ToolTip.text: modelData.undoHelp
+                                    Basic.ToolTip.text: historyRow.row.undoHelp
                                     Basic.ToolTip.visible: hovered
-                                    onClicked: root.viewModel.undoHistoryRecord(modelData.id)
+                                    onClicked: root.viewModel.undoHistoryRecord(historyRow.row.id)
                                 }
                             }
                         }

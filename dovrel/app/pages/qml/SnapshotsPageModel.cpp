@@ -1,25 +1,13 @@
 #include "dovrel/app/pages/qml/SnapshotsPageModel.h"
 
 #include "dovrel/app/pages/CappedRows.h"
+#include "dovrel/app/pages/PageDateFormat.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
-#include <QDateTime>
 #include <QLocale>
-
-#include <chrono>
+#include <QTimeZone>
 
 namespace dovrel {
-
-namespace {
-
-// Dates follow the system's locale, not the interface language.
-QDateTime localTime(Timestamp moment) {
-    const auto milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(milliseconds);
-}
-
-}  // namespace
 
 QVariantMap SnapshotsPageModel::texts() const {
     const auto baseline = viewModel() ? viewModel()->catalogState().originalBaseline.size() : 0;
@@ -111,10 +99,10 @@ QVariantList SnapshotsPageModel::snapshots() const {
         }
         const auto d = diff.size();
         const bool expanded = state_.expandedDiffSnapshotIDs.contains(id);
-        QString detail =
-            QLocale::system().toString(localTime(snapshot.createdAt), QLocale::ShortFormat) +
-            QStringLiteral(" · ") + decimal(snapshot.entries.size()) + QStringLiteral(" ") +
-            text("keys", "anahtar") + QStringLiteral(" · ");
+        QString detail = PageDateFormat::abbreviatedDateShortenedTime(
+                             snapshot.createdAt, QLocale::system(), QTimeZone::systemTimeZone()) +
+                         QStringLiteral(" · ") + decimal(snapshot.entries.size()) +
+                         QStringLiteral(" ") + text("keys", "anahtar") + QStringLiteral(" · ");
         list.append(QVariantMap{
             {"id", qText(id)},
             {"name", qText(snapshot.name)},
@@ -151,8 +139,8 @@ QVariantList SnapshotsPageModel::history() const {
     for (const auto& record : capped.rows) {
         list.append(QVariantMap{
             {"id", qText(record.id.toString())},
-            {"time",
-             QLocale::system().toString(localTime(record.timestamp).time(), QLocale::ShortFormat)},
+            {"time", PageDateFormat::standardTime(record.timestamp, QLocale::system(),
+                                                  QTimeZone::systemTimeZone())},
             {"title", qText(TweakSnapshotsUIState::historyTitle(record, language()))},
             {"values", qText(record.previousValue.compactDisplay() + " → " +
                              record.newValue.compactDisplay())},
@@ -178,6 +166,11 @@ void SnapshotsPageModel::saveSnapshot() {
 void SnapshotsPageModel::toggleDiff(const QString& snapshotId) {
     state_.toggleDiff(stdText(snapshotId));
     emit changed();
+}
+
+void SnapshotsPageModel::refreshRows() {
+    snapshotRows_->update(snapshots());
+    historyRows_->update(history());
 }
 
 }  // namespace dovrel

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "dovrel/app/pages/PageRowsModel.h"
 #include "dovrel/app/pages/TweakSnapshotsUIState.h"
 #include "dovrel/app/pages/qml/PageModelBase.h"
 
+#include <QAbstractItemModel>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -19,11 +21,14 @@ class SnapshotsPageModel : public PageModelBase {
     Q_PROPERTY(QString snapshotNotes READ snapshotNotes WRITE setSnapshotNotes NOTIFY formChanged)
     Q_PROPERTY(bool exportBaselineEnabled READ exportBaselineEnabled NOTIFY changed)
     Q_PROPERTY(bool restoreBaselineEnabled READ restoreBaselineEnabled NOTIFY changed)
-    Q_PROPERTY(QVariantList snapshots READ snapshots NOTIFY changed)
-    Q_PROPERTY(QVariantList history READ history NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel* snapshotRows READ snapshotRows CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* historyRows READ historyRows CONSTANT)
 
   public:
     using PageModelBase::PageModelBase;
+
+    QAbstractItemModel* snapshotRows() const { return snapshotRows_; }
+    QAbstractItemModel* historyRows() const { return historyRows_; }
 
     QVariantMap texts() const;
     QString snapshotName() const;
@@ -38,8 +43,13 @@ class SnapshotsPageModel : public PageModelBase {
     Q_INVOKABLE void saveSnapshot();
     Q_INVOKABLE void toggleDiff(const QString& snapshotId);
 
+  protected:
+    void refreshRows() override;
+
   private:
     TweakSnapshotsUIState state_;
+    PageRowsModel* snapshotRows_ = new PageRowsModel(QStringLiteral("id"), this);
+    PageRowsModel* historyRows_ = new PageRowsModel(QStringLiteral("id"), this);
 };
 
 }  // namespace dovrel

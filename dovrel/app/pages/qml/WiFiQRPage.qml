@@ -173,12 +173,25 @@ Item {
                         width: qrCard.width - 32
                         spacing: 12
                         Rectangle {
+                            id: qrBoard
                             visible: page.qrPayload.length > 0
                             Layout.alignment: Qt.AlignHCenter
                             implicitWidth: 268
                             implicitHeight: 268
                             radius: 14
                             color: "white"
+                            // Black at 28 %, blurred 12, 4 below the board.
+                            SoftShadow {
+                                objectName: "wifiQRPage.shadow"
+                                x: -blurRadius
+                                y: -blurRadius + 4
+                                z: -1
+                                width: qrBoard.width + 2 * blurRadius
+                                height: qrBoard.height + 2 * blurRadius
+                                color: Qt.rgba(0, 0, 0, 0.28)
+                                cornerRadius: qrBoard.radius
+                                blurRadius: 12
+                            }
                             QrCodeItem {
                                 objectName: "wifiQRPage.qr"
                                 anchors.centerIn: parent

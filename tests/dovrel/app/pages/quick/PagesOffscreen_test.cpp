@@ -5,14 +5,17 @@
 
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
+#include "tests/pelmkit/PelmSuiteTestSupport.h"
+#include "tests/dovrel/app/pages/quick/ShownItem.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
-#include "tests/support/TextFiles.h"
 
+#include <QKeyEvent>
 #include <QMetaObject>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlContext>
 
@@ -60,21 +63,8 @@ class PagesOffscreen : public test_support::QuickTest {
         return scene_;
     }
 
-    // A shown item of the page by name, also inside repeated rows and cards (which are children
-    // of the items they stand in, not of the page's objects).
     static QQuickItem* findItem(QQuickItem* item, const QString& objectName) {
-        if (!item || !item->isVisible()) {
-            return nullptr;
-        }
-        if (item->objectName() == objectName) {
-            return item;
-        }
-        for (auto* child : item->childItems()) {
-            if (auto* found = findItem(child, objectName)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return test_pages::findShownItem(item, objectName);
     }
     QQuickItem* item(const char* objectName) const {
         return findItem(scene_.window ? scene_.window->contentItem() : nullptr,
@@ -107,6 +97,15 @@ class PagesOffscreen : public test_support::QuickTest {
                    !viewModel_->isRunningAudit() && !viewModel_->isBusyPerApp() &&
                    !viewModel_->isLoadingInstalledApps();
         });
+    }
+
+    // The per-application page over the one application written into the applications folder,
+    // once its scan has ended.
+    void openPerAppPageWithOneApplication() {
+        open("PerAppPage");
+        ASSERT_TRUE(test_support::processEventsUntil(
+            [&] { return viewModel_->installedApps().size() == 1; }));
+        ASSERT_TRUE(waitIdle());
     }
 
     test_support::ScopedTestHome home_;
@@ -174,6 +173,51 @@ TEST_F(PagesOffscreen, ProfilesCreateEditAndApplyACustomProfile) {
     keepScreenshot("ProfilesPage-after-apply");
 }
 
+// A custom profile's card is kept while the view model changes around it: the name field of
+// its edit form keeps the keyboard focus and what was typed, though the card's own match and
+// pending changes follow the new live values.
+TEST_F(PagesOffscreen, ACardBeingEditedKeepsFocusAndTypedTextThroughAViewModelChange) {
+    ASSERT_TRUE(viewModel_->createCustomProfile(QStringLiteral("Desk"), QString(),
+                                                QStringLiteral("star.fill"),
+                                                QStringLiteral("allLiveCoreTweaks")));
+    open("ProfilesPage");
+    click("profileCard.edit");
+    QPointer<QQuickItem> field = item("profileEdit.name");
+    ASSERT_NE(field, nullptr);
+    field->forceActiveFocus();
+    ASSERT_TRUE(field->hasActiveFocus());
+    for (const QChar character : QStringLiteral(" Draft")) {
+        const QString text(character);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(scene_.window.get(), &press);
+        QCoreApplication::sendEvent(scene_.window.get(), &release);
+    }
+    ASSERT_EQ(field->property("text").toString(), QStringLiteral("Desk Draft"));
+
+    const auto id = QString::fromStdString(viewModel_->customProfiles().at(0).id);
+    QPointer<QQuickItem> card = item(("profileCard." + id.toStdString()).c_str());
+    ASSERT_NE(card, nullptr);
+    const auto before = card->property("profile").toMap();
+    // A change the form has nothing to do with: one live value, written through the engine.
+    viewModel_->applyValue(QStringLiteral("dock.magnification"), true, false);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        return card && card->property("profile").toMap() != before;
+    })) << "the card did not follow the live value";
+    EXPECT_NE(card->property("profile").toMap().value("diffCount"), before.value("diffCount"));
+
+    ASSERT_FALSE(field.isNull()) << "the edit form was made anew";
+    EXPECT_EQ(field, item("profileEdit.name"));
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Desk Draft"));
+    auto* page = model("profilesPage.model");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->property("editingProfileID").toString(), id);
+    EXPECT_EQ(page->property("editName").toString(), QStringLiteral("Desk Draft"));
+    keepScreenshot("ProfilesPage-editing");
+}
+
 TEST_F(PagesOffscreen, SnapshotsTakeExportImportAndRestore) {
     open("SnapshotsPage");
     auto* page = model("snapshotsPage.model");
@@ -220,17 +264,8 @@ TEST_F(PagesOffscreen, AuditRunsAndAppliesTheSelectedFindings) {
 }
 
 TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
-    const auto bundle = applications_ / "Editor.app";
-    fs::create_directories(bundle / "Contents");
-    test_support::writeFile(bundle / "Contents" / "Info.plist",
-                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
-                            "<dict><key>CFBundleIdentifier</key><string>com.example.editor"
-                            "</string><key>CFBundleName</key><string>Editor</string></dict>"
-                            "</plist>\n");
-    open("PerAppPage");
-    ASSERT_TRUE(
-        test_support::processEventsUntil([&] { return viewModel_->installedApps().size() == 1; }));
-    ASSERT_TRUE(waitIdle());
+    pelm::testing::writeBundle(applications_, "Editor", "com.example.editor", "Editor");
+    openPerAppPageWithOneApplication();
     QCoreApplication::processEvents();
     // "Rapid Key Repeat" writes ApplePressAndHoldEnabled false.
     click("perAppPage.chip.ApplePressAndHoldEnabled.1");
@@ -242,10 +277,52 @@ TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
     ASSERT_TRUE(waitIdle());
     QCoreApplication::processEvents();
     keepScreenshot("PerAppPage-after-override");
+    EXPECT_EQ(item("perAppPage.sandboxNotice"), nullptr);
     click("perAppPage.resetAll");
     ASSERT_TRUE(test_support::processEventsUntil(
         [&] { return !viewModel_->perAppStates().at("com.example.editor").hasAnyOverride(); }));
     ASSERT_TRUE(waitIdle());
+    QCoreApplication::processEvents();
+    // Nothing left to reset.
+    ASSERT_NE(item("perAppPage.resetAll"), nullptr);
+    EXPECT_FALSE(item("perAppPage.resetAll")->isEnabled());
+}
+
+// An application whose preferences lie in a protected container is named in a notice before
+// any change is tried.
+TEST_F(PagesOffscreen, PerAppWarnsOfAProtectedContainer) {
+    pelm::testing::writeBundle(applications_, "Safari", "com.apple.Safari", "Safari");
+    viewModel_->setLanguageCode(QStringLiteral("tr"));
+    openPerAppPageWithOneApplication();
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return item("perAppPage.sandboxNotice") != nullptr; }));
+    const auto* notice =
+        findItem(item("perAppPage.sandboxNotice"), "perAppPage.sandboxNotice.text");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->property("text").toString(),
+              QStringLiteral("'Safari' tercihlerini macOS TCC korumalı konteynerinde saklar — "
+                             "değiştirmek için Tam Disk Erişimi gerekir."));
+}
+
+// A companion names the tweak categories it complements; a chip leaves the page for one.
+TEST_F(PagesOffscreen, CompanionsLeadToTheirRelatedCategories) {
+    open("CompanionsPage");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return !viewModel_->systemCompanionStatuses().empty(); }));
+    QCoreApplication::processEvents();
+    const auto& first = viewModel_->systemCompanionStatuses().front().companion;
+    ASSERT_FALSE(first.relatedCategories.empty());
+    const auto destination = "category." + std::string(rawValue(first.relatedCategories.front()));
+    auto* card = item(("companionsPage.card." + first.id).c_str());
+    ASSERT_NE(card, nullptr);
+    auto* badge = findItem(card, QStringLiteral("companionsPage.card.badge"));
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(findItem(card, QString::fromStdString("companionsPage.related." + destination)),
+              nullptr);
+    click(("companionsPage.related." + destination).c_str());
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        return viewModel_->selectedDestination().id() == destination;
+    })) << viewModel_->selectedDestination().id();
 }
 
 // The code the page draws and the PNG the page saves both decode back to the payload.

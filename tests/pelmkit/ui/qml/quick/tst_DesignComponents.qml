@@ -28,12 +28,25 @@ Item {
         showTitle: false
         onLanguageSelected: code => language = code
     }
+    // Buttons on a dark backdrop, as the pages show them: a fade is seen against it.
+    Rectangle {
+        id: backdrop
+        x: 10
+        y: 420
+        width: 360
+        height: 60
+        color: "#1b1830"
+        PrimaryButton { id: dimmablePrimary; x: 10; y: 12; text: "Apply" }
+        GlassButton { id: dimmableGlass; x: 160; y: 12; text: "Reset" }
+    }
     // A second state object reads what the views stored.
     LanguagePickerState { id: storedChoice }
 
     SignalSpy { id: groundClicks; target: belowGround; signalName: "clicked" }
     SignalSpy { id: primaryClicks; target: primary; signalName: "clicked" }
     SignalSpy { id: glassClicks; target: glass; signalName: "clicked" }
+    SignalSpy { id: dimmablePrimaryClicks; target: dimmablePrimary; signalName: "clicked" }
+    SignalSpy { id: dimmableGlassClicks; target: dimmableGlass; signalName: "clicked" }
     SignalSpy { id: menuChoices; target: menuButton; signalName: "languageSelected" }
 
     TestCase {
@@ -71,6 +84,35 @@ Item {
             mouseRelease(glass)
             compare(glass.opacity, 1)
             compare(glassClicks.count, 1)
+        }
+
+        function test_disabledButtonsLookFadedAndTakeNoClicks_data() {
+            return [
+                { tag: "primary", button: dimmablePrimary, clicks: dimmablePrimaryClicks },
+                { tag: "glass", button: dimmableGlass, clicks: dimmableGlassClicks },
+            ]
+        }
+        function test_disabledButtonsLookFadedAndTakeNoClicks(data) {
+            const button = data.button
+            data.clicks.clear()
+            // A point of the button's fill between the label and the edge, grabbed with the
+            // backdrop it is seen on.
+            const x = button.x + 4
+            const y = button.y + Math.round(button.height / 2)
+            const enabledPixel = grabImage(backdrop).pixel(x, y)
+            button.enabled = false
+            waitForRendering(backdrop)
+            compare(button.opacity, 0.45)
+            const disabledPixel = grabImage(backdrop).pixel(x, y)
+            verify(!Qt.colorEqual(enabledPixel, disabledPixel),
+                   "enabled " + enabledPixel + " and disabled " + disabledPixel + " look the same")
+            mouseClick(button)
+            compare(data.clicks.count, 0)
+            button.enabled = true
+            waitForRendering(backdrop)
+            compare(button.opacity, 1)
+            mouseClick(button)
+            compare(data.clicks.count, 1)
         }
 
         function test_toastIconFollowsTheKindOfMessage() {

@@ -1,0 +1,121 @@
+// Every page opens from the Studio window's own sidebar, as a user reaches it: the real
+// application launched through the kit's launcher over the real view model in a temporary home
+// with the stand-ins, on Qt's offscreen platform. Each page shows its title in the interface
+// language, and any QML warning on the way fails the test.
+
+#include "dovrel/app/frame/DovrelAppDelegate.h"
+#include "dovrel/app/frame/DovrelMain.h"
+#include "dovrel/app/frame/TweakStudioWindowController.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "pelmkit/ui/frame/PelmAppKitLauncher.h"
+#include "tests/dovrel/app/frame/StudioTestWorld.h"
+#include "tests/dovrel/app/pages/quick/ShownItem.h"
+#include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
+
+#include <QMainWindow>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace dovrel {
+namespace {
+
+using ::testing::IsEmpty;
+
+class PagesInStudioWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test_support::takeQmlWarnings();
+        pelm::PelmAppKitLauncher::install(delegate_, DovrelMain::menuArguments(delegate_));
+        ASSERT_TRUE(test_support::processEventsUntil([this] {
+            return window() != nullptr && window()->isVisible() && !viewModel().isLoading() &&
+                   !viewModel().catalogState().liveValues.empty();
+        }));
+        content()->resize(1220, 1400);  // tall enough for every sidebar row
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QApplication::exec();
+        pelm::PelmAppKitLauncher::release();
+        delegate_.reset();
+        EXPECT_THAT(test_support::takeQmlWarnings(), IsEmpty());
+    }
+
+    QMainWindow* window() const {
+        auto* controller = delegate_->studioWindowController();
+        return controller != nullptr ? controller->window() : nullptr;
+    }
+    QQuickWidget* content() const { return delegate_->studioWindowController()->content(); }
+    TweakStudioViewModel& viewModel() const { return delegate_->viewModel(); }
+    QQuickItem* item(const QString& name) const {
+        return test_pages::findShownItem(content()->rootObject(), name);
+    }
+    QString title() const {
+        QQuickItem* found = item(QStringLiteral("pageHeader.title"));
+        return found != nullptr ? found->property("text").toString() : QString();
+    }
+    // Clicks the middle of a sidebar row as the user would. The sidebar makes its rows anew
+    // when a count or the language changes, so the row is taken once its place has settled.
+    void clickRow(const std::string& destination) {
+        const QString name = QString::fromStdString("sidebar.row." + destination);
+        QPointF middle;
+        ASSERT_TRUE(test_support::processEventsUntil([&] {
+            QQuickItem* row = item(name);
+            if (row == nullptr || row->height() <= 0) {
+                return false;
+            }
+            const QPointF place = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+            const bool settled = place == middle;
+            middle = place;
+            return settled;
+        })) << destination;
+        QTest::mouseClick(content(), Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+    }
+
+    test_support::StudioTestWorld world_;
+    std::shared_ptr<DovrelAppDelegate> delegate_ = world_.makeDelegate();
+};
+
+struct Page {
+    const char* destination;
+    const char* titleEN;
+    const char* titleTR;
+};
+
+TEST_F(PagesInStudioWindow, EverySidebarPageOpensWithItsTitleInBothLanguages) {
+    const Page pages[] = {
+        {"profiles", "Modes & Curated Profiles", "Modlar & Hazır Profiller"},
+        {"snapshots", "Snapshots & Change History", "Anlık Görüntüler & Değişiklik Geçmişi"},
+        {"audit", "macOS Health & Optimization Audit", "macOS Ayar Sağlık & Optimizasyon Denetimi"},
+        {"perApp", "Per-App Override Studio", "Uygulama Bazlı Ayar Stüdyosu"},
+        {"systemApps", "Fennimor System Suite", "Fennimor Sistem Ürünleri"},
+        {"wifiQR", "Wi-Fi QR Share Studio", "Wi-Fi QR Paylaşım Stüdyosu"},
+    };
+    for (const char* language : {"en", "tr"}) {
+        viewModel().setProperty("language", QString::fromLatin1(language));
+        const bool turkish = std::string(language) == "tr";
+        for (const auto& page : pages) {
+            SCOPED_TRACE(std::string(language) + " " + page.destination);
+            clickRow(page.destination);
+            const QString expected = QString::fromUtf8(turkish ? page.titleTR : page.titleEN);
+            ASSERT_TRUE(test_support::processEventsUntil([&] { return title() == expected; }))
+                << "shown: " << title().toStdString()
+                << ", destination: " << viewModel().selectedDestination().id();
+            EXPECT_EQ(viewModel().selectedDestination().id(), page.destination);
+            // The pages' scans and reads end before the next page replaces this one.
+            ASSERT_TRUE(test_support::processEventsUntil(
+                [&] { return !viewModel().isLoadingInstalledApps() && !viewModel().isBusy(); }));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dovrel
