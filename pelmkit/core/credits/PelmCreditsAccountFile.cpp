@@ -2,17 +2,14 @@
 
 #include "pelmkit/core/files/PelmAtomicFile.h"
 #include "pelmkit/core/files/PelmFileContents.h"
-#include "pelmkit/core/files/PelmFileDescriptor.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
-#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -23,7 +20,6 @@ namespace fs = std::filesystem;
 
 // Far above any real account file; a larger one is not ours to parse.
 constexpr std::size_t kMaximumFileSize = 1024 * 1024;
-constexpr std::string_view kCorruptFileName = "account.json.corrupt";
 
 fs::path folderOf(const fs::path& file) {
     return file.parent_path().empty() ? fs::path(".") : file.parent_path();
@@ -54,19 +50,6 @@ void checkPrivateFolder(const fs::path& folder) {
     }
 }
 
-// A folder of ours that others may write into, as code sharing it makes it under a umask of 002,
-// is narrowed before it is judged. Opened without following a link, so that only the folder
-// itself is changed; a folder of another user is left to the check, which refuses it.
-void narrowOwnFolder(const fs::path& folder) {
-    const PelmFileDescriptor descriptor(
-        ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info {};
-    if (descriptor.isOpen() && ::fstat(descriptor.get(), &info) == 0 &&
-        info.st_uid == ::geteuid()) {
-        ::fchmod(descriptor.get(), 0700);
-    }
-}
-
 void preparePrivateFolder(const fs::path& folder) {
     std::error_code error;
     if (!fs::exists(folder, error)) {
@@ -76,15 +59,13 @@ void preparePrivateFolder(const fs::path& folder) {
             throwSystemError("Could not create the account folder", folder, errno);
         }
     }
-    narrowOwnFolder(folder);
     checkPrivateFolder(folder);
-    // Ours and written by nobody else; this takes away what others could still read through a
-    // link to the folder.
+    // Ours and written by nobody else; this takes away what others could still read.
     ::chmod(folder.c_str(), 0700);
 }
 
-// The file's bytes; absent when there is no file. Throws when it cannot be read.
-std::optional<std::string> readBytes(const fs::path& file) {
+// Absent when there is no file. Throws when it cannot be read or is not a JSON object.
+std::optional<nlohmann::json> readObject(const fs::path& file) {
     struct stat info {};
     if (::lstat(file.c_str(), &info) != 0) {
         if (errno == ENOENT) {
@@ -96,12 +77,15 @@ std::optional<std::string> readBytes(const fs::path& file) {
         refuse("The account file is not a regular file of this user", file,
                std::errc::permission_denied);
     }
-    return readRegularFileContents(file, kMaximumFileSize);
-}
-
-std::optional<nlohmann::json> parsedObject(const std::string& bytes) {
-    nlohmann::json object = nlohmann::json::parse(bytes, nullptr, false);
-    return object.is_object() ? std::optional(std::move(object)) : std::nullopt;
+    const std::optional<std::string> bytes = readRegularFileContents(file, kMaximumFileSize);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    nlohmann::json object = nlohmann::json::parse(*bytes, nullptr, false);
+    if (!object.is_object()) {
+        refuse("The account file is not a JSON object", file, std::errc::invalid_argument);
+    }
+    return object;
 }
 
 void writeObject(const fs::path& file, const nlohmann::json& object) {
@@ -127,8 +111,7 @@ bool PelmCreditsAccountFile::exists() const {
 std::optional<std::string> PelmCreditsAccountFile::string(const std::string& key) const {
     try {
         checkPrivateFolder(folderOf(file_));
-        const std::optional<std::string> bytes = readBytes(file_);
-        const std::optional<nlohmann::json> object = bytes ? parsedObject(*bytes) : std::nullopt;
+        const std::optional<nlohmann::json> object = readObject(file_);
         if (!object) {
             return std::nullopt;
         }
@@ -144,17 +127,7 @@ std::optional<std::string> PelmCreditsAccountFile::string(const std::string& key
 
 void PelmCreditsAccountFile::setString(const std::string& key, const std::string& value) const {
     preparePrivateFolder(folderOf(file_));
-    nlohmann::json object = nlohmann::json::object();
-    if (const std::optional<std::string> bytes = readBytes(file_)) {
-        if (std::optional<nlohmann::json> parsed = parsedObject(*bytes)) {
-            object = std::move(*parsed);
-        } else {
-            // Left in place, it would fail every save from now on; replaced, whatever another
-            // program kept in it would be lost. Kept under a name of its own instead.
-            PelmAtomicFile::setAside(file_, std::string(kCorruptFileName),
-                                     PelmAtomicFile::AsideMode::move);
-        }
-    }
+    nlohmann::json object = readObject(file_).value_or(nlohmann::json::object());
     object[key] = value;
     writeObject(file_, object);
 }
@@ -163,12 +136,10 @@ bool PelmCreditsAccountFile::remove(const std::string& key) const {
     if (!exists()) {
         return false;
     }
-    narrowOwnFolder(folderOf(file_));
     checkPrivateFolder(folderOf(file_));
     std::optional<nlohmann::json> object;
     try {
-        const std::optional<std::string> bytes = readBytes(file_);
-        object = bytes ? parsedObject(*bytes) : std::nullopt;
+        object = readObject(file_);
     } catch (const fs::filesystem_error&) {
         return false;
     }

@@ -12,9 +12,8 @@ namespace pelm {
 // whatever their type.
 //
 // The file holds bearer tokens, so its folder must be private: owned by this user and writable
-// by nobody else, because anyone who can write into it can put a file of their choosing in place
-// of ours. A folder that is not is refused for reading; a write first narrows a folder of ours
-// (not a link to one) to mode 0700 and refuses only what is still not private after that.
+// by nobody else. A folder that is not is refused for reading and writing alike, because anyone
+// who can write into it can put a file of their choosing in place of ours.
 class PelmCreditsAccountFile {
   public:
     explicit PelmCreditsAccountFile(std::filesystem::path file);
@@ -27,16 +26,15 @@ class PelmCreditsAccountFile {
     std::optional<std::string> string(const std::string& key) const;
 
     // Sets `key` to `value`, creating the folder (mode 0700) when missing. The new file replaces
-    // the old one whole, created with mode 0600 from its first byte. A file that is not a JSON
-    // object is first set aside as "account.json.corrupt" (or "-2", "-3", ...: none is ever
-    // replaced) and the new file starts empty. Throws std::filesystem::filesystem_error when
-    // the folder is refused, when a file that exists cannot be read (it is left as it is: it
-    // may hold what others need), or when setting aside or the write fails.
+    // the old one whole, created with mode 0600 from its first byte. Throws
+    // std::filesystem::filesystem_error when the folder is refused, when a file that exists
+    // cannot be read or is not a JSON object (it is left as it is: it may hold what others
+    // need), or when the write fails.
     void setString(const std::string& key, const std::string& value) const;
 
     // Removes `key`; false, with nothing written, when the file is missing, unreadable, not a
-    // JSON object or has no such member. Narrows the folder as setString does; throws
-    // std::filesystem::filesystem_error when it is refused or the write fails.
+    // JSON object or has no such member. Throws std::filesystem::filesystem_error when the
+    // folder is refused or the write fails.
     bool remove(const std::string& key) const;
 
   private:

@@ -62,51 +62,17 @@ TEST_F(PelmCreditsAccountFileTest, ReadableFolderOfOursIsNarrowedToTheOwner) {
     EXPECT_EQ(modeOf(folder()), 0700);
 }
 
-// Code that shares the folder may have made it under a umask of 002: a write narrows a folder of
-// ours before judging it, so the account stays usable.
-TEST_F(PelmCreditsAccountFileTest, FolderOfOursMadeUnderUmask002IsNarrowedByAWrite) {
-    {
-        const ScopedUmask sharedFolderUmask(002);
-        fs::create_directories(folder());
-    }
-    ASSERT_EQ(modeOf(folder()), 0775);
-    file().setString("k", "v");
-    EXPECT_EQ(modeOf(folder()), 0700);
-    EXPECT_EQ(file().string("k"), "v");
-}
-
-// While others can write into the folder nothing in it is trusted for reading; a write or removal
-// first takes their access away, and keeps what the file held.
-TEST_F(PelmCreditsAccountFileTest, FolderOfOursOthersCanWriteIntoIsReadOnlyOnceNarrowed) {
+TEST_F(PelmCreditsAccountFileTest, FolderOthersCanWriteIntoIsRefused) {
+    writeFile(folder() / "account.json", R"({"k": "planted"})");
     for (const mode_t mode : {0770, 0707, 0777}) {
         SCOPED_TRACE(mode);
-        writeFile(folder() / "account.json", R"({"k": "kept", "gone": "x"})");
         fs::permissions(folder(), static_cast<fs::perms>(mode));
         EXPECT_EQ(file().string("k"), std::nullopt);
+        EXPECT_THROW(file().setString("k", "v"), fs::filesystem_error);
+        EXPECT_THROW(file().remove("k"), fs::filesystem_error);
+        EXPECT_EQ(readFile(folder() / "account.json"), R"({"k": "planted"})");
         EXPECT_EQ(modeOf(folder()), mode);
-
-        EXPECT_TRUE(file().remove("gone"));
-        EXPECT_EQ(modeOf(folder()), 0700);
-
-        fs::permissions(folder(), static_cast<fs::perms>(mode));
-        file().setString("new", "v");
-        EXPECT_EQ(modeOf(folder()), 0700);
-        EXPECT_EQ(file().string("k"), "kept");
-        EXPECT_EQ(file().string("gone"), std::nullopt);
     }
-}
-
-// Only the folder itself is narrowed: a link to a folder others can write into stays refused,
-// and what it leads to is not changed.
-TEST_F(PelmCreditsAccountFileTest, LinkToAFolderOthersCanWriteIntoIsRefused) {
-    const fs::path target = temporary_.path() / "elsewhere";
-    writeFile(target / "account.json", R"({"k": "planted"})");
-    fs::permissions(target, static_cast<fs::perms>(0777));
-    fs::create_symlink(target, folder());
-    EXPECT_THROW(file().setString("k", "v"), fs::filesystem_error);
-    EXPECT_THROW(file().remove("k"), fs::filesystem_error);
-    EXPECT_EQ(readFile(target / "account.json"), R"({"k": "planted"})");
-    EXPECT_EQ(modeOf(target), 0777);
 }
 
 TEST_F(PelmCreditsAccountFileTest, FolderOfAnotherUserIsRefused) {

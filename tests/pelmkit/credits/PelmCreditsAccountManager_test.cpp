@@ -206,35 +206,14 @@ TEST_F(PelmCreditsAccountManagerTest, OtherMembersSurviveSaveAndClearWhateverThe
         nlohmann::json::parse(R"({"other": "kept", "count": 3, "nested": {"a": [1, null]}})"));
 }
 
-// A file that is not a JSON object would fail every save for good; it is kept under a name of
-// its own, never over an earlier one, and the save goes through.
-TEST_F(PelmCreditsAccountManagerTest, CorruptFileIsSetAsideAndTheSaveGoesThrough) {
-    const struct {
-        const char* content;
-        const char* keptAs;
-    } cases[] = {
-        {"not json", "account.json.corrupt"},
-        {"[1, 2]", "account.json.corrupt-2"},
-        {"{\"a\": \xff}", "account.json.corrupt-3"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.content);
-        writePrivate(primaryFile(), c.content);
-        EXPECT_EQ(manager().savedToken(), std::nullopt);
-        EXPECT_EQ(readFile(primaryFile()), c.content);
-        manager().saveToken("tok-1");
-        EXPECT_EQ(manager().savedToken(), "tok-1");
-        EXPECT_EQ(readFile(primaryFolder() / c.keptAs), c.content);
-    }
-}
-
-// One that cannot be read at all may be whole and only out of reach for now: left as it is.
 TEST_F(PelmCreditsAccountManagerTest, UnreadableFileIsLeftAloneAndTheSaveFails) {
-    const std::string tooLarge(1024 * 1024 + 1, ' ');
-    writePrivate(primaryFile(), tooLarge);
-    EXPECT_THROW(manager().saveToken("tok-1"), fs::filesystem_error);
-    EXPECT_EQ(readFile(primaryFile()), tooLarge);
-    EXPECT_EQ(manager().savedToken(), std::nullopt);
+    for (const char* content : {"not json", "[1, 2]", "{\"a\": \xff}"}) {
+        SCOPED_TRACE(content);
+        writePrivate(primaryFile(), content);
+        EXPECT_THROW(manager().saveToken("tok-1"), fs::filesystem_error);
+        EXPECT_EQ(readFile(primaryFile()), content);
+        EXPECT_EQ(manager().savedToken(), std::nullopt);
+    }
 }
 
 TEST_F(PelmCreditsAccountManagerTest, BlankPrimaryValueFallsBackToTheLegacyFile) {
