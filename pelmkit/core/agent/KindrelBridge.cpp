@@ -24,8 +24,17 @@ constexpr std::size_t kLargestTokenFile = 4096;
 constexpr std::array<std::string_view, 4> kBridgeEndpoints = {
     "/api/health", "/api/agent/open", "/api/agent/snapshot", "/api/agent/release"};
 
+// Kindrel runs on this machine: no wait on it needs to be longer.
+constexpr double kLongestTimeoutSeconds = 24 * 60 * 60;
+
+// Hosts may pass a time-out a model chose. Not-a-number and negative ones are refused (their
+// conversion to an integer could be undefined); longer ones, infinity too, wait a day.
 std::chrono::milliseconds timeout(double seconds) {
-    return std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(seconds * 1000)));
+    if (std::isnan(seconds) || seconds < 0) {
+        throw KindrelBridgeError(400, "Invalid Kindrel time-out.");
+    }
+    return std::chrono::milliseconds(
+        static_cast<std::int64_t>(std::ceil(std::min(seconds, kLongestTimeoutSeconds) * 1000)));
 }
 
 bool isPrivateToUs(const struct stat& status, mode_t type, mode_t permissions) {
@@ -193,7 +202,7 @@ nlohmann::json KindrelBridge::call(std::string path, const std::string& method,
         reply = nlohmann::json::object();
     }
     const int status = *response.statusCode;
-    if (status >= 200 && status <= 299) {
+    if (isSuccessStatus(status)) {
         return reply;
     }
     const auto error = reply.find("error");

@@ -24,11 +24,8 @@ constexpr int kMostSteps = 14;
 
 // The first `count` user-perceived characters of `text`, and whether anything was cut.
 std::pair<std::string, bool> graphemePrefix(std::string_view text, std::size_t count) {
-    const std::vector<std::size_t> ends = unicode::graphemeEnds(text);
-    if (ends.size() <= count) {
-        return {std::string(text), false};
-    }
-    return {std::string(text.substr(0, ends[count - 1])), true};
+    const std::string_view prefix = unicode::graphemePrefix(text, count);
+    return {std::string(prefix), prefix.size() < text.size()};
 }
 
 std::string limitedToolOutput(const std::string& output) {

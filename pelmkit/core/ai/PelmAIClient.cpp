@@ -3,6 +3,7 @@
 #include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 #include "pelmkit/core/credits/PelmCreditsToken.h"
 #include "pelmkit/core/net/PelmHTTPLineSplitter.h"
+#include "pelmkit/core/net/PelmHTTPSession.h"
 #include "pelmkit/core/net/PelmURLComponents.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -47,10 +48,6 @@ bool isAccountGateway(const std::string& endpointURL, const std::string& gateway
     const std::optional<Origin> gateway = originOf(gatewayBaseURL);
     return endpoint && gateway && *endpoint == *gateway &&
            PelmCreditsAccountManager::isAcceptedGatewayURL(gatewayBaseURL);
-}
-
-bool isSuccess(int status) {
-    return status >= 200 && status <= 299;
 }
 
 nlohmann::json parsedObject(std::string_view text) {
@@ -188,7 +185,7 @@ std::string PelmAIClient::complete(const std::string& systemPrompt, const std::s
     if (!response.statusCode) {
         throw PelmAIClientError::emptyResponse();
     }
-    if (!isSuccess(*response.statusCode)) {
+    if (!isSuccessStatus(*response.statusCode)) {
         throw parseHTTPError(*response.statusCode, response.body);
     }
     const nlohmann::json object = parsedObject(response.body);
@@ -229,14 +226,14 @@ class ChatStreamReceiver : public PelmHTTPStreamReceiver {
 
     bool receiveHead(int statusCode, const PelmHTTPHeaders& headers) override {
         statusCode_ = statusCode;
-        if (isSuccess(statusCode) && provider_ == PelmAIProvider::fennimorCredits) {
+        if (isSuccessStatus(statusCode) && provider_ == PelmAIProvider::fennimorCredits) {
             balance_ = PelmAIClient::extractBillingBalance(&headers, nullptr);
         }
         return shouldContinue();
     }
 
     bool receiveBody(std::string_view bytes) override {
-        if (!isSuccess(statusCode_)) {
+        if (!isSuccessStatus(statusCode_)) {
             const std::size_t room = limits_.maximumStreamErrorBodySize - errorBody_.size();
             errorBody_.append(bytes.substr(0, room));
             return errorBody_.size() < limits_.maximumStreamErrorBodySize;
@@ -254,7 +251,7 @@ class ChatStreamReceiver : public PelmHTTPStreamReceiver {
 
     // After the transfer: the error the reply stands for, or how the answer ended.
     Ending finish() {
-        if (!isSuccess(statusCode_)) {
+        if (!isSuccessStatus(statusCode_)) {
             throw PelmAIClient::parseHTTPError(statusCode_, errorBody_);
         }
         if (!ended_) {

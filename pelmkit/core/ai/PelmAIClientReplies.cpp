@@ -122,11 +122,6 @@ std::string lowercasedASCII(std::string text) {
     return text;
 }
 
-std::string firstCharacters(const std::string& text, std::size_t count) {
-    const std::vector<std::size_t> ends = unicode::graphemeEnds(text);
-    return ends.size() <= count ? text : text.substr(0, ends[count - 1]);
-}
-
 struct ErrorFields {
     std::optional<std::string> code;
     std::optional<std::string> message;
@@ -178,7 +173,8 @@ PelmAIClientError PelmAIClient::parseHTTPError(int statusCode, std::string_view 
     } else if (fields.code && !fields.code->empty()) {
         message = *fields.code;
     }
-    return PelmAIClientError::httpError(statusCode, firstCharacters(message, 300));
+    return PelmAIClientError::httpError(statusCode,
+                                        std::string(unicode::graphemePrefix(message, 300)));
 }
 
 PelmAIBillingBalance PelmAIClient::extractBillingBalance(const PelmHTTPHeaders* http,

@@ -7,15 +7,13 @@
 #include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
 #include "pelmkit/core/net/PelmURLComponents.h"
-#include "pelmkit/core/system/PelmUserDefaults.h"
+#include "pelmkit/core/system/PelmConfiguredSetting.h"
 #include "pelmkit/core/text/PelmSaturatingArithmetic.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 
 namespace pelm {
 namespace {
@@ -24,11 +22,6 @@ constexpr std::chrono::seconds shortestFreshness{300};
 // A check stamped further ahead than this was made under a wrong clock (perhaps by another
 // application sharing the file) and must not hold off checks until that moment comes.
 constexpr std::chrono::minutes clockSkewAllowance{5};
-
-std::optional<std::string> environmentValue(std::string_view name) {
-    const char* value = std::getenv(std::string(name).c_str());
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
 
 std::optional<PelmAIModelSyncMeta> storedMeta(const std::filesystem::path& file,
                                               std::size_t maximumSize) {
@@ -63,14 +56,6 @@ std::optional<PelmAIModelCatalogDocument> cachedDocument(const std::filesystem::
     } catch (const std::exception&) {
         return std::nullopt;
     }
-}
-
-std::string withoutSurroundingSlashes(std::string_view text) {
-    const std::size_t first = text.find_first_not_of('/');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of('/') - first + 1));
 }
 
 // The members of `key` when it is an array made only of objects; one member of another kind
@@ -130,10 +115,6 @@ PelmAIModelSyncMeta freshMeta(std::string sourceUrl, const PelmAIModelCatalogDoc
                                .origin = origin};
 }
 
-bool isSuccess(int status) {
-    return status >= 200 && status <= 299;
-}
-
 }  // namespace
 
 PelmAIModelRegistry::PelmAIModelRegistry(std::optional<std::filesystem::path> cacheDirectory,
@@ -153,17 +134,8 @@ PelmAIModelRegistry& PelmAIModelRegistry::shared() {
 }
 
 std::string PelmAIModelRegistry::resolvedCatalogURL(const std::optional<std::string>& override) {
-    const std::array<std::optional<std::string>, 3> candidates{
-        override, environmentValue(catalogURLEnvironmentVariable),
-        PelmUserDefaults::standardString(std::string(catalogURLDefaultsKey))};
-    for (const std::optional<std::string>& candidate : candidates) {
-        if (candidate) {
-            if (std::string trimmed = unicode::trimmed(*candidate); !trimmed.empty()) {
-                return trimmed;
-            }
-        }
-    }
-    return std::string(defaultCatalogURL);
+    return configuredSetting(override, catalogURLEnvironmentVariable, catalogURLDefaultsKey)
+        .value_or(std::string(defaultCatalogURL));
 }
 
 PelmAIModelCatalogDocument PelmAIModelRegistry::loadBundledFallback() {
@@ -280,7 +252,7 @@ PelmAIModelRegistry::SyncResult PelmAIModelRegistry::syncIfNeeded(bool force) {
         inMemory_ = Current{current.document, meta};
         return SyncResult{current.document, meta, false};
     }
-    if (!isSuccess(*response->statusCode)) {
+    if (!isSuccessStatus(*response->statusCode)) {
         return unchanged;
     }
     std::optional<PelmAIModelCatalogDocument> document = usableDocument(response->body);
@@ -296,8 +268,11 @@ PelmAIModelRegistry::SyncResult PelmAIModelRegistry::syncIfNeeded(bool force) {
         .catalogVersion = document->catalogVersion,
         .origin = PelmAICatalogOrigin::remote,
     };
-    persistAtomic(response->body, modelsFileURL());
-    persistMeta(meta);
+    // A record naming a document that never reached the disk would pair, after a restart, the
+    // new entity tag with the old file, and every 304 would then keep the old catalog.
+    if (persistAtomic(response->body, modelsFileURL())) {
+        persistMeta(meta);
+    }
     const std::lock_guard guard(lock_);
     inMemory_ = Current{*document, meta};
     return SyncResult{std::move(*document), meta, true};
@@ -307,19 +282,20 @@ void PelmAIModelRegistry::persistMeta(const PelmAIModelSyncMeta& meta) const {
     persistAtomic(nlohmann::json(meta).dump(2), metaFileURL());
 }
 
-// Failures are not reported: the file on disk stays as it was and the caller goes on with the
-// document in memory.
-void PelmAIModelRegistry::persistAtomic(std::string_view data,
+// Failures go no further than the result: the file on disk stays as it was and the caller goes
+// on with the document in memory.
+bool PelmAIModelRegistry::persistAtomic(std::string_view data,
                                         const std::filesystem::path& target) const {
     std::error_code error;
     std::filesystem::create_directories(cacheDirectory_, error);
     if (error) {
-        return;
+        return false;
     }
     PelmAtomicFile::Options options;
     options.naming = PelmAtomicFile::TemporaryNaming::uuidShaped;
     options.permissions = 0644;
     PelmAtomicFile::replace(target, data, options, error);
+    return !error;
 }
 
 std::vector<PelmAIDiscoveredLocalModel> PelmAIModelRegistry::discoverLocalModels(
@@ -381,7 +357,7 @@ std::optional<PelmSuiteJSONObject> PelmAIModelRegistry::askLocalServer(
     request.timeout = limits_.discoveryTimeout;
     try {
         const PelmHTTPResponse response = session_->send(request);
-        if (!response.statusCode || !isSuccess(*response.statusCode)) {
+        if (!response.statusCode || !isSuccessStatus(*response.statusCode)) {
             return std::nullopt;
         }
         std::optional<PelmSuiteJSONObject> json = parseSuiteJSON(response.body);

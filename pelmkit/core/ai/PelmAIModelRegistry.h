@@ -83,7 +83,8 @@ class PelmAIModelRegistry {
     std::optional<PelmHTTPResponse> fetchCatalog(const std::string& url, const Current& current,
                                                  bool force) const;
     void persistMeta(const PelmAIModelSyncMeta& meta) const;
-    void persistAtomic(std::string_view data, const std::filesystem::path& target) const;
+    // False when the file could not be written (it then stays as it was).
+    bool persistAtomic(std::string_view data, const std::filesystem::path& target) const;
     std::vector<PelmAIDiscoveredLocalModel> askOllama(const std::string& baseURL,
                                                       const PelmAIModelCatalogDocument& document);
     std::vector<PelmAIDiscoveredLocalModel> askLMStudio(const std::string& baseURL,

@@ -6,13 +6,11 @@
 #include "pelmkit/core/files/PelmApplicationSupport.h"
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
 #include "pelmkit/core/net/PelmURLComponents.h"
-#include "pelmkit/core/system/PelmUserDefaults.h"
+#include "pelmkit/core/system/PelmConfiguredSetting.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 #include "pelmkit/core/version/PelmAppVersion.h"
 #include "pelmkit/core/version/PelmBundle.h"
 
-#include <array>
-#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -23,14 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kTokenKeyPrefix = "account-token ";
 constexpr std::string_view kLegacyTarrowinFolderName = "com.tarrowin.tarrowin";
-
-std::optional<std::string> environmentValue(std::string_view name) {
-    const char* value = std::getenv(std::string(name).c_str());
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(value);
-}
 
 struct AccountFiles {
     fs::path primary;
@@ -93,19 +83,11 @@ PelmCreditsAccountManager& PelmCreditsAccountManager::shared() {
 
 std::string PelmCreditsAccountManager::resolvedGatewayURL(
     const std::optional<std::string>& override) {
-    const std::array<std::optional<std::string>, 3> candidates{
-        override, environmentValue(gatewayURLEnvironmentVariable),
-        PelmUserDefaults::standardString(std::string(gatewayURLDefaultsKey))};
-    for (const std::optional<std::string>& candidate : candidates) {
-        if (!candidate) {
-            continue;
-        }
-        // Blank is tested before the slashes go, so a candidate of slashes only still wins.
-        if (const std::string trimmed = unicode::trimmed(*candidate); !trimmed.empty()) {
-            return withoutSurroundingSlashes(trimmed);
-        }
-    }
-    return std::string(defaultGatewayURL);
+    // Blank is judged before the slashes go, so a setting of slashes only still wins.
+    const std::optional<std::string> configured =
+        configuredSetting(override, gatewayURLEnvironmentVariable, gatewayURLDefaultsKey);
+    return configured ? pelm::withoutSurroundingSlashes(*configured)
+                      : std::string(defaultGatewayURL);
 }
 
 bool PelmCreditsAccountManager::isAcceptedGatewayURL(std::string_view baseURL) {
@@ -135,11 +117,7 @@ std::optional<std::string> PelmCreditsAccountManager::budgetsURL(std::string_vie
 }
 
 std::string PelmCreditsAccountManager::withoutSurroundingSlashes(std::string_view text) {
-    const std::size_t first = text.find_first_not_of('/');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of('/') - first + 1));
+    return pelm::withoutSurroundingSlashes(text);
 }
 
 std::string PelmCreditsAccountManager::openableServerAddress(std::string_view address) {

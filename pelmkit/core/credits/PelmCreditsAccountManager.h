@@ -85,7 +85,7 @@ class PelmCreditsAccountManager {
     // this machine's loopback interface), else the built-in portal. Only such addresses are
     // handed to the browser opener, which would open file: or any registered scheme as well.
     static std::string openableServerAddress(std::string_view address);
-    // `text` without "/" at either end.
+    // `text` without "/" at either end: the kit's withoutSurroundingSlashes (PelmURLComponents.h).
     static std::string withoutSurroundingSlashes(std::string_view text);
     // The account file's member name for the token of the gateway at `gatewayURL`.
     static std::string tokenKey(std::string_view gatewayURL);

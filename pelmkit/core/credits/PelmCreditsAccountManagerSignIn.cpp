@@ -7,6 +7,7 @@
 #include "pelmkit/core/credits/PelmCreditsGatewayReply.h"
 #include "pelmkit/core/credits/PelmCreditsToken.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
+#include "pelmkit/core/net/PelmHTTPSession.h"
 #include "pelmkit/core/net/PelmURLComponents.h"
 #include "pelmkit/core/process/PelmURLOpener.h"
 
@@ -103,10 +104,6 @@ PelmSuiteJSONObject replyObject(std::string_view body) {
     return json && json->is_object() ? std::move(*json) : PelmSuiteJSONObject::object();
 }
 
-bool isSuccess(int status) {
-    return status >= 200 && status <= 299;
-}
-
 }  // namespace
 
 void PelmCreditsAccountManager::openInBrowser(const std::string& address) const {
@@ -177,7 +174,7 @@ PelmDeviceSignInStart PelmCreditsAccountManager::startDeviceSignIn(
                        compactJSON({{"client", clientName + " macOS"}}),
                        std::nullopt,
                        {}});
-    if (!isSuccess(*response.statusCode)) {
+    if (!isSuccessStatus(*response.statusCode)) {
         throw PelmCreditsError::serverError(*response.statusCode,
                                             gatewayReplyText(response.body, {}));
     }
@@ -194,7 +191,7 @@ PelmDevicePollResult PelmCreditsAccountManager::pollDeviceSignIn(const std::stri
                                                      {}});
     const int status = *response.statusCode;
     const PelmSuiteJSONObject reply = replyObject(response.body);
-    if (isSuccess(status)) {
+    if (isSuccessStatus(status)) {
         if (std::optional<std::string> token = usableToken(reply)) {
             saveTokenUnlessStopped(*token, stop);
             return PelmDevicePollResult::approved(std::move(*token));
@@ -228,7 +225,7 @@ std::string PelmCreditsAccountManager::redeemConnectCode(const std::string& code
                        std::nullopt,
                        {}});
     const PelmSuiteJSONObject reply = replyObject(response.body);
-    if (isSuccess(*response.statusCode)) {
+    if (isSuccessStatus(*response.statusCode)) {
         if (std::optional<std::string> token = usableToken(reply)) {
             saveTokenUnlessStopped(*token, stop);
             return std::move(*token);

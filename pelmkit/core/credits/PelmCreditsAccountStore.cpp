@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <stdexcept>
 #include <utility>
 
 namespace pelm {
@@ -22,11 +23,6 @@ namespace {
 
 constexpr double kPlaceholderMicrosPerCredit = 1000;
 constexpr std::int64_t kPlaceholderLowBalanceMicros = 2'000'000;
-
-class InlineDispatcher : public PelmMainThreadDispatcher {
-  public:
-    void dispatch(std::function<void()> work) override { work(); }
-};
 
 bool sleepUnlessStopped(std::chrono::seconds duration, std::stop_token stop) {
     std::mutex lock;
@@ -36,8 +32,10 @@ bool sleepUnlessStopped(std::chrono::seconds duration, std::stop_token stop) {
 }
 
 PelmCreditsAccountStore::Environment completed(PelmCreditsAccountStore::Environment environment) {
+    // Running results on the worker that produced them would let two workers change the state
+    // (and the list of workers) at once.
     if (!environment.mainThread) {
-        environment.mainThread = std::make_shared<InlineDispatcher>();
+        throw std::invalid_argument("PelmCreditsAccountStore needs a main-thread dispatcher.");
     }
     if (!environment.now) {
         environment.now = [] { return PelmCreditsAccountStore::Clock::now(); };
@@ -67,11 +65,12 @@ std::optional<double> finiteOrAbsent(std::optional<double> value) {
 std::mutex sharedLock;
 std::shared_ptr<PelmMainThreadDispatcher> sharedMainThread;
 
-}  // namespace
+std::shared_ptr<PelmMainThreadDispatcher> sharedStoreMainThread() {
+    const std::lock_guard<std::mutex> guard(sharedLock);
+    return sharedMainThread;
+}
 
-PelmCreditsAccountStore::PelmCreditsAccountStore(
-    std::shared_ptr<const PelmCreditsAccountManager> manager)
-    : PelmCreditsAccountStore(std::move(manager), Environment()) {}
+}  // namespace
 
 PelmCreditsAccountStore::PelmCreditsAccountStore(
     std::shared_ptr<const PelmCreditsAccountManager> manager, Environment environment)
@@ -94,8 +93,11 @@ PelmCreditsAccountStore& PelmCreditsAccountStore::shared() {
                                                          [](const PelmCreditsAccountManager*) {}),
         [] {
             Environment environment;
-            const std::lock_guard<std::mutex> guard(sharedLock);
-            environment.mainThread = sharedMainThread;
+            environment.mainThread = sharedStoreMainThread();
+            if (!environment.mainThread) {
+                throw std::logic_error(
+                    "PelmCreditsAccountStore::shared() needs setSharedMainThread() first.");
+            }
             return environment;
         }());
     return store;
@@ -108,6 +110,11 @@ void PelmCreditsAccountStore::setSharedMainThread(
 }
 
 void PelmCreditsAccountStore::refreshSharedStoreAndWait() {
+    // Without a main thread no shared store can exist, so there is nothing to bring up to date;
+    // one made later starts from the token file anyway.
+    if (!sharedStoreMainThread()) {
+        return;
+    }
     PelmCreditsAccountStore& store = shared();
     std::promise<void> refreshed;
     store.onMainThread(

@@ -53,8 +53,8 @@ class PelmCreditsAccountStore {
 
     // What the store reaches outside the process with; the defaults are the real ones.
     struct Environment {
-        // Where results of the worker threads are applied; runs them on the calling thread when
-        // absent (for programs without a main loop).
+        // Where results of the worker threads are applied: the one thread on which the store's
+        // state changes. Required; the store throws std::invalid_argument without it.
         std::shared_ptr<PelmMainThreadDispatcher> mainThread;
         std::function<Clock::time_point()> now;
         // Waits between device polls; false when `stop` was requested first.
@@ -67,7 +67,6 @@ class PelmCreditsAccountStore {
         double browserSignInTimeoutSeconds = 180;
     };
 
-    explicit PelmCreditsAccountStore(std::shared_ptr<const PelmCreditsAccountManager> manager);
     PelmCreditsAccountStore(std::shared_ptr<const PelmCreditsAccountManager> manager,
                             Environment environment);
     // Asks every running operation to stop and waits for its thread.
@@ -75,12 +74,14 @@ class PelmCreditsAccountStore {
     PelmCreditsAccountStore(const PelmCreditsAccountStore&) = delete;
     PelmCreditsAccountStore& operator=(const PelmCreditsAccountStore&) = delete;
 
-    // The process-wide store over the shared account manager.
+    // The process-wide store over the shared account manager. Throws std::logic_error until
+    // setSharedMainThread() has been called.
     static PelmCreditsAccountStore& shared();
     // The dispatcher of the shared store, to be set before its first use.
     static void setSharedMainThread(std::shared_ptr<PelmMainThreadDispatcher> mainThread);
     // Refreshes the shared store on its main thread and waits for the refresh to finish; for
     // worker threads only (called on the main thread of a main loop, it would wait forever).
+    // Returns at once when no main thread was set: there is no shared store then.
     static void refreshSharedStoreAndWait();
 
     // Called after every assignment to a published property, also of an equal value.

@@ -2,8 +2,8 @@
 
 #include "pelmkit/core/net/PelmURLComponents.h"
 #include "pelmkit/core/process/PelmURLOpener.h"
+#include "pelmkit/core/system/PelmConfiguredSetting.h"
 #include "pelmkit/core/text/PelmUnicode.h"
-#include "pelmkit/core/system/PelmUserDefaults.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -12,31 +12,9 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 
 namespace pelm {
 namespace {
-
-std::optional<std::string> environmentValue(std::string_view name) {
-    const char* value = std::getenv(std::string(name).c_str());
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(value);
-}
-
-bool isBlank(const std::optional<std::string>& candidate) {
-    return !candidate || unicode::trimmed(*candidate).empty();
-}
-
-std::string withoutSurroundingSlashes(std::string text) {
-    const std::size_t first = text.find_first_not_of('/');
-    if (first == std::string::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of('/');
-    return text.substr(first, last - first + 1);
-}
 
 // Up to three leading decimal numbers of a release text such as "6.1.0-18-amd64"; missing ones
 // are zero.
@@ -90,16 +68,10 @@ bool isAcceptedAddress(std::string_view address) {
 }
 
 std::string resolvedBaseURL(const std::optional<std::string>& override) {
-    const std::array<std::optional<std::string>, 3> candidates{
-        override, environmentValue(baseURLEnvironmentVariable),
-        PelmUserDefaults::standardString(std::string(baseURLDefaultsKey))};
-    for (const std::optional<std::string>& candidate : candidates) {
-        // Blank is tested before the slashes go, so a candidate of slashes only still wins.
-        if (!isBlank(candidate)) {
-            return withoutSurroundingSlashes(unicode::trimmed(*candidate));
-        }
-    }
-    return std::string(defaultBaseURL);
+    // Blank is judged before the slashes go, so a setting of slashes only still wins.
+    const std::optional<std::string> configured =
+        configuredSetting(override, baseURLEnvironmentVariable, baseURLDefaultsKey);
+    return configured ? withoutSurroundingSlashes(*configured) : std::string(defaultBaseURL);
 }
 
 std::string resolvedCurrentAppName(const PelmBundle& bundle, const std::string& fallback) {

@@ -19,6 +19,10 @@ std::optional<std::string> headerValue(const PelmHTTPHeaders& headers, std::stri
     return std::nullopt;
 }
 
+bool isSuccessStatus(int status) {
+    return status >= 200 && status <= 299;
+}
+
 void PelmHTTPSession::stream(const PelmHTTPRequest& request, PelmHTTPStreamReceiver& receiver) {
     const PelmHTTPResponse response = send(request);
     if (!response.statusCode) {

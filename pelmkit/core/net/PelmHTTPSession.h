@@ -18,6 +18,9 @@ using PelmHTTPHeaders = std::vector<std::pair<std::string, std::string>>;
 // field names are.
 std::optional<std::string> headerValue(const PelmHTTPHeaders& headers, std::string_view name);
 
+// Whether `status` is one of the 2xx codes.
+bool isSuccessStatus(int status);
+
 struct PelmHTTPRequest {
     std::string method = "GET";
     std::string url;

@@ -219,4 +219,12 @@ bool isLoopbackHost(std::string_view host) {
     return parts == 3 && digits > 0;
 }
 
+std::string withoutSurroundingSlashes(std::string_view text) {
+    const std::size_t first = text.find_first_not_of('/');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of('/') - first + 1));
+}
+
 }  // namespace pelm

@@ -48,4 +48,8 @@ std::string percentEncodedQueryComponent(std::string_view text);
 // an IPv4 address in 127.0.0.0/8, or "::1".
 bool isLoopbackHost(std::string_view host);
 
+// `text` without every "/" at its start and end, as base addresses are kept ("https://h/" and
+// "https://h" name the same base, to which a path is appended).
+std::string withoutSurroundingSlashes(std::string_view text);
+
 }  // namespace pelm

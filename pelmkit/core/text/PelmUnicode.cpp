@@ -252,6 +252,18 @@ std::string_view firstGrapheme(std::string_view text) {
     return text.substr(0, end);
 }
 
+std::string_view graphemePrefix(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    std::size_t taken = 0;
+    if (count > 0) {
+        walkGraphemes(text, [&](std::size_t boundary) {
+            end = boundary;
+            return ++taken < count;
+        });
+    }
+    return text.substr(0, end);
+}
+
 std::vector<std::size_t> graphemeEnds(std::string_view text) {
     std::vector<std::size_t> ends;
     walkGraphemes(text, [&ends](std::size_t boundary) {

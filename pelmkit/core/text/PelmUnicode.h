@@ -24,6 +24,8 @@ std::string sanitizedUTF8(std::string_view bytes);
 
 // The first user-perceived character (extended grapheme cluster); empty for an empty text.
 std::string_view firstGrapheme(std::string_view text);
+// The first `count` user-perceived characters; the whole text when it has no more.
+std::string_view graphemePrefix(std::string_view text, std::size_t count);
 std::size_t graphemeCount(std::string_view text);
 // The byte offset at which each user-perceived character ends, in order; the last is the
 // text's size. Empty for an empty text.

@@ -10,7 +10,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <limits>
 #include <map>
 
 namespace {
@@ -334,6 +336,50 @@ class NoHTTPSession : public pelm::PelmHTTPSession {
   public:
     pelm::PelmHTTPResponse send(const pelm::PelmHTTPRequest&) override { return {}; }
 };
+
+// A transport that answers 200 and keeps the time-out it was given.
+class TimeoutRecordingSession : public pelm::PelmHTTPSession {
+  public:
+    pelm::PelmHTTPResponse send(const pelm::PelmHTTPRequest& request) override {
+        timeouts.push_back(request.timeout);
+        return {200, "{}", {}};
+    }
+    std::vector<std::chrono::milliseconds> timeouts;
+};
+
+TEST_F(KindrelBridgeTest, TimeOutsBecomeWholeMillisecondsUpToADay) {
+    using std::chrono::milliseconds;
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const milliseconds day = std::chrono::hours(24);
+    const struct {
+        double seconds;
+        std::optional<milliseconds> sent;
+    } cases[] = {
+        {1.5, milliseconds(1500)},
+        {0.0001, milliseconds(1)},
+        {0, milliseconds(0)},
+        {86400, day},
+        {1e300, day},
+        {infinity, day},
+        {notANumber, std::nullopt},
+        {-1, std::nullopt},
+        {-infinity, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        auto session = std::make_shared<TimeoutRecordingSession>();
+        KindrelBridge bridge(1, folder(), session);
+        if (c.sent) {
+            bridge.call("/api/agent/open", "POST", std::nullopt, c.seconds);
+            EXPECT_EQ(session->timeouts, std::vector<milliseconds>{*c.sent});
+        } else {
+            expectError([&] { bridge.call("/api/agent/open", "POST", std::nullopt, c.seconds); },
+                        400, "Invalid Kindrel time-out.");
+            EXPECT_TRUE(session->timeouts.empty());
+        }
+    }
+}
 
 TEST_F(KindrelBridgeTest, ReplyThatIsNoHTTPResponse) {
     KindrelBridge bridge(1, folder(), std::make_shared<NoHTTPSession>());

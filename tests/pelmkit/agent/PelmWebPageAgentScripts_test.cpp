@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 namespace {
 
 using nlohmann::json;
@@ -40,6 +45,15 @@ const std::string kFormPage = R"HTML(<!doctype html>
       '<button>Inside shadow</button>';
 </script>
 </body></html>)HTML";
+
+// The engine writes caches and profile data under the home folders: they must be the test's.
+TEST(PelmWebPageAgentScriptsTest, EngineStartedInATemporaryHome) {
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    const std::filesystem::path home = host().homeAtStart();
+    EXPECT_NE(home, std::filesystem::path(user->pw_dir));
+    EXPECT_EQ(std::filesystem::path(host().cacheHomeAtStart()), home.parent_path() / "cache");
+}
 
 TEST(PelmWebPageAgentScriptsTest, SnapshotListsElementsAndMasksSecrets) {
     ASSERT_TRUE(host().load(kFormPage));

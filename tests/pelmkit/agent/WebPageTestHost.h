@@ -4,6 +4,12 @@
 // one page shared by the whole program (the engine starts once). Chromium's sandbox is turned
 // off (QTWEBENGINE_DISABLE_SANDBOX): it refuses to run as root, as CI does, and needs user
 // namespaces that containers often lack; the pages are our own fixtures.
+//
+// The engine keeps caches and profile data under the home and XDG folders, so the temporary home
+// of IsolatedHomeEnvironment.h must be in place before the application exists. It is: its
+// environment is registered by the include below, ahead of this one, and GoogleTest sets
+// environments up in the order they were registered.
+#include "tests/support/IsolatedHomeEnvironment.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -41,6 +47,8 @@ class WebPageTestHost : public ::testing::Environment {
         }
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        homeAtStart_ = qEnvironmentVariable("HOME").toStdString();
+        cacheHomeAtStart_ = qEnvironmentVariable("XDG_CACHE_HOME").toStdString();
         application_ = std::make_unique<QGuiApplication>(argc_, argv_);
         page_ = std::make_unique<QWebEnginePage>();
         instance_ = this;
@@ -52,6 +60,9 @@ class WebPageTestHost : public ::testing::Environment {
     }
 
     static WebPageTestHost& instance() { return *instance_; }
+    // HOME and XDG_CACHE_HOME as the engine found them when it started.
+    const std::string& homeAtStart() const { return homeAtStart_; }
+    const std::string& cacheHomeAtStart() const { return cacheHomeAtStart_; }
 
     // Shows `html` as the page at `address`; false when it did not load.
     bool load(const std::string& html, const std::string& address = "https://fixture.test/page") {
@@ -107,6 +118,8 @@ class WebPageTestHost : public ::testing::Environment {
     char name_[24] = "pelmkit-agent-web-tests";
     char* argv_[2] = {name_, nullptr};
     int argc_ = 1;
+    std::string homeAtStart_;
+    std::string cacheHomeAtStart_;
     std::unique_ptr<QGuiApplication> application_;
     std::unique_ptr<QWebEnginePage> page_;
     static inline WebPageTestHost* instance_ = nullptr;

@@ -327,6 +327,20 @@ TEST_F(PelmAIModelRegistryTest, AdoptsADownloadEvenWhenTheCacheCannotBeWritten) 
     EXPECT_EQ(catalogRegistry.loadCurrent().document.catalogVersion, "v1");
 }
 
+// The sync record must never name a document that is not on the disk: with the new entity tag
+// beside the old file, every later 304 would keep the old catalog.
+TEST_F(PelmAIModelRegistryTest, SyncRecordStaysAsItWasWhenTheCatalogCannotBeWritten) {
+    const std::string stored = R"({"etag":"\"tag-1\"","origin":"remote"})";
+    writeFile(metaFile(), stored);
+    std::filesystem::create_directories(modelsFile() / "in the way");
+    LoopbackHTTPServer server(LoopbackHTTPServer::answering(
+        200, catalog("v2", {modelRow("m", "m")}).dump(), "ETag: \"tag-2\"\r\n"));
+    const auto result = registry(server.baseURL() + "/models.json")->syncIfNeeded(false);
+    EXPECT_TRUE(result.updated);
+    EXPECT_EQ(result.meta.etag, "\"tag-2\"");
+    EXPECT_EQ(fileText(metaFile()), stored);
+}
+
 TEST_F(PelmAIModelRegistryTest, DiscoversLocalModelsAndMatchesThemWithTheCatalog) {
     PelmSuiteJSONObject aliased = modelRow("llama-row", "llama-api", "Llama From Catalog");
     aliased["aliases"] = {"ollama/llama3.2"};

@@ -5,6 +5,7 @@
 #include "pelmkit/core/net/PelmURLComponents.h"
 #include "tests/pelmkit/credits/CreditsGatewayFixture.h"
 #include "tests/pelmkit/credits/LoopbackBrowser.h"
+#include "tests/support/ScopedUmask.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -124,7 +125,7 @@ class PelmCreditsAccountManagerSignInTest : public test_support::CreditsGatewayF
 };
 
 TEST_F(PelmCreditsAccountManagerSignInTest, BrowserSignInRunsEndToEnd) {
-    ::umask(0);
+    const test_support::ScopedUmask noUmask(0);
     const PelmCreditsAccountManager account = manager();
     BrowserSignIn signIn = startBrowserSignIn(account);
     const Query query = queryOf(signIn.connectURL);

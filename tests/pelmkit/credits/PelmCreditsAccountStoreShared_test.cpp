@@ -1,5 +1,6 @@
 #include "pelmkit/core/credits/PelmCreditsAccountStore.h"
 
+#include "tests/pelmkit/credits/CreditsStoreFixture.h"
 #include "tests/pelmkit/credits/CreditsTestEnvironment.h"
 #include "tests/pelmkit/credits/LoopbackBrowser.h"
 #include "tests/pelmkit/credits/LoopbackGateway.h"
@@ -9,6 +10,8 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace pelm {
@@ -18,9 +21,8 @@ using namespace std::chrono_literals;
 using test_support::LoopbackBrowser;
 using test_support::ScopedEnvironmentVariable;
 
-// The process-wide account and store, as a program without a main loop of its own uses them
-// (results applied on the worker threads): a browser sign-in asked to update the shared store
-// has refreshed it by the time it returns. One test per process: the shared objects live on.
+// The process-wide account and store. The shared objects live on, so the test without a main
+// thread comes first (ctest runs each test in a process of its own anyway).
 class PelmCreditsAccountStoreSharedTest : public test_support::CreditsTestEnvironment {
   protected:
     test_support::LoopbackGateway gateway_;
@@ -29,7 +31,19 @@ class PelmCreditsAccountStoreSharedTest : public test_support::CreditsTestEnviro
     ScopedEnvironmentVariable gatewayAddress_{"FENNIMOR_API_URL", gateway_.baseURL()};
 };
 
+// A program that never named its main thread has no shared store: asking for it is a
+// programming error, and a sign-in that would bring it up to date has nothing to wait for.
+TEST_F(PelmCreditsAccountStoreSharedTest, WithoutAMainThreadThereIsNoSharedStore) {
+    EXPECT_THROW(PelmCreditsAccountStore::shared(), std::logic_error);
+    EXPECT_NO_THROW(PelmCreditsAccountStore::refreshSharedStoreAndWait());
+    EXPECT_TRUE(gateway_.requests().empty());
+}
+
+// A browser sign-in asked to update the shared store has refreshed it, on the store's main
+// thread, by the time it returns.
 TEST_F(PelmCreditsAccountStoreSharedTest, BrowserSignInRefreshesTheSharedStore) {
+    auto mainThread = std::make_shared<test_support::ManualMainThread>();
+    PelmCreditsAccountStore::setSharedMainThread(mainThread);
     gateway_.reply("POST", "/v1/connect/token", 200, R"({"access_token":"tok-shared"})");
     gateway_.reply("GET", "/v1/me", 200, R"({"available_micros":42})");
     gateway_.reply("GET", "/v1/ai/models", 200,
@@ -47,10 +61,11 @@ TEST_F(PelmCreditsAccountStoreSharedTest, BrowserSignInRefreshesTheSharedStore) 
     const std::string state = connect.substr(connect.find("&state=") + 7, 22);
     LoopbackBrowser browser(static_cast<std::uint16_t>(std::stoi(port)));
     ASSERT_TRUE(browser.send(LoopbackBrowser::get("/?code=c&state=" + state)));
+    const PelmCreditsAccountStore& store = PelmCreditsAccountStore::shared();
+    ASSERT_TRUE(mainThread->runUntil(
+        [&store] { return store.lastSyncedAt().has_value() && !store.isRefreshing(); }));
     ASSERT_EQ(token.wait_for(10s), std::future_status::ready);
     EXPECT_EQ(token.get(), "tok-shared");
-
-    const PelmCreditsAccountStore& store = PelmCreditsAccountStore::shared();
     EXPECT_TRUE(store.isSignedIn());
     ASSERT_TRUE(store.profile().has_value());
     EXPECT_EQ(store.profile()->availableMicros, 42);

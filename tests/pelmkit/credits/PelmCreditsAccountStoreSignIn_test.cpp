@@ -2,6 +2,7 @@
 
 #include "tests/pelmkit/credits/CreditsStoreFixture.h"
 #include "tests/pelmkit/credits/LoopbackBrowser.h"
+#include "tests/support/ScopedUmask.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -59,7 +60,7 @@ class PelmCreditsAccountStoreSignInTest : public test_support::CreditsStoreFixtu
 };
 
 TEST_F(PelmCreditsAccountStoreSignInTest, DeviceSignInPollsUntilApprovedAndSlowsDownWhenAsked) {
-    ::umask(0);
+    const test_support::ScopedUmask noUmask(0);
     gateway_.reply("POST", "/v1/device/code", 200, deviceStart(600, 1));
     gateway_.script("POST", "/v1/device/token", {kPending, kPending, kSlowDown, kApproved});
     auto store = makeStore();

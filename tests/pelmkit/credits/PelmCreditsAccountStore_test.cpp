@@ -8,6 +8,7 @@
 #include <cmath>
 #include <future>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace pelm {
@@ -38,6 +39,13 @@ class PelmCreditsAccountStoreTest : public test_support::CreditsStoreFixture {
         return result.value_or(false);
     }
 };
+
+// Its state may change on one thread only; without a main thread the workers' results would
+// have nowhere to go but the workers themselves.
+TEST_F(PelmCreditsAccountStoreTest, IsNotMadeWithoutAMainThread) {
+    EXPECT_THROW(PelmCreditsAccountStore(sharedManager(), PelmCreditsAccountStore::Environment()),
+                 std::invalid_argument);
+}
 
 TEST_F(PelmCreditsAccountStoreTest, RefreshWithoutATokenAsksNoGateway) {
     auto store = makeStore();

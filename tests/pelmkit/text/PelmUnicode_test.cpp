@@ -70,6 +70,10 @@ TEST(PelmUnicode, GraphemesAreUserPerceivedCharacters) {
     EXPECT_EQ(firstGrapheme(""), "");
     EXPECT_EQ(graphemeCount("🇹🇷 ok"), 4u);
     EXPECT_EQ(graphemeCount(""), 0u);
+    EXPECT_EQ(graphemePrefix("e\u0301🇹🇷x", 2), "e\u0301🇹🇷");
+    EXPECT_EQ(graphemePrefix("ab", 0), "");
+    EXPECT_EQ(graphemePrefix("ab", 3), "ab");
+    EXPECT_EQ(graphemePrefix("", 1), "");
 }
 
 }  // namespace
