@@ -21,13 +21,15 @@ void PageModelBase::setViewModel(TweakStudioViewModel* viewModel) {
     }
     viewModel_ = viewModel;
     if (viewModel_) {
-        // Every notify signal of the view model: the pages derive all they show from it.
+        // Every notify signal of the view model: the pages derive all they show from it. Several
+        // properties share one signal, which must still reach a page once per emission.
         const auto changedSlot = metaObject()->method(metaObject()->indexOfSignal("changed()"));
         const auto* meta = viewModel_->metaObject();
         for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index) {
             const auto property = meta->property(index);
             if (property.hasNotifySignal()) {
-                connect(viewModel_, property.notifySignal(), this, changedSlot);
+                connect(viewModel_, property.notifySignal(), this, changedSlot,
+                        Qt::UniqueConnection);
             }
         }
         attached();

@@ -3,6 +3,7 @@
 // through the page's own buttons. DOVREL_PAGES_SCREENSHOTS names a folder to keep each page's
 // picture in for a look.
 
+#include "dovrel/app/pages/qml/ProfilesPageModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
@@ -137,6 +138,17 @@ TEST_F(PagesOffscreen, EveryPageLoadsInBothLanguagesWithoutWarnings) {
             keepScreenshot(std::string(page) + "-" + language);
         }
     }
+}
+
+// Several view-model properties share one notify signal; a page still hears each emission once
+// (every extra delivery re-derived the whole page).
+TEST_F(PagesOffscreen, APageHearsASharedNotifySignalOnce) {
+    ProfilesPageModel page;
+    page.setViewModel(viewModel_.get());
+    int changes = 0;
+    QObject::connect(&page, &PageModelBase::changed, [&] { ++changes; });
+    emit viewModel_->pendingRestartsChanged();
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(PagesOffscreen, ProfilesCreateEditAndApplyACustomProfile) {
