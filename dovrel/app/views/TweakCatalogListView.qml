@@ -238,7 +238,7 @@ ColumnLayout {
         property real previousOriginY: 0
         onOriginYChanged: {
             if (contentY <= previousOriginY + 1) {
-                positionViewAtBeginning()
+                contentY = originY - topMargin
             }
             previousOriginY = originY
         }
