@@ -510,6 +510,13 @@ class TweakStudioViewModel : public QObject {
     Q_INVOKABLE void resetLaunchpadLayout();
     Q_INVOKABLE void refreshLoginWindowText(bool showToastOnComplete);
     Q_INVOKABLE void openTerminalApp();
+    // The same; `finished` then learns on the GUI thread whether the Terminal started (a failure
+    // is also an error toast).
+    void openTerminalApp(std::function<void(bool started)> finished);
+    // Puts the text on the clipboard; false, with an error toast, when there is no clipboard.
+    bool copyTextToClipboard(const std::string& text);
+    // A moment's clock time in the user's locale ("14:05:09").
+    std::string timeText(Timestamp moment) const;
     const std::optional<std::string>& lastDockActionStatus() const { return lastDockActionStatus_; }
     const std::optional<std::string>& currentLoginWindowText() const {
         return currentLoginWindowText_;
@@ -704,7 +711,6 @@ class TweakStudioViewModel : public QObject {
     // Whether the engine really read the tweak's live value (not a placeholder for a tweak that
     // was left out, could not be read, or was never loaded).
     bool wasRead(const TweakDescriptor& tweak) const;
-    std::string timeText(Timestamp moment) const;
 
     void startTelemetryHeartbeat();
     void heartbeat();

@@ -103,6 +103,16 @@ void TweakStudioViewModel::copyToClipboard(const std::string& text) {
     dependencies_.clipboard->setText(text);
 }
 
+bool TweakStudioViewModel::copyTextToClipboard(const std::string& text) {
+    try {
+        copyToClipboard(text);
+    } catch (const std::exception& failure) {
+        showToast(failure.what(), true);
+        return false;
+    }
+    return true;
+}
+
 void TweakStudioViewModel::launch(std::function<void(StudioWorkspace&)> open,
                                   std::function<void()> started) {
     runOffGuiThread(

@@ -81,7 +81,19 @@ void TweakStudioViewModel::refreshLoginWindowText(bool showToastOnComplete) {
 }
 
 void TweakStudioViewModel::openTerminalApp() {
-    launch([](StudioWorkspace& workspace) { workspace.openTerminal(); });
+    openTerminalApp({});
+}
+
+void TweakStudioViewModel::openTerminalApp(std::function<void(bool started)> finished) {
+    runOffGuiThread([workspace = dependencies_.workspace] { workspace->openTerminal(); },
+                    [this, finished = std::move(finished)](std::exception_ptr error) {
+                        if (error) {
+                            showToast(errorDescription(error), true);
+                        }
+                        if (finished) {
+                            finished(!error);
+                        }
+                    });
 }
 
 QString TweakStudioViewModel::lastDockActionStatusText() const {

@@ -148,7 +148,7 @@ GlassCard {
                 font.family: "DejaVu Sans Mono"
             }
             PrimaryButton {
-                objectName: "card.dock.tilesize.apply"
+                objectName: "card.dock.iconSize.apply"
                 text: card.facts.apply ?? ""
                 enabled: card.facts.tileApplyEnabled ?? false
                 opacity: enabled ? 1 : 0.45
@@ -221,7 +221,7 @@ GlassCard {
                     font.family: "DejaVu Sans Mono"
                 }
                 GlassButton {
-                    objectName: "card.dock.largesize.apply"
+                    objectName: "card.dock.zoomSize.apply"
                     text: card.facts.apply ?? ""
                     enabled: card.facts.largeApplyEnabled ?? false
                     opacity: enabled ? 1 : 0.45

@@ -1,14 +1,16 @@
-// The value area of a guided manual tweak: the note that the step is manual and its Terminal
-// steps, folded by default.
+// The value area of a guided manual tweak: the note that the step is manual, the lock-screen
+// message builder on the lock-screen tweak's card, and the Terminal steps, folded by default.
 import QtQuick
 import QtQuick.Layouts
 import Pelm.Design
+import Dovrel.Views
 
 ColumnLayout {
     id: section
 
     required property QtObject presenter
     required property string cardName
+    required property TweakCardStateStore store
     property color accent: Tokens.accentViolet
 
     spacing: 8
@@ -35,6 +37,15 @@ ColumnLayout {
                                                     : "▾  " + section.presenter.facts.showStepsLabel)
             font.pixelSize: 11
             onClicked: section.presenter.showGuideSteps = !section.presenter.showGuideSteps
+        }
+    }
+    Loader {
+        Layout.fillWidth: true
+        active: section.presenter.facts.showLockScreenBuilder ?? false
+        visible: active
+        sourceComponent: LockScreenBuilderSection {
+            store: section.store
+            cardName: section.cardName
         }
     }
     TextEdit {

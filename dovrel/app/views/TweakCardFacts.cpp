@@ -1,5 +1,6 @@
 #include "dovrel/app/views/TweakCardFacts.h"
 
+#include "dovrel/app/views/LockScreenMessageBuilder.h"
 #include "dovrel/app/views/StudioViewText.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
@@ -143,6 +144,7 @@ TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& li
     facts.chooseFolderLabel = text("Choose…", "Klasör Seç…");
     facts.openFolderLabel = text("Open", "Klasörü Aç");
 
+    facts.showLockScreenBuilder = facts.guided && tweak.id == LockScreenMessageBuilder::kTweakId;
     facts.guidedLead = text(
         "Manual Terminal step only — Dovrel never bypasses security or "
         "elevates privileges.",

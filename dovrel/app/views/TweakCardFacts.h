@@ -14,12 +14,17 @@
 namespace dovrel {
 
 // What a tweak card's value controls hold while the user edits: the drafts, seeded from the
-// effective value.
+// effective value, and the lock-screen message builder's draft and status line.
 struct TweakCardDrafts {
     std::int64_t draftInt = 0;
     double draftFloat = 0;
     std::string draftString;
     bool showGuideSteps = false;
+    std::string draftLoginMessage;
+    bool hasSeededLoginMessage = false;
+    std::optional<std::string> lastActionFeedback;
+    // The status line reports a failure (drawn as a warning, not with the success colour).
+    bool lastActionFeedbackIsError = false;
 
     friend bool operator==(const TweakCardDrafts&, const TweakCardDrafts&) = default;
 };
@@ -77,6 +82,8 @@ struct TweakCardFacts {
     bool isScreenshotLocation = false;
     QString chooseFolderLabel;
     QString openFolderLabel;
+    // The lock-screen message builder stands in this card's guided section.
+    bool showLockScreenBuilder = false;
     QString guidedLead;
     QString guidedSteps;
     QString showStepsLabel;

@@ -114,6 +114,7 @@ QVariantMap TweakCardPresenter::facts() const {
         {"isScreenshotLocation", facts.isScreenshotLocation},
         {"chooseFolderLabel", facts.chooseFolderLabel},
         {"openFolderLabel", facts.openFolderLabel},
+        {"showLockScreenBuilder", facts.showLockScreenBuilder},
         {"guidedLead", facts.guidedLead},
         {"guidedSteps", facts.guidedSteps},
         {"showStepsLabel", facts.showStepsLabel},

@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/views/LockScreenMessageBuilder.h"
 
 #include <set>
 
@@ -29,6 +30,10 @@ void TweakCardStateStore::setViewModelObject(QObject* viewModel) {
         }
         connect(viewModel_, &TweakStudioViewModel::catalogViewChanged, this,
                 &TweakCardStateStore::followViewModel);
+        connect(viewModel_, &TweakStudioViewModel::currentLoginWindowTextChanged, this,
+                &TweakCardStateStore::followLoginMessage);
+        connect(viewModel_, &TweakStudioViewModel::lastLoginWindowCheckDateChanged, this,
+                &TweakCardStateStore::followLoginCheck);
     }
     emit viewModelChanged();
 }
@@ -48,6 +53,10 @@ TweakCardDrafts& TweakCardStateStore::drafts(const TweakDescriptor& tweak) {
         entry->second.seededFrom = liveValue(tweak);
         syncDraftFromEffective(entry->second.drafts, tweak,
                                tweakEffectiveValue(tweak, entry->second.seededFrom));
+        if (tweak.id == LockScreenMessageBuilder::kTweakId && viewModel_) {
+            LockScreenMessageBuilder::seedLoginMessageIfNeeded(
+                entry->second.drafts, viewModel_->currentLoginWindowText());
+        }
     }
     return entry->second.drafts;
 }
@@ -59,6 +68,29 @@ void TweakCardStateStore::setDrafts(const TweakDescriptor& tweak, const TweakCar
     }
     held = drafts;
     emit stateChanged(qText(tweak.id));
+}
+
+void TweakCardStateStore::followLoginMessage() {
+    const auto found = entries_.find(std::string(LockScreenMessageBuilder::kTweakId));
+    if (found == entries_.end()) {
+        return;
+    }
+    LockScreenMessageBuilder::seedLoginMessageIfNeeded(found->second.drafts,
+                                                       viewModel_->currentLoginWindowText());
+    emit stateChanged(qText(found->first));
+}
+
+// A card made after a read does not react to it: only reads that complete while it exists do.
+void TweakCardStateStore::followLoginCheck() {
+    const auto found = entries_.find(std::string(LockScreenMessageBuilder::kTweakId));
+    const auto& checked = viewModel_->lastLoginWindowCheckDate();
+    if (found == entries_.end() || !checked) {
+        return;
+    }
+    const auto& message = viewModel_->currentLoginWindowText();
+    LockScreenMessageBuilder::reactToCheck(found->second.drafts, message && !message->empty(),
+                                           viewModel_->timeText(*checked), viewModel_->language());
+    emit stateChanged(qText(found->first));
 }
 
 // Runs on every change of the catalog's inputs (a signal that also comes when nothing changed):

@@ -47,6 +47,10 @@ class TweakCardStateStore : public QObject {
     void stateChanged(const QString& tweakId);
 
   private:
+    // The lock-screen builder's draft takes the first live message its card's state sees, and
+    // its status line follows each completed read.
+    void followLoginMessage();
+    void followLoginCheck();
     struct Entry {
         TweakCardDrafts drafts;
         TweakValue seededFrom;  // the live value the drafts were last seeded from

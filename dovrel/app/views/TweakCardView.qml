@@ -241,6 +241,7 @@ GlassCard {
             Layout.fillWidth: true
             presenter: presenter
             cardName: card.cardName
+            store: card.store
             accent: card.accent
         }
         CommandPreviewBar {

@@ -230,9 +230,18 @@ ColumnLayout {
         reuseItems: false
         model: page.viewModel.filteredTweaks
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
-        header: page.facts.showDockCard ? dockCardHeader : null
+        header: listHeader
         // A new page starts at its top, the Dock card included.
         onHeaderItemChanged: positionViewAtBeginning()
+        // The cards above the tweaks grow upwards when their content changes (a status line, a
+        // card that arrives late); a list at its top stays there instead of hiding them.
+        property real previousOriginY: 0
+        onOriginYChanged: {
+            if (contentY <= previousOriginY + 1) {
+                contentY = originY - topMargin
+            }
+            previousOriginY = originY
+        }
         delegate: Item {
             required property string tweakId
             width: ListView.view.width
@@ -248,17 +257,177 @@ ColumnLayout {
         }
     }
 
+    // The cards above the tweaks: the Dock card on the Dock page, the hot-corners card on the
+    // Windows page, and the suite's suggestion on any category page. They are made only while
+    // the list shows, so the hot-corners card reads the corners again whenever it comes back.
     Component {
-        id: dockCardHeader
+        id: listHeader
         Item {
+            id: headerRoot
+            readonly property bool listShown: page.facts.content === "list"
             width: ListView.view ? ListView.view.width : 0
-            implicitHeight: dockCard.implicitHeight + 12
-            DockIconStudioCard {
-                id: dockCard
+            // Bound, not positioned: the list reads the header's height at once when a card
+            // grows, before any layout pass.
+            implicitHeight: headerColumn.implicitHeight > 0 ? headerColumn.implicitHeight + 12 : 0
+            height: implicitHeight
+
+            ColumnLayout {
+                id: headerColumn
                 x: 18
                 width: parent.width - 36
-                viewModel: page.viewModel
-                accent: page.accent
+                spacing: 12
+
+                Loader {
+                    Layout.fillWidth: true
+                    active: headerRoot.listShown && (page.facts.showDockCard ?? false)
+                    visible: active
+                    sourceComponent: DockIconStudioCard {
+                        viewModel: page.viewModel
+                        accent: page.accent
+                    }
+                }
+                Loader {
+                    Layout.fillWidth: true
+                    active: headerRoot.listShown && (page.facts.showHotCornersCard ?? false)
+                    visible: active
+                    sourceComponent: HotCornersStudioCard {
+                        viewModel: page.viewModel
+                        accent: page.accent
+                    }
+                }
+                Loader {
+                    Layout.fillWidth: true
+                    active: headerRoot.listShown && (page.facts.showSuggestion ?? false)
+                    visible: active
+                    sourceComponent: companionSuggestion
+                }
+            }
+        }
+    }
+
+    Component {
+        id: companionSuggestion
+        GlassCard {
+            objectName: "catalog.suggestion"
+            padding: 13
+            cornerRadius: 13
+            implicitHeight: suggestionColumn.implicitHeight + 2 * padding
+
+            ColumnLayout {
+                id: suggestionColumn
+                width: parent.width
+                spacing: 9
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Symbol {
+                        name: "square.stack.3d.up.fill"
+                        size: 13
+                        color: Tokens.accentColor(Tokens.DeepCyan)
+                    }
+                    Text {
+                        objectName: "catalog.suggestion.title"
+                        Layout.fillWidth: true
+                        text: page.facts.suggestionTitle ?? ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Tokens.textPrimary
+                        font.pointSize: 12.5 * 0.75
+                        font.bold: true
+                    }
+                    GlassButton {
+                        objectName: "catalog.suggestion.viewAll"
+                        text: page.facts.viewAll ?? ""
+                        font.pixelSize: 11
+                        onClicked: presenter.viewAllCompanions()
+                    }
+                    GlassButton {
+                        objectName: "catalog.suggestion.hide"
+                        property string helpText: page.facts.hideSuggestionHelp ?? ""
+                        leftPadding: 8
+                        rightPadding: 8
+                        contentItem: Symbol {
+                            name: "xmark"
+                            size: 10.5
+                            color: Tokens.textSecondary
+                        }
+                        Basic.ToolTip.visible: hovered
+                        Basic.ToolTip.text: helpText
+                        onClicked: presenter.hideSuggestion()
+                    }
+                }
+
+                Flickable {
+                    objectName: "catalog.suggestion.tiles"
+                    Layout.fillWidth: true
+                    implicitHeight: tileRow.implicitHeight
+                    contentWidth: tileRow.implicitWidth
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+
+                    Row {
+                        id: tileRow
+                        spacing: 10
+                        Repeater {
+                            model: presenter.suggestions
+                            delegate: Rectangle {
+                                required property var modelData
+                                objectName: "catalog.suggestion." + modelData.id
+                                implicitWidth: tile.implicitWidth + 20
+                                implicitHeight: tile.implicitHeight + 16
+                                radius: 9
+                                color: Tokens.surface1
+                                border.width: 1
+                                border.color: Tokens.borderSubtle
+
+                                RowLayout {
+                                    id: tile
+                                    x: 10
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 9
+                                    Rectangle {
+                                        implicitWidth: 28
+                                        implicitHeight: 28
+                                        radius: 7
+                                        color: Qt.rgba(page.accent.r, page.accent.g,
+                                                       page.accent.b, 0.16)
+                                        Symbol {
+                                            anchors.centerIn: parent
+                                            name: modelData.symbol
+                                            size: 15
+                                            color: page.accent
+                                        }
+                                    }
+                                    ColumnLayout {
+                                        spacing: 1
+                                        Text {
+                                            text: modelData.name
+                                            textFormat: Text.PlainText
+                                            color: Tokens.textPrimary
+                                            font.pixelSize: 12
+                                            font.bold: true
+                                        }
+                                        Text {
+                                            text: modelData.tagline
+                                            textFormat: Text.PlainText
+                                            maximumLineCount: 1
+                                            color: Tokens.textSecondary
+                                            font.pointSize: 10.5 * 0.75
+                                        }
+                                    }
+                                    PrimaryButton {
+                                        objectName: "catalog.suggestion." + modelData.id + ".get"
+                                        text: page.facts.get ?? ""
+                                        font.pixelSize: 11
+                                        onClicked: presenter.openCompanion(modelData.id)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
             }
         }
     }

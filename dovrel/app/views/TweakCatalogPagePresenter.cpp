@@ -86,6 +86,16 @@ QVariantMap TweakCatalogPagePresenter::pageFacts(const Inputs& inputs,
         {"showClearFilters", filtered},
         {"showDockCard", category == TweakCategory::dock},
         {"showHotCornersCard", category == TweakCategory::windows},
+        {"showSuggestion", category.has_value() && !inputs.companions.empty()},
+        {"suggestionTitle",
+         category
+             ? text("Recommended Fennimor System Apps for " + std::string(titleEN(*category)),
+                    std::string(titleTR(*category)) + " İçin Önerilen Fennimor Sistem Ürünleri")
+             : QString()},
+        {"viewAll", text("View All", "Tümünü Gör")},
+        {"hideSuggestionHelp",
+         text("Hide suggestion for this session", "Bu oturumda öneriyi gizle")},
+        {"get", text("Get", "İncele")},
         {"recommended", text("Recommended", "Önerilen")},
         {"recommendedHelp", text("Apply all recommended tweaks in this category",
                                  "Bu kategorideki tüm önerilen ayarları uygula")},
@@ -129,6 +139,23 @@ std::vector<TweakCatalogPagePresenter::Chip> TweakCatalogPagePresenter::pageChip
     return chips;
 }
 
+QVariantList TweakCatalogPagePresenter::suggestionTiles(const Inputs& inputs,
+                                                        pelm::PelmLanguage language) {
+    QVariantList tiles;
+    if (!inputs.destination.sectionCategory()) {
+        return tiles;
+    }
+    for (const auto& companion : inputs.companions) {
+        tiles.append(QVariantMap{
+            {"id", qText(companion.id)},
+            {"name", qText(companion.name)},
+            {"symbol", qText(companion.symbolName)},
+            {"tagline", viewText(language, companion.taglineEN, companion.taglineTR)},
+        });
+    }
+    return tiles;
+}
+
 QObject* TweakCatalogPagePresenter::viewModelObject() const {
     return viewModel_;
 }
@@ -137,7 +164,9 @@ void TweakCatalogPagePresenter::setViewModelObject(QObject* viewModel) {
     followViewModel(
         this, viewModel_, viewModel,
         {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-         &TweakStudioViewModel::isLoadingChanged, &TweakStudioViewModel::liveValuesChanged},
+         &TweakStudioViewModel::isLoadingChanged, &TweakStudioViewModel::liveValuesChanged,
+         &TweakStudioViewModel::systemCompanionStatusesChanged,
+         &TweakStudioViewModel::dismissedInlineCompanionCategoriesChanged},
         &TweakCatalogPagePresenter::pageChanged);
 }
 
@@ -155,11 +184,20 @@ TweakCatalogPagePresenter::Inputs TweakCatalogPagePresenter::inputs() const {
     inputs.searchQuery = state.searchQuery;
     inputs.safetyFilter = state.safetyFilter;
     inputs.statusFilter = state.statusFilter;
+    if (const auto category = state.selectedDestination.sectionCategory()) {
+        for (auto& status : viewModel_->uninstalledCompanions(*category)) {
+            inputs.companions.push_back(std::move(status.companion));
+        }
+    }
     return inputs;
 }
 
 QVariantMap TweakCatalogPagePresenter::page() const {
     return pageFacts(inputs(), viewLanguage(viewModel_));
+}
+
+QVariantList TweakCatalogPagePresenter::suggestions() const {
+    return suggestionTiles(inputs(), viewLanguage(viewModel_));
 }
 
 QVariantList TweakCatalogPagePresenter::chips() const {
@@ -194,6 +232,28 @@ void TweakCatalogPagePresenter::clearFilters() {
     viewModel_->setSearchQuery("");
     viewModel_->setSafetyFilter(std::nullopt);
     viewModel_->setStatusFilter(TweakStatusFilter::all);
+}
+
+void TweakCatalogPagePresenter::viewAllCompanions() {
+    if (viewModel_) {
+        viewModel_->setSelectedDestination(
+            TweakSidebarDestination::plain(TweakSidebarDestination::Kind::systemApps));
+    }
+}
+
+void TweakCatalogPagePresenter::hideSuggestion() {
+    if (!viewModel_) {
+        return;
+    }
+    if (const auto category = viewModel_->selectedDestination().sectionCategory()) {
+        viewModel_->dismissInlineCompanions(qText(rawValue(*category)));
+    }
+}
+
+void TweakCatalogPagePresenter::openCompanion(const QString& companionId) {
+    if (viewModel_) {
+        viewModel_->openCompanionWebsite(companionId);
+    }
 }
 
 }  // namespace dovrel

@@ -3,6 +3,7 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/viewmodels/TweakSidebarDestination.h"
 #include "dovrel/app/viewmodels/TweakStatusFilter.h"
+#include "dovrel/core/companions/PelmSystemCompanion.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "pelmkit/core/localization/PelmLanguage.h"
 
@@ -27,13 +28,17 @@ class TweakCatalogPagePresenter : public QObject {
     Q_PROPERTY(QObject* viewModel READ viewModelObject WRITE setViewModelObject NOTIFY pageChanged)
     // "title", "subtitle", "category" (raw, empty off a category page), "content" ("loading",
     // "list" or "empty"), "shown", "emptySymbol", "emptyTitle", "emptyHint" (empty: none),
-    // "showClearFilters", "showDockCard", "showHotCornersCard", and the fixed labels and tooltips
-    // "recommended", "recommendedHelp", "default", "defaultHelp", "exportHelp",
-    // "searchPlaceholder", "clearFilters", "loading".
+    // "showClearFilters", "showDockCard", "showHotCornersCard", "showSuggestion",
+    // "suggestionTitle", and the fixed labels and tooltips "recommended", "recommendedHelp",
+    // "default", "defaultHelp", "exportHelp", "searchPlaceholder", "clearFilters", "loading",
+    // "viewAll", "hideSuggestionHelp", "get".
     Q_PROPERTY(QVariantMap page READ page NOTIFY pageChanged)
     // Maps of "group" ("safety" or "status"), "value" (raw; empty for every level), "title" and
     // "selected", in strip order.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY pageChanged)
+    // The suggestion card's tiles: maps of "id", "name", "symbol" and "tagline", in the order
+    // given, every one of them.
+    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY pageChanged)
 
   public:
     using QObject::QObject;
@@ -47,6 +52,9 @@ class TweakCatalogPagePresenter : public QObject {
         std::string searchQuery;
         std::optional<TweakSafetyLevel> safetyFilter;
         TweakStatusFilter statusFilter = TweakStatusFilter::all;
+        // The suite's companions for the page's category that are not installed (none when the
+        // user hid the suggestion).
+        std::vector<PelmSystemCompanion> companions;
     };
     struct Chip {
         std::string group;
@@ -56,16 +64,23 @@ class TweakCatalogPagePresenter : public QObject {
     };
     static QVariantMap pageFacts(const Inputs& inputs, pelm::PelmLanguage language);
     static std::vector<Chip> pageChips(const Inputs& inputs, pelm::PelmLanguage language);
+    static QVariantList suggestionTiles(const Inputs& inputs, pelm::PelmLanguage language);
 
     QObject* viewModelObject() const;
     void setViewModelObject(QObject* viewModel);
     QVariantMap page() const;
     QVariantList chips() const;
+    QVariantList suggestions() const;
 
     // A tap on a chip; a selected chip stays selected.
     Q_INVOKABLE void chooseChip(const QString& group, const QString& value);
     // Search, then safety, then status.
     Q_INVOKABLE void clearFilters();
+    // The suggestion card: the companions page, hiding the card for this category until the
+    // application quits, and a companion's web page.
+    Q_INVOKABLE void viewAllCompanions();
+    Q_INVOKABLE void hideSuggestion();
+    Q_INVOKABLE void openCompanion(const QString& companionId);
 
   signals:
     void pageChanged();

@@ -8,7 +8,7 @@ namespace pelm {
 namespace {
 
 // Sorted by name for the look-up. The right column is the Material Icons glyph's code point.
-constexpr std::array<PelmSymbolTable::Entry, 143> symbolEntries{{
+constexpr std::array<PelmSymbolTable::Entry, 147> symbolEntries{{
     {"antenna.radiowaves.left.and.right", 0xe1e2},             // wifi_tethering
     {"app.badge.checkmark.fill", 0xef40},                      // app_registration
     {"app.dashed", 0xe3c2},                                    // crop_free
@@ -25,6 +25,7 @@ constexpr std::array<PelmSymbolTable::Entry, 143> symbolEntries{{
     {"arrow.uturn.backward", 0xe166},                          // undo
     {"arrow.uturn.backward.circle", 0xe042},                   // replay
     {"arrow.uturn.backward.circle.fill", 0xe9d8},              // replay_circle_filled
+    {"bell.badge.fill", 0xe7f7},                               // notifications_active
     {"bolt.badge.automatic.fill", 0xe3e5},                     // flash_auto
     {"bolt.batteryblock.fill", 0xe1a3},                        // battery_charging_full
     {"bolt.circle", 0xe932},                                   // offline_bolt
@@ -101,8 +102,10 @@ constexpr std::array<PelmSymbolTable::Entry, 143> symbolEntries{{
     {"memorychip", 0xe322},                                    // memory
     {"memorychip.fill", 0xe322},                               // memory
     {"menubar.rectangle", 0xe069},                             // web_asset
+    {"moon.fill", 0xe3a8},                                     // brightness_3
     {"moon.stars.fill", 0xea46},                               // nights_stay
     {"moon.zzz.fill", 0xef44},                                 // bedtime
+    {"note.text", 0xf1fc},                                     // sticky_note_2
     {"paintbrush.pointed.fill", 0xe3ae},                       // brush
     {"pencil", 0xe3c9},                                        // edit
     {"person.crop.circle.badge.plus", 0xe7fe},                 // person_add
@@ -118,6 +121,7 @@ constexpr std::array<PelmSymbolTable::Entry, 143> symbolEntries{{
     {"plus.rectangle.on.rectangle", 0xe02e},                   // library_add
     {"qrcode", 0xef6b},                                        // qr_code
     {"qrcode.viewfinder", 0xf206},                             // qr_code_scanner
+    {"rectangle.3.group", 0xe8f1},                             // view_quilt
     {"rectangle.inset.topright.filled", 0xe8aa},               // picture_in_picture
     {"rectangle.topthird.inset.filled", 0xe051},               // web
     {"safari", 0xe87a},                                        // explore

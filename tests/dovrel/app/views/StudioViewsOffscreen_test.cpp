@@ -6,7 +6,10 @@
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
+#include <QClipboard>
 #include <QMainWindow>
 #include <QQuickItem>
 #include <QQuickView>
@@ -112,12 +115,31 @@ class StudioViewsOffscreenTest : public ::testing::Test {
     QQuickItem* item(const char* name) const {
         return findItem(content()->rootObject(), QString::fromUtf8(name));
     }
+    // Made and on screen: a list makes its cards a moment after its model changes.
+    bool showing(const char* name) const {
+        QQuickItem* found = item(name);
+        return found != nullptr && shown(found);
+    }
     QString text(const char* name) const {
         QQuickItem* found = item(name);
         return found != nullptr ? found->property("text").toString() : QStringLiteral("<none>");
     }
+    // Lets the window draw a frame: items are laid out and lists placed when it polishes them
+    // for drawing, so a place read before that may still move.
+    void settle() {
+        QQuickWindow* window = content()->quickWindow();
+        for (int frame = 0; frame < 2; ++frame) {
+            bool drawn = false;
+            const auto connection =
+                QObject::connect(window, &QQuickWindow::afterRendering, [&drawn] { drawn = true; });
+            window->update();
+            EXPECT_TRUE(eventually([&drawn] { return drawn; }));
+            QObject::disconnect(connection);
+        }
+    }
     // Clicks the middle of the item as the user would.
     void click(const char* name) {
+        settle();
         QQuickItem* target = item(name);
         ASSERT_NE(target, nullptr) << name;
         ASSERT_TRUE(shown(target)) << name;
@@ -127,6 +149,34 @@ class StudioViewsOffscreenTest : public ::testing::Test {
     }
     bool eventually(const std::function<bool()>& done) {
         return test_support::processEventsUntil(done);
+    }
+    // An item anywhere in the window, open menus (on the window's overlay) included.
+    QQuickItem* windowItem(const char* name) const {
+        return findItem(content()->quickWindow()->contentItem(), QString::fromUtf8(name));
+    }
+    // Opens a menu by its face and picks one of its items.
+    void choose(const char* face, const char* entry) {
+        // The face is pressed through its signal: the cards above the list settle their height
+        // (and so the faces' places) a moment after each write.
+        QQuickItem* opener = item(face);
+        ASSERT_TRUE(opener != nullptr && shown(opener) && opener->isEnabled()) << face;
+        QMetaObject::invokeMethod(opener, "clicked");
+        QQuickItem* picked = nullptr;
+        ASSERT_TRUE(eventually([&] {
+            picked = windowItem(entry);
+            return picked != nullptr && shown(picked) && picked->height() > 0;
+        })) << entry;
+        const QPointF middle =
+            picked->mapToScene(QPointF(picked->width() / 2, picked->height() / 2));
+        QTest::mouseClick(content(), Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+    }
+    // Runs the `defaults` stand-in in the test's home, as another program of the user would.
+    void runDefaults(const std::vector<std::string>& arguments) {
+        const auto& home = world.home();
+        const auto result = test_support::runProgram(
+            test_support::defaultsStandinPath(), arguments,
+            test_support::isolatedEnvironment(home.home(), home.preferences()), home.root());
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
     }
 
     test_support::StudioTestWorld world;
@@ -189,7 +239,7 @@ TEST_F(StudioViewsOffscreenTest, TheDockCardResizesZoomsAndShowsItsTools) {
     ASSERT_TRUE(eventually([this] { return item("card.dock.badge") != nullptr; }));
     EXPECT_EQ(text("card.dock.badge"), QStringLiteral("48 px"));
     EXPECT_TRUE(item("card.dock.quickSize.48")->property("selected").toBool());
-    EXPECT_FALSE(item("card.dock.tilesize.apply")->isEnabled());
+    EXPECT_FALSE(item("card.dock.iconSize.apply")->isEnabled());
     EXPECT_FALSE(shown(item("card.dock.zoomSection")));
 
     click("card.dock.quickSize.64");
@@ -240,6 +290,7 @@ TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestar
 TEST_F(StudioViewsOffscreenTest, AnUnappliedDraftSurvivesAReloadAndFollowsARealChange) {
     click("sidebar.row.category.dock");
     ASSERT_TRUE(eventually([this] { return item("card.dock.tilesize.slider") != nullptr; }));
+    settle();
     QQuickItem* slider = item("card.dock.tilesize.slider");
     ASSERT_TRUE(shown(slider));
     EXPECT_FALSE(item("card.dock.tilesize.apply")->isEnabled());
@@ -332,6 +383,147 @@ TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts)
     keepPicture(content(), "studio-banners-tr");
     QMetaObject::invokeMethod(findItem(root, QStringLiteral("popover.restart")), "clicked");
     EXPECT_TRUE(eventually([this] { return viewModel().pendingRestarts().empty(); }));
+}
+
+TEST_F(StudioViewsOffscreenTest, TheHotCornersCardEditsTheCornersOnTheWindowsPage) {
+    click("sidebar.row.category.windows");
+    // The suite's companions for this category are not installed in the test's home.
+    ASSERT_TRUE(
+        eventually([this] { return showing("card.hotCorners") && showing("catalog.suggestion"); }));
+    EXPECT_EQ(text("catalog.suggestion.title"),
+              QStringLiteral("Recommended Fennimor System Apps for Windows & Spaces"));
+    EXPECT_EQ(text("card.hotCorners.badge"), QStringLiteral("0/4 active"));
+    EXPECT_FALSE(item("card.hotCorners.disableAll")->isEnabled());
+    EXPECT_TRUE(item("card.hotCorners.reload")->isEnabled());
+    EXPECT_FALSE(shown(item("card.hotCorners.tl.modifier")));
+    EXPECT_FALSE(shown(item("card.hotCorners.status")));
+
+    choose("card.hotCorners.tl.action", "card.hotCorners.tl.action.2");
+    ASSERT_TRUE(eventually([this] { return text("card.hotCorners.badge") == "1/4 active"; }))
+        << viewModel().toastMessageText().toStdString();
+    EXPECT_EQ(text("card.hotCorners.tl.actionTitle"), QStringLiteral("Mission Control"));
+    EXPECT_EQ(text("card.hotCorners.tl.modifierFace"), QStringLiteral("Direct"));
+    EXPECT_FALSE(shown(item("card.hotCorners.tl.guard")));
+    ASSERT_TRUE(eventually([this] { return !viewModel().isBusyHotCorners(); }));
+    EXPECT_TRUE(showing("card.hotCorners.status"));
+    EXPECT_EQ(text("card.hotCorners.statusText"),
+              QStringLiteral("✓ Updated Top-Left → Mission Control & refreshed Dock."));
+
+    choose("card.hotCorners.tl.modifier", "card.hotCorners.tl.modifier.1048576");
+    ASSERT_TRUE(eventually([this] { return showing("card.hotCorners.tl.guard"); }));
+    EXPECT_EQ(text("card.hotCorners.tl.modifierFace"), QStringLiteral("⌘"));
+    ASSERT_TRUE(eventually([this] { return !viewModel().isBusyHotCorners(); }));
+
+    viewModel().chooseLanguage(QStringLiteral("tr"));
+    ASSERT_TRUE(eventually([this] { return text("card.hotCorners.badge") == "1/4 aktif"; }));
+    EXPECT_EQ(text("card.hotCorners.tl.name"), QStringLiteral("SOL ÜST"));
+    EXPECT_EQ(text("card.hotCorners.br.name"), QStringLiteral("SAĞ ALT"));
+    keepPicture(content(), "studio-windows-tr");
+    viewModel().chooseLanguage(QStringLiteral("en"));
+    ASSERT_TRUE(eventually([this] { return text("card.hotCorners.badge") == "1/4 active"; }));
+    EXPECT_EQ(text("card.hotCorners.br.name"), QStringLiteral("BOTTOM-RIGHT"));
+    keepPicture(content(), "studio-windows-en");
+
+    click("card.hotCorners.disableAll");
+    ASSERT_TRUE(eventually([this] { return text("card.hotCorners.badge") == "0/4 active"; }));
+    EXPECT_FALSE(shown(item("card.hotCorners.tl.guard")));
+    EXPECT_FALSE(shown(item("card.hotCorners.tl.modifier")));
+
+    // Hidden for this category until the application quits.
+    click("catalog.suggestion.hide");
+    ASSERT_TRUE(eventually([this] { return !showing("catalog.suggestion"); }));
+    click("sidebar.row.category.dock");
+    ASSERT_TRUE(eventually([this] { return showing("catalog.suggestion"); }));
+    click("sidebar.row.category.windows");
+    ASSERT_TRUE(eventually([this] { return showing("card.hotCorners"); }));
+    EXPECT_FALSE(showing("catalog.suggestion"));
+}
+
+TEST_F(StudioViewsOffscreenTest, TheLockScreenBuilderCopiesACommandItNeverRuns) {
+    viewModel().setSearchQueryText(QStringLiteral("guided-login-message"));
+    const char* draft = "card.privacy.guided-login-message.lockScreen.draft";
+    ASSERT_TRUE(eventually([this, draft] { return showing(draft); }));
+    const QString set = QStringLiteral(
+        "sudo defaults write /Library/Preferences/com.apple.loginwindow LoginwindowText ");
+    EXPECT_EQ(text("card.privacy.guided-login-message.lockScreen.current"),
+              QStringLiteral("Not set"));
+    EXPECT_EQ(text("card.privacy.guided-login-message.lockScreen.setCommand"),
+              set + "'If found, please contact owner@example.com'");
+    // The card's own preview shows the tweak's guided command, not the builder's.
+    EXPECT_EQ(
+        text("card.privacy.guided-login-message.command"),
+        QStringLiteral("defaults read /Library/Preferences/com.apple.loginwindow LoginwindowText"));
+
+    click(draft);
+    QTest::keyClicks(content(), QStringLiteral("Lost Mac"));
+    ASSERT_TRUE(eventually([this, set] {
+        return text("card.privacy.guided-login-message.lockScreen.setCommand") ==
+               set + "'Lost Mac'";
+    }));
+    click("card.privacy.guided-login-message.lockScreen.copySet");
+    ASSERT_TRUE(
+        eventually([set] { return QGuiApplication::clipboard()->text() == set + "'Lost Mac'"; }));
+    EXPECT_EQ(viewModel().toastMessageText(),
+              QStringLiteral("Lock Screen command copied — paste in Terminal to apply."));
+
+    // Another program sets the message; Check Live reads it and the draft takes it, once.
+    runDefaults({"write", "/Library/Preferences/com.apple.loginwindow", "LoginwindowText",
+                 "Call 555 <b>now</b>"});
+    click("card.privacy.guided-login-message.lockScreen.checkLive");
+    ASSERT_TRUE(eventually([this] {
+        return text("card.privacy.guided-login-message.lockScreen.current") ==
+               QStringLiteral("\"Call 555 <b>now</b>\"");
+    }));
+    EXPECT_EQ(item("card.privacy.guided-login-message.lockScreen.current")
+                  ->property("textFormat")
+                  .toInt(),
+              Qt::PlainText);
+    EXPECT_EQ(item(draft)->property("text").toString(), QStringLiteral("Call 555 <b>now</b>"));
+    ASSERT_TRUE(eventually([this] {
+        return text("card.privacy.guided-login-message.lockScreen.feedback")
+            .endsWith(QStringLiteral("— active Lock Screen message loaded."));
+    }));
+    keepPicture(content(), "studio-lockscreen-en");
+}
+
+TEST_F(StudioViewsOffscreenTest, ASwitchWhoseWriteFailsShowsTheLiveValueAgain) {
+    struct Case {
+        const char* tweak;
+        // A `defaults` that cannot write where it could before (nothing: the stand-in refuses by
+        // itself, as macOS refuses a protected container without Full Disk Access).
+        std::optional<std::string> brokenDefaults;
+        bool errorToast;
+    };
+    const Case cases[] = {
+        {"privacy.safari-dnt", std::nullopt, false},
+        {"dock.magnification", std::string("/nonexistent/defaults"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tweak);
+        viewModel().setSearchQueryText(QString::fromLatin1(c.tweak));
+        const std::string card = std::string("card.") + c.tweak;
+        const std::string toggle = card + ".switch";
+        ASSERT_TRUE(eventually([&] { return showing(toggle.c_str()); }));
+        const QString live = text((card + ".live").c_str());
+        ASSERT_FALSE(item(toggle.c_str())->property("checked").toBool());
+
+        std::optional<test_support::ScopedEnvironmentVariable> broken;
+        if (c.brokenDefaults) {
+            broken.emplace("DOVREL_DEFAULTS_EXECUTABLE", *c.brokenDefaults);
+        }
+        bool answered = false;
+        const auto connection =
+            QObject::connect(&viewModel(), &dovrel::TweakStudioViewModel::toastMessageChanged,
+                             [&answered] { answered = true; });
+        click(toggle.c_str());
+        ASSERT_TRUE(eventually([&answered] { return answered; }));
+        QObject::disconnect(connection);
+        EXPECT_EQ(viewModel().toastIsError(), c.errorToast)
+            << viewModel().toastMessageText().toStdString();
+        EXPECT_TRUE(
+            eventually([&] { return !item(toggle.c_str())->property("checked").toBool(); }));
+        EXPECT_EQ(text((card + ".live").c_str()), live);
+    }
 }
 
 }  // namespace

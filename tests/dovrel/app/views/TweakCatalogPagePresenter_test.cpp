@@ -1,5 +1,8 @@
 #include "dovrel/app/views/TweakCatalogPagePresenter.h"
 
+#include "dovrel/core/companions/PelmSystemCompanionCatalog.h"
+#include "tests/dovrel/app/StudioViewModelFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +13,7 @@ namespace {
 using Inputs = TweakCatalogPagePresenter::Inputs;
 using Kind = TweakSidebarDestination::Kind;
 using pelm::PelmLanguage;
+using test_support::processEventsUntil;
 
 std::string fact(const Inputs& inputs, const char* key, PelmLanguage language = PelmLanguage::en) {
     return TweakCatalogPagePresenter::pageFacts(inputs, language)
@@ -119,6 +123,76 @@ TEST(TweakCatalogPagePresenter, ExactlyOneChipOfEachGroupIsSelected) {
     EXPECT_TRUE(TweakCatalogPagePresenter::pageChips(at(TweakSidebarDestination::all()),
                                                      PelmLanguage::en)[0]
                     .selected);
+}
+
+TEST(TweakCatalogPagePresenter, TheSuggestionCardShowsOnACategoryPageWithEveryMissingCompanion) {
+    const auto& all = PelmSystemCompanionCatalog::all();
+    ASSERT_GE(all.size(), 3u);
+    Inputs windows = at(TweakSidebarDestination::category(TweakCategory::windows));
+    windows.companions = {all[0], all[1], all[2]};
+    Inputs none = at(TweakSidebarDestination::category(TweakCategory::windows));
+    Inputs offCategory = at(TweakSidebarDestination::all());
+    offCategory.companions = windows.companions;
+    struct Case {
+        Inputs inputs;
+        PelmLanguage language;
+        bool shown;
+        std::string title;
+        int tiles;
+    };
+    const Case cases[] = {
+        {windows, PelmLanguage::en, true, "Recommended Fennimor System Apps for Windows & Spaces",
+         3},
+        {windows, PelmLanguage::tr, true,
+         std::string(titleTR(TweakCategory::windows)) + " İçin Önerilen Fennimor Sistem Ürünleri",
+         3},
+        {none, PelmLanguage::en, false, "Recommended Fennimor System Apps for Windows & Spaces", 0},
+        {offCategory, PelmLanguage::en, false, "", 0},
+    };
+    for (const auto& c : cases) {
+        const QVariantMap facts = TweakCatalogPagePresenter::pageFacts(c.inputs, c.language);
+        EXPECT_EQ(facts.value("showSuggestion").toBool(), c.shown) << c.title;
+        EXPECT_EQ(facts.value("suggestionTitle").toString().toStdString(), c.title);
+        const QVariantList tiles = TweakCatalogPagePresenter::suggestionTiles(c.inputs, c.language);
+        ASSERT_EQ(tiles.size(), c.tiles) << c.title;
+        for (int i = 0; i < c.tiles; ++i) {
+            const QVariantMap tile = tiles[i].toMap();
+            const auto& companion = c.inputs.companions[static_cast<std::size_t>(i)];
+            EXPECT_EQ(tile.value("id").toString().toStdString(), companion.id);
+            EXPECT_EQ(tile.value("name").toString().toStdString(), companion.name);
+            EXPECT_EQ(tile.value("tagline").toString().toStdString(),
+                      c.language == PelmLanguage::tr ? companion.taglineTR : companion.taglineEN);
+        }
+    }
+}
+
+// The card's buttons over the real view model, where no companion is installed.
+class TweakCatalogSuggestionTest : public test_support::StudioViewModelFixture {};
+
+TEST_F(TweakCatalogSuggestionTest, HidingTheSuggestionHidesItForThatCategoryOnly) {
+    auto& model = viewModel();
+    TweakCatalogPagePresenter presenter;
+    presenter.setViewModelObject(&model);
+    const auto expected = model.uninstalledCompanions(TweakCategory::windows);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_FALSE(model.uninstalledCompanions(TweakCategory::dock).empty());
+
+    model.setSelectedDestination(TweakSidebarDestination::category(TweakCategory::windows));
+    EXPECT_TRUE(presenter.page().value("showSuggestion").toBool());
+    EXPECT_EQ(presenter.suggestions().size(), static_cast<qsizetype>(expected.size()));
+
+    presenter.openCompanion(QString::fromStdString(expected.front().id()));
+    ASSERT_TRUE(processEventsUntil([this] { return !workspace->calls().empty(); }));
+    EXPECT_EQ(workspace->calls().front(), "url:" + expected.front().companion.websiteURL());
+
+    presenter.hideSuggestion();
+    EXPECT_FALSE(presenter.page().value("showSuggestion").toBool());
+    EXPECT_TRUE(presenter.suggestions().isEmpty());
+    model.setSelectedDestination(TweakSidebarDestination::category(TweakCategory::dock));
+    EXPECT_TRUE(presenter.page().value("showSuggestion").toBool());
+
+    presenter.viewAllCompanions();
+    EXPECT_EQ(model.selectedDestination(), TweakSidebarDestination::plain(Kind::systemApps));
 }
 
 }  // namespace

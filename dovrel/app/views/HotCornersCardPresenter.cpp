@@ -1,0 +1,158 @@
+#include "dovrel/app/views/HotCornersCardPresenter.h"
+
+#include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/views/StudioPresenterSupport.h"
+#include "dovrel/app/views/StudioViewText.h"
+
+#include <string_view>
+
+namespace dovrel {
+
+HotCornerModifier HotCornersCardPresenter::modifierForChosenAction(HotCornerAction chosen,
+                                                                   HotCornerModifier current) {
+    return isDisabled(chosen) ? HotCornerModifier::none : current;
+}
+
+QVariantMap HotCornersCardPresenter::cornerFacts(HotCornerPosition position,
+                                                 const HotCornerAssignment& assignment,
+                                                 pelm::PelmLanguage language) {
+    const bool active = !isDisabled(assignment.action);
+    const bool guarded = assignment.modifier != HotCornerModifier::none;
+    const QString badge = qText(shortBadge(assignment.modifier));
+    return {
+        {"position", qText(rawValue(position))},
+        // QString's mapping is the locale-independent one: under Turkish rules "i" would become
+        // a dotted capital.
+        {"name", viewText(language, titleEN(position), titleTR(position)).toUpper()},
+        {"active", active},
+        {"guarded", guarded},
+        {"guardBadge", active && guarded ? badge : QString()},
+        {"actionTitle", viewText(language, titleEN(assignment.action), titleTR(assignment.action))},
+        {"actionSymbol", qText(symbolName(assignment.action))},
+        {"actionCode", static_cast<qint64>(rawValue(assignment.action))},
+        {"modifierMask", static_cast<qint64>(rawValue(assignment.modifier))},
+        {"modifierFace", guarded ? badge : viewText(language, "Direct", "Tuşsuz")},
+    };
+}
+
+QVariantMap HotCornersCardPresenter::cardFacts(const HotCornersState& state, bool busy,
+                                               const std::optional<std::string>& lastStatus,
+                                               pelm::PelmLanguage language) {
+    const auto text = [language](std::string_view en, std::string_view tr) {
+        return viewText(language, en, tr);
+    };
+    const int active = state.activeCount();
+    QVariantList corners;
+    for (const auto position : allHotCornerPositions()) {
+        corners.append(cornerFacts(position, state[position], language));
+    }
+    return {
+        {"title", text("Hot Corners Visual Studio", "Sıcak Köşeler Stüdyosu")},
+        {"subtitle",
+         text("Assign Mission Control, Lock Screen, Display Sleep or Quick Note to all 4 screen "
+              "corners with optional ⌘/⌥/⌃/⇧ anti-accident guards.",
+              "4 ekran köşesine Mission Control, Ekranı Kilitle, Ekranı Uyut veya Hızlı Not "
+              "atayın; yanlışlıkla tetiklemeyi önlemek için ⌘/⌥/⌃/⇧ koruma tuşu ekleyin.")},
+        {"badge", QString::number(active) + text("/4 active", "/4 aktif")},
+        {"anyActive", active > 0},
+        {"busy", busy},
+        {"disableAll", text("Disable All", "Tümünü Kapat")},
+        {"disableAllEnabled", active > 0 && !busy},
+        {"reloadHelp", text("Reload live Hot Corners", "Canlı sıcak köşeleri yenile")},
+        {"tip", text("Mac Display Corners · Tip: Add ⌘ or ⌥ guard to Lock Screen / Sleep to avoid "
+                     "accidental triggers",
+                     "Mac Ekran Köşeleri · İpucu: Ekranı Kilitle / Uyut için ⌘ veya ⌥ koruması "
+                     "eklemek kazaları önler")},
+        {"modifierHelp",
+         text("Optional modifier key guard", "İsteğe bağlı koruma tuşu (⌘ / ⌥ / ⌃ / ⇧)")},
+        // The running write wins over the last result; neither means no line at all.
+        {"statusVisible", busy || lastStatus.has_value()},
+        {"statusText", busy ? text("Updating Hot Corners & refreshing Dock…",
+                                   "Sıcak köşe güncelleniyor ve Dock yenileniyor…")
+                            : qTextOrEmpty(lastStatus)},
+        {"corners", corners},
+    };
+}
+
+QVariantList HotCornersCardPresenter::menuActions(pelm::PelmLanguage language) {
+    QVariantList items;
+    for (const auto action : allHotCornerActions()) {
+        items.append(QVariantMap{{"code", static_cast<qint64>(rawValue(action))},
+                                 {"title", viewText(language, titleEN(action), titleTR(action))},
+                                 {"symbol", qText(symbolName(action))}});
+    }
+    return items;
+}
+
+QVariantList HotCornersCardPresenter::menuModifiers(pelm::PelmLanguage language) {
+    QVariantList items;
+    for (const auto modifier : allHotCornerModifiers()) {
+        items.append(
+            QVariantMap{{"mask", static_cast<qint64>(rawValue(modifier))},
+                        {"title", viewText(language, titleEN(modifier), titleTR(modifier))}});
+    }
+    return items;
+}
+
+QObject* HotCornersCardPresenter::viewModelObject() const {
+    return viewModel_;
+}
+
+void HotCornersCardPresenter::setViewModelObject(QObject* viewModel) {
+    followViewModel(
+        this, viewModel_, viewModel,
+        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::hotCornersStateChanged,
+         &TweakStudioViewModel::isBusyHotCornersChanged,
+         &TweakStudioViewModel::lastHotCornerStatusChanged},
+        &HotCornersCardPresenter::cardChanged);
+}
+
+QVariantMap HotCornersCardPresenter::facts() const {
+    if (!viewModel_) {
+        return cardFacts(HotCornersState::allDisabled(), false, std::nullopt,
+                         viewLanguage(nullptr));
+    }
+    return cardFacts(viewModel_->hotCornersState(), viewModel_->isBusyHotCorners(),
+                     viewModel_->lastHotCornerStatus(), viewModel_->language());
+}
+
+QVariantList HotCornersCardPresenter::actionItems() const {
+    return menuActions(viewLanguage(viewModel_));
+}
+
+QVariantList HotCornersCardPresenter::modifierItems() const {
+    return menuModifiers(viewLanguage(viewModel_));
+}
+
+void HotCornersCardPresenter::refresh(bool showToastOnComplete) {
+    if (viewModel_) {
+        viewModel_->refreshHotCorners(showToastOnComplete);
+    }
+}
+
+void HotCornersCardPresenter::chooseAction(const QString& position, qint64 actionCode) {
+    const auto corner = hotCornerPositionFromRaw(stdText(position));
+    const auto action = hotCornerActionFromRaw(actionCode);
+    if (!viewModel_ || !corner || !action) {
+        return;
+    }
+    const HotCornerModifier current = viewModel_->hotCornersState()[*corner].modifier;
+    viewModel_->updateHotCorner(*corner, *action, modifierForChosenAction(*action, current));
+}
+
+void HotCornersCardPresenter::chooseModifier(const QString& position, qint64 modifierMask) {
+    const auto corner = hotCornerPositionFromRaw(stdText(position));
+    const auto modifier = hotCornerModifierFromRaw(modifierMask);
+    if (!viewModel_ || !corner || !modifier) {
+        return;
+    }
+    viewModel_->updateHotCorner(*corner, viewModel_->hotCornersState()[*corner].action, *modifier);
+}
+
+void HotCornersCardPresenter::disableAll() {
+    if (viewModel_) {
+        viewModel_->clearAllHotCorners();
+    }
+}
+
+}  // namespace dovrel
