@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
+import QtQuick.Templates as T
 import Pelm.Design
 import Pelm.Views
 
@@ -59,14 +60,15 @@ Row {
     Basic.Popup {
         id: sheet
         objectName: "versionBadgeButton.sheet"
-        parent: root.Window.contentItem ? root.Window.contentItem : root
+        // The window's overlay, centred: the badge is made before it is in a window, so a
+        // parent read from its Window would stay the badge itself.
+        parent: T.Overlay.overlay
+        anchors.centerIn: parent
         modal: true
         visible: badgeState.isPresented
         onClosed: badgeState.dismiss()
         width: Math.max(720, parent ? parent.width * 0.8 : 720)
         height: Math.max(560, parent ? parent.height * 0.8 : 560)
-        x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? (parent.height - height) / 2 : 0
         padding: 0
         background: Item {}
         contentItem: Loader {

@@ -102,6 +102,13 @@ TEST_F(StudioHeaderOffscreenTest, TheSidebarHeaderCarriesTheVersionBadgeAndTheFe
     auto* sheet = header->findChild<QObject*>("versionBadgeButton.sheet");
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(eventually([sheet] { return sheet->property("opened").toBool(); }));
+    // Centred over the window (the overlay its place is given in), four fifths of its size.
+    const QRectF sheetRect(sheet->property("x").toReal(), sheet->property("y").toReal(),
+                           sheet->property("width").toReal(), sheet->property("height").toReal());
+    const QSizeF window = content()->size();
+    EXPECT_NEAR(sheetRect.center().x(), window.width() / 2, 1.0);
+    EXPECT_NEAR(sheetRect.center().y(), window.height() / 2, 1.0);
+    EXPECT_NEAR(sheetRect.width(), std::max(720.0, window.width() * 0.8), 1.0);
     const auto releases = bundledReleases();
     ASSERT_FALSE(releases.empty());
     EXPECT_TRUE(eventually(
