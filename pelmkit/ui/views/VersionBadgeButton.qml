@@ -60,15 +60,16 @@ Row {
     Basic.Popup {
         id: sheet
         objectName: "versionBadgeButton.sheet"
-        // The window's overlay, centred: the badge is made before it is in a window, so a
-        // parent read from its Window would stay the badge itself.
+        // Centred over the window, measured by the window itself: in a QQuickWidget neither
+        // the window's content item nor its overlay is sure to carry the window's size.
         parent: T.Overlay.overlay
-        anchors.centerIn: parent
         modal: true
         visible: badgeState.isPresented
         onClosed: badgeState.dismiss()
-        width: Math.max(720, parent ? parent.width * 0.8 : 720)
-        height: Math.max(560, parent ? parent.height * 0.8 : 560)
+        width: Math.max(720, root.Window.width * 0.8)
+        height: Math.max(560, root.Window.height * 0.8)
+        x: (root.Window.width - width) / 2
+        y: (root.Window.height - height) / 2
         padding: 0
         background: Item {}
         contentItem: Loader {

@@ -9,6 +9,7 @@
 #include "dovrel/app/frame/TweakStudioWindowController.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
+#include "tests/dovrel/app/QuickItemSearch.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
 
@@ -28,17 +29,7 @@
 
 namespace studio_offscreen {
 
-inline QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
+using test_support::findItem;
 
 // With DOVREL_VIEW_SHOTS set to a folder, the tests leave pictures of what they show there, for
 // a person to look at; nothing compares them.
