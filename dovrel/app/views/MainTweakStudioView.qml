@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
 import Pelm.Design
+import Pelm.Views
 import Dovrel.Pages
 import Dovrel.Views
 
@@ -25,6 +26,9 @@ GroundBackground {
     StudioRootPresenter {
         id: presenter
         viewModel: root.vm
+    }
+    StudioVersionInfo {
+        id: versionInfo
     }
 
     // Holds the keyboard focus when the window opens, so no control shows a focus ring.
@@ -272,7 +276,8 @@ GroundBackground {
                     audit: auditPage,
                     perApp: perAppPage,
                     systemApps: companionsPage,
-                    wifiQR: wifiQRPage
+                    wifiQR: wifiQRPage,
+                    versionAndLogs: versionAndLogsPage
                 })[root.vm.selectedDestination] || pageNotBuilt
             }
             Component {
@@ -298,6 +303,18 @@ GroundBackground {
             Component {
                 id: wifiQRPage
                 WiFiQRPage { viewModel: root.vm; accent: root.accent }
+            }
+            Component {
+                id: versionAndLogsPage
+                VersionAndLogsView {
+                    objectName: "studio.versionAndLogs"
+                    appName: "Dovrel"
+                    shortVersion: versionInfo.shortVersion
+                    buildNumber: versionInfo.buildNumber
+                    palette: root.palette
+                    language: root.vm.language
+                    fallbackReleases: versionInfo.fallbackReleases
+                }
             }
             Component {
                 id: pageNotBuilt

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
 import Pelm.Design
+import Pelm.Views
 import Dovrel.Views
 
 GroundBackground {
@@ -27,6 +28,9 @@ GroundBackground {
     PopoverPresenter {
         id: presenter
         viewModel: popover.vm
+    }
+    StudioVersionInfo {
+        id: versionInfo
     }
 
     component SectionTitle: Text {
@@ -125,6 +129,15 @@ GroundBackground {
                     color: Tokens.textSecondary
                     font.pointSize: 10.5 * 0.75
                 }
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            VersionBadge {
+                objectName: "popover.versionBadge"
+                shortVersion: versionInfo.shortVersion
+                buildNumber: versionInfo.buildNumber
+                showBuild: false
             }
         }
 

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
 import Pelm.Design
+import Pelm.Views
 import Dovrel.Views
 
 Rectangle {
@@ -23,6 +24,9 @@ Rectangle {
         id: presenter
         viewModel: sidebar.viewModel
     }
+    StudioVersionInfo {
+        id: versionInfo
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -40,16 +44,34 @@ Rectangle {
                 implicitHeight: 24
             }
             ColumnLayout {
+                Layout.fillWidth: true
                 spacing: 2
-                Text {
-                    objectName: "sidebar.brand"
-                    text: "Dovrel"
-                    color: Tokens.textPrimary
-                    font.pointSize: 15.5 * 0.75
-                    font.bold: true
+                RowLayout {
+                    spacing: 6
+                    Text {
+                        objectName: "sidebar.brand"
+                        text: "Dovrel"
+                        color: Tokens.textPrimary
+                        font.pointSize: 15.5 * 0.75
+                        font.bold: true
+                    }
+                    // Opens the version-and-logs page in a sheet; the feedback button follows it.
+                    VersionBadgeButton {
+                        objectName: "sidebar.versionBadge"
+                        appName: "Dovrel"
+                        shortVersion: versionInfo.shortVersion
+                        buildNumber: versionInfo.buildNumber
+                        palette: Tokens.DeepViolet
+                        language: sidebar.viewModel.language
+                        showBuild: false
+                        showFeedbackButton: true
+                    }
                 }
+                // Wraps rather than pushing past the column: the Turkish line is the longer.
                 Text {
                     objectName: "sidebar.tagline"
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
                     text: presenter.texts.tagline ?? ""
                     textFormat: Text.PlainText
                     color: Tokens.textSecondary

@@ -25,10 +25,15 @@ std::vector<PelmReleaseLogRecord> load(const std::filesystem::path& file,
     }
     const std::string text{std::istreambuf_iterator<char>(stream),
                            std::istreambuf_iterator<char>()};
+    return parse(text, app);
+}
+
+std::vector<PelmReleaseLogRecord> parse(std::string_view text,
+                                        const std::optional<std::string>& app) {
     const std::optional<std::string> filter =
         app ? std::optional<std::string>(lowered(*app)) : std::nullopt;
     std::vector<PelmReleaseLogRecord> records;
-    std::istringstream lines(text);
+    std::istringstream lines{std::string(text)};
     std::string line;
     while (std::getline(lines, line)) {
         // Lines are judged one by one: a torn or mis-encoded line costs that line only.

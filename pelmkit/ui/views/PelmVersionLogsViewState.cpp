@@ -6,6 +6,7 @@
 #include "pelmkit/ui/views/PelmReleaseLogReader.h"
 #include "pelmkit/ui/views/PelmViewText.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -15,6 +16,24 @@
 #include <filesystem>
 
 namespace pelm {
+
+namespace {
+
+// A program that does not run from an application bundle (the usual case on Linux) carries its
+// release notes as the Qt resource ":/release-log.jsonl", which stands in for the bundle's.
+std::vector<PelmReleaseLogRecord> runningProgramReleases(const std::string& app) {
+    const PelmBundle bundle = PelmBundle::main();
+    if (bundle.resourcesPath()) {
+        return PelmReleaseLogReader::loadBundled(app, bundle);
+    }
+    QFile resource(QStringLiteral(":/release-log.jsonl"));
+    if (!resource.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return PelmReleaseLogReader::parse(resource.readAll().toStdString(), app);
+}
+
+}  // namespace
 
 PelmVersionLogsViewState::PelmVersionLogsViewState(QObject* parent)
     : PelmVersionLogsViewState(Services{}, parent) {}
@@ -30,9 +49,7 @@ PelmVersionLogsViewState::PelmVersionLogsViewState(Services services, QObject* p
         };
     }
     if (!services_.bundledReleases) {
-        services_.bundledReleases = [](const std::string& app) {
-            return PelmReleaseLogReader::loadBundled(app, PelmBundle::main());
-        };
+        services_.bundledReleases = runningProgramReleases;
     }
 }
 

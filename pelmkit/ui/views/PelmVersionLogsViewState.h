@@ -45,7 +45,7 @@ class PelmVersionLogsViewState : public QObject {
         // Absent: the process's shared logger for the application name.
         std::shared_ptr<PelmAppLogger> logger;
         std::shared_ptr<PelmClipboard> clipboard;
-        // Absent: the running program's bundle.
+        // Absent: the running program's bundle, or its Qt resource when it has no bundle.
         ReleaseSource bundledReleases;
         // Shows the log file selected, or its folder; absent: the desktop's file manager.
         PelmAppLogger::RevealHandler reveal;

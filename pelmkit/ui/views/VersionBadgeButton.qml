@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
+import QtQuick.Templates as T
 import Pelm.Design
 import Pelm.Views
 
@@ -59,14 +60,16 @@ Row {
     Basic.Popup {
         id: sheet
         objectName: "versionBadgeButton.sheet"
-        parent: root.Window.contentItem ? root.Window.contentItem : root
+        // Centred over the window, measured by the window itself: in a QQuickWidget neither
+        // the window's content item nor its overlay is sure to carry the window's size.
+        parent: T.Overlay.overlay
         modal: true
         visible: badgeState.isPresented
         onClosed: badgeState.dismiss()
-        width: Math.max(720, parent ? parent.width * 0.8 : 720)
-        height: Math.max(560, parent ? parent.height * 0.8 : 560)
-        x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? (parent.height - height) / 2 : 0
+        width: Math.max(720, root.Window.width * 0.8)
+        height: Math.max(560, root.Window.height * 0.8)
+        x: (root.Window.width - width) / 2
+        y: (root.Window.height - height) / 2
         padding: 0
         background: Item {}
         contentItem: Loader {

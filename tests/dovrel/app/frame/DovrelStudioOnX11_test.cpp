@@ -3,6 +3,7 @@
 #include "dovrel/app/frame/TweakStudioWindowController.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "pelmkit/ui/frame/PelmSingleInstance.h"
+#include "tests/dovrel/app/QuickItemSearch.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/pelmkit/ui/frame/X11TestApplication.h"
 #include "tests/support/ChildProcess.h"
@@ -27,18 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// List delegates are children of their view only as items, not as objects.
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
+using test_support::findItem;
 
 // Dovrel running as it does for a user: on a real X server of the test's own, with a private
 // session bus, its global hot key, its single-instance channel and the data-changed observer.

@@ -1,187 +1,13 @@
-#include "dovrel/app/frame/DovrelAppDelegate.h"
-#include "dovrel/app/frame/DovrelMain.h"
-#include "dovrel/app/frame/MenuBarTweakController.h"
-#include "dovrel/app/frame/TweakStudioWindowController.h"
-#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
-#include "pelmkit/ui/frame/PelmAppKitLauncher.h"
-#include "tests/dovrel/app/frame/StudioTestWorld.h"
-#include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/ScopedEnvironmentVariable.h"
-
-#include <QClipboard>
-#include <QMainWindow>
-#include <QQuickItem>
-#include <QQuickView>
-#include <QQuickWidget>
-#include <QTest>
-#include <QTimer>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
-#include <string>
+#include "tests/dovrel/app/views/StudioOffscreenFixture.h"
 
 namespace {
 
-using dovrel::DovrelAppDelegate;
 using dovrel::TweakSidebarDestination;
-using ::testing::IsEmpty;
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// With DOVREL_VIEW_SHOTS set to a folder, the tests leave pictures of what they show there, for
-// a person to look at; nothing compares them.
-void keepPicture(QQuickWindow* window, const char* name) {
-    const QString folder = qEnvironmentVariable("DOVREL_VIEW_SHOTS");
-    if (!folder.isEmpty()) {
-        static_cast<void>(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(100);  // only for the picture: the scene settles before it is taken
-        window->grabWindow().save(folder + QLatin1Char('/') + QLatin1String(name) +
-                                  QStringLiteral(".png"));
-    }
-}
-void keepPicture(QQuickWidget* widget, const char* name) {
-    const QString folder = qEnvironmentVariable("DOVREL_VIEW_SHOTS");
-    if (!folder.isEmpty()) {
-        QTest::qWait(100);
-        widget->grabFramebuffer().save(folder + QLatin1Char('/') + QLatin1String(name) +
-                                       QStringLiteral(".png"));
-    }
-}
-
-bool shown(const QQuickItem* item) {
-    for (; item != nullptr; item = item->parentItem()) {
-        if (!item->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Every visible text of the window by object name (unnamed texts by their place).
-void collectTexts(QQuickItem* item, std::map<std::string, std::string>& texts) {
-    if (!item->isVisible()) {
-        return;
-    }
-    if (item->inherits("QQuickText") && !item->objectName().isEmpty()) {
-        texts[item->objectName().toStdString()] = item->property("text").toString().toStdString();
-    }
-    for (QQuickItem* child : item->childItems()) {
-        collectTexts(child, texts);
-    }
-}
-
-// The Studio as a user has it, on Qt's offscreen platform: launched through the kit's launcher
-// over the real view model in a temporary home, with the `defaults` and `killall` stand-ins.
-class StudioViewsOffscreenTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        test_support::takeQmlWarnings();
-        pelm::PelmAppKitLauncher::install(delegate, dovrel::DovrelMain::menuArguments(delegate));
-        ASSERT_TRUE(test_support::processEventsUntil([this] {
-            return window() != nullptr && window()->isVisible() && !viewModel().isLoading() &&
-                   !viewModel().catalogState().liveValues.empty();
-        }));
-        content()->resize(1220, 1400);  // tall enough for the first cards of a page
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        QApplication::exec();
-        pelm::PelmAppKitLauncher::release();
-        delegate.reset();
-        EXPECT_THAT(test_support::takeQmlWarnings(), IsEmpty());
-    }
-
-    QMainWindow* window() const {
-        auto* controller = delegate->studioWindowController();
-        return controller != nullptr ? controller->window() : nullptr;
-    }
-    QQuickWidget* content() const { return delegate->studioWindowController()->content(); }
-    dovrel::TweakStudioViewModel& viewModel() const { return delegate->viewModel(); }
-    QQuickItem* item(const char* name) const {
-        return findItem(content()->rootObject(), QString::fromUtf8(name));
-    }
-    // Made and on screen: a list makes its cards a moment after its model changes.
-    bool showing(const char* name) const {
-        QQuickItem* found = item(name);
-        return found != nullptr && shown(found);
-    }
-    QString text(const char* name) const {
-        QQuickItem* found = item(name);
-        return found != nullptr ? found->property("text").toString() : QStringLiteral("<none>");
-    }
-    // Lets the window draw a frame: items are laid out and lists placed when it polishes them
-    // for drawing, so a place read before that may still move.
-    void settle() {
-        QQuickWindow* window = content()->quickWindow();
-        for (int frame = 0; frame < 2; ++frame) {
-            bool drawn = false;
-            const auto connection =
-                QObject::connect(window, &QQuickWindow::afterRendering, [&drawn] { drawn = true; });
-            window->update();
-            EXPECT_TRUE(eventually([&drawn] { return drawn; }));
-            QObject::disconnect(connection);
-        }
-    }
-    // Clicks the middle of the item as the user would.
-    void click(const char* name) {
-        settle();
-        QQuickItem* target = item(name);
-        ASSERT_NE(target, nullptr) << name;
-        ASSERT_TRUE(shown(target)) << name;
-        const QPointF middle =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(content(), Qt::LeftButton, Qt::NoModifier, middle.toPoint());
-    }
-    bool eventually(const std::function<bool()>& done) {
-        return test_support::processEventsUntil(done);
-    }
-    // An item anywhere in the window, open menus (on the window's overlay) included.
-    QQuickItem* windowItem(const char* name) const {
-        return findItem(content()->quickWindow()->contentItem(), QString::fromUtf8(name));
-    }
-    // Opens a menu by its face and picks one of its items.
-    void choose(const char* face, const char* entry) {
-        // The face is pressed through its signal: the cards above the list settle their height
-        // (and so the faces' places) a moment after each write.
-        QQuickItem* opener = item(face);
-        ASSERT_TRUE(opener != nullptr && shown(opener) && opener->isEnabled()) << face;
-        QMetaObject::invokeMethod(opener, "clicked");
-        QQuickItem* picked = nullptr;
-        ASSERT_TRUE(eventually([&] {
-            picked = windowItem(entry);
-            return picked != nullptr && shown(picked) && picked->height() > 0;
-        })) << entry;
-        const QPointF middle =
-            picked->mapToScene(QPointF(picked->width() / 2, picked->height() / 2));
-        QTest::mouseClick(content(), Qt::LeftButton, Qt::NoModifier, middle.toPoint());
-    }
-    // Runs the `defaults` stand-in in the test's home, as another program of the user would.
-    void runDefaults(const std::vector<std::string>& arguments) {
-        const auto& home = world.home();
-        const auto result = test_support::runProgram(
-            test_support::defaultsStandinPath(), arguments,
-            test_support::isolatedEnvironment(home.home(), home.preferences()), home.root());
-        ASSERT_EQ(result.exitStatus, 0) << result.err;
-    }
-
-    test_support::StudioTestWorld world;
-    std::shared_ptr<DovrelAppDelegate> delegate = world.makeDelegate();
-};
+using studio_offscreen::collectTexts;
+using studio_offscreen::findItem;
+using studio_offscreen::keepPicture;
+using studio_offscreen::shown;
+using studio_offscreen::StudioViewsOffscreenTest;
 
 TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSearch) {
     EXPECT_EQ(text("catalog.title"), QStringLiteral("All macOS Tweaks"));
@@ -341,12 +167,7 @@ TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts)
     auto* controller = delegate->menuBarController();
     controller->showPopover();
     ASSERT_TRUE(controller->isPopoverShown());
-    QQuickView* view = nullptr;
-    for (QWindow* top : QGuiApplication::topLevelWindows()) {
-        if (top->objectName() == QLatin1String("menuBar.popover")) {
-            view = qobject_cast<QQuickView*>(top);
-        }
-    }
+    QQuickView* view = popoverView();
     ASSERT_NE(view, nullptr);
     QQuickItem* root = view->rootObject();
     const auto popoverText = [root](const char* name) {

@@ -1,0 +1,186 @@
+// Start-up of the Studio against the smallest Qt Quick program, measured in one run on Qt's
+// offscreen platform in a temporary home over the `defaults` stand-in (every tweak at its
+// recommended value):
+//
+//   dovrel-studio, from process start to the first frame with the catalog's cards shown and the
+//   first full reload done   vs   a Qt Quick program showing one empty window       (at most 2.5x)
+//   resident memory at that frame                                                    (at most 2x)
+//
+// The Studio runs as dovrel-studio's own entry with a probe linked in that reports that frame
+// (support/studio_first_frame_probe.cpp); the floor is support/minimal_quick_window.cpp. Each
+// start ends at the line "first-frame <resident kB>" the program writes; its exit is not timed.
+// The Studio's phases are printed after the ratios, to show where its time goes.
+
+#include "bench/BenchmarkHome.h"
+#include "bench/RatioReporter.h"
+
+#include "tests/support/ScopedEnvironmentVariable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The Studio's single-instance channel and the platform's runtime files go to a folder of the
+// benchmark's own; nothing of the session or display of whoever runs it is used.
+class StartupWorld {
+  public:
+    StartupWorld() {
+        std::filesystem::create_directories(runtime_);
+        std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+        runtimeVariable_.emplace("XDG_RUNTIME_DIR", runtime_.string());
+    }
+
+  private:
+    BenchmarkHome home_{DOVREL_DEFAULTS_STANDIN_PATH, false};
+    std::filesystem::path runtime_ = std::filesystem::path(std::getenv("HOME")) / "bench-runtime";
+    std::optional<test_support::ScopedEnvironmentVariable> runtimeVariable_;
+    test_support::ScopedEnvironmentVariable platform_{"QT_QPA_PLATFORM", "offscreen"};
+    test_support::ScopedEnvironmentVariable display_{"DISPLAY", std::nullopt};
+    test_support::ScopedEnvironmentVariable wayland_{"WAYLAND_DISPLAY", std::nullopt};
+};
+
+StartupWorld& world() {
+    static StartupWorld instance;
+    return instance;
+}
+
+// Resident kilobytes at the first frame, per program, over all runs.
+std::map<std::string, std::vector<long>> residentKB;
+
+// Where the Studio's start-up goes, in milliseconds: up to its application object (loading and
+// linking the program), from there until the window is shown (the view model and the window's
+// QML), until its first paint, and until the frame with the reload done and the cards shown.
+struct StudioPhases {
+    double beforeApplication;
+    double toWindowShown;
+    double toFirstPaint;
+    double toFullFrame;
+};
+std::vector<StudioPhases> phases;
+
+// Starts `program`, times it until it reports its first frame, then waits for its end untimed.
+void timeFirstFrame(benchmark::State& state, const char* program) {
+    world();
+    for (auto _ : state) {
+        int output[2];
+        if (pipe(output) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, output[0]);
+        char* argv[] = {const_cast<char*>(program), nullptr};
+        pid_t pid = -1;
+        const auto start = std::chrono::steady_clock::now();
+        const int error = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(output[1]);
+        FILE* lines = fdopen(output[0], "r");
+        long kilobytes = -1;
+        const bool reported = error == 0 && std::fscanf(lines, "first-frame %ld", &kilobytes) == 1;
+        const auto end = std::chrono::steady_clock::now();
+        long long shown = 0;
+        long long painted = 0;
+        long long fullFrame = 0;
+        if (reported && std::fscanf(lines, " studio-phases %lld %lld %lld", &shown, &painted,
+                                    &fullFrame) == 3) {
+            const double total = std::chrono::duration<double, std::milli>(end - start).count();
+            phases.push_back({total - static_cast<double>(fullFrame), static_cast<double>(shown),
+                              static_cast<double>(painted - shown),
+                              static_cast<double>(fullFrame - painted)});
+        }
+        std::fclose(lines);
+        int status = 0;
+        if (error == 0) {
+            waitpid(pid, &status, 0);
+        }
+        if (!reported || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError((std::string("no first frame from ") + program).c_str());
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        residentKB[program].push_back(kilobytes);
+    }
+}
+
+void BM_MinimalQuickWindowFirstFrame(benchmark::State& state) {
+    timeFirstFrame(state, MINIMAL_QUICK_WINDOW_PATH);
+}
+BENCHMARK(BM_MinimalQuickWindowFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+
+void BM_StudioFirstFrame(benchmark::State& state) {
+    timeFirstFrame(state, STUDIO_FIRST_FRAME_PATH);
+}
+BENCHMARK(BM_StudioFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+double meanKB(const char* program) {
+    const auto& runs = residentKB[program];
+    double sum = 0;
+    for (long kilobytes : runs) {
+        sum += static_cast<double>(kilobytes);
+    }
+    return runs.empty() ? 0.0 : sum / static_cast<double>(runs.size());
+}
+
+void printRatio(const char* what, double measured, double floor, double bound) {
+    if (measured <= 0 || floor <= 0) {
+        std::printf("%-44s not measured\n", what);
+        return;
+    }
+    const double ratio = measured / floor;
+    std::printf("%-44s %.2fx (bound %.1fx) %s\n", what, ratio, bound,
+                ratio <= bound ? "ok" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatio("start-up to the first full frame", reporter.time("BM_StudioFirstFrame"),
+               reporter.time("BM_MinimalQuickWindowFirstFrame"), 2.5);
+    const double studioKB = meanKB(STUDIO_FIRST_FRAME_PATH);
+    const double minimalKB = meanKB(MINIMAL_QUICK_WINDOW_PATH);
+    std::printf("resident memory at the first frame: Studio %.0f kB, minimal program %.0f kB\n",
+                studioKB, minimalKB);
+    printRatio("resident memory at the first frame", studioKB, minimalKB, 2.0);
+    if (!phases.empty()) {
+        StudioPhases mean{0, 0, 0, 0};
+        for (const StudioPhases& run : phases) {
+            mean.beforeApplication += run.beforeApplication / static_cast<double>(phases.size());
+            mean.toWindowShown += run.toWindowShown / static_cast<double>(phases.size());
+            mean.toFirstPaint += run.toFirstPaint / static_cast<double>(phases.size());
+            mean.toFullFrame += run.toFullFrame / static_cast<double>(phases.size());
+        }
+        std::printf(
+            "Studio start-up, mean ms: %.0f to the application object, %.0f more to the window "
+            "shown, %.0f to its first paint, %.0f to the full frame\n",
+            mean.beforeApplication, mean.toWindowShown, mean.toFirstPaint, mean.toFullFrame);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
