@@ -13,6 +13,12 @@ target_compile_options(dovrel_warnings INTERFACE
   -Wimplicit-fallthrough
   # Catalog rows are designated initialisers that leave absent optionals out on purpose.
   -Wno-missing-field-initializers)
+# The sanitizer pass is built with clang (a third faster than g++ at -O0 here). clang reports the
+# from_json that NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE writes beside a to_json when a file only
+# encodes; the g++ pass still reports every unused function of ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(dovrel_warnings INTERFACE -Wno-unused-function)
+endif()
 # Warnings stop our own builds (the presets and scripts/test turn this on), never a user's or a
 # packager's plain configure with another compiler or other optimisation flags.
 if(DOVREL_WARNINGS_AS_ERRORS)

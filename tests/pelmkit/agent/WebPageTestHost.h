@@ -5,6 +5,8 @@
 // off (QTWEBENGINE_DISABLE_SANDBOX): it refuses to run as root, as CI does, and needs user
 // namespaces that containers often lack; the pages are our own fixtures.
 
+#include "tests/support/AddressSanitizerDetection.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -18,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if DOVREL_ADDRESS_SANITIZER
 // Chromium inside Qt WebEngine frees some objects through a base type of another size, which
 // AddressSanitizer reports as a new/delete mismatch on tearing a page down, and it keeps objects
 // to the end of the process on purpose (so does fontconfig, which it loads). Neither is ours to
