@@ -13,6 +13,12 @@ target_compile_options(dovrel_warnings INTERFACE
   -Wimplicit-fallthrough
   # Catalog rows are designated initialisers that leave absent optionals out on purpose.
   -Wno-missing-field-initializers)
+# The sanitizer pass is built with clang (a third faster than g++ at -O0 here). clang reports the
+# from_json that NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE writes beside a to_json when a file only
+# encodes; the g++ pass still reports every unused function of ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(dovrel_warnings INTERFACE -Wno-unused-function)
+endif()
 # Warnings stop our own builds (the presets and scripts/test turn this on), never a user's or a
 # packager's plain configure with another compiler or other optimisation flags.
 if(DOVREL_WARNINGS_AS_ERRORS)
@@ -32,21 +38,29 @@ if(DOVREL_SANITIZE)
   target_link_options(dovrel_warnings INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 
+# ld.lld links our two hundred test programs in about a quarter of the CPU time GNU ld takes; the
+# package is in scripts/packages.txt, and a machine without it keeps its default linker.
+find_program(DOVREL_LLD ld.lld)
+if(DOVREL_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # dovrel_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [PCH_GROUP group])
 # Builds one GoogleTest binary and registers its cases with CTest. Every test program starts from
 # one precompiled header (GoogleTest, GoogleMock, nlohmann::json and common standard headers),
 # built with the first test program and reused by all the others: parsing those headers was
 # most of the time spent compiling a test. Programs whose libraries change the code generation
 # flags (Qt asks for -fPIC where our executables have -fPIE) cannot use that header: they name a
-# group of their own and share one header within it. Test code itself is compiled without the
-# costly optimisations; what it tests keeps the build's own.
+# group of their own and share one header within it. Test code itself is compiled without
+# optimisation (optimising GoogleTest's expanded macros was a fifth of a test's compile time and
+# made no test faster to run); what it tests keeps the build's own.
 function(dovrel_add_test name)
   cmake_parse_arguments(ARG "" "PCH_GROUP" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES DOVREL_TEST_PROGRAM ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} dovrel_warnings GTest::gmock GTest::gtest_main)
   if(NOT DOVREL_SANITIZE)
-    target_compile_options(${name} PRIVATE -O1)
+    target_compile_options(${name} PRIVATE -O0)
   endif()
   get_property(pch_host GLOBAL PROPERTY DOVREL_TEST_PCH_HOST${ARG_PCH_GROUP})
   if(pch_host)
@@ -60,6 +74,24 @@ function(dovrel_add_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# dovrel_precompile_headers(target [QT header...])
+# Gives a library a precompiled header of the standard headers our code includes most, nlohmann::json,
+# and the Qt headers named: parsing Qt's headers was more than half of the time to compile one of
+# our Qt sources. Each library builds its own (Qt's per-library definitions differ between them).
+# Only third-party headers go in: a change to one of ours must not rebuild a whole library.
+function(dovrel_precompile_headers target)
+  cmake_parse_arguments(ARG "" "" "QT" ${ARGN})
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <array> <chrono> <cstdint> <filesystem> <functional> <map> <memory> <mutex>
+    <optional> <set> <string> <string_view> <utility> <vector> <nlohmann/json.hpp> ${ARG_QT})
+endfunction()
+
+set(DOVREL_PCH_QT_CORE <QObject> <QString> <QStringList> <QVariant> <QVariantList> <QVariantMap>
+    <QPointer> <QMetaObject> <QTimer>)
+set(DOVREL_PCH_QT_GUI ${DOVREL_PCH_QT_CORE} <QColor> <QGuiApplication> <QImage> <QPainter>)
+set(DOVREL_PCH_QT_QUICK ${DOVREL_PCH_QT_GUI} <QQmlEngine> <QQuickItem> <QtQml/qqmlregistration.h>)
+set(DOVREL_PCH_QT_WIDGETS ${DOVREL_PCH_QT_QUICK} <QApplication> <QMenu> <QWidget>)
 
 # ICU and libcrypto for our libraries: shared libraries, except in a program marked with
 # dovrel_link_static_runtime, which carries the static archives instead.

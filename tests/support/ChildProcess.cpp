@@ -1,5 +1,6 @@
 #include "tests/support/ChildProcess.h"
 
+#include "tests/support/AddressSanitizerDetection.h"
 #include "tests/support/TextFiles.h"
 
 #include <fcntl.h>
@@ -25,11 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+constexpr bool kAddressSanitizer = DOVREL_ADDRESS_SANITIZER != 0;
 
 // What a bounded child may take beyond what it holds when it starts.
 constexpr std::uint64_t kMemoryLimitBytes = std::uint64_t{4} << 30;

@@ -41,13 +41,13 @@ PelmQuickPicksPresenter PelmQuickPicksPresenter::present(
         t("Active", "Aktif") + ": " + PelmAIModelSelection::activeLabel(config, rows);
 
     const auto add = [&](std::string key, const std::optional<PelmUnifiedModelRowItem>& row,
-                         std::string title, std::string badge, std::optional<PelmRgba> tint,
+                         std::string tileTitle, std::string badge, std::optional<PelmRgba> tint,
                          std::string description) {
         if (!row) {
             return;
         }
         Tile tile{std::move(key),
-                  std::move(title),
+                  std::move(tileTitle),
                   std::move(badge),
                   tint,
                   std::move(description),

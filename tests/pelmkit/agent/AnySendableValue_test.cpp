@@ -11,6 +11,13 @@
 
 namespace {
 
+// Through from_json itself: clang 14 cannot instantiate json::get for this recursive type.
+pelm::AnySendableValue decoded(const nlohmann::json& json) {
+    pelm::AnySendableValue value;
+    from_json(json, value);
+    return value;
+}
+
 using nlohmann::json;
 using pelm::AnySendableValue;
 
@@ -103,19 +110,19 @@ TEST(AnySendableValueTest, KeyedCodingRoundTripsEveryCase) {
     EXPECT_EQ(encoded, json::parse(R"({"object":{"_0":{
         "s":{"string":{"_0":"t"}},"n":{"number":{"_0":2.5}},"b":{"bool":{"_0":true}},
         "a":{"array":{"_0":[{"null":{}}]}}}}})"));
-    EXPECT_EQ(encoded.get<AnySendableValue>(), value);
+    EXPECT_EQ(decoded(encoded), value);
     EXPECT_THROW(json(AnySendableValue::number(std::numeric_limits<double>::infinity())),
                  pelm::PelmSuiteEncodingError);
 }
 
 TEST(AnySendableValueTest, DecodingNeedsExactlyOneCaseKey) {
-    EXPECT_EQ(json::parse(R"({"string":{"_0":"x"},"other":1})").get<AnySendableValue>(),
+    EXPECT_EQ(decoded(json::parse(R"({"string":{"_0":"x"},"other":1})")),
               AnySendableValue::string("x"));
-    EXPECT_EQ(json::parse(R"({"null":{"x":1}})").get<AnySendableValue>(), AnySendableValue::null());
+    EXPECT_EQ(decoded(json::parse(R"({"null":{"x":1}})")), AnySendableValue::null());
     for (const char* text : {R"({})", R"({"string":{"_0":"x"},"bool":{"_0":true}})"}) {
         SCOPED_TRACE(text);
         try {
-            (void)json::parse(text).get<AnySendableValue>();
+            (void)decoded(json::parse(text));
             ADD_FAILURE() << "decoded";
         } catch (const pelm::AnySendableValueDecodingError& error) {
             EXPECT_STREQ(error.what(), "Invalid number of keys found, expected one.");
@@ -124,8 +131,7 @@ TEST(AnySendableValueTest, DecodingNeedsExactlyOneCaseKey) {
     for (const char* text : {R"({"string":{"_0":1}})", R"({"number":{}})", R"({"bool":5})",
                              R"({"array":{"_0":[{}]}})"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW((void)json::parse(text).get<AnySendableValue>(),
-                     pelm::AnySendableValueDecodingError);
+        EXPECT_THROW((void)decoded(json::parse(text)), pelm::AnySendableValueDecodingError);
     }
 }
 

@@ -175,7 +175,10 @@ TEST_F(KindrelBridgeTest, CallRefusesForeignPathsAndMalformedMethods) {
                                                           {"/api/agent/open/../../admin", "POST"},
                                                           {"/api/agent/open x", "POST"}}) {
         SCOPED_TRACE(path);
-        expectError([&] { bridge().call(path, method, std::nullopt, 5); }, 400,
+        // Named references: clang 14 cannot capture structured bindings in a lambda.
+        const std::string& foreignPath = path;
+        const std::string& postMethod = method;
+        expectError([&] { bridge().call(foreignPath, postMethod, std::nullopt, 5); }, 400,
                     "Invalid Kindrel endpoint path.");
     }
     for (const std::string method : {"POST\r\nX-Injected: 1", "PO ST", ""}) {

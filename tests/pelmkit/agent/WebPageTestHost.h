@@ -11,6 +11,8 @@
 // environments up in the order they were registered.
 #include "tests/support/IsolatedHomeEnvironment.h"
 
+#include "tests/support/AddressSanitizerDetection.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -24,7 +26,7 @@
 #include <memory>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if DOVREL_ADDRESS_SANITIZER
 // Chromium inside Qt WebEngine frees some objects through a base type of another size, which
 // AddressSanitizer reports as a new/delete mismatch on tearing a page down, and it keeps objects
 // to the end of the process on purpose (so does fontconfig, which it loads). Neither is ours to

@@ -19,7 +19,7 @@ using Reason = PelmLZFSEError::Reason;
 using test_support::readFile;
 
 // Streams made by an independent encoder, beside their originals.
-const std::filesystem::path kStreams = std::filesystem::path(__FILE__).parent_path() / "data/lzfse";
+const std::filesystem::path kStreams = std::filesystem::path(DOVREL_TEST_DATA_DIR) / "lzfse";
 
 std::string stream(const std::string& name) {
     return readFile(kStreams / (name + ".lzfse"));

@@ -29,7 +29,7 @@ using test_support::readFile;
 using test_support::TemporaryDirectory;
 using test_support::writeFile;
 
-const fs::path kStreams = fs::path(__FILE__).parent_path() / "data/lzfse";
+const fs::path kStreams = fs::path(DOVREL_TEST_DATA_DIR) / "lzfse";
 
 std::string le32(std::uint32_t value) {
     std::string bytes(4, '\0');

@@ -366,7 +366,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
 
 std::vector<GoldenRow> readGoldenRows() {
     const std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path() / "catalog_rows.tsv";
+        std::filesystem::path(DOVREL_TEST_DATA_DIR) / "catalog_rows.tsv";
     std::ifstream file(path);
     std::vector<GoldenRow> rows;
     for (std::string line; std::getline(file, line);) {
