@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utypes.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace dovrel {
@@ -24,6 +25,11 @@ icu::Transliterator* diacriticRemover() {
     return remover.get();
 }
 
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 std::string foldForSearch(std::string_view text) {
@@ -34,8 +40,12 @@ std::string foldForSearch(std::string_view text) {
     folded.findAndReplace(icu::UnicodeString(static_cast<UChar32>(0x0130)), "i");
     folded.findAndReplace("I", "i");
     folded.findAndReplace(icu::UnicodeString(static_cast<UChar32>(0x0131)), "i");
-    if (auto* remover = diacriticRemover()) {
-        remover->transliterate(folded);
+    // ASCII carries no diacritics, and the first transliterator made loads ICU's whole registry
+    // of them: the Studio's start-up filters with an empty search and must not pay for it.
+    if (!isAscii(text)) {
+        if (auto* remover = diacriticRemover()) {
+            remover->transliterate(folded);
+        }
     }
     folded.foldCase();
     std::string result;

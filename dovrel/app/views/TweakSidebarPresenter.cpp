@@ -6,6 +6,7 @@
 #include "dovrel/core/companions/PelmSystemCompanionService.h"
 
 #include <string_view>
+#include <utility>
 
 namespace dovrel {
 
@@ -76,11 +77,16 @@ std::map<std::string, QString> TweakSidebarPresenter::sidebarTexts(pelm::PelmLan
     };
 }
 
+TweakSidebarPresenter::TweakSidebarPresenter(QObject* parent) : QObject(parent) {
+    refresh();
+}
+
 QObject* TweakSidebarPresenter::viewModelObject() const {
     return viewModel_;
 }
 
 void TweakSidebarPresenter::setViewModelObject(QObject* viewModel) {
+    const QObject* previous = viewModel_;
     followViewModel(
         this, viewModel_, viewModel,
         {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
@@ -88,7 +94,10 @@ void TweakSidebarPresenter::setViewModelObject(QObject* viewModel) {
          &TweakStudioViewModel::perAppStatesChanged,
          &TweakStudioViewModel::systemCompanionStatusesChanged,
          &TweakStudioViewModel::snapshotsChanged},
-        &TweakSidebarPresenter::rowsChanged);
+        &TweakSidebarPresenter::refresh);
+    if (viewModel_ != previous) {
+        emit viewModelChanged();
+    }
 }
 
 TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
@@ -122,11 +131,11 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
     return counts;
 }
 
-QVariantList TweakSidebarPresenter::rows() const {
-    QVariantList list;
+void TweakSidebarPresenter::refresh() {
     const auto language = viewLanguage(viewModel_);
+    QVariantList rows;
     for (const auto& row : sidebarRows(counts(), language)) {
-        list.append(
+        rows.append(
             QVariantMap{{QStringLiteral("id"), QVariant(QString::fromStdString(row.id))},
                         {QStringLiteral("section"), QVariant(row.section)},
                         {QStringLiteral("symbol"), QVariant(QString::fromStdString(row.symbol))},
@@ -134,23 +143,21 @@ QVariantList TweakSidebarPresenter::rows() const {
                         {QStringLiteral("badge"), QVariant(QString::fromStdString(row.badge))},
                         {QStringLiteral("highlighted"), QVariant(row.highlighted)}});
     }
-    return list;
-}
-
-QVariantMap TweakSidebarPresenter::texts() const {
-    return toVariantMap(sidebarTexts(viewLanguage(viewModel_)));
-}
-
-QVariantList TweakSidebarPresenter::restartItems() const {
-    const QVariantMap texts = this->texts();
-    QVariantList items;
+    const QVariantMap texts = toVariantMap(sidebarTexts(language));
+    QVariantList restartItems;
     for (const char* target : {"dock", "finder", "systemUIServer", "cfprefsd"}) {
         const QString raw = QString::fromLatin1(target);
-        items.append(QVariantMap{
+        restartItems.append(QVariantMap{
             {QStringLiteral("target"), QVariant(raw)},
             {QStringLiteral("title"), QVariant(texts.value(QStringLiteral("restart.") + raw))}});
     }
-    return items;
+    if (rows == rows_ && texts == texts_ && restartItems == restartItems_) {
+        return;
+    }
+    rows_ = std::move(rows);
+    texts_ = texts;
+    restartItems_ = std::move(restartItems);
+    emit rowsChanged();
 }
 
 }  // namespace dovrel

@@ -19,11 +19,14 @@
 namespace dovrel {
 
 // The sidebar's rows with their badges, its section captions and its footer's texts, in the
-// current language. Counts are worked out from the view model on every change of its state.
+// current language. Counts are worked out from the view model once per change of its state and
+// kept: the sidebar's rows each read `rows`, so building them on every read grew with the square of
+// their number.
 class TweakSidebarPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* viewModel READ viewModelObject WRITE setViewModelObject NOTIFY rowsChanged)
+    Q_PROPERTY(
+        QObject* viewModel READ viewModelObject WRITE setViewModelObject NOTIFY viewModelChanged)
     // Maps of "id", "section" (0 to 2), "symbol", "title", "badge" (empty: none), "highlighted".
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     // "overview", "categories", "workspace", "tagline", "hotkeyHelp", "restartHelp",
@@ -33,7 +36,7 @@ class TweakSidebarPresenter : public QObject {
     Q_PROPERTY(QVariantList restartItems READ restartItems NOTIFY rowsChanged)
 
   public:
-    using QObject::QObject;
+    explicit TweakSidebarPresenter(QObject* parent = nullptr);
 
     // What the badges count.
     struct Counts {
@@ -64,16 +67,23 @@ class TweakSidebarPresenter : public QObject {
 
     QObject* viewModelObject() const;
     void setViewModelObject(QObject* viewModel);
-    QVariantList rows() const;
-    QVariantMap texts() const;
-    QVariantList restartItems() const;
+    QVariantList rows() const { return rows_; }
+    QVariantMap texts() const { return texts_; }
+    QVariantList restartItems() const { return restartItems_; }
     Counts counts() const;
 
   signals:
+    void viewModelChanged();
+    // Sent only when the rows, texts or restart items differ from the ones shown.
     void rowsChanged();
 
   private:
+    void refresh();
+
     QPointer<TweakStudioViewModel> viewModel_;
+    QVariantList rows_;
+    QVariantMap texts_;
+    QVariantList restartItems_;
 };
 
 }  // namespace dovrel

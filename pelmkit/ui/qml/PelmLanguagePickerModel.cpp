@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include <string>
+#include <utility>
 
 namespace pelm {
 
@@ -14,7 +15,9 @@ QString toQString(std::string_view text) {
 
 }  // namespace
 
-PelmLanguagePickerModel::PelmLanguagePickerModel(QObject* parent) : QObject(parent) {}
+PelmLanguagePickerModel::PelmLanguagePickerModel(QObject* parent) : QObject(parent) {
+    updateRows();
+}
 
 QString PelmLanguagePickerModel::language() const {
     return toQString(language_.rawValue());
@@ -27,14 +30,21 @@ void PelmLanguagePickerModel::setLanguage(const QString& code) {
         return;
     }
     language_ = language;
+    const bool rowsDiffer = updateRows();
     emit languageChanged();
-    emit rowsChanged();
+    if (rowsDiffer) {
+        emit rowsChanged();
+    }
 }
 
-QVariantList PelmLanguagePickerModel::rows() const {
+bool PelmLanguagePickerModel::updateRows() {
     QVariantList rows;
+    int markedIndex = -1;
     for (const PelmLanguageRow& row : state_.rows(language_)) {
         const auto language = row.tag.explicitValue();
+        if (row.isMarked && markedIndex < 0) {
+            markedIndex = static_cast<int>(rows.size());
+        }
         rows.append(QVariantMap{
             {QStringLiteral("text"), toQString(row.text)},
             {QStringLiteral("code"), language ? toQString(language->rawValue()) : QString()},
@@ -42,17 +52,12 @@ QVariantList PelmLanguagePickerModel::rows() const {
             {QStringLiteral("marked"), row.isMarked},
         });
     }
-    return rows;
-}
-
-int PelmLanguagePickerModel::markedIndex() const {
-    const auto rows = state_.rows(language_);
-    for (std::size_t index = 0; index < rows.size(); ++index) {
-        if (rows[index].isMarked) {
-            return static_cast<int>(index);
-        }
+    if (rows == rows_ && markedIndex == markedIndex_) {
+        return false;
     }
-    return -1;
+    rows_ = std::move(rows);
+    markedIndex_ = markedIndex;
+    return true;
 }
 
 QString PelmLanguagePickerModel::shortCode() const {
@@ -68,8 +73,13 @@ bool PelmLanguagePickerModel::rightToLeft() const {
 }
 
 void PelmLanguagePickerModel::syncFromDefaults() {
-    if (state_.syncFromDefaults()) {
+    const bool followingChanged = state_.syncFromDefaults();
+    // The system row names the system's language, which may have changed while off screen.
+    const bool rowsDiffer = updateRows();
+    if (followingChanged) {
         emit isFollowingSystemChanged();
+    }
+    if (rowsDiffer) {
         emit rowsChanged();
     }
 }
@@ -91,7 +101,9 @@ void PelmLanguagePickerModel::afterChoice(bool wasFollowingSystem) {
     if (state_.isFollowingSystem() != wasFollowingSystem) {
         emit isFollowingSystemChanged();
     }
-    emit rowsChanged();
+    if (updateRows()) {
+        emit rowsChanged();
+    }
 }
 
 }  // namespace pelm

@@ -36,8 +36,8 @@ class PelmLanguagePickerModel : public QObject {
     QString language() const;
     void setLanguage(const QString& code);
     bool isFollowingSystem() const { return state_.isFollowingSystem(); }
-    QVariantList rows() const;
-    int markedIndex() const;
+    QVariantList rows() const { return rows_; }
+    int markedIndex() const { return markedIndex_; }
     static int rowCount() { return static_cast<int>(PelmLanguage::caseCount) + 1; }
     QString shortCode() const;
     QString title() const;
@@ -58,9 +58,14 @@ class PelmLanguagePickerModel : public QObject {
 
   private:
     void afterChoice(bool wasFollowingSystem);
+    // Works the rows out again; true when they differ from the ones shown. A menu reads `rows`
+    // once per item, so they are kept rather than built on every read.
+    bool updateRows();
 
     PelmLanguagePickerState state_;
     PelmLanguage language_ = PelmLanguage::en;
+    QVariantList rows_;
+    int markedIndex_ = -1;
 };
 
 }  // namespace pelm

@@ -280,9 +280,17 @@ TEST(TweakSearchFolding, FoldsTurkishLettersCaseAndDiacritics) {
         std::string folded;
     };
     const Case cases[] = {
-        {"  ISIK\n", "isik"}, {"ışık", "isik"},
-        {"İkon", "ikon"},     {"Şeffaf Görünüm", "seffaf gorunum"},
-        {"Ünlü", "unlu"},     {"", ""},
+        {"  ISIK\n", "isik"},
+        {"ışık", "isik"},
+        {"İkon", "ikon"},
+        {"Şeffaf Görünüm", "seffaf gorunum"},
+        {"Ünlü", "unlu"},
+        {"", ""},
+        // Plain ASCII skips the diacritics; decomposed marks are still removed.
+        {"Dock AutoHide-Delay 0.5", "dock autohide-delay 0.5"},
+        {"  \t ", ""},
+        {"Gore\xCC\x81v", "gorev"},
+        {"ICON i\xCC\x87", "icon i"},
     };
     for (const auto& [text, folded] : cases) {
         EXPECT_EQ(foldForSearch(text), folded) << text;

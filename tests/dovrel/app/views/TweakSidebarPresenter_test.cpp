@@ -1,5 +1,7 @@
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
+#include "tests/dovrel/app/StudioViewModelFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -101,6 +103,56 @@ TEST(TweakSidebarPresenter, TitlesAndCaptionsFollowTheLanguage) {
     EXPECT_EQ(
         TweakSidebarPresenter::sidebarTexts(PelmLanguage::tr).at("restart.cfprefsd").toStdString(),
         "cfprefsd Önbelleğini Yenile");
+}
+
+QVariantMap rowWithId(const QVariantList& rows, const QString& id) {
+    for (const auto& row : rows) {
+        const QVariantMap map = row.toMap();
+        if (map.value(QStringLiteral("id")).toString() == id) {
+            return map;
+        }
+    }
+    ADD_FAILURE() << "no row " << id.toStdString();
+    return {};
+}
+
+// Each of the sidebar's rows reads `rows`: they are worked out once per change of the view
+// model's state and kept, and a signal that changes nothing the sidebar shows announces nothing.
+class TweakSidebarPresenterOverViewModel : public test_support::StudioViewModelFixture {};
+
+TEST_F(TweakSidebarPresenterOverViewModel,
+       RowsAreKeptBetweenChangesAndAnnouncedOnlyWhenTheyDiffer) {
+    TweakSidebarPresenter presenter;
+    int rowChanges = 0;
+    int viewModelChanges = 0;
+    QObject::connect(&presenter, &TweakSidebarPresenter::rowsChanged, [&] { ++rowChanges; });
+    QObject::connect(&presenter, &TweakSidebarPresenter::viewModelChanged,
+                     [&] { ++viewModelChanges; });
+    auto& model = viewModel();
+    presenter.setViewModelObject(&model);
+    EXPECT_EQ(viewModelChanges, 1);
+    EXPECT_EQ(rowChanges, 1);  // the catalog's counts replace the empty ones
+    EXPECT_EQ(presenter.rows().constData(), presenter.rows().constData());
+    EXPECT_EQ(presenter.rows().size(), 22);
+
+    const QVariantList before = presenter.rows();
+    emit model.catalogViewChanged();
+    emit model.snapshotsChanged();
+    EXPECT_EQ(rowChanges, 1);
+    EXPECT_EQ(presenter.rows().constData(), before.constData());
+
+    const auto& firstTweak = model.catalogState().catalog->front();
+    model.toggleFavorite(QString::fromStdString(firstTweak.id));
+    EXPECT_EQ(rowChanges, 2);
+    EXPECT_EQ(rowWithId(presenter.rows(), QStringLiteral("favorites")).value("badge").toString(),
+              QStringLiteral("1"));
+
+    presenter.setViewModelObject(&model);
+    EXPECT_EQ(viewModelChanges, 1);  // the same view model again: nothing to follow anew
+    presenter.setViewModelObject(nullptr);
+    EXPECT_EQ(viewModelChanges, 2);
+    EXPECT_EQ(rowWithId(presenter.rows(), QStringLiteral("favorites")).value("badge").toString(),
+              QStringLiteral("0"));
 }
 
 }  // namespace

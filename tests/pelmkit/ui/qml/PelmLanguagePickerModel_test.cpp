@@ -115,5 +115,27 @@ TEST_F(PelmLanguagePickerModelTest, SyncReadsAChangeMadeElsewhereAndIgnoresBadIn
     EXPECT_EQ(stored(), "SYSTEM");
 }
 
+// A menu reads `rows` once per item; the rows are kept between changes instead of being built
+// again on every read, and a change that leaves them as they were announces nothing.
+TEST_F(PelmLanguagePickerModelTest, RowsAreKeptBetweenChangesAndFollowTheSystemOnSync) {
+    setPreferred({"tr-TR"});
+    store("system");
+    PelmLanguagePickerModel model;
+    model.setLanguage(QStringLiteral("tr"));
+    int rowChanges = 0;
+    QObject::connect(&model, &PelmLanguagePickerModel::rowsChanged, [&] { ++rowChanges; });
+    EXPECT_EQ(model.rows().constData(), model.rows().constData());
+
+    model.syncFromDefaults();
+    EXPECT_EQ(rowChanges, 0);
+    // The system row names the system's language, read again when the menu comes on screen.
+    setPreferred({"de-DE"});
+    model.syncFromDefaults();
+    EXPECT_EQ(rowChanges, 1);
+    EXPECT_EQ(model.rows()[0].toMap().value(QStringLiteral("text")).toString(),
+              QString::fromUtf8("Sistem Dili (Deutsch)"));
+    EXPECT_EQ(model.markedIndex(), 0);
+}
+
 }  // namespace
 }  // namespace pelm
