@@ -93,6 +93,28 @@ set(DOVREL_PCH_QT_GUI ${DOVREL_PCH_QT_CORE} <QColor> <QGuiApplication> <QImage> 
 set(DOVREL_PCH_QT_QUICK ${DOVREL_PCH_QT_GUI} <QQmlEngine> <QQuickItem> <QtQml/qqmlregistration.h>)
 set(DOVREL_PCH_QT_WIDGETS ${DOVREL_PCH_QT_QUICK} <QApplication> <QMenu> <QWidget>)
 
+# dovrel_add_qml_module(target URI uri [DEPENDENCIES module...] SOURCES file... QML_FILES file...)
+# A static library that is one QML module of ours: built under the import path's own layout
+# (Pelm.Design in Pelm/Design), its plugin <target>plugin, its C++ types found by AUTOMOC. The
+# components are compiled to byte code only: the C++ that qmlcachegen writes otherwise trips the
+# warnings our own code is held to, and our bindings are too small to gain from it.
+function(dovrel_add_qml_module target)
+  cmake_parse_arguments(ARG "" "URI" "DEPENDENCIES;SOURCES;QML_FILES" ${ARGN})
+  add_library(${target} STATIC)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  string(REPLACE "." "/" module_path ${ARG_URI})
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt-project.org/imports
+    OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${module_path}
+    PLUGIN_TARGET ${target}plugin
+    DEPENDENCIES QtQuick QtQuick.Controls.Basic ${ARG_DEPENDENCIES}
+    SOURCES ${ARG_SOURCES}
+    QML_FILES ${ARG_QML_FILES})
+endfunction()
+
 # ICU and libcrypto for our libraries: shared libraries, except in a program marked with
 # dovrel_link_static_runtime, which carries the static archives instead.
 set(DOVREL_STATIC_RUNTIME_WANTED "$<BOOL:$<TARGET_PROPERTY:DOVREL_STATIC_RUNTIME>>")
