@@ -37,19 +37,19 @@ class FirstFrameProbe : public QObject {
             }
         } else if (event->type() == QEvent::Paint && watched == studio_) {
             paintedMs_ = paintedMs_ < 0 ? clock_.elapsed() : paintedMs_;
-            if (renderedWhenReady_ && !reported_) {
-                reported_ = true;
-                const qint64 fullFrameMs = clock_.elapsed();
-                // After this paint has reached the window.
-                QTimer::singleShot(0, qApp, [this, fullFrameMs] {
+            // The widget may render inside this very paint (its first one does), so the state is
+            // looked at once the paint is over: a frame rendered ready by then is the one drawn.
+            QTimer::singleShot(0, this, [this] {
+                if (renderedWhenReady_ && !reported_) {
+                    reported_ = true;
                     reportFirstFrame();
                     std::printf("studio-phases %lld %lld %lld\n", static_cast<long long>(shownMs_),
                                 static_cast<long long>(paintedMs_),
-                                static_cast<long long>(fullFrameMs));
+                                static_cast<long long>(clock_.elapsed()));
                     std::fflush(stdout);
                     QCoreApplication::quit();
-                });
-            }
+                }
+            });
         }
         return false;
     }

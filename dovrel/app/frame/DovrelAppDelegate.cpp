@@ -14,9 +14,11 @@
 #include "pelmkit/ui/frame/PelmAppMenuController.h"
 #include "pelmkit/ui/frame/PelmQtMainThreadDispatcher.h"
 
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSysInfo>
+#include <QTimer>
 
 #include <utility>
 
@@ -45,7 +47,10 @@ DovrelAppDelegate::DovrelAppDelegate(Dependencies dependencies)
       engine_(std::make_unique<QQmlEngine>()),
       viewModel_(std::move(dependencies_.viewModel)),
       framePresenter_(std::make_unique<StudioFramePresenter>(*viewModel_)),
-      urlRouter_(std::make_unique<StudioURLRouter>(*viewModel_)) {
+      urlRouter_(std::make_unique<StudioURLRouter>(*viewModel_)),
+      studioRootPreload_(std::make_unique<QQmlComponent>(
+          engine_.get(), QUrl(QString::fromLatin1(TweakStudioWindowController::rootSource)),
+          QQmlComponent::Asynchronous)) {
     viewModel_->setOnOpenStudioRequested([this] { openStudioWindow(); });
     QQmlContext* context = engine_->rootContext();
     context->setContextProperty(QStringLiteral("viewModel"), viewModel_.get());
@@ -61,6 +66,7 @@ DovrelAppDelegate::~DovrelAppDelegate() {
     // The views go before what they show.
     menuBar_.reset();
     studioWindow_.reset();
+    studioRootPreload_.reset();
     engine_.reset();
 }
 
@@ -91,7 +97,13 @@ void DovrelAppDelegate::applicationDidFinishLaunching() {
                 viewModel->handleDataChanged();
             }
         });
-    openStudioWindow();
+    // The window is built now and shown one turn of the event loop later: the first reload,
+    // started above, usually ends while the window's QML is built, and its values, queued before
+    // the showing, reach the cards first. The first frame then shows the live values instead of
+    // a frame without them that is drawn again at once.
+    studioWindow_->ensureWindow();
+    studioRootPreload_.reset();
+    QTimer::singleShot(0, studioWindow_.get(), [this] { openStudioWindow(); });
 }
 
 void DovrelAppDelegate::registerStudioHotkey() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QMenuBar;
+class QQmlComponent;
 class QQmlEngine;
 
 namespace pelm {
@@ -89,6 +90,9 @@ class DovrelAppDelegate : public QObject, public pelm::PelmApplicationDelegate {
     std::unique_ptr<StudioFramePresenter> framePresenter_;
     std::unique_ptr<StudioURLRouter> urlRouter_;
     std::unique_ptr<TweakStudioWindowController> studioWindow_;
+    // The Studio root's QML types, loaded by the engine's loader thread from the making of this
+    // delegate until the window is made, while the rest of launching goes on.
+    std::unique_ptr<QQmlComponent> studioRootPreload_;
     std::unique_ptr<MenuBarTweakController> menuBar_;
     std::unique_ptr<pelm::PelmGlobalHotkeyManager> hotkeyManager_;
     std::optional<std::uint32_t> hotkeyID_;

@@ -43,14 +43,15 @@ class TweakStudioWindowController : public QObject {
     // Hides the window when the user sees it in the active application, else shows it.
     void toggle();
 
-    // Null until the first show().
+    // Makes the window and its QML root without showing it; show() does both.
+    QMainWindow* ensureWindow();
+
+    // Null until the first show() or ensureWindow().
     QMainWindow* window() const;
     QQuickWidget* content() const { return content_; }
     pelm::PelmTitlebarMetricsStore* titlebarMetrics() const { return titlebar_; }
 
   private:
-    QMainWindow* ensureWindow();
-
     QQmlEngine& engine_;
     QPointer<QMenuBar> menuBar_;
     std::unique_ptr<QMainWindow> window_;

@@ -4,8 +4,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
 import Pelm.Design
-import Pelm.Views
-import Dovrel.Pages
 import Dovrel.Views
 
 GroundBackground {
@@ -26,9 +24,6 @@ GroundBackground {
     StudioRootPresenter {
         id: presenter
         viewModel: root.vm
-    }
-    StudioVersionInfo {
-        id: versionInfo
     }
 
     // Holds the keyboard focus when the window opens, so no control shows a focus ring.
@@ -263,57 +258,38 @@ GroundBackground {
                 }
             }
             // Every other page is made anew when it is chosen and dropped when another is, so
-            // it starts from its own initial state each time.
+            // it starts from its own initial state each time. Pages load by address on first
+            // show: naming them here would compile all of them when the window opens.
             Loader {
+                id: page
                 objectName: "studio.page"
+                readonly property string destination: visible ? root.vm.selectedDestination : ""
+                readonly property var files: ({
+                    profiles: "../Pages/ProfilesPage.qml",
+                    snapshots: "../Pages/SnapshotsPage.qml",
+                    audit: "../Pages/AuditPage.qml",
+                    perApp: "../Pages/PerAppPage.qml",
+                    systemApps: "../Pages/CompanionsPage.qml",
+                    wifiQR: "../Pages/WiFiQRPage.qml",
+                    versionAndLogs: "VersionAndLogsPage.qml"
+                })
                 visible: !presenter.showsCatalog
-                active: visible
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                sourceComponent: ({
-                    profiles: profilesPage,
-                    snapshots: snapshotsPage,
-                    audit: auditPage,
-                    perApp: perAppPage,
-                    systemApps: companionsPage,
-                    wifiQR: wifiQRPage,
-                    versionAndLogs: versionAndLogsPage
-                })[root.vm.selectedDestination] || pageNotBuilt
-            }
-            Component {
-                id: profilesPage
-                ProfilesPage { viewModel: root.vm; accent: root.accent }
-            }
-            Component {
-                id: snapshotsPage
-                SnapshotsPage { viewModel: root.vm; accent: root.accent }
-            }
-            Component {
-                id: auditPage
-                AuditPage { viewModel: root.vm; accent: root.accent }
-            }
-            Component {
-                id: perAppPage
-                PerAppPage { viewModel: root.vm; accent: root.accent }
-            }
-            Component {
-                id: companionsPage
-                CompanionsPage { viewModel: root.vm; accent: root.accent }
-            }
-            Component {
-                id: wifiQRPage
-                WiFiQRPage { viewModel: root.vm; accent: root.accent }
-            }
-            Component {
-                id: versionAndLogsPage
-                VersionAndLogsView {
-                    objectName: "studio.versionAndLogs"
-                    appName: "Dovrel"
-                    shortVersion: versionInfo.shortVersion
-                    buildNumber: versionInfo.buildNumber
-                    palette: root.palette
-                    language: root.vm.language
-                    fallbackReleases: versionInfo.fallbackReleases
+                onDestinationChanged: show(destination)
+                Component.onCompleted: show(destination)
+
+                function show(destination) {
+                    const file = files[destination]
+                    if (destination === "") {
+                        sourceComponent = null
+                    } else if (file === undefined) {
+                        sourceComponent = pageNotBuilt
+                    } else {
+                        setSource(Qt.resolvedUrl(file), destination === "versionAndLogs"
+                                  ? { viewModel: root.vm }
+                                  : { viewModel: root.vm, accent: root.accent })
+                    }
                 }
             }
             Component {

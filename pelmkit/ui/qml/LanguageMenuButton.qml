@@ -71,8 +71,23 @@ Basic.AbstractButton {
             border.width: 1
         }
 
+        // Made when the menu first opens, not with the button: a row per language costs the
+        // window's start more than the rest of the sidebar. The list is laid out twice at once:
+        // the first pass gives the closed menu the height of its rows, the second places every
+        // row in it, so the menu opens complete.
+        property bool rowsWanted: false
+        function makeRows() {
+            if (!rowsWanted) {
+                rowsWanted = true
+                contentItem.forceLayout()
+                contentItem.forceLayout()
+            }
+        }
+        onAboutToShow: makeRows()
+
         // Rows are keyed by their position: the system row first, then the languages.
         Instantiator {
+            active: menu.rowsWanted
             model: pickerState.rowCount
             delegate: LanguageMenuRow {
                 required property int index

@@ -38,6 +38,8 @@ class PagesInStudioWindow : public ::testing::Test {
             return window() != nullptr && window()->isVisible() && !viewModel().isLoading() &&
                    !viewModel().catalogState().liveValues.empty();
         }));
+        // The window lays its content out once shown; the test's size comes after that.
+        QCoreApplication::processEvents();
         content()->resize(1220, 1400);  // tall enough for every sidebar row
         QCoreApplication::processEvents();
     }

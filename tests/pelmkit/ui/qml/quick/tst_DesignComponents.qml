@@ -129,6 +129,8 @@ Item {
 
         function test_languageMenuStoresAChoiceBeforeTheHostHearsIt() {
             const menu = findChild(menuButton, "languageMenuButton.menu")
+            // Until the menu first opens it holds only its divider: the rows cost the start.
+            compare(menu.count, 1)
             mouseClick(menuButton)
             tryCompare(menu, "opened", true)
             // Menu positions: the system row, the divider, then the languages by English name;
