@@ -157,6 +157,7 @@ void TweakSidebarPresenter::refresh() {
     rows_ = std::move(rows);
     texts_ = texts;
     restartItems_ = std::move(restartItems);
+    rowModel_.update(rows_);
     emit rowsChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dovrel/app/pages/PageRowsModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "pelmkit/core/localization/PelmLanguage.h"
@@ -29,6 +30,9 @@ class TweakSidebarPresenter : public QObject {
         QObject* viewModel READ viewModelObject WRITE setViewModelObject NOTIFY viewModelChanged)
     // Maps of "id", "section" (0 to 2), "symbol", "title", "badge" (empty: none), "highlighted".
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The same rows as a list model keyed by "id" (role "row"): a changed count changes its row
+    // in place, so the sidebar keeps its row items instead of making them all anew.
+    Q_PROPERTY(QObject* rowModel READ rowModel CONSTANT)
     // "overview", "categories", "workspace", "tagline", "hotkeyHelp", "restartHelp",
     // "reloadHelp".
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY rowsChanged)
@@ -68,6 +72,7 @@ class TweakSidebarPresenter : public QObject {
     QObject* viewModelObject() const;
     void setViewModelObject(QObject* viewModel);
     QVariantList rows() const { return rows_; }
+    QObject* rowModel() { return &rowModel_; }
     QVariantMap texts() const { return texts_; }
     QVariantList restartItems() const { return restartItems_; }
     Counts counts() const;
@@ -82,6 +87,7 @@ class TweakSidebarPresenter : public QObject {
 
     QPointer<TweakStudioViewModel> viewModel_;
     QVariantList rows_;
+    PageRowsModel rowModel_{QStringLiteral("id")};
     QVariantMap texts_;
     QVariantList restartItems_;
 };

@@ -94,8 +94,8 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             Basic.ScrollBar.vertical: Basic.ScrollBar {}
 
-            // A plain column: the rows are rebuilt whenever a count changes, and Qt's layouts
-            // must not hold rows the repeater has just destroyed.
+            // The rows live as long as their ids: a changed count or language changes them in
+            // place.
             Column {
                 id: sectionColumn
                 x: 12
@@ -104,26 +104,26 @@ Rectangle {
                 spacing: 4
 
                 Repeater {
-                    model: presenter.rows
+                    model: presenter.rowModel
                     delegate: ColumnLayout {
                         id: rowItem
-                        required property var modelData
+                        required property var row
                         required property int index
                         readonly property bool selected:
-                            sidebar.viewModel.selectedDestination === modelData.id
+                            sidebar.viewModel.selectedDestination === row.id
                         readonly property bool startsSection:
-                            index === 0 || presenter.rows[index - 1].section !== modelData.section
+                            index === 0 || presenter.rows[index - 1].section !== row.section
                         width: sectionColumn.width
                         spacing: 4
 
                         Text {
-                            objectName: "sidebar.section." + rowItem.modelData.section
+                            objectName: "sidebar.section." + rowItem.row.section
                             visible: rowItem.startsSection
                             Layout.topMargin: rowItem.index === 0 ? 0 : 10
                             Layout.leftMargin: 8
                             Layout.bottomMargin: 2
-                            text: rowItem.modelData.section === 0 ? presenter.texts.overview
-                                : rowItem.modelData.section === 1 ? presenter.texts.categories
+                            text: rowItem.row.section === 0 ? presenter.texts.overview
+                                : rowItem.row.section === 1 ? presenter.texts.categories
                                 : presenter.texts.workspace
                             textFormat: Text.PlainText
                             color: Tokens.textMuted
@@ -132,14 +132,14 @@ Rectangle {
                             font.letterSpacing: 0.8
                         }
                         Basic.AbstractButton {
-                            objectName: "sidebar.row." + rowItem.modelData.id
-                            property string symbol: rowItem.modelData.symbol
+                            objectName: "sidebar.row." + rowItem.row.id
+                            property string symbol: rowItem.row.symbol
                             Layout.fillWidth: true
                             leftPadding: 10
                             rightPadding: 10
                             topPadding: 7
                             bottomPadding: 7
-                            onClicked: sidebar.viewModel.selectedDestination = rowItem.modelData.id
+                            onClicked: sidebar.viewModel.selectedDestination = rowItem.row.id
                             background: Rectangle {
                                 radius: 8
                                 color: rowItem.selected ? sidebar.faded(sidebar.accent, 0.22)
@@ -151,14 +151,14 @@ Rectangle {
                                 spacing: 9
                                 Symbol {
                                     Layout.preferredWidth: 18
-                                    name: rowItem.modelData.symbol
+                                    name: rowItem.row.symbol
                                     size: 12.5
                                     color: rowItem.selected ? sidebar.accent : Tokens.textSecondary
                                 }
                                 Text {
-                                    objectName: "sidebar.row." + rowItem.modelData.id + ".title"
+                                    objectName: "sidebar.row." + rowItem.row.id + ".title"
                                     Layout.fillWidth: true
-                                    text: rowItem.modelData.title
+                                    text: rowItem.row.title
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     color: rowItem.selected ? Tokens.textPrimary
@@ -167,9 +167,9 @@ Rectangle {
                                     font.weight: rowItem.selected ? Font.DemiBold : Font.Medium
                                 }
                                 Rectangle {
-                                    objectName: "sidebar.row." + rowItem.modelData.id + ".badge"
-                                    property bool highlighted: rowItem.modelData.highlighted
-                                    property string text: rowItem.modelData.badge
+                                    objectName: "sidebar.row." + rowItem.row.id + ".badge"
+                                    property bool highlighted: rowItem.row.highlighted
+                                    property string text: rowItem.row.badge
                                     visible: text !== ""
                                     implicitWidth: badgeText.implicitWidth + 12
                                     implicitHeight: badgeText.implicitHeight + 4

@@ -1,6 +1,6 @@
 #include "pelmkit/core/text/PelmUUID.h"
 
-#include <openssl/rand.h>
+#include <unistd.h>
 
 #include <array>
 #include <random>
@@ -9,8 +9,10 @@ namespace pelm {
 
 std::string makeUUIDString() {
     std::array<unsigned char, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        // Identifiers need uniqueness, not secrecy; the system's entropy will do.
+    // The system's entropy straight from the kernel: a log line at start-up would otherwise pay
+    // for setting up a whole cryptographic library's generator.
+    if (getentropy(bytes.data(), bytes.size()) != 0) {
+        // Identifiers need uniqueness, not secrecy.
         std::random_device entropy;
         for (unsigned char& byte : bytes) {
             byte = static_cast<unsigned char>(entropy());

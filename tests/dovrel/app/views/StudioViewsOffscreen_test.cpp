@@ -1,5 +1,7 @@
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
 
+#include <QPointer>
+
 namespace {
 
 using dovrel::TweakSidebarDestination;
@@ -25,10 +27,20 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
     // A flip writes through the stand-in; the switch and the pill follow the live value.
     EXPECT_EQ(text("card.dock.magnification.live"), QStringLiteral("Live: OFF (unset)"));
     EXPECT_FALSE(item("card.dock.magnification.reset")->isEnabled());
+    const int modifiedBefore = text("sidebar.row.modified.badge").toInt();
+    const QPointer<QQuickItem> modifiedRow = item("sidebar.row.modified");
     click("card.dock.magnification.switch");
     ASSERT_TRUE(eventually([this] {
         return text("card.dock.magnification.live") == QStringLiteral("Live: ON");
     })) << text("card.dock.magnification.live").toStdString();
+    // The sidebar's counts follow, each row changed in place rather than made anew.
+    EXPECT_TRUE(eventually([&] {
+        return text("sidebar.row.modified.badge").toInt() == modifiedBefore + 1;
+    })) << text("sidebar.row.modified.badge").toStdString();
+    EXPECT_EQ(item("sidebar.row.modified"), modifiedRow.data());
+    EXPECT_EQ(
+        text("sidebar.row.category.dock.badge"),
+        QStringLiteral("1/") + QString::number(viewModel().filteredTweaksModel()->rowCount()));
     EXPECT_TRUE(item("card.dock.magnification.switch")->property("checked").toBool());
     EXPECT_TRUE(item("card.dock.magnification.modified")->isVisible());
     EXPECT_TRUE(item("card.dock.magnification.reset")->isEnabled());
