@@ -61,14 +61,14 @@ Rectangle {
                 y: 1
                 spacing: 8
                 Repeater {
-                    model: presenter.pills
+                    model: presenter.pillModel
                     delegate: Basic.AbstractButton {
                         id: pill
-                        required property var modelData
+                        required property var row
                         readonly property color accent:
-                            Tokens.accentColor(Tokens.paletteFromName(modelData.accent))
-                        property string helpText: modelData.helpText
-                        objectName: "quickModes.pill." + modelData.id
+                            Tokens.accentColor(Tokens.paletteFromName(pill.row.accent))
+                        property string helpText: pill.row.helpText
+                        objectName: "quickModes.pill." + pill.row.id
                         enabled: !bar.viewModel.isBusy
                         opacity: enabled ? 1 : 0.65
                         hoverEnabled: true
@@ -78,26 +78,26 @@ Rectangle {
                         bottomPadding: 6.5
                         Basic.ToolTip.visible: hovered
                         Basic.ToolTip.text: helpText
-                        onClicked: presenter.applyMode(modelData.id)
+                        onClicked: presenter.applyMode(pill.row.id)
                         background: Rectangle {
                             radius: 9
-                            color: pill.modelData.active ? bar.faded(pill.accent, 0.3)
+                            color: pill.row.active ? bar.faded(pill.accent, 0.3)
                                                          : Tokens.surface1
-                            border.width: pill.modelData.active ? 1.3 : 1
-                            border.color: bar.faded(pill.accent, pill.modelData.active ? 0.85
-                                                    : pill.modelData.strongOutline ? 0.45 : 0.22)
+                            border.width: pill.row.active ? 1.3 : 1
+                            border.color: bar.faded(pill.accent, pill.row.active ? 0.85
+                                                    : pill.row.strongOutline ? 0.45 : 0.22)
                         }
                         contentItem: Row {
                             spacing: 6
                             Symbol {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: pill.modelData.symbol
+                                name: pill.row.symbol
                                 size: 12
-                                color: pill.modelData.active ? "white" : pill.accent
+                                color: pill.row.active ? "white" : pill.accent
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: pill.modelData.label
+                                text: pill.row.label
                                 textFormat: Text.PlainText
                                 color: Tokens.textPrimary
                                 font.pixelSize: 12
@@ -105,16 +105,16 @@ Rectangle {
                             }
                             Symbol {
                                 anchors.verticalCenter: parent.verticalCenter
-                                visible: pill.modelData.active
+                                visible: pill.row.active
                                 name: "checkmark.circle.fill"
                                 size: 11
                                 color: Tokens.success
                             }
                             Text {
-                                objectName: "quickModes.pill." + pill.modelData.id + ".counter"
+                                objectName: "quickModes.pill." + pill.row.id + ".counter"
                                 anchors.verticalCenter: parent.verticalCenter
-                                visible: !pill.modelData.active
-                                text: pill.modelData.counter
+                                visible: !pill.row.active
+                                text: pill.row.counter
                                 color: Tokens.textMuted
                                 font.pixelSize: 10
                                 font.weight: Font.Medium

@@ -40,6 +40,10 @@ QuickModePresenter::Pill QuickModePresenter::modePill(const TweakProfile& profil
     return pill;
 }
 
+QuickModePresenter::QuickModePresenter(QObject* parent) : QObject(parent) {
+    connect(this, &QuickModePresenter::barChanged, this, [this] { pillModel_.update(pills()); });
+}
+
 QObject* QuickModePresenter::viewModelObject() const {
     return viewModel_;
 }

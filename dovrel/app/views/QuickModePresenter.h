@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dovrel/app/pages/PageRowsModel.h"
 #include "dovrel/app/viewmodels/TweakCatalogState.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/TweakProfile.h"
@@ -26,11 +27,14 @@ class QuickModePresenter : public QObject {
     // Maps of "id", "symbol", "label", "counter", "active", "accent" (a Tokens palette name),
     // "strongOutline" and "helpText", in the view model's quick-mode order.
     Q_PROPERTY(QVariantList pills READ pills NOTIFY barChanged)
+    // The same pills as a list model keyed by "id" (role "row"): a changed counter changes its
+    // pill in place instead of the bar making every pill anew.
+    Q_PROPERTY(QObject* pillModel READ pillModel CONSTANT)
     // "title", "autoRestart", "autoRestartHelp".
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY barChanged)
 
   public:
-    using QObject::QObject;
+    explicit QuickModePresenter(QObject* parent = nullptr);
 
     struct Pill {
         std::string id;
@@ -50,6 +54,7 @@ class QuickModePresenter : public QObject {
     QObject* viewModelObject() const;
     void setViewModelObject(QObject* viewModel);
     QVariantList pills() const;
+    QObject* pillModel() { return &pillModel_; }
     QVariantMap texts() const;
 
     // Applies the mode with the Auto-Restart setting as it is now.
@@ -60,6 +65,7 @@ class QuickModePresenter : public QObject {
 
   private:
     QPointer<TweakStudioViewModel> viewModel_;
+    PageRowsModel pillModel_{QStringLiteral("id")};
 };
 
 }  // namespace dovrel

@@ -110,9 +110,9 @@ Rectangle {
                         required property var row
                         required property int index
                         readonly property bool selected:
-                            sidebar.viewModel.selectedDestination === row.id
+                            sidebar.viewModel.selectedDestination === rowItem.row.id
                         readonly property bool startsSection:
-                            index === 0 || presenter.rows[index - 1].section !== row.section
+                            index === 0 || presenter.rows[index - 1].section !== rowItem.row.section
                         width: sectionColumn.width
                         spacing: 4
 

@@ -114,6 +114,7 @@ TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestar
     click("quickModes.autoRestart");
     EXPECT_TRUE(eventually([this] { return !viewModel().autoRestartOnQuickMode(); }));
 
+    const QPointer<QQuickItem> pill = item("quickModes.pill.recommended");
     click("quickModes.pill.recommended");
     EXPECT_FALSE(item("quickModes.pill.defaults")->isEnabled());  // busy while it applies
     ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
@@ -121,6 +122,7 @@ TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestar
         return text("quickModes.pill.recommended.counter").isEmpty() ||
                !item("quickModes.pill.recommended.counter")->isVisible();
     }));
+    EXPECT_EQ(item("quickModes.pill.recommended"), pill.data());  // changed in place
     // Without Auto-Restart the mode's services wait in the banner.
     EXPECT_TRUE(shown(item("studio.restartBanner")));
 }
