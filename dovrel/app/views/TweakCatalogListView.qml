@@ -170,30 +170,31 @@ ColumnLayout {
                     y: 1
                     spacing: 7
                     Repeater {
-                        model: presenter.chips
+                        model: presenter.chipModel
                         delegate: Row {
-                            required property var modelData
+                            id: chip
+                            required property var row
                             required property int index
                             spacing: 7
                             Rectangle {
                                 // The divider between the level chips and the status chips.
-                                visible: index > 0 && modelData.group === "status"
-                                         && modelData.value === "all"
+                                visible: chip.index > 0 && chip.row.group === "status"
+                                         && chip.row.value === "all"
                                 width: 1
                                 height: 16
                                 anchors.verticalCenter: parent.verticalCenter
                                 color: Tokens.borderSubtle
                             }
                             ViewChip {
-                                objectName: "catalog.chip." + modelData.group + "."
-                                            + (modelData.value === "" ? "any" : modelData.value)
-                                text: modelData.title
-                                selected: modelData.selected
-                                tint: modelData.group === "safety"
+                                objectName: "catalog.chip." + chip.row.group + "."
+                                            + (chip.row.value === "" ? "any" : chip.row.value)
+                                text: chip.row.title
+                                selected: chip.row.selected
+                                tint: chip.row.group === "safety"
                                       ? page.accent : Tokens.accentColor(Tokens.DeepCyan)
-                                leftPadding: modelData.group === "safety" ? 10 : 9
+                                leftPadding: chip.row.group === "safety" ? 10 : 9
                                 rightPadding: leftPadding
-                                onClicked: presenter.chooseChip(modelData.group, modelData.value)
+                                onClicked: presenter.chooseChip(chip.row.group, chip.row.value)
                             }
                         }
                     }

@@ -160,6 +160,11 @@ QObject* TweakCatalogPagePresenter::viewModelObject() const {
     return viewModel_;
 }
 
+TweakCatalogPagePresenter::TweakCatalogPagePresenter(QObject* parent) : QObject(parent) {
+    connect(this, &TweakCatalogPagePresenter::pageChanged, this,
+            [this] { chipModel_.update(chips()); });
+}
+
 void TweakCatalogPagePresenter::setViewModelObject(QObject* viewModel) {
     followViewModel(
         this, viewModel_, viewModel,
@@ -206,7 +211,9 @@ QVariantList TweakCatalogPagePresenter::chips() const {
          pageChips(inputs(), viewModel_ ? viewModel_->language()
                                         : pelm::PelmLanguage(pelm::PelmLanguage::en))) {
         list.append(
-            QVariantMap{{QStringLiteral("group"), QVariant(QString::fromStdString(chip.group))},
+            QVariantMap{{QStringLiteral("key"),
+                         QVariant(QString::fromStdString(chip.group + ":" + chip.value))},
+                        {QStringLiteral("group"), QVariant(QString::fromStdString(chip.group))},
                         {QStringLiteral("value"), QVariant(QString::fromStdString(chip.value))},
                         {QStringLiteral("title"), QVariant(chip.title)},
                         {QStringLiteral("selected"), QVariant(chip.selected)}});

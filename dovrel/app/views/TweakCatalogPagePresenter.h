@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dovrel/app/pages/PageRowsModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/viewmodels/TweakSidebarDestination.h"
 #include "dovrel/app/viewmodels/TweakStatusFilter.h"
@@ -33,15 +34,18 @@ class TweakCatalogPagePresenter : public QObject {
     // "default", "defaultHelp", "exportHelp", "searchPlaceholder", "clearFilters", "loading",
     // "viewAll", "hideSuggestionHelp", "get".
     Q_PROPERTY(QVariantMap page READ page NOTIFY pageChanged)
-    // Maps of "group" ("safety" or "status"), "value" (raw; empty for every level), "title" and
-    // "selected", in strip order.
+    // Maps of "key" ("group:value"), "group" ("safety" or "status"), "value" (raw; empty for
+    // every level), "title" and "selected", in strip order.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY pageChanged)
+    // The same chips as a list model keyed by "key" (role "row"): the strip keeps its chips while
+    // live values change and only a chosen or renamed chip changes in place.
+    Q_PROPERTY(QObject* chipModel READ chipModel CONSTANT)
     // The suggestion card's tiles: maps of "id", "name", "symbol" and "tagline", in the order
     // given, every one of them.
     Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY pageChanged)
 
   public:
-    using QObject::QObject;
+    explicit TweakCatalogPagePresenter(QObject* parent = nullptr);
 
     struct Inputs {
         TweakSidebarDestination destination = TweakSidebarDestination::all();
@@ -70,6 +74,7 @@ class TweakCatalogPagePresenter : public QObject {
     void setViewModelObject(QObject* viewModel);
     QVariantMap page() const;
     QVariantList chips() const;
+    QObject* chipModel() { return &chipModel_; }
     QVariantList suggestions() const;
 
     // A tap on a chip; a selected chip stays selected.
@@ -88,6 +93,7 @@ class TweakCatalogPagePresenter : public QObject {
   private:
     Inputs inputs() const;
     QPointer<TweakStudioViewModel> viewModel_;
+    PageRowsModel chipModel_{QStringLiteral("key")};
 };
 
 }  // namespace dovrel

@@ -29,6 +29,8 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
     EXPECT_FALSE(item("card.dock.magnification.reset")->isEnabled());
     const int modifiedBefore = text("sidebar.row.modified.badge").toInt();
     const QPointer<QQuickItem> modifiedRow = item("sidebar.row.modified");
+    const QPointer<QQuickItem> statusChip = item("catalog.chip.status.all");
+    ASSERT_NE(statusChip, nullptr);
     click("card.dock.magnification.switch");
     ASSERT_TRUE(eventually([this] {
         return text("card.dock.magnification.live") == QStringLiteral("Live: ON");
@@ -38,6 +40,7 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
         return text("sidebar.row.modified.badge").toInt() == modifiedBefore + 1;
     })) << text("sidebar.row.modified.badge").toStdString();
     EXPECT_EQ(item("sidebar.row.modified"), modifiedRow.data());
+    EXPECT_EQ(item("catalog.chip.status.all"), statusChip.data());
     EXPECT_EQ(
         text("sidebar.row.category.dock.badge"),
         QStringLiteral("1/") + QString::number(viewModel().filteredTweaksModel()->rowCount()));
