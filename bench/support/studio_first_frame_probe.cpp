@@ -1,8 +1,8 @@
 // Linked with dovrel-studio's own entry into the program the Studio's start-up benchmark runs:
 // it watches the Studio window and, at the first frame drawn after the first full reload with
-// the catalog's cards shown, reports (FirstFrameReport.h) and ends the program. A second line,
-// "studio-phases <shown> <first paint> <full frame>", gives the milliseconds from the making of
-// the application object to the window being shown, to its first paint and to that frame.
+// the catalog's first card on screen, reports (FirstFrameReport.h) and ends the program. A second
+// line, "studio-phases <shown> <first paint> <full frame>", gives the milliseconds from the making
+// of the application object to the window being shown, to its first paint and to that frame.
 // Nothing of it is in dovrel-studio itself.
 
 #include "bench/support/FirstFrameReport.h"
@@ -75,7 +75,32 @@ class FirstFrameProbe : public QObject {
         }
         auto* list =
             studio_->rootObject()->findChild<QQuickItem*>(QStringLiteral("studio.tweakList"));
-        return list != nullptr && list->isVisible() && list->property("count").toInt() > 0;
+        if (list == nullptr || !list->isVisible() || list->property("count").toInt() == 0) {
+            return false;
+        }
+        // The first tweak's card is made and inside the list's visible part.
+        auto* model = viewModel->filteredTweaksModel();
+        const QString id =
+            model->data(model->index(0, 0), model->roleNames().key("tweakId")).toString();
+        const QQuickItem* card = findItem(list, QStringLiteral("card.") + id);
+        if (card == nullptr || !card->isVisible()) {
+            return false;
+        }
+        const qreal top = card->mapToItem(list, QPointF(0, 0)).y();
+        return top >= 0 && top < list->height();
+    }
+
+    // List delegates are the list's children only as items, not as objects.
+    static const QQuickItem* findItem(const QQuickItem* root, const QString& name) {
+        if (root->objectName() == name) {
+            return root;
+        }
+        for (const QQuickItem* child : root->childItems()) {
+            if (const QQuickItem* found = findItem(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
 
     QElapsedTimer clock_;

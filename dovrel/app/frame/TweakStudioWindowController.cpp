@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QQmlContext>
@@ -82,7 +83,6 @@ QMainWindow* TweakStudioWindowController::ensureWindow() {
     content_->setObjectName(QStringLiteral("studio.content"));
     content_->setResizeMode(QQuickWidget::SizeRootObjectToView);
     content_->setMinimumSize(minimumWidth, minimumHeight - 40);
-    content_->setSource(QUrl(QString::fromLatin1(rootSource)));
     window_->setCentralWidget(content_);
 
     // The desktop's own decorations carry the window buttons, above the content.
@@ -94,6 +94,11 @@ QMainWindow* TweakStudioWindowController::ensureWindow() {
             window_->move(frame.topLeft());
         }
     }
+    // The content gets its size before the QML root is made: the window may be made some time
+    // before it is shown, and a list made and filled at a widget's default size would stay
+    // without cards when it grows.
+    window_->layout()->activate();
+    content_->setSource(QUrl(QString::fromLatin1(rootSource)));
     window_->winId();
     titlebar_->attach(window_->windowHandle());
     return window_.get();

@@ -88,6 +88,9 @@ class StudioViewsOffscreenTest : public ::testing::Test {
             return window() != nullptr && window()->isVisible() && !viewModel().isLoading() &&
                    !viewModel().catalogState().liveValues.empty();
         }));
+        // The window opens with the catalog's first card on screen. (A list filled before the
+        // window had its size once stayed empty when it grew.)
+        ASSERT_TRUE(eventually([this] { return showsFirstCard(); }));
         // The window lays its content out once shown; the test's size comes after that.
         QCoreApplication::processEvents();
         content()->resize(1220, 1400);  // tall enough for the first cards of a page
@@ -143,6 +146,22 @@ class StudioViewsOffscreenTest : public ::testing::Test {
         const QPointF middle =
             target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(content(), Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+    }
+    // The card of the list's first tweak is made, shown and inside the list's visible part.
+    bool showsFirstCard() const {
+        auto* model = viewModel().filteredTweaksModel();
+        QQuickItem* list = item("studio.tweakList");
+        if (model->rowCount() == 0 || list == nullptr) {
+            return false;
+        }
+        const QString id =
+            model->data(model->index(0, 0), model->roleNames().key("tweakId")).toString();
+        QQuickItem* card = item(("card." + id).toUtf8().constData());
+        if (card == nullptr || !shown(card)) {
+            return false;
+        }
+        const qreal top = card->mapToItem(list, QPointF(0, 0)).y();
+        return top >= 0 && top < list->height();
     }
     bool eventually(const std::function<bool()>& done) {
         return test_support::processEventsUntil(done);
