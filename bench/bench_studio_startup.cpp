@@ -74,8 +74,9 @@ struct StudioPhases {
 };
 std::vector<StudioPhases> phases;
 
-// Starts `program`, times it until it reports its first frame, then waits for its end untimed.
-void timeFirstFrame(benchmark::State& state, const char* program) {
+// Starts `program` (with `argument`, if any), times it until it reports its first frame, then
+// waits for its end untimed.
+void timeFirstFrame(benchmark::State& state, const char* program, const char* argument = nullptr) {
     world();
     for (auto _ : state) {
         int output[2];
@@ -89,7 +90,7 @@ void timeFirstFrame(benchmark::State& state, const char* program) {
         posix_spawn_file_actions_adddup2(&actions, output[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addclose(&actions, output[0]);
-        char* argv[] = {const_cast<char*>(program), nullptr};
+        char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
         pid_t pid = -1;
         const auto start = std::chrono::steady_clock::now();
         const int error = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
@@ -119,7 +120,8 @@ void timeFirstFrame(benchmark::State& state, const char* program) {
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        residentKB[program].push_back(kilobytes);
+        residentKB[std::string(program) + (argument != nullptr ? argument : "")].push_back(
+            kilobytes);
     }
 }
 
@@ -131,12 +133,21 @@ BENCHMARK(BM_MinimalQuickWindowFirstFrame)
     ->UseManualTime()
     ->Iterations(20);
 
+// Not a bound: what one button of Qt Quick Controls costs before a window shows anything.
+void BM_OneControlsButtonFirstFrame(benchmark::State& state) {
+    timeFirstFrame(state, MINIMAL_QUICK_WINDOW_PATH, "--one-button");
+}
+BENCHMARK(BM_OneControlsButtonFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+
 void BM_StudioFirstFrame(benchmark::State& state) {
     timeFirstFrame(state, STUDIO_FIRST_FRAME_PATH);
 }
 BENCHMARK(BM_StudioFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-double meanKB(const char* program) {
+double meanKB(const std::string& program) {
     const auto& runs = residentKB[program];
     double sum = 0;
     for (long kilobytes : runs) {
@@ -163,6 +174,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatio("start-up to the first full frame", reporter.time("BM_StudioFirstFrame"),
                reporter.time("BM_MinimalQuickWindowFirstFrame"), 2.5);
+    const double minimalMs = reporter.time("BM_MinimalQuickWindowFirstFrame");
+    if (minimalMs > 0) {
+        std::printf("(one Qt Quick Controls button alone: %.2fx of the empty window)\n",
+                    reporter.time("BM_OneControlsButtonFirstFrame") / minimalMs);
+    }
     const double studioKB = meanKB(STUDIO_FIRST_FRAME_PATH);
     const double minimalKB = meanKB(MINIMAL_QUICK_WINDOW_PATH);
     std::printf("resident memory at the first frame: Studio %.0f kB, minimal program %.0f kB\n",
