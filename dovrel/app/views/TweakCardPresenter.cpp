@@ -35,6 +35,7 @@ void TweakCardPresenter::setStore(TweakCardStateStore* store) {
                         &TweakCardPresenter::cardChanged);
         }
     }
+    followInStore();
     emit cardChanged();
 }
 
@@ -43,7 +44,17 @@ void TweakCardPresenter::setTweakId(const QString& id) {
         return;
     }
     tweakId_ = id;
+    followInStore();
     emit cardChanged();
+}
+
+// The store tells a card of changes only to the tweaks it holds an entry for, and makes the entry
+// when the card first asks for its drafts. A switch or a guided card reads no draft, so every card
+// asks once for itself: otherwise its live value and badges would stay as they were first shown.
+void TweakCardPresenter::followInStore() {
+    if (const TweakDescriptor* descriptor = tweak()) {
+        store_->drafts(*descriptor);
+    }
 }
 
 const TweakDescriptor* TweakCardPresenter::tweak() const {

@@ -66,6 +66,7 @@ class TweakCardPresenter : public QObject {
     void cardChanged();
 
   private:
+    void followInStore();
     const TweakDescriptor* tweak() const;
     TweakCardDrafts drafts() const;
     void updateDrafts(const std::function<void(TweakCardDrafts&)>& change);

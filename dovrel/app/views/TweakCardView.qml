@@ -16,6 +16,8 @@ GlassCard {
 
     readonly property string cardName: "card." + tweakId
     readonly property var facts: presenter.facts
+    // For the parts made later by Loaders, whose own `presenter` property would hide the id.
+    readonly property QtObject cardPresenter: presenter
 
     objectName: cardName
     padding: 15
@@ -236,13 +238,17 @@ GlassCard {
             cardName: card.cardName
             accent: card.accent
         }
-        GuidedManualSection {
-            visible: card.facts.guided ?? false
+        // Made only for a guided tweak, like the value row only for the others.
+        Loader {
             Layout.fillWidth: true
-            presenter: presenter
-            cardName: card.cardName
-            store: card.store
-            accent: card.accent
+            active: card.facts.guided ?? false
+            visible: active
+            sourceComponent: GuidedManualSection {
+                presenter: card.cardPresenter
+                cardName: card.cardName
+                store: card.store
+                accent: card.accent
+            }
         }
         CommandPreviewBar {
             Layout.fillWidth: true
