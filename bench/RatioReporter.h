@@ -2,9 +2,28 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+// Prints measured / floor against its bound; without a bound, the ratio only puts another in
+// scale. A zero on either side (a benchmark that did not run) prints "not measured".
+inline void printRatio(const char* what, double measured, double floor,
+                       std::optional<double> bound) {
+    if (measured <= 0 || floor <= 0) {
+        std::printf("%-52s not measured\n", what);
+        return;
+    }
+    const double ratio = measured / floor;
+    if (!bound) {
+        std::printf("%-52s %.2fx (no bound, for scale)\n", what, ratio);
+        return;
+    }
+    std::printf("%-52s %.2fx (bound %.1fx) %s\n", what, ratio, *bound,
+                ratio <= *bound ? "within" : "OVER");
+}
 
 // Remembers each benchmark's mean time per iteration beside the usual console output, so a
 // benchmark program can print the ratios its goals are stated in, all measured in one run.

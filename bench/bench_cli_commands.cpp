@@ -204,22 +204,10 @@ void BM_DovrelListJSON(benchmark::State& state) {
 }
 BENCHMARK(BM_DovrelListJSON)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Prints measured / floor against its bound; without a bound, the ratio only puts another in scale.
+// One ratio of two benchmarks' times.
 void printRatio(const RatioReporter& reporter, const char* what, const char* measured,
                 const char* floor, std::optional<double> bound) {
-    const double numerator = reporter.time(measured);
-    const double denominator = reporter.time(floor);
-    if (numerator <= 0 || denominator <= 0) {
-        std::printf("%-52s not measured\n", what);
-        return;
-    }
-    const double ratio = numerator / denominator;
-    if (!bound) {
-        std::printf("%-52s %.2fx (no bound, for scale)\n", what, ratio);
-        return;
-    }
-    std::printf("%-52s %.2fx (bound %.1fx) %s\n", what, ratio, *bound,
-                ratio <= *bound ? "within" : "OVER");
+    ::printRatio(what, reporter.time(measured), reporter.time(floor), bound);
 }
 
 }  // namespace

@@ -156,16 +156,6 @@ double meanKB(const std::string& program) {
     return runs.empty() ? 0.0 : sum / static_cast<double>(runs.size());
 }
 
-void printRatio(const char* what, double measured, double floor, double bound) {
-    if (measured <= 0 || floor <= 0) {
-        std::printf("%-44s not measured\n", what);
-        return;
-    }
-    const double ratio = measured / floor;
-    std::printf("%-44s %.2fx (bound %.1fx) %s\n", what, ratio, bound,
-                ratio <= bound ? "ok" : "MISSED");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,11 +164,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatio("start-up to the first full frame", reporter.time("BM_StudioFirstFrame"),
                reporter.time("BM_MinimalQuickWindowFirstFrame"), 2.5);
-    const double minimalMs = reporter.time("BM_MinimalQuickWindowFirstFrame");
-    if (minimalMs > 0) {
-        std::printf("(one Qt Quick Controls button alone: %.2fx of the empty window)\n",
-                    reporter.time("BM_OneControlsButtonFirstFrame") / minimalMs);
-    }
+    printRatio("one Qt Quick Controls button alone",
+               reporter.time("BM_OneControlsButtonFirstFrame"),
+               reporter.time("BM_MinimalQuickWindowFirstFrame"), std::nullopt);
     const double studioKB = meanKB(STUDIO_FIRST_FRAME_PATH);
     const double minimalKB = meanKB(MINIMAL_QUICK_WINDOW_PATH);
     std::printf("resident memory at the first frame: Studio %.0f kB, minimal program %.0f kB\n",

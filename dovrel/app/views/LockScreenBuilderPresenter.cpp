@@ -19,10 +19,11 @@ void writeFeedback(TweakCardStateStore& store, std::string_view en, std::string_
     if (tweak == nullptr) {
         return;
     }
-    TweakCardDrafts changed = store.drafts(*tweak);
-    changed.lastActionFeedback = stdText(viewText(viewLanguage(store.viewModel()), en, tr));
-    changed.lastActionFeedbackIsError = isError;
-    store.setDrafts(*tweak, changed);
+    const std::string line = stdText(viewText(viewLanguage(store.viewModel()), en, tr));
+    store.updateDrafts(*tweak, [&](TweakCardDrafts& drafts) {
+        drafts.lastActionFeedback = line;
+        drafts.lastActionFeedbackIsError = isError;
+    });
 }
 
 }  // namespace
@@ -115,9 +116,9 @@ QString LockScreenBuilderPresenter::draft() const {
 
 void LockScreenBuilderPresenter::setDraft(const QString& text) {
     if (const TweakDescriptor* descriptor = tweak()) {
-        TweakCardDrafts changed = store_->drafts(*descriptor);
-        changed.draftLoginMessage = stdText(text);
-        store_->setDrafts(*descriptor, changed);
+        store_->updateDrafts(*descriptor, [&](TweakCardDrafts& drafts) {
+            drafts.draftLoginMessage = stdText(text);
+        });
     }
 }
 
@@ -155,29 +156,29 @@ void LockScreenBuilderPresenter::copySetCommand() {
         model->showToast(stdText(viewText(language(), en, tr)), false);
         return;
     }
-    if (!model->copyTextToClipboard(
-            LockScreenMessageBuilder::setCommand(held.draftLoginMessage, language()))) {
-        return;
-    }
-    model->showToast(
-        stdText(viewText(language(), "Lock Screen command copied — paste in Terminal to apply.",
-                         "Kilit ekranı komutu kopyalandı — uygulamak için Terminal'e yapıştırın.")),
-        false);
-    setFeedback("✓ Set command copied — paste into Terminal & enter your Mac password.",
-                "✓ Komut kopyalandı — Terminal'e yapıştırıp yönetici parolanızı girin.");
+    copyCommand(LockScreenMessageBuilder::setCommand(held.draftLoginMessage, language()),
+                {"Lock Screen command copied — paste in Terminal to apply.",
+                 "Kilit ekranı komutu kopyalandı — uygulamak için Terminal'e yapıştırın."},
+                {"✓ Set command copied — paste into Terminal & enter your Mac password.",
+                 "✓ Komut kopyalandı — Terminal'e yapıştırıp yönetici parolanızı girin."});
 }
 
 void LockScreenBuilderPresenter::copyRemoveCommand() {
+    copyCommand(
+        std::string(LockScreenMessageBuilder::kRemoveCommand),
+        {"Lock Screen remove command copied.", "Kilit ekranı mesajı silme komutu kopyalandı."},
+        {"✓ Delete command copied — run in Terminal to clear the message.",
+         "✓ Silme komutu kopyalandı — mesajı kaldırmak için Terminal'de çalıştırın."});
+}
+
+void LockScreenBuilderPresenter::copyCommand(const std::string& command, const Wording& toast,
+                                             const Wording& feedback) {
     TweakStudioViewModel* model = viewModel();
-    if (model == nullptr ||
-        !model->copyTextToClipboard(std::string(LockScreenMessageBuilder::kRemoveCommand))) {
+    if (model == nullptr || !model->copyTextToClipboard(command)) {
         return;
     }
-    model->showToast(stdText(viewText(language(), "Lock Screen remove command copied.",
-                                      "Kilit ekranı mesajı silme komutu kopyalandı.")),
-                     false);
-    setFeedback("✓ Delete command copied — run in Terminal to clear the message.",
-                "✓ Silme komutu kopyalandı — mesajı kaldırmak için Terminal'de çalıştırın.");
+    model->showToast(stdText(viewText(language(), toast.en, toast.tr)), false);
+    setFeedback(feedback.en, feedback.tr);
 }
 
 void LockScreenBuilderPresenter::openTerminal() {

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dovrel {
 
@@ -59,6 +60,12 @@ class LockScreenBuilderPresenter : public QObject {
     pelm::PelmLanguage language() const;
     TweakCardDrafts drafts() const;
     void setFeedback(std::string_view en, std::string_view tr, bool isError = false);
+    struct Wording {
+        std::string_view en;
+        std::string_view tr;
+    };
+    // Puts the command on the clipboard, then says so in a toast and on the status line.
+    void copyCommand(const std::string& command, const Wording& toast, const Wording& feedback);
 
     QPointer<TweakCardStateStore> store_;
     QMetaObject::Connection storeConnection_;

@@ -48,12 +48,11 @@ void TweakCardPresenter::setTweakId(const QString& id) {
     emit cardChanged();
 }
 
-// The store tells a card of changes only to the tweaks it holds an entry for, and makes the entry
-// when the card first asks for its drafts. A switch or a guided card reads no draft, so every card
-// asks once for itself: otherwise its live value and badges would stay as they were first shown.
+// Otherwise a card whose controls read no draft would keep the live value and badges it was
+// first shown with.
 void TweakCardPresenter::followInStore() {
     if (const TweakDescriptor* descriptor = tweak()) {
-        store_->drafts(*descriptor);
+        store_->follow(*descriptor);
     }
 }
 
@@ -68,9 +67,7 @@ TweakCardDrafts TweakCardPresenter::drafts() const {
 
 void TweakCardPresenter::updateDrafts(const std::function<void(TweakCardDrafts&)>& change) {
     if (const TweakDescriptor* descriptor = tweak()) {
-        TweakCardDrafts drafts = store_->drafts(*descriptor);
-        change(drafts);
-        store_->setDrafts(*descriptor, drafts);
+        store_->updateDrafts(*descriptor, change);
     }
 }
 

@@ -61,12 +61,15 @@ TweakCardDrafts& TweakCardStateStore::drafts(const TweakDescriptor& tweak) {
     return entry->second.drafts;
 }
 
-void TweakCardStateStore::setDrafts(const TweakDescriptor& tweak, const TweakCardDrafts& drafts) {
-    TweakCardDrafts& held = this->drafts(tweak);
-    if (held == drafts) {
+void TweakCardStateStore::updateDrafts(const TweakDescriptor& tweak,
+                                       const std::function<void(TweakCardDrafts&)>& change) {
+    TweakCardDrafts& held = drafts(tweak);
+    TweakCardDrafts changed = held;
+    change(changed);
+    if (held == changed) {
         return;
     }
-    held = drafts;
+    held = std::move(changed);
     emit stateChanged(qText(tweak.id));
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -37,8 +38,12 @@ class TweakCardStateStore : public QObject {
     TweakValue liveValue(const TweakDescriptor& tweak) const;
     // The tweak's drafts, created and seeded on first use.
     TweakCardDrafts& drafts(const TweakDescriptor& tweak);
-    // Replaces the drafts the user edited and tells the card.
-    void setDrafts(const TweakDescriptor& tweak, const TweakCardDrafts& drafts);
+    // Makes the tweak's entry now: changes are told only for tweaks with an entry, and a card
+    // that reads no draft (a switch, a guided tweak) must still hear of its live value.
+    void follow(const TweakDescriptor& tweak) { drafts(tweak); }
+    // Changes the tweak's drafts and tells the card when they differ.
+    void updateDrafts(const TweakDescriptor& tweak,
+                      const std::function<void(TweakCardDrafts&)>& change);
     bool holds(const std::string& id) const { return entries_.count(id) != 0; }
 
   signals:

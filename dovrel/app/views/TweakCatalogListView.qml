@@ -372,10 +372,11 @@ ColumnLayout {
                         id: tileRow
                         spacing: 10
                         Repeater {
-                            model: presenter.suggestions
+                            model: presenter.suggestionModel
                             delegate: Rectangle {
-                                required property var modelData
-                                objectName: "catalog.suggestion." + modelData.id
+                                id: suggestionTile
+                                required property var row
+                                objectName: "catalog.suggestion." + suggestionTile.row.id
                                 implicitWidth: tile.implicitWidth + 20
                                 implicitHeight: tile.implicitHeight + 16
                                 radius: 9
@@ -396,7 +397,7 @@ ColumnLayout {
                                                        page.accent.b, 0.16)
                                         Symbol {
                                             anchors.centerIn: parent
-                                            name: modelData.symbol
+                                            name: suggestionTile.row.symbol
                                             size: 15
                                             color: page.accent
                                         }
@@ -404,14 +405,14 @@ ColumnLayout {
                                     ColumnLayout {
                                         spacing: 1
                                         Text {
-                                            text: modelData.name
+                                            text: suggestionTile.row.name
                                             textFormat: Text.PlainText
                                             color: Tokens.textPrimary
                                             font.pixelSize: 12
                                             font.bold: true
                                         }
                                         Text {
-                                            text: modelData.tagline
+                                            text: suggestionTile.row.tagline
                                             textFormat: Text.PlainText
                                             maximumLineCount: 1
                                             color: Tokens.textSecondary
@@ -419,10 +420,11 @@ ColumnLayout {
                                         }
                                     }
                                     PrimaryButton {
-                                        objectName: "catalog.suggestion." + modelData.id + ".get"
+                                        objectName: "catalog.suggestion."
+                                                    + suggestionTile.row.id + ".get"
                                         text: page.facts.get ?? ""
                                         font.pixelSize: 11
-                                        onClicked: presenter.openCompanion(modelData.id)
+                                        onClicked: presenter.openCompanion(suggestionTile.row.id)
                                     }
                                 }
                             }

@@ -161,8 +161,10 @@ QObject* TweakCatalogPagePresenter::viewModelObject() const {
 }
 
 TweakCatalogPagePresenter::TweakCatalogPagePresenter(QObject* parent) : QObject(parent) {
-    connect(this, &TweakCatalogPagePresenter::pageChanged, this,
-            [this] { chipModel_.update(chips()); });
+    connect(this, &TweakCatalogPagePresenter::pageChanged, this, [this] {
+        chipModel_.update(chips());
+        suggestionModel_.update(suggestions());
+    });
 }
 
 void TweakCatalogPagePresenter::setViewModelObject(QObject* viewModel) {

@@ -43,6 +43,8 @@ class TweakCatalogPagePresenter : public QObject {
     // The suggestion card's tiles: maps of "id", "name", "symbol" and "tagline", in the order
     // given, every one of them.
     Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY pageChanged)
+    // The same tiles as a list model keyed by "id" (role "row"), kept while live values change.
+    Q_PROPERTY(QObject* suggestionModel READ suggestionModel CONSTANT)
 
   public:
     explicit TweakCatalogPagePresenter(QObject* parent = nullptr);
@@ -76,6 +78,7 @@ class TweakCatalogPagePresenter : public QObject {
     QVariantList chips() const;
     QObject* chipModel() { return &chipModel_; }
     QVariantList suggestions() const;
+    QObject* suggestionModel() { return &suggestionModel_; }
 
     // A tap on a chip; a selected chip stays selected.
     Q_INVOKABLE void chooseChip(const QString& group, const QString& value);
@@ -94,6 +97,7 @@ class TweakCatalogPagePresenter : public QObject {
     Inputs inputs() const;
     QPointer<TweakStudioViewModel> viewModel_;
     PageRowsModel chipModel_{QStringLiteral("key")};
+    PageRowsModel suggestionModel_{QStringLiteral("id")};
 };
 
 }  // namespace dovrel

@@ -151,13 +151,12 @@ void TweakSidebarPresenter::refresh() {
             {QStringLiteral("target"), QVariant(raw)},
             {QStringLiteral("title"), QVariant(texts.value(QStringLiteral("restart.") + raw))}});
     }
-    if (rows == rows_ && texts == texts_ && restartItems == restartItems_) {
+    if (rows == rowModel_.rows() && texts == texts_ && restartItems == restartItems_) {
         return;
     }
-    rows_ = std::move(rows);
     texts_ = texts;
     restartItems_ = std::move(restartItems);
-    rowModel_.update(rows_);
+    rowModel_.update(rows);
     emit rowsChanged();
 }
 

@@ -71,7 +71,7 @@ class TweakSidebarPresenter : public QObject {
 
     QObject* viewModelObject() const;
     void setViewModelObject(QObject* viewModel);
-    QVariantList rows() const { return rows_; }
+    QVariantList rows() const { return rowModel_.rows(); }
     QObject* rowModel() { return &rowModel_; }
     QVariantMap texts() const { return texts_; }
     QVariantList restartItems() const { return restartItems_; }
@@ -86,7 +86,6 @@ class TweakSidebarPresenter : public QObject {
     void refresh();
 
     QPointer<TweakStudioViewModel> viewModel_;
-    QVariantList rows_;
     PageRowsModel rowModel_{QStringLiteral("id")};
     QVariantMap texts_;
     QVariantList restartItems_;
