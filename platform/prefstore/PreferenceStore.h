@@ -91,7 +91,7 @@ class PreferenceStore {
     // kept aside rather than deleted.
     bool removeDomain(const std::string& domain, bool currentHost);
 
-    // Conveniences for the kit's own user defaults.
+    // Conveniences for the kit's user defaults over the store (dovrel/startup).
     std::optional<std::string> readString(const std::string& domain, const std::string& key) const;
     void writeString(const std::string& domain, const std::string& key, const std::string& value);
     void removeKey(const std::string& domain, const std::string& key);
