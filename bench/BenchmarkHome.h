@@ -2,6 +2,8 @@
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
+#include "dovrel/startup/PreferenceStoreUserDefaults.h"
+#include "pelmkit/core/system/PelmUserDefaults.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedTestHome.h"
 
@@ -11,7 +13,8 @@
 // A home, data folder and preference folder of their own (see ScopedTestHome), filled with every
 // executable tweak's recommended value through the `defaults` stand-in, so that a benchmark never
 // reaches the real ones. With full disk access the stand-in may reach the protected containers and
-// their tweaks are filled too; without it they are left out and the access stays off.
+// their tweaks are filled too; without it they are left out and the access stays off. The kit's
+// user defaults are the preference store of that home while it lives, as in the programs.
 class BenchmarkHome {
   public:
     BenchmarkHome(const char* defaultsStandIn, bool fullDiskAccess)
@@ -26,7 +29,9 @@ class BenchmarkHome {
                                tweak.useCurrentHost);
             }
         }
+        dovrel::installPreferenceStoreUserDefaults();
     }
+    ~BenchmarkHome() { pelm::PelmUserDefaults::setShared(nullptr); }
     BenchmarkHome(const BenchmarkHome&) = delete;
     BenchmarkHome& operator=(const BenchmarkHome&) = delete;
 

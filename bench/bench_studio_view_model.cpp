@@ -11,8 +11,8 @@
 #include "bench/BenchmarkHome.h"
 #include "bench/RatioReporter.h"
 
-#include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/viewmodels/UserDefaultsStudioSettings.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/engine/TweakEngine.h"
@@ -130,7 +130,7 @@ void runEngineApplies(benchmark::State& state,
 void runViewModelApplies(benchmark::State& state,
                          std::shared_ptr<const dovrel::DefaultsExecuting> executor) {
     home();
-    dovrel::PreferenceStoreStudioSettings().setIncludeProtectedAppsInModes(true);
+    dovrel::UserDefaultsStudioSettings().setIncludeProtectedAppsInModes(true);
     auto model = makeViewModel(std::move(executor));
     model->reloadAllLiveStates(false);
     if (!waitFor([&] { return !model->isLoading(); })) {
@@ -195,7 +195,7 @@ BENCHMARK(BM_EngineFirstReload)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 void BM_ViewModelFirstReload(benchmark::State& state) {
     home();
     // As the engine's reload above: the protected containers included.
-    dovrel::PreferenceStoreStudioSettings().setIncludeProtectedAppsInModes(true);
+    dovrel::UserDefaultsStudioSettings().setIncludeProtectedAppsInModes(true);
     for (auto _ : state) {
         state.PauseTiming();
         viewModelReloadExecutor->reset();

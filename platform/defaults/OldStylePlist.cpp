@@ -1,6 +1,6 @@
 #include "platform/defaults/OldStylePlist.h"
 
-#include "platform/prefstore/PlistLimits.h"
+#include "pelmkit/core/plist/PelmPlistLimits.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@ namespace {
 
 // Deep enough for any real preference, shallow enough that a hostile argument cannot exhaust the
 // stack of the recursive parser; the store's own limit, so that what parses can mostly be stored.
-constexpr std::size_t kMaxDepth = kMaximumPlistNesting;
+constexpr std::size_t kMaxDepth = pelm::kMaximumPlistNesting;
 
 bool isUnquotedCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||

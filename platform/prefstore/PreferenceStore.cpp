@@ -1,12 +1,11 @@
 #include "platform/prefstore/PreferenceStore.h"
 
-#include "platform/prefstore/PlistLimits.h"
-
 #include "pelmkit/core/files/PelmApplicationSupport.h"
 #include "pelmkit/core/files/PelmAtomicFile.h"
 #include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/files/PelmFileLock.h"
 #include "pelmkit/core/files/PelmHomeFolder.h"
+#include "pelmkit/core/plist/PelmPlistLimits.h"
 
 #include <unistd.h>
 
@@ -252,29 +251,13 @@ LoadedDomain loadDomain(const fs::path& file) {
     if (bytes->empty()) {
         return {newDictionary(), FileState::valid};
     }
-    // libplist would overflow its stack on a list nested too deep; such a file is damaged.
-    if (!isWithinPlistLimits(*bytes)) {
-        return {newDictionary(), FileState::corrupt};
-    }
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &parsed);
-    PlistPtr node(parsed);
-    if (!node || plist_get_node_type(node.get()) != PLIST_DICT) {
+    // Unparseable, not a dictionary, or nested deeper than libplist can follow without
+    // overflowing its stack: the file is damaged.
+    PlistPtr node = pelm::PelmPlist::parseDictionary(*bytes);
+    if (!node) {
         return {newDictionary(), FileState::corrupt};
     }
     return {std::move(node), FileState::valid};
-}
-
-std::string toBinaryPlist(plist_t node) {
-    char* data = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(node, &data, &length);
-    if (data == nullptr) {
-        throw std::runtime_error("Could not encode a property list");
-    }
-    std::string bytes(data, length);
-    plist_to_bin_free(data);
-    return bytes;
 }
 
 std::string utcTimestamp() {
@@ -377,10 +360,7 @@ PreferenceStore::PreferenceStore(fs::path root, std::string hostIdentifier)
     : root_(std::move(root)), hostIdentifier_(std::move(hostIdentifier)) {}
 
 fs::path PreferenceStore::defaultRoot() {
-    if (const char* dir = std::getenv("DOVREL_PREFERENCES_DIR"); dir != nullptr && dir[0] != '\0') {
-        return dir;
-    }
-    return pelm::fennimorDirectory() / "Preferences";
+    return pelm::preferencesDirectory();
 }
 
 std::optional<std::string> PreferenceStore::hostIdentifierFromMachineId(
@@ -467,18 +447,18 @@ void PreferenceStore::modifyDomain(const std::string& domain, bool currentHost,
     fs::path file = domainPath(domain, currentHost);
     const pelm::PelmFileLock lock = lockDomain(file);
     LoadedDomain loaded = loadDomain(file);
-    std::string before = toBinaryPlist(loaded.dictionary.get());
+    std::string before = pelm::PelmPlist::encodeBinary(loaded.dictionary.get());
     edit(loaded.dictionary.get());
-    std::string after = toBinaryPlist(loaded.dictionary.get());
+    std::string after = pelm::PelmPlist::encodeBinary(loaded.dictionary.get());
     if (after == before) {
         return;
     }
     // Refused here, or the domain would read as damaged from now on.
-    if (!isWithinPlistLimits(after)) {
+    if (!pelm::isWithinPlistLimits(after)) {
         throw DomainTooComplexError("the domain would nest arrays and dictionaries more than " +
-                                    std::to_string(kMaximumPlistNesting) +
+                                    std::to_string(pelm::kMaximumPlistNesting) +
                                     " levels deep or hold more than " +
-                                    std::to_string(kMaximumPlistNodes) + " values");
+                                    std::to_string(pelm::kMaximumPlistNodes) + " values");
     }
     // Every writer of the domain holds its lock, so a temporary file of it that exists now
     // belongs to a writer that was killed before its rename.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pelmkit/core/plist/PelmPlist.h"
+
 #include <plist/plist.h>
 
 #include <filesystem>
@@ -11,11 +13,8 @@
 
 namespace platform {
 
-// Owns one libplist node.
-struct PlistDeleter {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+// Owns one libplist node: the owner all our property-list code shares.
+using PlistPtr = pelm::PelmPlistPtr;
 
 // A domain name that cannot be mapped onto a file of the store. what() says why.
 class InvalidDomainError : public std::invalid_argument {
@@ -24,7 +23,7 @@ class InvalidDomainError : public std::invalid_argument {
 };
 
 // A change that would make a domain nest deeper or hold more than the store reads back (see
-// PlistLimits.h). what() says why.
+// PelmPlistLimits.h). what() says why.
 class DomainTooComplexError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -71,7 +70,7 @@ class PreferenceStore {
     bool domainExists(const std::string& domain, bool currentHost) const;
 
     // The whole domain as a dictionary node (never null). A missing or corrupt file reads as an
-    // empty dictionary, and so does one nested deeper than the limits of PlistLimits.h; a file
+    // empty dictionary, and so does one nested deeper than the limits of PelmPlistLimits.h; a file
     // that exists but cannot be read throws std::system_error, and so does a FIFO, a device or a
     // file larger than 64 MiB in its place.
     PlistPtr readDomain(const std::string& domain, bool currentHost) const;
@@ -83,7 +82,7 @@ class PreferenceStore {
     // domain without adding anything creates no file). A corrupt file is kept aside as
     // "<file>.corrupt-<UTC time>" (with a warning on standard error) when it is replaced. Throws
     // std::system_error when the file cannot be read or written, and DomainTooComplexError when
-    // the edited domain would exceed the limits of PlistLimits.h; the domain is then unchanged.
+    // the edited domain would exceed the limits of PelmPlistLimits.h; the domain is then unchanged.
     // Temporary files of the domain left by killed writers are removed.
     void modifyDomain(const std::string& domain, bool currentHost,
                       const std::function<void(plist_t dictionary)>& edit);
@@ -92,7 +91,7 @@ class PreferenceStore {
     // kept aside rather than deleted.
     bool removeDomain(const std::string& domain, bool currentHost);
 
-    // Conveniences for the kit's own user defaults.
+    // Conveniences for the kit's user defaults over the store (dovrel/startup).
     std::optional<std::string> readString(const std::string& domain, const std::string& key) const;
     void writeString(const std::string& domain, const std::string& key, const std::string& value);
     void removeKey(const std::string& domain, const std::string& key);

@@ -2,12 +2,12 @@
 
 #include "dovrel/app/viewmodels/ContainerRefusal.h"
 #include "dovrel/app/viewmodels/DockMagnificationSync.h"
-#include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
 #include "dovrel/app/viewmodels/QtStudioTimer.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakBatchMessage.h"
 #include "dovrel/app/viewmodels/TweakValueFromQml.h"
+#include "dovrel/app/viewmodels/UserDefaultsStudioSettings.h"
 #include "dovrel/core/audit/TweakAuditService.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/companions/MacOSAppInstallationChecker.h"
@@ -58,7 +58,7 @@ TweakStudioViewModel::Dependencies TweakStudioViewModel::systemDependencies() {
     Dependencies dependencies;
     dependencies.store = assembly->store();
     dependencies.engine = assembly->engine();
-    dependencies.settings = std::make_shared<PreferenceStoreStudioSettings>();
+    dependencies.settings = std::make_shared<UserDefaultsStudioSettings>();
     dependencies.makeTimer = [] { return std::make_unique<QtStudioTimer>(); };
     dependencies.logger = pelm::PelmAppLogger::shared("Dovrel");
     dependencies.now = [] { return std::chrono::system_clock::now(); };

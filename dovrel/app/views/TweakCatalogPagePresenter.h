@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dovrel/app/pages/PageRowsModel.h"
+#include "dovrel/app/viewmodels/PageRowsModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/viewmodels/TweakSidebarDestination.h"
 #include "dovrel/app/viewmodels/TweakStatusFilter.h"

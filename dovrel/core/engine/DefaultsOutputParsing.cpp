@@ -1,6 +1,6 @@
 #include "dovrel/core/engine/DefaultsOutputParsing.h"
 
-#include "dovrel/core/engine/PlistHelpers.h"
+#include "pelmkit/core/plist/PelmPlist.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <locale.h>
@@ -16,11 +16,11 @@ namespace dovrel::DefaultsOutputParsing {
 
 namespace {
 
-using PlistHelpers::boolValue;
-using PlistHelpers::integerValue;
-using PlistHelpers::PlistPtr;
-using PlistHelpers::realValue;
-using PlistHelpers::stringValue;
+using pelm::PelmPlist::boolValue;
+using pelm::PelmPlist::integerValue;
+using PlistPtr = pelm::PelmPlistPtr;
+using pelm::PelmPlist::realValue;
+using pelm::PelmPlist::stringValue;
 
 // ---------------------------------------------------------------------------------------------
 // Number texts
@@ -306,8 +306,9 @@ TweakValue parsePlistObject(plist_t object, const TweakValueType& expectedType) 
 }
 
 ExportedKind exportedKindOf(const std::string& exportBytes, const std::string& key) {
-    const PlistPtr dictionary = PlistHelpers::parseDictionary(exportBytes);
-    const plist_t item = dictionary ? PlistHelpers::dictionaryItem(dictionary.get(), key) : nullptr;
+    const PlistPtr dictionary = pelm::PelmPlist::parseDictionary(exportBytes);
+    const plist_t item =
+        dictionary ? pelm::PelmPlist::dictionaryItem(dictionary.get(), key) : nullptr;
     if (item == nullptr) {
         return ExportedKind::unknown;
     }
@@ -326,7 +327,7 @@ ExportedKind exportedKindOf(const std::string& exportBytes, const std::string& k
 
 std::optional<DefaultsDomainValues> parseExportedValues(
     const std::string& exportBytes, const std::vector<DefaultsKeyRequest>& keys) {
-    const PlistPtr dictionary = PlistHelpers::parseDictionary(exportBytes);
+    const PlistPtr dictionary = pelm::PelmPlist::parseDictionary(exportBytes);
     if (!dictionary) {
         return std::nullopt;
     }
@@ -334,7 +335,7 @@ std::optional<DefaultsDomainValues> parseExportedValues(
     for (const auto& request : keys) {
         results.insert_or_assign(request.key,
                                  DefaultsReadResult::read(parsePlistObject(
-                                     PlistHelpers::dictionaryItem(dictionary.get(), request.key),
+                                     pelm::PelmPlist::dictionaryItem(dictionary.get(), request.key),
                                      request.expectedType)));
     }
     return results;

@@ -4,13 +4,13 @@
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/DefaultsFailureText.h"
-#include "dovrel/core/engine/PlistHelpers.h"
 #include "dovrel/core/perapp/PerAppPreferences.h"
+#include "pelmkit/core/files/PelmApplicationSupport.h"
 #include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/files/PelmHomeFolder.h"
+#include "pelmkit/core/plist/PelmPlist.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 #include "pelmkit/core/version/PelmBundle.h"
-#include "platform/prefstore/PreferenceStore.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -177,7 +177,7 @@ fs::path defaultPreferencesDirectory() {
 #ifdef __APPLE__
     return homeFolder() / "Library" / "Preferences";
 #else
-    return platform::PreferenceStore::defaultRoot();
+    return pelm::preferencesDirectory();
 #endif
 }
 
@@ -198,7 +198,7 @@ std::map<std::string, PerAppOverrideState> scanExistingOverridesFast(
         const std::optional<std::string> bytes =
             fileBytes(folder / (app.bundleIdentifier + ".plist"));
         const auto dictionary =
-            bytes ? PlistHelpers::parseDictionary(*bytes) : PlistHelpers::PlistPtr();
+            bytes ? pelm::PelmPlist::parseDictionary(*bytes) : pelm::PelmPlistPtr();
         if (!dictionary) {
             continue;
         }

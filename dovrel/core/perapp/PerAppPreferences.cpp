@@ -1,8 +1,8 @@
 #include "dovrel/core/perapp/PerAppPreferences.h"
 
 #include "dovrel/core/engine/DefaultsOutputParsing.h"
-#include "dovrel/core/engine/PlistHelpers.h"
 #include "dovrel/core/models/TweakValue.h"
+#include "pelmkit/core/plist/PelmPlist.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <cstdint>
@@ -27,7 +27,7 @@ std::optional<std::string> firstLanguage(plist_t languages) {
         }
     }
     std::string code =
-        pelm::unicode::trimmed(PlistHelpers::stringValue(plist_array_get_item(languages, 0)));
+        pelm::unicode::trimmed(pelm::PelmPlist::stringValue(plist_array_get_item(languages, 0)));
     if (code.empty()) {
         return std::nullopt;
     }
@@ -35,7 +35,7 @@ std::optional<std::string> firstLanguage(plist_t languages) {
 }
 
 std::optional<bool> booleanOverride(plist_t dictionary, PerAppOverrideKey key) {
-    const plist_t node = PlistHelpers::dictionaryItem(dictionary, std::string(rawValue(key)));
+    const plist_t node = pelm::PelmPlist::dictionaryItem(dictionary, std::string(rawValue(key)));
     if (node == nullptr) {
         return std::nullopt;
     }
@@ -46,7 +46,7 @@ std::optional<bool> booleanOverride(plist_t dictionary, PerAppOverrideKey key) {
 
 PerAppOverrideState overrideState(const std::string& bundleIdentifier, plist_t dictionary) {
     PerAppOverrideState state = PerAppOverrideState::empty(bundleIdentifier);
-    state.languageCode = firstLanguage(PlistHelpers::dictionaryItem(
+    state.languageCode = firstLanguage(pelm::PelmPlist::dictionaryItem(
         dictionary, std::string(rawValue(PerAppOverrideKey::appleLanguages))));
     state.pressAndHoldEnabled = booleanOverride(dictionary, PerAppOverrideKey::pressAndHoldEnabled);
     state.appNapDisabled = booleanOverride(dictionary, PerAppOverrideKey::appNapDisabled);

@@ -4,9 +4,9 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/DefaultsFailureText.h"
 #include "dovrel/core/engine/DefaultsPrograms.h"
-#include "dovrel/core/engine/PlistHelpers.h"
 #include "dovrel/core/perapp/PerAppOverrideService.h"
 #include "dovrel/core/perapp/PerAppPreferences.h"
+#include "pelmkit/core/plist/PelmPlist.h"
 
 #include <exception>
 #include <utility>
@@ -35,7 +35,7 @@ PerAppOverrideState SystemPerAppDefaultsExecutor::readState(
     if (result.exitCode != 0 || result.stdoutBytes.empty()) {
         return PerAppOverrideState::empty(domain);
     }
-    const auto dictionary = PlistHelpers::parseDictionary(result.stdoutBytes);
+    const auto dictionary = pelm::PelmPlist::parseDictionary(result.stdoutBytes);
     if (!dictionary) {
         return PerAppOverrideState::empty(domain);
     }

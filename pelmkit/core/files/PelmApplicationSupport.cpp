@@ -30,4 +30,11 @@ std::filesystem::path fennimorDirectory() {
     return applicationSupportDirectory() / "Fennimor";
 }
 
+std::filesystem::path preferencesDirectory() {
+    if (const char* dir = std::getenv("DOVREL_PREFERENCES_DIR"); dir != nullptr && dir[0] != '\0') {
+        return dir;
+    }
+    return fennimorDirectory() / "Preferences";
+}
+
 }  // namespace pelm

@@ -1,10 +1,5 @@
 #include "pelmkit/core/system/PelmUserDefaults.h"
 
-#include "platform/prefstore/PreferenceStore.h"
-
-#include <cstdio>
-#include <exception>
-
 namespace pelm {
 namespace {
 
@@ -19,19 +14,13 @@ SharedDefaults& sharedDefaults() {
     return instance;
 }
 
-void reportWriteFailure(const std::string& domain, const std::string& key,
-                        const std::exception& error) {
-    std::fprintf(stderr, "[PelmUserDefaults] could not write %s in %s: %s\n", key.c_str(),
-                 domain.c_str(), error.what());
-}
-
 }  // namespace
 
 std::shared_ptr<PelmUserDefaults> PelmUserDefaults::shared() {
     SharedDefaults& instance = sharedDefaults();
     const std::lock_guard guard(instance.lock);
     if (!instance.defaults) {
-        instance.defaults = std::make_shared<PelmPreferenceStoreUserDefaults>();
+        instance.defaults = std::make_shared<PelmInMemoryUserDefaults>();
     }
     return instance.defaults;
 }
@@ -66,56 +55,51 @@ void PelmUserDefaults::removeStandardObject(const std::string& key) {
     shared()->removeObject(applicationDomain(), key);
 }
 
-PelmPreferenceStoreUserDefaults::PelmPreferenceStoreUserDefaults(
-    std::optional<std::filesystem::path> root)
-    : root_(std::move(root)) {}
-
-std::filesystem::path PelmPreferenceStoreUserDefaults::root() const {
-    return root_ ? *root_ : platform::PreferenceStore::defaultRoot();
-}
-
-std::optional<std::string> PelmPreferenceStoreUserDefaults::string(const std::string& domain,
-                                                                   const std::string& key) const {
-    try {
-        return platform::PreferenceStore(root()).readString(domain, key);
-    } catch (const std::exception&) {
-        // A domain name the store refuses holds nothing, as an unreadable file does.
+template <typename Kind>
+std::optional<Kind> PelmInMemoryUserDefaults::read(const std::string& domain,
+                                                   const std::string& key) const {
+    const std::lock_guard guard(lock_);
+    const auto found = values_.find({domain, key});
+    if (found == values_.end() || !std::holds_alternative<Kind>(found->second)) {
         return std::nullopt;
     }
+    return std::get<Kind>(found->second);
 }
 
-void PelmPreferenceStoreUserDefaults::setString(const std::string& domain, const std::string& key,
-                                                const std::string& value) {
-    try {
-        platform::PreferenceStore(root()).writeString(domain, key, value);
-    } catch (const std::exception& error) {
-        reportWriteFailure(domain, key, error);
-    }
-}
-
-void PelmPreferenceStoreUserDefaults::removeObject(const std::string& domain,
-                                                   const std::string& key) {
-    try {
-        platform::PreferenceStore(root()).removeKey(domain, key);
-    } catch (const std::exception& error) {
-        reportWriteFailure(domain, key, error);
-    }
+void PelmInMemoryUserDefaults::write(const std::string& domain, const std::string& key,
+                                     Value value) {
+    const std::lock_guard guard(lock_);
+    values_.insert_or_assign({domain, key}, std::move(value));
 }
 
 std::optional<std::string> PelmInMemoryUserDefaults::string(const std::string& domain,
                                                             const std::string& key) const {
-    const std::lock_guard guard(lock_);
-    const auto found = values_.find({domain, key});
-    if (found == values_.end()) {
-        return std::nullopt;
-    }
-    return found->second;
+    return read<std::string>(domain, key);
+}
+
+std::optional<bool> PelmInMemoryUserDefaults::boolean(const std::string& domain,
+                                                      const std::string& key) const {
+    return read<bool>(domain, key);
+}
+
+std::optional<std::vector<std::string>> PelmInMemoryUserDefaults::stringArray(
+    const std::string& domain, const std::string& key) const {
+    return read<std::vector<std::string>>(domain, key);
 }
 
 void PelmInMemoryUserDefaults::setString(const std::string& domain, const std::string& key,
                                          const std::string& value) {
-    const std::lock_guard guard(lock_);
-    values_.insert_or_assign({domain, key}, value);
+    write(domain, key, value);
+}
+
+void PelmInMemoryUserDefaults::setBool(const std::string& domain, const std::string& key,
+                                       bool value) {
+    write(domain, key, value);
+}
+
+void PelmInMemoryUserDefaults::setStringArray(const std::string& domain, const std::string& key,
+                                              const std::vector<std::string>& value) {
+    write(domain, key, value);
 }
 
 void PelmInMemoryUserDefaults::removeObject(const std::string& domain, const std::string& key) {

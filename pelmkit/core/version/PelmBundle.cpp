@@ -1,8 +1,8 @@
 #include "pelmkit/core/version/PelmBundle.h"
 
 #include "pelmkit/core/files/PelmFileContents.h"
+#include "pelmkit/core/plist/PelmPlist.h"
 #include "pelmkit/core/text/PelmUnicode.h"
-#include "platform/prefstore/PlistLimits.h"
 
 #include <plist/plist.h>
 
@@ -15,11 +15,6 @@
 namespace pelm {
 namespace {
 
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistHandle = std::unique_ptr<void, PlistFree>;
-
 struct CharFree {
     void operator()(char* text) const { std::free(text); }
 };
@@ -30,20 +25,14 @@ constexpr std::size_t kMaximumInfoPlistSize = 16 * 1024 * 1024;
 // Info.plist in XML or binary form; null when missing or unreadable. Bundles come from folders
 // anyone can write to, so the file must be a regular one of sane size (a FIFO would block the
 // scan, /dev/zero would never end) and nested no deeper than libplist can follow.
-PlistHandle readPropertyList(const std::filesystem::path& path) {
+PelmPlistPtr readPropertyList(const std::filesystem::path& path) {
     std::optional<std::string> read;
     try {
         read = readRegularFileContents(path, kMaximumInfoPlistSize);
     } catch (const std::filesystem::filesystem_error&) {
         return nullptr;
     }
-    if (!read || read->empty() || !platform::isWithinPlistLimits(*read)) {
-        return nullptr;
-    }
-    const std::string& bytes = *read;
-    plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-    return PlistHandle(root);
+    return read ? PelmPlist::decode(*read) : nullptr;
 }
 
 }  // namespace
@@ -96,7 +85,7 @@ std::vector<std::optional<std::string>> PelmBundle::infoStrings(
     if (!path) {
         return texts;
     }
-    const PlistHandle root = readPropertyList(*path);
+    const PelmPlistPtr root = readPropertyList(*path);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
         return texts;
     }

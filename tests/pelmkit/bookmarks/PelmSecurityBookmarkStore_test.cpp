@@ -2,7 +2,6 @@
 
 #include "pelmkit/core/system/PelmUserDefaults.h"
 #include "tests/support/IsolatedHomeEnvironment.h"
-#include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
@@ -21,7 +20,6 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::TemporaryDirectory;
 using test_support::writeFile;
 using ::testing::ElementsAre;
 
@@ -261,17 +259,6 @@ TEST_F(PelmSecurityBookmarkStoreTest, ScopedUseStopsAlsoWhenTheOperationFails) {
     EXPECT_EQ(platform_->stops.size(), 2U);
     EXPECT_TRUE(store_.activeScopedURLs().empty());
     EXPECT_FALSE(defaults_->string(kDomain, kKey).has_value());
-}
-
-TEST_F(PelmSecurityBookmarkStoreTest, BookmarksOutliveTheStoreInThePreferenceFiles) {
-    TemporaryDirectory preferences;
-    auto files = std::make_shared<PelmPreferenceStoreUserDefaults>(preferences.path());
-    const fs::path location = item("a.txt");
-    PelmSecurityBookmarkStore(kKey, files, kDomain).saveBookmark(location);
-
-    PelmSecurityBookmarkStore reopened(kKey, files, kDomain);
-    EXPECT_THAT(reopened.savedPaths(), ElementsAre(location.string()));
-    EXPECT_EQ(reopened.startAccessing(location.string()), location);
 }
 
 }  // namespace

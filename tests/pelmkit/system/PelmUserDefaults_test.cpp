@@ -1,88 +1,67 @@
 #include "pelmkit/core/system/PelmUserDefaults.h"
 
-#include "pelmkit/core/localization/PelmLanguage.h"
-#include "platform/prefstore/PreferenceStore.h"
-#include "tests/support/IsolatedHomeEnvironment.h"
-#include "tests/support/ScopedEnvironmentVariable.h"
-#include "tests/support/TemporaryDirectory.h"
-#include "tests/support/TextFiles.h"
+#include "pelmkit/core/files/PelmApplicationSupport.h"
+#include "tests/pelmkit/system/PelmUserDefaultsContract.h"
+#include "tests/support/ScopedTestHome.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pelm {
 namespace {
 
-using test_support::ScopedEnvironmentVariable;
-using test_support::TemporaryDirectory;
+using test_support::PelmUserDefaultsContract;
 
-// The same behaviour is asked of the in-memory store and of the one over preference files.
-class PelmUserDefaultsContract : public ::testing::TestWithParam<bool> {
-  protected:
-    std::unique_ptr<PelmUserDefaults> make() {
-        if (GetParam()) {
-            return std::make_unique<PelmPreferenceStoreUserDefaults>(root_.path());
+INSTANTIATE_TEST_SUITE_P(Kit, PelmUserDefaultsContract,
+                         ::testing::Values(test_support::UserDefaultsStore{
+                             "InMemory",
+                             [] { return std::make_shared<PelmInMemoryUserDefaults>(); }}),
+                         test_support::userDefaultsStoreName);
+
+// The kit reaches no file by itself: a program that installs no store keeps its settings in
+// memory, and the preference folder of its home stays as it was.
+TEST(PelmUserDefaults, WithoutAnInstalledStoreNothingReachesThePreferenceFiles) {
+    const test_support::ScopedTestHome home;
+    PelmUserDefaults::setShared(nullptr);
+    PelmUserDefaults::setStandardString("com.fennimor.preferredLanguage", "tr");
+    PelmUserDefaults::shared()->setBool(PelmUserDefaults::applicationDomain(), "flag", true);
+
+    EXPECT_EQ(PelmUserDefaults::standardString("com.fennimor.preferredLanguage"), "tr");
+    EXPECT_EQ(PelmUserDefaults::shared()->boolean(PelmUserDefaults::applicationDomain(), "flag"),
+              true);
+    EXPECT_EQ(preferencesDirectory(), home.preferences());
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.root())) {
+        if (!entry.is_directory()) {
+            files.push_back(entry.path());
         }
-        return std::make_unique<PelmInMemoryUserDefaults>();
     }
-    TemporaryDirectory root_;
-};
-
-TEST_P(PelmUserDefaultsContract, SetReadRemovePerDomain) {
-    const auto defaults = make();
-    EXPECT_EQ(defaults->string("com.fennimor.dovrel", "k"), std::nullopt);
-    defaults->setString("com.fennimor.dovrel", "k", "Türkçe value");
-    defaults->setString("com.fennimor.other", "k", "other");
-    EXPECT_EQ(defaults->string("com.fennimor.dovrel", "k"), "Türkçe value");
-    EXPECT_EQ(defaults->string("com.fennimor.other", "k"), "other");
-    defaults->setString("com.fennimor.dovrel", "k", "");
-    EXPECT_EQ(defaults->string("com.fennimor.dovrel", "k"), "");
-    defaults->removeObject("com.fennimor.dovrel", "k");
-    EXPECT_EQ(defaults->string("com.fennimor.dovrel", "k"), std::nullopt);
-    EXPECT_EQ(defaults->string("com.fennimor.other", "k"), "other");
-}
-
-INSTANTIATE_TEST_SUITE_P(Stores, PelmUserDefaultsContract, ::testing::Bool(),
-                         [](const auto& paramInfo) {
-                             return paramInfo.param ? "PreferenceStore" : "InMemory";
-                         });
-
-TEST(PelmPreferenceStoreUserDefaults, TheLanguageChoiceLandsInTheApplicationDomainFile) {
-    TemporaryDirectory root;
-    PelmUserDefaults::setShared(std::make_shared<PelmPreferenceStoreUserDefaults>(root.path()));
-    PelmUserDefaults::setApplicationDomain("com.fennimor.testapp");
-
-    PelmLanguage::setCurrent(PelmLanguage::ptPT);
-
-    platform::PreferenceStore store(root.path());
-    EXPECT_EQ(store.readString("com.fennimor.testapp", "com.fennimor.preferredLanguage"), "pt-PT");
-    EXPECT_TRUE(std::filesystem::exists(root.path() / "com.fennimor.testapp.plist"));
-    EXPECT_EQ(PelmLanguage::current(), PelmLanguage::ptPT);
-
-    PelmUserDefaults::setApplicationDomain("com.fennimor.dovrel");
+    EXPECT_THAT(files, ::testing::IsEmpty());
     PelmUserDefaults::setShared(nullptr);
 }
 
-TEST(PelmPreferenceStoreUserDefaults, DefaultRootFollowsTheEnvironment) {
-    TemporaryDirectory root;
-    const ScopedEnvironmentVariable preferences("DOVREL_PREFERENCES_DIR", root.path().string());
-    PelmPreferenceStoreUserDefaults defaults;
-    defaults.setString("com.fennimor.dovrel", "key", "value");
-    EXPECT_EQ(platform::PreferenceStore(root.path()).readString("com.fennimor.dovrel", "key"),
-              "value");
-}
+TEST(PelmUserDefaults, AnInstalledStoreServesTheStandardCallsUntilTheDefaultIsPutBack) {
+    const auto installed = std::make_shared<PelmInMemoryUserDefaults>();
+    PelmUserDefaults::setShared(installed);
+    PelmUserDefaults::setApplicationDomain("com.fennimor.testapp");
 
-TEST(PelmPreferenceStoreUserDefaults, AFailedWriteIsReportedNotThrown) {
-    TemporaryDirectory root;
-    test_support::writeFile(root.path() / "blocker", "a file where the folder should be");
-    PelmPreferenceStoreUserDefaults defaults(root.path() / "blocker");
-    ::testing::internal::CaptureStderr();
-    EXPECT_NO_THROW(defaults.setString("com.fennimor.dovrel", "key", "value"));
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("[PelmUserDefaults]"),
-              std::string::npos);
-    EXPECT_EQ(defaults.string("com.fennimor.dovrel", "key"), std::nullopt);
+    PelmUserDefaults::setStandardString("key", "value");
+    EXPECT_EQ(installed->string("com.fennimor.testapp", "key"), "value");
+    EXPECT_EQ(PelmUserDefaults::shared(), installed);
+
+    PelmUserDefaults::setShared(nullptr);
+    EXPECT_NE(PelmUserDefaults::shared(), installed);
+    EXPECT_EQ(PelmUserDefaults::standardString("key"), std::nullopt);
+    PelmUserDefaults::removeStandardObject("key");
+    EXPECT_EQ(installed->string("com.fennimor.testapp", "key"), "value");
+
+    PelmUserDefaults::setApplicationDomain("com.fennimor.dovrel");
+    PelmUserDefaults::setShared(nullptr);
 }
 
 }  // namespace

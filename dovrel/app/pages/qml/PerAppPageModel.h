@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dovrel/app/pages/PageRowsModel.h"
 #include "dovrel/app/pages/PerAppOverridesUIState.h"
 #include "dovrel/app/pages/qml/PageModelBase.h"
+#include "dovrel/app/viewmodels/PageRowsModel.h"
 
 #include <QAbstractItemModel>
 #include <QString>

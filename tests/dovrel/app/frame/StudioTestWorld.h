@@ -5,6 +5,7 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/core/log/PelmAppLogger.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/ScopedPreferenceStoreDefaults.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
 
@@ -18,8 +19,9 @@
 namespace test_support {
 
 // A user of the test's own for the windowed application: a temporary home (data, settings,
-// preferences, runtime folder) and the `defaults` and `killall` stand-ins, so the real view
-// model reads and writes only there. The Qt settings (window frames) live in the home too.
+// preferences, runtime folder), the `defaults` and `killall` stand-ins, and the kit's user
+// defaults over that home's preference store as the program has them, so the real view model
+// reads and writes only there. The Qt settings (window frames) live in the home too.
 class StudioTestWorld {
   public:
     StudioTestWorld() {
@@ -49,6 +51,7 @@ class StudioTestWorld {
   private:
     ScopedTestHome home_;
     ScopedStandins standins_;
+    ScopedPreferenceStoreDefaults preferenceStore_;
     std::filesystem::path runtime_ = home_.root() / "runtime";
     ScopedEnvironmentVariable runtimeVariable_{"XDG_RUNTIME_DIR", runtime_.string()};
     std::shared_ptr<pelm::PelmAppLogger> logger_ = std::make_shared<pelm::PelmAppLogger>(

@@ -1,11 +1,13 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 
-#include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
+#include "dovrel/app/viewmodels/UserDefaultsStudioSettings.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/engine/TweakEngineError.h"
+#include "dovrel/startup/PreferenceStoreUserDefaults.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
+#include "tests/support/ScopedPreferenceStoreDefaults.h"
 #include "tests/support/ScopedStandins.h"
 
 #include <QVariant>
@@ -602,6 +604,7 @@ TEST_F(TweakStudioViewModelTest, ProfilesAreFoundByIdOrAlias) {
 TEST(TweakStudioViewModelSystem, ReloadReadsTheStandinAndSettingsPersist) {
     test_support::ScopedTestHome home;
     test_support::ScopedStandins standins;
+    const test_support::ScopedPreferenceStoreDefaults preferenceStore;
     SystemDefaultsExecutor().write("com.apple.dock", "autohide", TweakValue::makeBool(true), false);
 
     auto model = std::make_unique<TweakStudioViewModel>(TweakStudioViewModel::systemDependencies());
@@ -616,7 +619,8 @@ TEST(TweakStudioViewModelSystem, ReloadReadsTheStandinAndSettingsPersist) {
     model->setIncludeProtectedAppsInModes(true);
     ASSERT_TRUE(processEventsUntil([&] { return !model->isLoading(); }));
     model.reset();  // waits for the settings to be written
-    PreferenceStoreStudioSettings stored;
+    // Read back from the files, by a store that shares nothing with the one that wrote them.
+    UserDefaultsStudioSettings stored(std::make_shared<PreferenceStoreUserDefaults>());
     EXPECT_EQ(stored.favoriteTweakIDs(), (std::vector<std::string>{"dock.autohide"}));
     EXPECT_TRUE(stored.includeProtectedAppsInModes());
 }

@@ -14,19 +14,19 @@
 namespace pelm {
 namespace {
 
-// Built before the fixture's base, so the home exists when the preference files are chosen.
+// Built before the fixture's base, so that nothing the fixture sets up reaches the real home.
 struct TemporaryHomeHolder {
     test_support::ScopedTestHome home_;
 };
 
-// Each test stores the choice in the preference files of its own temporary home and fixes the
-// user's preferred languages.
+// Each test keeps the choice in user defaults of its own, in a temporary home, and fixes the
+// user's preferred languages. (The choice's way into the preference files is the preference
+// store's own test, beside the programs' start-up.)
 class PelmLanguagePickerStateTest : private TemporaryHomeHolder,
                                     public test_support::LanguageChoiceFixture {
   protected:
     PelmLanguagePickerStateTest()
-        : LanguageChoiceFixture(
-              std::make_shared<PelmPreferenceStoreUserDefaults>(home_.preferences())) {}
+        : LanguageChoiceFixture(std::make_shared<PelmInMemoryUserDefaults>()) {}
 
     static std::vector<std::string> markedTexts(const std::vector<PelmLanguageRow>& rows) {
         std::vector<std::string> texts;

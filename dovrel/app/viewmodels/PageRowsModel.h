@@ -9,12 +9,13 @@
 
 namespace dovrel {
 
-// A page's list of cards or rows, each a map with a key field that names it (a profile id, a
-// snapshot id, a bundle identifier). update() turns the shown rows into the new ones row by row:
-// rows whose key left are removed, new keys inserted, rows that moved are moved and rows whose
-// map changed are changed in place. A row's delegate therefore lives as long as its key does,
-// and a field being typed in inside a card keeps its focus and text while the page around it
-// is re-derived from the view model.
+// A list of cards or rows that a page or a view shows, each a map with a key field that names it
+// (a profile id, a snapshot id, a bundle identifier, a filter chip). Here, below both the pages and
+// the views, so that neither reaches into the other for it. update() turns the shown rows into the
+// new ones row by row: rows whose key left are removed, new keys inserted, rows that moved are
+// moved and rows whose map changed are changed in place. A row's delegate therefore lives as long
+// as its key does, and a field being typed in inside a card keeps its focus and text while the page
+// around it is re-derived from the view model.
 class PageRowsModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)

@@ -1,4 +1,4 @@
-#include "platform/prefstore/PlistLimits.h"
+#include "pelmkit/core/plist/PelmPlistLimits.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace platform {
+namespace pelm {
 
 namespace {
 
@@ -334,4 +334,4 @@ bool isWithinPlistLimits(std::string_view bytes) {
     return XmlPlistScan(bytes).isWithinLimits();
 }
 
-}  // namespace platform
+}  // namespace pelm

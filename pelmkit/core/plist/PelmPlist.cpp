@@ -1,23 +1,39 @@
-#include "dovrel/core/engine/PlistHelpers.h"
+#include "pelmkit/core/plist/PelmPlist.h"
 
-#include "platform/prefstore/PlistLimits.h"
+#include "pelmkit/core/plist/PelmPlistLimits.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
-namespace dovrel::PlistHelpers {
+namespace pelm::PelmPlist {
 
-PlistPtr parseDictionary(const std::string& bytes) {
-    // libplist follows nesting by recursion: a list nested too deep would overflow the stack.
-    if (bytes.empty() || bytes.size() > UINT32_MAX || !platform::isWithinPlistLimits(bytes)) {
+PelmPlistPtr decode(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > UINT32_MAX || !isWithinPlistLimits(bytes)) {
         return nullptr;
     }
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-    PlistPtr owned(root);
-    if (root == nullptr || plist_get_node_type(root) != PLIST_DICT) {
+    return PelmPlistPtr(root);
+}
+
+PelmPlistPtr parseDictionary(std::string_view bytes) {
+    PelmPlistPtr root = decode(bytes);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
         return nullptr;
     }
-    return owned;
+    return root;
+}
+
+std::string encodeBinary(plist_t node) {
+    char* data = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(node, &data, &length);
+    if (data == nullptr) {
+        throw std::runtime_error("Could not encode a property list");
+    }
+    std::string bytes(data, length);
+    plist_to_bin_free(data);
+    return bytes;
 }
 
 plist_t dictionaryItem(plist_t dictionary, const std::string& key) {
@@ -54,4 +70,4 @@ std::string stringValue(plist_t node) {
     return result;
 }
 
-}  // namespace dovrel::PlistHelpers
+}  // namespace pelm::PelmPlist

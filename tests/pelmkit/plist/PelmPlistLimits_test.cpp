@@ -1,4 +1,4 @@
-#include "platform/prefstore/PlistLimits.h"
+#include "pelmkit/core/plist/PelmPlistLimits.h"
 
 #include "tests/support/PlistFiles.h"
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace pelm {
 namespace {
 
 using test_support::binaryPlistBytes;
@@ -49,7 +49,7 @@ std::string sharedListReachedDeeper(std::size_t shared, std::size_t above) {
     return binaryPlistBytes(objects);
 }
 
-TEST(PlistLimits, ListsNestedTooDeepOrUnfoldingTooFarAreRefused) {
+TEST(PelmPlistLimits, ListsNestedTooDeepOrUnfoldingTooFarAreRefused) {
     struct Case {
         const char* label;
         std::string bytes;
@@ -86,4 +86,4 @@ TEST(PlistLimits, ListsNestedTooDeepOrUnfoldingTooFarAreRefused) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace pelm

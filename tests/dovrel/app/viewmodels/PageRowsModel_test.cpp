@@ -1,7 +1,7 @@
 // A page's rows change one by one: a row whose key stays is kept (moved or changed in place),
 // so its delegate and whatever is typed in it survive; only rows whose key leaves are removed.
 
-#include "dovrel/app/pages/PageRowsModel.h"
+#include "dovrel/app/viewmodels/PageRowsModel.h"
 
 #include <QPersistentModelIndex>
 #include <QStringList>

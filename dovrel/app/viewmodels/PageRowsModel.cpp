@@ -1,4 +1,4 @@
-#include "dovrel/app/pages/PageRowsModel.h"
+#include "dovrel/app/viewmodels/PageRowsModel.h"
 
 #include <QSet>
 #include <QVariantMap>

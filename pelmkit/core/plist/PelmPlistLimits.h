@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
-namespace platform {
+namespace pelm {
 
-// How deep arrays and dictionaries may nest in a property list the preference store reads or
-// writes, the domain's own dictionary counting as the first level. libplist follows every level
-// with a recursive call when it parses, copies, encodes or frees a list, so a file nested a
-// hundred thousand levels deep overflows the stack; no real preference comes near this.
+// How deep arrays and dictionaries may nest in a property list we read or write (the preference
+// store's domains, Info.plist files, `defaults` output), the top dictionary counting as the first
+// level. libplist follows every level with a recursive call when it parses, copies, encodes or
+// frees a list, so a file nested a hundred thousand levels deep overflows the stack; no real
+// preference comes near this.
 inline constexpr std::size_t kMaximumPlistNesting = 256;
 
 // How many nodes a binary property list may unfold to. One object of a binary list may be
@@ -25,4 +26,4 @@ inline constexpr std::uint64_t kMaximumPlistNodes = std::uint64_t{1} << 20;
 // are counted as they open and close. Never recurses, whatever the input.
 bool isWithinPlistLimits(std::string_view bytes);
 
-}  // namespace platform
+}  // namespace pelm
