@@ -40,6 +40,7 @@ Rectangle {
             Layout.bottomMargin: 12
             spacing: 10
             BrandMark {
+                objectName: "sidebar.brandMark"
                 implicitWidth: 24
                 implicitHeight: 24
             }

@@ -76,8 +76,7 @@ Item {
                     Layout.preferredWidth: 28
                     Layout.preferredHeight: 28
                     Layout.alignment: Qt.AlignTop
-                    app: root.appName
-                    style: showsSuiteMark ? BrandMark.CurrentApp : BrandMark.App
+                    appName: root.appName
                 }
                 ColumnLayout {
                     Layout.fillWidth: true

@@ -72,10 +72,10 @@ Item {
                 visible: root.closable
                 spacing: 10
                 BrandMark {
+                    objectName: "versionLogs.brandMark"
                     Layout.preferredWidth: 24
                     Layout.preferredHeight: 24
-                    app: root.appName
-                    style: showsSuiteMark ? BrandMark.CurrentApp : BrandMark.App
+                    appName: root.appName
                 }
                 Text {
                     text: root.appName + " \u00B7 " + root.t("Version & Logs", "Sürüm & Loglar")

@@ -107,6 +107,39 @@ TEST_F(PelmViewsScreensTest, FeedbackFormMirrorsForRightToLeftLanguages) {
     }
 }
 
+// The version page and the feedback form name their application as the host spells it
+// ("Dovrel"); the header's mark shows that application's emblem, and the running program's (here
+// a test program of no row: the suite mark) for a name of no row.
+TEST_F(PelmViewsScreensTest, HeadersShowTheEmblemOfTheNamedApplication) {
+    struct Case {
+        const char* appName;
+        const char* shownApp;
+    };
+    const Case cases[] = {
+        {"Dovrel", "dovrel"},    {"DOVREL", "dovrel"}, {"com.fennimor.dovrel", "dovrel"},
+        {"Brelvoss", "kindrel"}, {"Unknown Tool", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.appName);
+        const QByteArray name = QByteArray("\"") + c.appName + "\"";
+        for (const auto& [view, mark] :
+             {std::pair{"VersionAndLogsView { closable: true; shortVersion: \"1.0.0\"; ",
+                        "versionLogs.brandMark"},
+              std::pair{"FeedbackSheet { closable: true; ", "feedback.brandMark"}}) {
+            Scene scene = show(
+                "import QtQuick\nimport Pelm.Design\nimport Pelm.Views\n"
+                "Item { width: 720; height: 400\n" +
+                    QByteArray(view) + "anchors.fill: parent; appName: " + name + " }\n}\n",
+                QSize(720, 400));
+            auto* item = scene.find<QQuickItem>(mark);
+            ASSERT_NE(item, nullptr) << mark;
+            EXPECT_EQ(item->property("shownApp").toString(), QString::fromLatin1(c.shownApp))
+                << mark;
+            EXPECT_EQ(item->property("showsSuiteMark").toBool(), *c.shownApp == '\0') << mark;
+        }
+    }
+}
+
 TEST_F(PelmViewsScreensTest, VersionBadgeButton) {
     for (const char* language : {"en", "tr"}) {
         Scene scene = shoot(std::string("version-badge-") + language,
