@@ -302,18 +302,21 @@ Item {
                         }
                         GlassButton {
                             objectName: "versionLogs.copy"
+                            symbol: "doc.on.doc"
                             font.pixelSize: 11
                             text: st.copiedToast ? root.t("Copied", "Kopyalandı") : root.t("Copy", "Kopyala")
                             onClicked: st.copyLogs()
                         }
                         GlassButton {
                             objectName: "versionLogs.folder"
+                            symbol: "folder"
                             font.pixelSize: 11
                             text: root.t("Folder", "Klasör")
                             onClicked: st.revealLogFolder()
                         }
                         GlassButton {
                             objectName: "versionLogs.clear"
+                            symbol: "trash"
                             font.pixelSize: 11
                             text: root.t("Clear", "Temizle")
                             onClicked: st.clearLogs()

@@ -140,6 +140,46 @@ TEST_F(PelmViewsScreensTest, HeadersShowTheEmblemOfTheNamedApplication) {
     }
 }
 
+// The log card's Copy, Folder and Clear and the version card's feedback pill carry their
+// symbols; the Version and Build chips keep their title and value on one baseline.
+TEST_F(PelmViewsScreensTest, VersionPageButtonsCarryTheirSymbolsAndChipsAlignTheirTexts) {
+    Scene scene = shoot("version-and-logs-symbols",
+                        "VersionAndLogsView { anchors.fill: parent; appName: \"Dovrel\"; "
+                        "shortVersion: \"1.0.0\"; buildNumber: \"100\" }",
+                        QSize(820, 500));
+    struct Case {
+        const char* button;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        {"versionLogs.copy", "doc.on.doc"},
+        {"versionLogs.folder", "folder"},
+        {"versionLogs.clear", "trash"},
+        {"feedbackButton.pill", "bubble.left.and.exclamationmark.bubble.right"},
+    };
+    for (const Case& c : cases) {
+        auto* button = scene.find<QQuickItem>(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(button->property("symbol").toString(), QString::fromLatin1(c.symbol));
+        auto* symbol = button->findChild<QQuickItem*>(QStringLiteral("glassButton.symbol"));
+        ASSERT_NE(symbol, nullptr) << c.button;
+        EXPECT_TRUE(symbol->isVisible()) << c.button;
+        EXPECT_EQ(symbol->property("text").toString().size(), 1) << c.button;
+    }
+    const QList<QQuickItem*> titles =
+        scene.root->findChildren<QQuickItem*>(QStringLiteral("infoChip.title"));
+    const QList<QQuickItem*> values =
+        scene.root->findChildren<QQuickItem*>(QStringLiteral("infoChip.value"));
+    ASSERT_EQ(titles.size(), 2);
+    ASSERT_EQ(values.size(), 2);
+    for (int index = 0; index < 2; ++index) {
+        const auto baseline = [](const QQuickItem* text) {
+            return text->mapToScene(QPointF(0, text->baselineOffset())).y();
+        };
+        EXPECT_DOUBLE_EQ(baseline(titles[index]), baseline(values[index]));
+    }
+}
+
 TEST_F(PelmViewsScreensTest, VersionBadgeButton) {
     for (const char* language : {"en", "tr"}) {
         Scene scene = shoot(std::string("version-badge-") + language,
