@@ -28,8 +28,14 @@ Item {
 
     implicitWidth: 560
     implicitHeight: 540
-    LayoutMirroring.enabled: language === "ar" || language === "fa" || language === "he"
+    // The form's own language decides its direction (mirrored for Arabic, Persian and Hebrew).
+    LayoutMirroring.enabled: direction.rightToLeft
     LayoutMirroring.childrenInherit: true
+
+    LanguagePickerState {
+        id: direction
+        language: root.language
+    }
 
     FeedbackSheetState {
         id: st

@@ -8,6 +8,7 @@
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QQuickItem>
 
 #include <algorithm>
@@ -281,6 +282,8 @@ Item {
                             (std::string("language-menu-") + test.code + ".png");
         EXPECT_TRUE(image.save(QString::fromStdString(beside.string()), "PNG"));
     }
+    // The provider above refers to a case of this test: later tests get the program's own back.
+    PelmLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string>{"en-US"}; });
 }
 
 // Attached tooltips (`ToolTip.text`) of an engine whose views use the design's tokens show in the
@@ -371,6 +374,56 @@ Rectangle {
     }
     EXPECT_GT(brightest, 160);
     EXPECT_GE(lit, 12);
+}
+
+// The two language modifiers: the locale of a language's code for the controls inside, and its
+// writing direction for the layout inside, right to left for Arabic, Persian and Hebrew.
+TEST_F(PelmDesignComponentsTest, LanguageModifiersCarryTheLocaleAndTheWritingDirection) {
+    struct Case {
+        const char* code;
+        bool rightToLeft;
+        const char* localeName;
+    };
+    const Case cases[] = {
+        {"ar", true, "ar_EG"},     {"fa", true, "fa_IR"},       {"he", true, "he_IL"},
+        {"en", false, "en_US"},    {"tr", false, "tr_TR"},      {"pt-BR", false, "pt_BR"},
+        {"pt-PT", false, "pt_PT"}, {"zh-Hant", false, "zh_TW"}, {"xx", false, "en_US"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto scene = show(QStringLiteral(R"qml(import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Pelm.Design
+Item {
+    width: 240; height: 100
+    LocaleEnvironment {
+        objectName: "locale"
+        language: "%1"
+        Basic.Control { objectName: "inner"; width: 10; height: 10 }
+    }
+    ContentLayoutDirection {
+        objectName: "direction"
+        y: 40; width: 240; height: 40
+        language: "%1"
+        Row {
+            anchors.fill: parent
+            Rectangle { objectName: "first"; width: 40; height: 40; color: Tokens.surface2 }
+            Rectangle { objectName: "second"; width: 40; height: 40; color: Tokens.surface3 }
+        }
+    }
+})qml")
+                                    .arg(QLatin1String(c.code))
+                                    .toUtf8(),
+                                QSize(240, 100));
+        ASSERT_NE(scene.item(), nullptr);
+        const QLocale inner = scene.find<QObject>("inner")->property("locale").value<QLocale>();
+        EXPECT_EQ(inner.name(), QLatin1String(c.localeName));
+        EXPECT_EQ(inner.textDirection() == Qt::RightToLeft, c.rightToLeft);
+        EXPECT_EQ(scene.find("direction")->property("rightToLeft").toBool(), c.rightToLeft);
+        const qreal first = scene.find("first")->mapToScene(QPointF()).x();
+        const qreal second = scene.find("second")->mapToScene(QPointF()).x();
+        EXPECT_EQ(first > second, c.rightToLeft) << first << " " << second;
+    }
 }
 
 }  // namespace
