@@ -180,6 +180,33 @@ TEST_F(PelmViewsScreensTest, VersionPageButtonsCarryTheirSymbolsAndChipsAlignThe
     }
 }
 
+// At the Studio's narrowest page (792 points beside the sidebar), in the longer of the two
+// languages, the log card's toolbar keeps every button whole inside the card.
+TEST_F(PelmViewsScreensTest, TheLogToolbarFitsTheNarrowestPageInBothLanguages) {
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        Scene scene = shoot(std::string("version-and-logs-narrow-") + language,
+                            "VersionAndLogsView { anchors.fill: parent; appName: \"Dovrel\"; "
+                            "shortVersion: \"1.0.0\"; buildNumber: \"100\"; language: \"" +
+                                QByteArray(language) + "\" }",
+                            QSize(792, 560));
+        const QQuickItem* card = scene.find<QQuickItem>("versionLogs.logCard");
+        ASSERT_NE(card, nullptr);
+        const qreal cardRight = card->mapToScene(QPointF(card->width(), 0)).x();
+        for (const char* name : {"versionLogs.refresh", "versionLogs.copy", "versionLogs.folder",
+                                 "versionLogs.clear", "versionLogs.levelFilter"}) {
+            const QQuickItem* button = scene.find<QQuickItem>(name);
+            ASSERT_NE(button, nullptr) << name;
+            const qreal right = button->mapToScene(QPointF(button->width(), 0)).x();
+            EXPECT_LE(right, cardRight - 16 + 0.5) << name;
+            EXPECT_GE(button->width(), button->implicitWidth()) << name;
+        }
+        // The title gives way by wrapping, not by losing its words.
+        EXPECT_FALSE(
+            scene.find<QQuickItem>("versionLogs.logTitle")->property("truncated").toBool());
+    }
+}
+
 TEST_F(PelmViewsScreensTest, VersionBadgeButton) {
     for (const char* language : {"en", "tr"}) {
         Scene scene = shoot(std::string("version-badge-") + language,
