@@ -37,8 +37,8 @@ TEST_F(PelmDesignComponentsTest, EveryComponentLoadsWithoutAWarning) {
         "LanguagePicker { language: \"en\"; showTitle: false }",
         "Spinner { running: true }",
         "GlassToolTip { text: \"Hint\"; visible: true }",
-        "GlassMenu { GlassMenuItem { text: \"One\"; symbol: \"globe\" } GlassMenuSeparator {} "
-        "GlassMenuItem { text: \"Two\"; marked: true } }",
+        "GlassMenu { GlassMenuItem { text: \"One\"; symbol: \"globe\" } }",
+        "GlassMenu { GlassMenuSeparator {} GlassMenuItem { text: \"Two\"; marked: true } }",
     };
     for (const char* component : components) {
         SCOPED_TRACE(component);
