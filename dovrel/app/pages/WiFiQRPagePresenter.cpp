@@ -52,15 +52,4 @@ bool WiFiQRPagePresenter::copyIsConcealed(const WiFiQRConfiguration& configurati
     return configuration.security != WiFiSecurityType::nopass && !configuration.password.empty();
 }
 
-std::vector<std::pair<std::string, std::string>> WiFiQRPagePresenter::clipboardFormats(
-    const WiFiQRConfiguration& configuration, const std::string& payload) {
-    std::vector<std::pair<std::string, std::string>> formats{{"text/plain;charset=utf-8", payload}};
-    if (copyIsConcealed(configuration)) {
-        formats.emplace_back("org.nspasteboard.ConcealedType", "");
-        formats.emplace_back("org.nspasteboard.TransientType", "");
-        formats.emplace_back("x-kde-passwordManagerHint", "secret");
-    }
-    return formats;
-}
-
 }  // namespace dovrel

@@ -5,12 +5,10 @@
 
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace dovrel {
 
-// What the Wi-Fi page shows of its form, and the clipboard entry of its copy button. The
+// What the Wi-Fi page shows of its form, and whether its copy is kept out of clipboard history. The
 // password is only ever shown masked unless the user asked to see it.
 struct WiFiQRPagePresenter {
     // Eight bullets, whatever the password's length; nothing for an empty password.
@@ -26,11 +24,6 @@ struct WiFiQRPagePresenter {
 
     // A copy hides itself from clipboard history when it carries a password.
     static bool copyIsConcealed(const WiFiQRConfiguration& configuration);
-    // The formats of the copied entry and their bytes: the payload as text, and for a concealed
-    // copy the two macOS clipboard-manager markers (empty) and the hint KDE's clipboard manager
-    // honours.
-    static std::vector<std::pair<std::string, std::string>> clipboardFormats(
-        const WiFiQRConfiguration& configuration, const std::string& payload);
 };
 
 }  // namespace dovrel

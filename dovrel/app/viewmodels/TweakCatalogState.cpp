@@ -102,7 +102,7 @@ ProfileMatchProgress TweakCatalogState::profileMatchProgress(const TweakProfile&
     for (const auto& [id, target] : profile.values) {
         if (const auto* tweak = countableProfileTweak(id)) {
             ++progress.total;
-            progress.matched += effectiveValue(*tweak).matches(target) ? 1 : 0;
+            progress.matched += tweak->valuesMatch(effectiveValue(*tweak), target) ? 1 : 0;
         }
     }
     return progress;
@@ -118,7 +118,7 @@ std::vector<TweakProfileDiffItem> TweakCatalogState::profileDiff(
             continue;
         }
         auto current = effectiveValue(*tweak);
-        if (!current.matches(target)) {
+        if (!tweak->valuesMatch(current, target)) {
             rows.push_back({*tweak, std::move(current), target});
         }
     }
@@ -134,10 +134,10 @@ bool TweakCatalogState::isModified(const TweakDescriptor& tweak) const {
     }
     const auto live = liveValue(tweak);
     if (const auto baseline = originalBaseline.find(tweak.id);
-        baseline != originalBaseline.end() && !live.matches(baseline->second)) {
+        baseline != originalBaseline.end() && !tweak.valuesMatch(live, baseline->second)) {
         return true;
     }
-    return !live.isUnset() && !live.matches(tweak.macOSDefaultValue);
+    return !live.isUnset() && !tweak.valuesMatch(live, tweak.macOSDefaultValue);
 }
 
 std::vector<const TweakDescriptor*> TweakCatalogState::modifiedTweaks() const {
@@ -195,7 +195,8 @@ bool TweakCatalogState::passesStatusFilter(const TweakDescriptor& tweak) const {
         case TweakStatusFilter::differsFromRecommended:
             // Neither the nothing-loaded-yet rule nor the Full Disk Access rule of isModified:
             // the filter compares what the user would see with the recommendation.
-            return !isGuided(tweak) && !effectiveValue(tweak).matches(tweak.recommendedValue);
+            return !isGuided(tweak) &&
+                   !tweak.valuesMatch(effectiveValue(tweak), tweak.recommendedValue);
     }
     return true;
 }

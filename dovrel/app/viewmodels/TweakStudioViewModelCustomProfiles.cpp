@@ -288,7 +288,7 @@ void TweakStudioViewModel::refreshCustomProfileFromLive(const TweakProfile& prof
         }
         // A value the engine did not read (left out, unreadable) keeps what the profile holds.
         const auto captured = wasRead(*tweak) ? catalog_.effectiveValue(*tweak) : stored;
-        changedCount += captured.matches(stored) ? 0 : 1;
+        changedCount += tweak->valuesMatch(captured, stored) ? 0 : 1;
         values[tweakId] = captured;
     }
     if (values.empty()) {

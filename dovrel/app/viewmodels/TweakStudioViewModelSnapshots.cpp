@@ -21,7 +21,7 @@ std::vector<TweakProfileDiffItem> TweakStudioViewModel::snapshotDiff(
             continue;
         }
         const auto current = catalog_.liveValue(*tweak);
-        if (!current.matches(target)) {
+        if (!tweak->valuesMatch(current, target)) {
             rows.push_back({*tweak, current, target});
         }
     }
@@ -48,7 +48,7 @@ void TweakStudioViewModel::undoHistoryRecord(const TweakChangeRecord& record) {
     }
     const auto& target = record.previousValue;
     // Compared with the values last copied from the engine, not a fresh read.
-    if (catalog_.liveValue(*tweak).matches(target)) {
+    if (tweak->valuesMatch(catalog_.liveValue(*tweak), target)) {
         const auto title = text(tweak->titleEN, tweak->titleTR);
         showToast(text("✓ '" + title + "' already matches " + target.compactDisplay() + ".",
                        "✓ '" + title + "' zaten " + target.compactDisplay() + " değerinde."),

@@ -110,6 +110,7 @@ GroundBackground {
             Layout.fillWidth: true
             spacing: 8
             BrandMark {
+                objectName: "popover.brandMark"
                 implicitWidth: 20
                 implicitHeight: 20
             }

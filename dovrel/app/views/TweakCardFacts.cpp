@@ -100,7 +100,7 @@ TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& li
     facts.favorite = favorite;
     facts.favoriteHelp = favorite ? text("Remove from Favorites", "Favorilerden çıkar")
                                   : text("Pin to Favorites", "Favorilere sabitle");
-    facts.showRecommended = !facts.guided && !effective.matches(tweak.recommendedValue);
+    facts.showRecommended = !facts.guided && !tweak.valuesMatch(effective, tweak.recommendedValue);
     facts.recommendedLabel = text("Recommended", "Önerilen");
     const QString recommended = tweakDisplayLabel(tweak, tweak.recommendedValue, language);
     facts.recommendedHelp = text("Apply recommended value (", "Önerilen değeri uygula (") +

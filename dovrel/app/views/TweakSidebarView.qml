@@ -40,6 +40,7 @@ Rectangle {
             Layout.bottomMargin: 12
             spacing: 10
             BrandMark {
+                objectName: "sidebar.brandMark"
                 implicitWidth: 24
                 implicitHeight: 24
             }
@@ -246,13 +247,13 @@ Rectangle {
                 Basic.ToolTip.visible: hovered
                 Basic.ToolTip.text: helpText
                 onClicked: restartMenu.open()
-                Basic.Menu {
+                GlassMenu {
                     id: restartMenu
                     objectName: "sidebar.restartMenu.menu"
                     y: -implicitHeight
                     Repeater {
                         model: presenter.restartItems
-                        delegate: Basic.MenuItem {
+                        delegate: GlassMenuItem {
                             required property var modelData
                             objectName: "sidebar.restart." + modelData.target
                             text: modelData.title

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -198,8 +199,20 @@ TweakAuditCondition TweakAuditCondition::oneOf(std::vector<TweakValue> values) {
 }
 
 bool TweakAuditCondition::matches(const TweakValue& value) const {
+    return matchesWith(value, [](const TweakValue& accepted, const TweakValue& candidate) {
+        return accepted.matches(candidate);
+    });
+}
+
+bool TweakAuditCondition::matches(const TweakDescriptor& tweak, const TweakValue& value) const {
+    return matchesWith(value, [&tweak](const TweakValue& accepted, const TweakValue& candidate) {
+        return tweak.valuesMatch(accepted, candidate);
+    });
+}
+
+bool TweakAuditCondition::matchesWith(const TweakValue& value, const ValueEquality& equal) const {
     if (const auto* exact = std::get_if<Exact>(&payload_)) {
-        return exact->value.matches(value);
+        return equal(exact->value, value);
     }
     if (const auto* atMost = std::get_if<AtMostFloat>(&payload_)) {
         const bool numeric =
@@ -216,12 +229,8 @@ bool TweakAuditCondition::matches(const TweakValue& value) const {
         return number && *number >= 0 && *number <= atMost->bound;
     }
     const auto& accepted = std::get<OneOf>(payload_).values;
-    for (const TweakValue& candidate : accepted) {
-        if (candidate.matches(value)) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(accepted.begin(), accepted.end(),
+                       [&](const TweakValue& candidate) { return equal(candidate, value); });
 }
 
 // --- Rules --------------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "dovrel/core/models/TweakDescriptor.h"
 #include "dovrel/core/models/TweakValue.h"
 #include "pelmkit/core/text/PelmJSONValue.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,12 +96,17 @@ class TweakAuditCondition {
     // atMostFloat: a finite int or float not above bound + 0.0005. atMostInt: an int in
     // 0...bound; a float is never an int here, however whole.
     bool matches(const TweakValue& value) const;
+    // The same, with exact and oneOf judged by the tweak's own comparison (a home-folder path
+    // written with "~" or in full is one value).
+    bool matches(const TweakDescriptor& tweak, const TweakValue& value) const;
 
     // The same case with equal payloads (floats compared exactly).
     friend bool operator==(const TweakAuditCondition&, const TweakAuditCondition&) = default;
 
   private:
+    using ValueEquality = std::function<bool(const TweakValue&, const TweakValue&)>;
     explicit TweakAuditCondition(Payload payload) : payload_(std::move(payload)) {}
+    bool matchesWith(const TweakValue& value, const ValueEquality& equal) const;
     Payload payload_;
 };
 

@@ -101,7 +101,7 @@ TweakAuditReport evaluate(const std::map<std::string, TweakValue>& liveValues,
             continue;
         }
         TweakValue current = judgedValue(descriptor, liveValues);
-        const bool passed = rule.condition.matches(current);
+        const bool passed = rule.condition.matches(descriptor, current);
         findings.push_back(TweakAuditFinding{.rule = rule,
                                              .descriptor = descriptor,
                                              .currentValue = std::move(current),

@@ -452,13 +452,13 @@ bool TweakEngine::isModified(const std::string& tweakId) const {
     const TweakValue live =
         cached == liveValues_.end() ? TweakValue::makeUnset() : cached->second.value;
     if (const auto baseline = originalBaseline_.find(tweakId);
-        baseline != originalBaseline_.end() && !baseline->second.matches(live)) {
+        baseline != originalBaseline_.end() && !tweak->valuesMatch(baseline->second, live)) {
         return true;
     }
     if (live.isUnset()) {
         return false;
     }
-    return !live.matches(tweak->macOSDefaultValue);
+    return !tweak->valuesMatch(live, tweak->macOSDefaultValue);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -595,13 +595,14 @@ TweakChangeRecord TweakEngine::rollbackTweak(const std::string& tweakId) {
             baseline = found->second;
         }
     }
-    if (baseline && !baseline->isUnset() && baseline->matches(*current)) {
+    if (baseline && !baseline->isUnset() && descriptor.valuesMatch(*baseline, *current)) {
         // Already at its recorded original: deleting the key here would throw that original
         // away (macOS falls back to its own default) and make the next rollback write it back.
         return makeRecord(tweakId, *current, *current, "rollback");
     }
-    const TweakValue target =
-        baseline && !baseline->matches(*current) ? *baseline : TweakValue::makeUnset();
+    const TweakValue target = baseline && !descriptor.valuesMatch(*baseline, *current)
+                                  ? *baseline
+                                  : TweakValue::makeUnset();
     return applyChecked(target, descriptor, "rollback", Validation::kindOnly);
 }
 
@@ -651,7 +652,7 @@ void TweakEngine::processBatchEntry(BatchRun& run, const TweakDescriptor& descri
         }
         previous = result.value;
     }
-    if (previous->matches(value)) {
+    if (descriptor.valuesMatch(*previous, value)) {
         return;
     }
 

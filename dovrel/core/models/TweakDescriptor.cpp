@@ -2,12 +2,14 @@
 
 #include "dovrel/core/models/JsonFields.h"
 #include "dovrel/core/models/ShellQuote.h"
+#include "pelmkit/core/files/PelmPathNormalization.h"
 
 #include <nlohmann/json.hpp>
 
 #include <utility>
 
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 namespace dovrel {
@@ -74,7 +76,39 @@ TweakDescriptor readDescriptor(const Json& json) {
     return descriptor;
 }
 
+// The folder a path value names, in one spelling: our own home for a leading "~", "." and ".."
+// resolved and no trailing slash. Nothing for a path that is not absolute after that ("~name"
+// stays as written), which then only matches itself.
+std::optional<std::string> comparableFolder(const std::string& path) {
+    const std::optional<std::string> expanded = pelm::expandingOwnHomeTilde(path);
+    if (!expanded || !std::filesystem::path(*expanded).is_absolute()) {
+        return std::nullopt;
+    }
+    return pelm::standardizedFileLocation(*expanded);
+}
+
 }  // namespace
+
+bool TweakDescriptor::holdsHomeFolderPath() const {
+    // The same setting the executor expands before writing (ScreenshotLocation).
+    return !useCurrentHost && domain == "com.apple.screencapture" && key == "location";
+}
+
+bool TweakDescriptor::valuesMatch(const TweakValue& value, const TweakValue& other) const {
+    if (value.matches(other)) {
+        return true;
+    }
+    if (!holdsHomeFolderPath()) {
+        return false;
+    }
+    const std::optional<std::string> text = value.stringValue();
+    const std::optional<std::string> otherText = other.stringValue();
+    if (!text || !otherText) {
+        return false;
+    }
+    const std::optional<std::string> folder = comparableFolder(*text);
+    return folder && folder == comparableFolder(*otherText);
+}
 
 bool TweakDescriptor::requiresFullDiskAccess() const {
     if (safetyLevel == TweakSafetyLevel::guidedManual) {

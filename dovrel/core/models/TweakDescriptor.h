@@ -34,6 +34,15 @@ struct TweakDescriptor {
     std::optional<std::string> guidedCommand;
 
     bool requiresFullDiskAccess() const;
+    // Whether the value names a folder in which a leading "~" stands for the user's home: the
+    // screenshot folder, which the executor stores expanded.
+    bool holdsHomeFolderPath() const;
+    // Whether two values of this tweak set the same thing: TweakValue::matches, and for a
+    // home-folder path also the same folder written with "~" and written out in full. Every
+    // comparison of a live value with a target (modes, counters, differences, the audit, the
+    // engine's own checks) goes through here, so a value the executor stored expanded still
+    // counts as the "~/Desktop" a profile or the catalog names.
+    bool valuesMatch(const TweakValue& value, const TweakValue& other) const;
     // The shell command shown (and copied) for writing `value` to this tweak. The domain, the key
     // and the value are quoted for a POSIX shell, so that a pasted preview runs exactly the write
     // that the engine would make, whatever the value holds.

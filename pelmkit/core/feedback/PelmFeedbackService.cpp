@@ -10,31 +10,59 @@
 
 #include <sys/utsname.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 
 namespace pelm {
 namespace {
 
-// Up to three leading decimal numbers of a release text such as "6.1.0-18-amd64"; missing ones
-// are zero.
-std::array<long, 3> leadingVersionNumbers(std::string_view release) {
-    std::array<long, 3> numbers{0, 0, 0};
-    std::size_t position = 0;
-    for (long& number : numbers) {
-        std::size_t digits = 0;
-        while (position < release.size() && release[position] >= '0' && release[position] <= '9' &&
-               digits < 9) {
-            number = number * 10 + (release[position] - '0');
-            ++position;
-            ++digits;
+// One value of an os-release file: the text after "KEY=", unquoted as a shell would read one
+// word (double or single quotes around it, backslash escapes inside double quotes).
+std::optional<std::string> osReleaseValue(std::string_view text, std::string_view key) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != '=') {
+            continue;
         }
-        if (digits == 0 || position >= release.size() || release[position] != '.') {
-            break;
+        std::string_view raw = line.substr(key.size() + 1);
+        std::string value;
+        char quote = 0;
+        if (!raw.empty() && (raw.front() == '"' || raw.front() == '\'')) {
+            quote = raw.front();
+            raw.remove_prefix(1);
         }
-        ++position;
+        for (std::size_t at = 0; at < raw.size(); ++at) {
+            const char c = raw[at];
+            if (quote != 0 && c == quote) {
+                break;
+            }
+            if (quote == '"' && c == '\\' && at + 1 < raw.size()) {
+                value += raw[++at];
+                continue;
+            }
+            value += c;
+        }
+        return unicode::trimmed(value);
     }
-    return numbers;
+    return std::nullopt;
+}
+
+std::string readOSRelease() {
+    // The first of the two places the os-release convention names that can be read.
+    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        std::ifstream file(path, std::ios::binary);
+        if (file) {
+            std::ostringstream text;
+            text << file.rdbuf();
+            return text.str();
+        }
+    }
+    return {};
 }
 
 bool hasAcceptedSchemeAndHost(const PelmURLComponents& components) {
@@ -95,14 +123,37 @@ std::string normalizedAppSlug(std::string_view text) {
     return slug;
 }
 
-std::string currentOSDescription() {
-    utsname system{};
-    std::array<long, 3> numbers{0, 0, 0};
-    if (uname(&system) == 0) {
-        numbers = leadingVersionNumbers(system.release);
+std::string osDescription(const PelmSystemIdentity& system) {
+    std::string name = osReleaseValue(system.osReleaseText, "NAME").value_or("");
+    std::string version = osReleaseValue(system.osReleaseText, "VERSION_ID").value_or("");
+    if (name.empty()) {
+        name = system.kernelName.empty() ? std::string("Linux") : system.kernelName;
+        if (version.empty()) {
+            version = system.kernelRelease;
+        }
     }
-    return "macOS " + std::to_string(numbers[0]) + "." + std::to_string(numbers[1]) + "." +
-           std::to_string(numbers[2]) + " (Apple Silicon)";
+    std::string description = name;
+    if (!version.empty()) {
+        description += ' ';
+        description += version;
+    }
+    if (!system.machine.empty()) {
+        description += " (";
+        description += system.machine;
+        description += ')';
+    }
+    return description;
+}
+
+std::string currentOSDescription() {
+    PelmSystemIdentity system{.osReleaseText = readOSRelease()};
+    utsname kernel{};
+    if (uname(&kernel) == 0) {
+        system.kernelName = kernel.sysname;
+        system.kernelRelease = kernel.release;
+        system.machine = kernel.machine;
+    }
+    return osDescription(system);
 }
 
 std::optional<std::string> webFeedbackURL(const std::string& appName, const PelmAppVersion& version,

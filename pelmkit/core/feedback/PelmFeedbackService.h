@@ -66,8 +66,19 @@ std::string resolvedCurrentAppName(const PelmBundle& bundle, const std::string& 
 // Lower-cased, keeping only letters, marks and digits: "Dovrel Studio 2" gives "dovrelstudio2".
 std::string normalizedAppSlug(std::string_view text);
 
-// "macOS <major>.<minor>.<patch> (Apple Silicon)". The numbers are the running system's; on
-// Linux, those of the kernel release.
+// What the feedback page is told about the system it was sent from: its name, its version and
+// the processor architecture, as "<name> <version> (<architecture>)". The name and version come
+// from the os-release file (NAME and VERSION_ID); without one, from the kernel's name and
+// release; the architecture is the kernel's machine name.
+struct PelmSystemIdentity {
+    std::string osReleaseText;  // the os-release file's text; empty when there is none
+    std::string kernelName;     // uname's sysname ("Linux")
+    std::string kernelRelease;  // uname's release ("6.1.0-18-amd64")
+    std::string machine;        // uname's machine ("x86_64", "aarch64")
+};
+std::string osDescription(const PelmSystemIdentity& system);
+// The running system's (/etc/os-release, else /usr/lib/os-release, and uname): for example
+// "Debian GNU/Linux 12 (x86_64)".
 std::string currentOSDescription();
 
 // The feedback page for the application, with the kind, source, system, application slug and

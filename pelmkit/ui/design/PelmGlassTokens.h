@@ -23,13 +23,16 @@ struct PelmGlassTokens {
     static constexpr PelmRgba danger = hexColor(0xFF647C);
     static constexpr PelmRgba accentViolet = hexColor(0xA98BFF);
     static constexpr PelmRgba accentCyan = hexColor(0x38E8FF);
+    // The opaque ground of menus and tooltips, which float over other content: glass there
+    // would let the rows below show through the text.
+    static constexpr PelmRgba popupSurface = hexColor(0x1C1E26);
 
     struct Named {
         std::string_view name;
         PelmRgba colour;
     };
     // Every token by its name, in declaration order: what the QML singleton publishes.
-    static constexpr std::array<Named, 13> all{{
+    static constexpr std::array<Named, 14> all{{
         {"surface1", surface1},
         {"surface2", surface2},
         {"surface3", surface3},
@@ -43,6 +46,7 @@ struct PelmGlassTokens {
         {"danger", danger},
         {"accentViolet", accentViolet},
         {"accentCyan", accentCyan},
+        {"popupSurface", popupSurface},
     }};
 };
 

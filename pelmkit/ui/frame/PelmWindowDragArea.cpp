@@ -4,7 +4,6 @@
 
 #include <QMouseEvent>
 #include <QQuickWindow>
-#include <QtQml/qqml.h>
 
 namespace pelm {
 
@@ -45,10 +44,6 @@ void PelmWindowDragArea::perform(PelmTitlebarDoubleClickAction action, QWindow& 
         case PelmTitlebarDoubleClickAction::none:
             break;
     }
-}
-
-void PelmWindowDragArea::registerQmlType() {
-    qmlRegisterType<PelmWindowDragArea>("Pelm.Frame", 1, 0, "PelmWindowDragArea");
 }
 
 void PelmWindowDragArea::mousePressEvent(QMouseEvent* event) {

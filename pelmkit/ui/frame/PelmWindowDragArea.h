@@ -14,8 +14,9 @@ namespace pelm {
 // zoom (maximize, or back from maximized).
 enum class PelmTitlebarDoubleClickAction { zoom, minimize, none };
 
-// `PelmWindowDragArea` in QML: free space that moves its window when dragged and answers a
-// double click as the title bar does. The first click into an inactive window already acts.
+// Free space that moves its window when dragged and answers a double click as the title bar
+// does (in QML, Pelm.Frame's WindowDragArea). The first click into an inactive window already
+// acts.
 class PelmWindowDragArea : public QQuickItem {
     Q_OBJECT
 
@@ -30,9 +31,6 @@ class PelmWindowDragArea : public QQuickItem {
     // standard user defaults search them.
     static std::optional<std::string> storedDoubleClickSetting();
     static void perform(PelmTitlebarDoubleClickAction action, QWindow& window);
-
-    // Registers the type as `Pelm.Frame 1.0` / `PelmWindowDragArea`.
-    static void registerQmlType();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -244,14 +244,18 @@ void drawStornel(FlatCanvas& canvas, const PelmEmblemTone& tone) {
 }
 
 void drawMivrak(FlatCanvas& canvas, const PelmEmblemTone& tone) {
-    canvas.strokeArc({50, 35}, 12, radians(-135), radians(-45), tone.accent(), 3.6);
-    canvas.strokeArc({50, 35}, 19, radians(-135), radians(-45), tone.mid(), 3.2);
-    canvas.fill(PelmFlatDraw::roundedRect(QRectF(24, 42, 52, 16), 5), tone.primary());
-    canvas.fill(PelmFlatDraw::roundedRect(QRectF(24, 61, 52, 16), 5), tone.mid());
-    canvas.fillEllipse(circle({32, 50}, 6), tone.onPrimaryAccent());
-    canvas.fill(PelmFlatDraw::roundedRect(QRectF(44, 48.5, 25, 3), 1.5), tone.cutout(0.75));
-    canvas.fillEllipse(circle({32, 69}, 6), tone.cutout(1));
-    canvas.fill(PelmFlatDraw::roundedRect(QRectF(44, 67.5, 25, 3), 1.5), tone.cutout(0.65));
+    // Laid out from y 14.4 (the outer arc's stroke) to 77, the glyph would lose the top of that
+    // arc above the visible square (from y 15.91); the whole glyph sits 3 units lower instead,
+    // which also centres it better (17.4 to 80).
+    constexpr double down = 3;
+    canvas.strokeArc({50, 35 + down}, 12, radians(-135), radians(-45), tone.accent(), 3.6);
+    canvas.strokeArc({50, 35 + down}, 19, radians(-135), radians(-45), tone.mid(), 3.2);
+    canvas.fill(PelmFlatDraw::roundedRect(QRectF(24, 42 + down, 52, 16), 5), tone.primary());
+    canvas.fill(PelmFlatDraw::roundedRect(QRectF(24, 61 + down, 52, 16), 5), tone.mid());
+    canvas.fillEllipse(circle({32, 50 + down}, 6), tone.onPrimaryAccent());
+    canvas.fill(PelmFlatDraw::roundedRect(QRectF(44, 48.5 + down, 25, 3), 1.5), tone.cutout(0.75));
+    canvas.fillEllipse(circle({32, 69 + down}, 6), tone.cutout(1));
+    canvas.fill(PelmFlatDraw::roundedRect(QRectF(44, 67.5 + down, 25, 3), 1.5), tone.cutout(0.65));
 }
 
 void drawDunvale(FlatCanvas& canvas, const PelmEmblemTone& tone) {

@@ -4,11 +4,13 @@ import Pelm.Design
 
 // The translucent secondary button. `active` (a selected or toggled-on state) swaps the fill
 // and the outline for stronger ones; pressing dims the whole button to 0.78 at once. Disabled,
-// it fades to 0.45 like the primary button, so it never passes for a pressed one.
+// it fades to 0.45 like the primary button, so it never passes for a pressed one. `symbol`
+// names a symbol drawn before the label, as a label with an icon.
 Basic.Button {
     id: control
 
     property bool active: false
+    property string symbol
 
     leftPadding: 11
     rightPadding: 11
@@ -18,6 +20,8 @@ Basic.Button {
     font.weight: Font.Medium
     opacity: !enabled ? 0.45 : down ? 0.78 : 1
 
+    // The symbol stands in the label's left padding, just before the centred text, so the two
+    // are centred together and a long label still elides.
     contentItem: Text {
         text: control.text
         font: control.font
@@ -27,6 +31,18 @@ Basic.Button {
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        leftPadding: control.symbol.length > 0 ? icon.width + (control.text.length > 0 ? 5 : 0) : 0
+
+        Symbol {
+            id: icon
+            objectName: "glassButton.symbol"
+            visible: control.symbol.length > 0
+            name: control.symbol
+            size: control.font.pixelSize
+            color: Tokens.textPrimary
+            x: (parent.width - parent.leftPadding - parent.contentWidth) / 2
+            anchors.verticalCenter: parent.verticalCenter
+        }
     }
 
     background: Rectangle {

@@ -56,20 +56,13 @@ Basic.AbstractButton {
         border.width: 1
     }
 
-    Basic.Menu {
+    // As wide as its longest row ("Norsk Bokmål (Norwegian Bokmål)" and the like), on the
+    // opaque popup surface.
+    GlassMenu {
         id: menu
         objectName: "languageMenuButton.menu"
         y: button.height + 4
-        topPadding: 4
-        bottomPadding: 4
-
-        background: Rectangle {
-            implicitWidth: 240
-            radius: 8
-            color: Qt.rgba(0, 0, 0, 0.84)
-            border.color: Tokens.borderSubtle
-            border.width: 1
-        }
+        minimumWidth: 200
 
         // Made when the menu first opens, not with the button: a row per language costs the
         // window's start more than the rest of the sidebar. The list is laid out twice at once:
@@ -101,11 +94,6 @@ Basic.AbstractButton {
             onObjectRemoved: (index, object) => menu.removeItem(object)
         }
 
-        Basic.MenuSeparator {
-            contentItem: Rectangle {
-                implicitHeight: 1
-                color: Tokens.borderSubtle
-            }
-        }
+        GlassMenuSeparator {}
     }
 }

@@ -96,7 +96,7 @@ Row {
 
             background: Rectangle {
                 radius: 8
-                color: Qt.rgba(0, 0, 0, 0.84)
+                color: Tokens.popupSurface
                 border.color: Tokens.borderSubtle
                 border.width: 1
             }

@@ -4,6 +4,8 @@
 #include "pelmkit/ui/gfx/PelmSuiteMarkPainter.h"
 #include "pelmkit/ui/qml/PelmAppEmblemItem.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QQuickWindow>
 
@@ -31,15 +33,58 @@ void PelmBrandMarkItem::setApp(const QString& app) {
     update();
 }
 
+void PelmBrandMarkItem::setAppName(const QString& appName) {
+    if (appName == appName_) {
+        return;
+    }
+    appName_ = appName;
+    emit appearanceChanged();
+    update();
+}
+
+PelmAppIdentity::BundleInfo PelmBrandMarkItem::runningProgram() {
+    PelmAppIdentity::BundleInfo names = PelmAppIdentity::BundleInfo::ofRunningProgram();
+    // A program outside an application bundle (every program on Linux) has no bundle names;
+    // the names the application gave Qt stand in for them, in the same order.
+    if (!names.displayName) {
+        if (const QString display = QGuiApplication::applicationDisplayName(); !display.isEmpty()) {
+            names.displayName = display.toStdString();
+        }
+    }
+    if (!names.bundleName) {
+        if (const QString name = QCoreApplication::applicationName(); !name.isEmpty()) {
+            names.bundleName = name.toStdString();
+        }
+    }
+    return names;
+}
+
+std::optional<PelmAppIdentity> PelmBrandMarkItem::currentIdentity() {
+    return PelmAppIdentity::current(runningProgram());
+}
+
+namespace {
+
+QString rawText(PelmAppIdentity identity) {
+    const std::string_view raw = identity.rawValue();
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+}  // namespace
+
 QString PelmBrandMarkItem::emblemRow() const {
-    switch (style_) {
+    if (!appName_.isEmpty()) {
+        if (const auto named = PelmAppIdentity::resolve(appName_.toStdString())) {
+            return rawText(*named);
+        }
+    }
+    const Style style = appName_.isEmpty() ? style_ : CurrentApp;
+    switch (style) {
         case App:
             return app_;
         case CurrentApp:
-            if (const auto current =
-                    PelmAppIdentity::current(PelmAppIdentity::BundleInfo::ofRunningProgram())) {
-                const std::string_view raw = current->rawValue();
-                return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+            if (const auto current = currentIdentity()) {
+                return rawText(*current);
             }
             return {};
         case QuastleSuite:
@@ -49,14 +94,15 @@ QString PelmBrandMarkItem::emblemRow() const {
 }
 
 bool PelmBrandMarkItem::showsSuiteMark() const {
-    return style_ != App && emblemRow().isEmpty();
+    return (style_ != App || !appName_.isEmpty()) && emblemRow().isEmpty();
 }
 
 void PelmBrandMarkItem::paint(QPainter* painter) {
     const double side = std::min(width(), height());
     const QRectF target((width() - side) / 2, (height() - side) / 2, side, side);
     const QString row = emblemRow();
-    if (row.isEmpty() && style_ != App) {
+    const bool namedApp = style_ == App && appName_.isEmpty();
+    if (row.isEmpty() && !namedApp) {
         painter->save();
         painter->translate(target.topLeft());
         PelmSuiteMarkPainter::paint(*painter, target.size());

@@ -3,6 +3,7 @@
 #include "pelmkit/ui/design/PelmGlassTokens.h"
 #include "pelmkit/ui/design/PelmProductPalette.h"
 #include "pelmkit/ui/gfx/PelmQtColor.h"
+#include "pelmkit/ui/qml/PelmGlassToolTips.h"
 
 #include <string>
 
@@ -21,7 +22,13 @@ PelmProductPalette PelmDesignTokens::productPalette(Palette palette) {
                                        : PelmProductPalette::deepViolet;
 }
 
-PelmDesignTokens::PelmDesignTokens(QObject* parent) : QObject(parent) {}
+PelmDesignTokens* PelmDesignTokens::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
+    Q_UNUSED(jsEngine)
+    if (qmlEngine != nullptr) {
+        PelmGlassToolTips::install(*qmlEngine);
+    }
+    return new PelmDesignTokens;
+}
 
 QColor PelmDesignTokens::surface1() const {
     return toQColor(PelmGlassTokens::surface1);
@@ -61,6 +68,9 @@ QColor PelmDesignTokens::accentViolet() const {
 }
 QColor PelmDesignTokens::accentCyan() const {
     return toQColor(PelmGlassTokens::accentCyan);
+}
+QColor PelmDesignTokens::popupSurface() const {
+    return toQColor(PelmGlassTokens::popupSurface);
 }
 
 QStringList PelmDesignTokens::paletteNames() const {

@@ -8,6 +8,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace pelm {
 
 // The design system's colours for QML, read from the same constexpr tables the painters use:
@@ -30,6 +33,7 @@ class PelmDesignTokens : public QObject {
     Q_PROPERTY(QColor danger READ danger CONSTANT)
     Q_PROPERTY(QColor accentViolet READ accentViolet CONSTANT)
     Q_PROPERTY(QColor accentCyan READ accentCyan CONSTANT)
+    Q_PROPERTY(QColor popupSurface READ popupSurface CONSTANT)
     Q_PROPERTY(QStringList paletteNames READ paletteNames CONSTANT)
 
   public:
@@ -47,7 +51,11 @@ class PelmDesignTokens : public QObject {
     };
     Q_ENUM(Palette)
 
-    explicit PelmDesignTokens(QObject* parent = nullptr);
+    // Made once per engine, on the engine's first use of Tokens; every view of the design reads
+    // them, so this is also where an engine gets the design's attached tooltips
+    // (PelmGlassToolTips). The constructor is private so that QML calls this factory: with a
+    // public default constructor it would construct the singleton itself.
+    static PelmDesignTokens* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
     // The design table's palette; a number outside the enumeration (QML passes plain numbers)
     // falls back to the first palette instead of reading past the table.
@@ -66,6 +74,7 @@ class PelmDesignTokens : public QObject {
     QColor danger() const;
     QColor accentViolet() const;
     QColor accentCyan() const;
+    QColor popupSurface() const;
 
     // Raw values ("deepViolet", …), in the table's order.
     QStringList paletteNames() const;
@@ -77,6 +86,9 @@ class PelmDesignTokens : public QObject {
     Q_INVOKABLE QVariantList groundStops(pelm::PelmDesignTokens::Palette palette) const;
     // The palette of a raw value, letter case included; -1 for anything else.
     Q_INVOKABLE int paletteFromName(const QString& name) const;
+
+  private:
+    PelmDesignTokens() = default;
 };
 
 }  // namespace pelm

@@ -19,11 +19,11 @@ Basic.Button {
 
     contentItem: Row {
         spacing: 6
-        Basic.BusyIndicator {
+        Spinner {
+            objectName: "accentButton.spinner"
             visible: control.busy
             running: control.busy
-            width: 14
-            height: 14
+            color: "white"
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {

@@ -68,7 +68,9 @@ Item {
         id: pill
         objectName: "feedbackButton.pill"
         visible: root.labeledPill
+        symbol: "bubble.left.and.exclamationmark.bubble.right"
         font.pixelSize: 11
+        font.weight: Font.Medium
         text: ViewText.pick("Send Feedback & Ideas", "Geri Bildirim & Fikir Gönder", root.language)
         focusPolicy: Qt.NoFocus
         onClicked: launcher.open()

@@ -28,8 +28,14 @@ Item {
 
     implicitWidth: 560
     implicitHeight: 540
-    LayoutMirroring.enabled: language === "ar" || language === "fa" || language === "he"
+    // The form's own language decides its direction (mirrored for Arabic, Persian and Hebrew).
+    LayoutMirroring.enabled: direction.rightToLeft
     LayoutMirroring.childrenInherit: true
+
+    LanguagePickerState {
+        id: direction
+        language: root.language
+    }
 
     FeedbackSheetState {
         id: st
@@ -76,8 +82,7 @@ Item {
                     Layout.preferredWidth: 28
                     Layout.preferredHeight: 28
                     Layout.alignment: Qt.AlignTop
-                    app: root.appName
-                    style: showsSuiteMark ? BrandMark.CurrentApp : BrandMark.App
+                    appName: root.appName
                 }
                 ColumnLayout {
                     Layout.fillWidth: true

@@ -15,13 +15,19 @@ Rectangle {
         id: chipRow
         anchors.centerIn: parent
         spacing: 4
+        // On the value's baseline: the monospaced bold value is the taller line, and a Row
+        // would otherwise hang the title from the top.
         Text {
+            objectName: "infoChip.title"
+            anchors.baseline: valueText.baseline
             text: title + ":"
             color: Tokens.textMuted
             font.pixelSize: 10
             textFormat: Text.PlainText
         }
         Text {
+            id: valueText
+            objectName: "infoChip.value"
             text: value
             color: Tokens.textPrimary
             font.pixelSize: 10

@@ -44,9 +44,11 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Basic.BusyIndicator {
+            Spinner {
+                objectName: "offload.spinner"
                 visible: st.isRunning
                 running: st.isRunning
+                color: st.accent
                 Layout.preferredWidth: 14
                 Layout.preferredHeight: 14
             }

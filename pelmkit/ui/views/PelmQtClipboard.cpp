@@ -26,10 +26,28 @@ QByteArray pngFromEncodedImage(const QByteArray& encoded) {
 
 }  // namespace
 
+QMimeData* PelmQtClipboard::textEntry(const QString& text, bool concealed) {
+    auto* entry = new QMimeData;
+    entry->setText(text);
+    // Newer toolkits and Wayland ask for the charset form by name; Qt offers it only when set.
+    entry->setData(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
+    if (concealed) {
+        // KDE's Klipper leaves an entry with this hint out of its history; the two empty
+        // nspasteboard.org types say the same to the clipboard managers that follow that
+        // convention.
+        entry->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+        entry->setData(QStringLiteral("org.nspasteboard.ConcealedType"), QByteArray());
+        entry->setData(QStringLiteral("org.nspasteboard.TransientType"), QByteArray());
+    }
+    return entry;
+}
+
 void PelmQtClipboard::setPlainText(const QString& text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
+    QGuiApplication::clipboard()->setMimeData(textEntry(text, false));
+}
+
+void PelmQtClipboard::setConcealedText(const QString& text) {
+    QGuiApplication::clipboard()->setMimeData(textEntry(text, true));
 }
 
 QByteArray PelmQtClipboard::imagePNG() {

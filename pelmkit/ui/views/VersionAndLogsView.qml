@@ -72,10 +72,10 @@ Item {
                 visible: root.closable
                 spacing: 10
                 BrandMark {
+                    objectName: "versionLogs.brandMark"
                     Layout.preferredWidth: 24
                     Layout.preferredHeight: 24
-                    app: root.appName
-                    style: showsSuiteMark ? BrandMark.CurrentApp : BrandMark.App
+                    appName: root.appName
                 }
                 Text {
                     text: root.appName + " \u00B7 " + root.t("Version & Logs", "Sürüm & Loglar")
@@ -263,14 +263,21 @@ Item {
                         Layout.fillWidth: true
                         spacing: 8
                         Symbol { name: "doc.text.magnifyingglass"; size: 14 }
+                        // Takes the free space; in a window too narrow for the whole toolbar
+                        // (its minimum, in Turkish) the title wraps, and the buttons stay whole.
                         Text {
+                            objectName: "versionLogs.logTitle"
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 80
                             text: root.t("Rotating Runtime Logs", "Uygulama Çalışma Logları")
                             color: Tokens.textPrimary
                             font.pixelSize: 14
                             font.bold: true
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
                             textFormat: Text.PlainText
                         }
-                        Item { Layout.fillWidth: true }
                         Row {
                             objectName: "versionLogs.levelFilter"
                             spacing: 2
@@ -280,7 +287,8 @@ Item {
                                     required property string modelData
                                     required property int index
                                     objectName: "versionLogs.level." + index
-                                    width: 58
+                                    // Four segments and their gaps: 230 points, as one picker.
+                                    width: 56
                                     leftPadding: 4
                                     rightPadding: 4
                                     font.pixelSize: 11
@@ -302,18 +310,27 @@ Item {
                         }
                         GlassButton {
                             objectName: "versionLogs.copy"
+                            leftPadding: 8
+                            rightPadding: 8
+                            symbol: "doc.on.doc"
                             font.pixelSize: 11
                             text: st.copiedToast ? root.t("Copied", "Kopyalandı") : root.t("Copy", "Kopyala")
                             onClicked: st.copyLogs()
                         }
                         GlassButton {
                             objectName: "versionLogs.folder"
+                            leftPadding: 8
+                            rightPadding: 8
+                            symbol: "folder"
                             font.pixelSize: 11
                             text: root.t("Folder", "Klasör")
                             onClicked: st.revealLogFolder()
                         }
                         GlassButton {
                             objectName: "versionLogs.clear"
+                            leftPadding: 8
+                            rightPadding: 8
+                            symbol: "trash"
                             font.pixelSize: 11
                             text: root.t("Clear", "Temizle")
                             onClicked: st.clearLogs()

@@ -1,5 +1,6 @@
 #include "pelmkit/core/feedback/PelmFeedbackService.h"
 
+#include "pelmkit/core/net/PelmURLComponents.h"
 #include "pelmkit/core/process/PelmURLOpener.h"
 #include "pelmkit/core/system/PelmUserDefaults.h"
 #include "tests/support/IsolatedHomeEnvironment.h"
@@ -10,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/utsname.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,9 @@ class PelmFeedbackServiceTest : public ::testing::Test {
                              std::string(PelmFeedbackService::baseURLDefaultsKey), value);
     }
 
-    // The system text as it appears in a query: blanks escaped, parentheses kept.
+    // The system text as it appears in a query: whatever this machine's system is called.
     static std::string encodedOS() {
-        return std::regex_replace(PelmFeedbackService::currentOSDescription(), std::regex(" "),
-                                  "%20");
+        return percentEncodedQueryComponent(PelmFeedbackService::currentOSDescription());
     }
 
     std::shared_ptr<PelmInMemoryUserDefaults> defaults_ =
@@ -143,10 +143,49 @@ TEST_F(PelmFeedbackServiceTest, SlugKeepsLettersMarksAndDigitsLowerCased) {
     }
 }
 
-TEST_F(PelmFeedbackServiceTest, SystemTextNamesMacOSWithThreeNumbersAndAppleSilicon) {
-    EXPECT_TRUE(std::regex_match(PelmFeedbackService::currentOSDescription(),
-                                 std::regex(R"(macOS \d+\.\d+\.\d+ \(Apple Silicon\))")))
-        << PelmFeedbackService::currentOSDescription();
+TEST_F(PelmFeedbackServiceTest, SystemTextNamesTheSystemItsVersionAndArchitecture) {
+    struct Case {
+        const char* name;
+        PelmFeedbackService::PelmSystemIdentity system;
+        std::string description;
+    };
+    const std::vector<Case> cases{
+        {"Debian on x86",
+         {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n"
+          "VERSION_ID=\"12\"\nVERSION=\"12 (bookworm)\"\nID=debian\n",
+          "Linux", "6.1.0-18-amd64", "x86_64"},
+         "Debian GNU/Linux 12 (x86_64)"},
+        {"unquoted values on ARM",
+         {"NAME=Fedora Linux\nVERSION_ID=40\n", "Linux", "6.8.5", "aarch64"},
+         "Fedora Linux 40 (aarch64)"},
+        {"single quotes and escapes",
+         {"NAME='Acme OS'\nVERSION_ID=\"1.\\\"2\\\"\"\n", "Linux", "6.1", "riscv64"},
+         "Acme OS 1.\"2\" (riscv64)"},
+        {"a rolling release has no version",
+         {"NAME=\"Arch Linux\"\nBUILD_ID=rolling\n", "Linux", "6.9.1-arch1", "x86_64"},
+         "Arch Linux (x86_64)"},
+        {"keys are matched whole",
+         {"PRETTY_NAME=Pretty\nNAMES=no\nNAME=Real\nVERSION_ID=3\n", "Linux", "6", "x86_64"},
+         "Real 3 (x86_64)"},
+        {"no os-release: the kernel",
+         {"", "Linux", "6.1.0-18-amd64", "x86_64"},
+         "Linux 6.1.0-18-amd64 (x86_64)"},
+        {"another kernel", {"", "Darwin", "23.5.0", "arm64"}, "Darwin 23.5.0 (arm64)"},
+        {"nothing known", {"", "", "", ""}, "Linux"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PelmFeedbackService::osDescription(c.system), c.description) << c.name;
+    }
+}
+
+// The running system's text names this machine's architecture, never a Mac's.
+TEST_F(PelmFeedbackServiceTest, TheRunningSystemIsDescribedAsItIs) {
+    utsname kernel{};
+    ASSERT_EQ(uname(&kernel), 0);
+    const std::string description = PelmFeedbackService::currentOSDescription();
+    EXPECT_TRUE(description.ends_with(std::string(" (") + kernel.machine + ")")) << description;
+    EXPECT_EQ(description.find("Apple Silicon"), std::string::npos) << description;
+    EXPECT_FALSE(description.starts_with("macOS")) << description;
 }
 
 TEST_F(PelmFeedbackServiceTest, ApplicationNameFallsThroughBlankBundleValues) {

@@ -2,10 +2,7 @@
 
 #include "dovrel/app/pages/WiFiQRPagePresenter.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
+#include "pelmkit/ui/views/PelmQtClipboard.h"
 
 namespace dovrel {
 
@@ -76,12 +73,13 @@ void WiFiQRPageModel::copyPayload() {
         return;
     }
     const auto configuration = viewModel()->wifiConfiguration();
-    auto* data = new QMimeData;
-    for (const auto& [format, bytes] :
-         WiFiQRPagePresenter::clipboardFormats(configuration, viewModel()->wifiPayloadPreview())) {
-        data->setData(qText(format), QByteArray::fromStdString(bytes));
+    const QString payload = qText(viewModel()->wifiPayloadPreview());
+    pelm::PelmQtClipboard clipboard;
+    if (WiFiQRPagePresenter::copyIsConcealed(configuration)) {
+        clipboard.setConcealedText(payload);
+    } else {
+        clipboard.setPlainText(payload);
     }
-    QGuiApplication::clipboard()->setMimeData(data);
     viewModel()->showToast(
         stdText(WiFiQRPagePresenter::copyIsConcealed(configuration)
                     ? text("Wi-Fi QR payload copied (concealed from clipboard history).",

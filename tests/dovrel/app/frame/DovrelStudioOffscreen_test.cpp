@@ -223,6 +223,30 @@ TEST_F(DovrelStudioOffscreenTest, TheContextMenuAppliesTheProfileItNamedByItsId)
     EXPECT_EQ(controller->presentation().toolTip.rfind("Dovrel · ", 0), 0U);
 }
 
+// The Studio is a program file named "dovrel-studio" that calls itself "Dovrel": the sidebar's
+// brand header and the popover's header show Dovrel's own emblem, not the suite mark.
+TEST_F(DovrelStudioOffscreenTest, TheSidebarAndThePopoverShowDovrelsOwnEmblem) {
+    auto* sidebarMark = qmlItem("sidebar.brandMark");
+    ASSERT_NE(sidebarMark, nullptr);
+    EXPECT_EQ(sidebarMark->property("shownApp").toString(), QStringLiteral("dovrel"));
+    EXPECT_FALSE(sidebarMark->property("showsSuiteMark").toBool());
+
+    auto* controller = delegate->menuBarController();
+    controller->showPopover();
+    ASSERT_TRUE(controller->isPopoverShown());
+    QQuickItem* popoverMark = nullptr;
+    for (QWindow* top : QGuiApplication::topLevelWindows()) {
+        if (auto* view = qobject_cast<QQuickView*>(top); view && view->rootObject()) {
+            if (auto* mark = view->rootObject()->findChild<QQuickItem*>(
+                    QStringLiteral("popover.brandMark"))) {
+                popoverMark = mark;
+            }
+        }
+    }
+    ASSERT_NE(popoverMark, nullptr);
+    EXPECT_EQ(popoverMark->property("shownApp").toString(), QStringLiteral("dovrel"));
+}
+
 TEST_F(DovrelStudioOffscreenTest, ThePopoverOpensAndItsButtonBringsTheStudioForward) {
     auto* controller = delegate->menuBarController();
     window()->hide();

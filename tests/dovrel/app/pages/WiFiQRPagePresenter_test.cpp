@@ -36,23 +36,6 @@ TEST(WiFiQRPagePresenter, PreviewMasksThePasswordUnlessShownOrOpen) {
     }
 }
 
-TEST(WiFiQRPagePresenter, ConcealedCopyCarriesTheSecretHints) {
-    const auto open = WiFiQRPagePresenter::clipboardFormats(
-        wifi("Cafe", "", WiFiSecurityType::nopass), "WIFI:T:nopass;S:Cafe;;");
-    ASSERT_EQ(open.size(), 1U);
-    EXPECT_EQ(open[0].second, "WIFI:T:nopass;S:Cafe;;");
-
-    const auto secret = WiFiQRPagePresenter::clipboardFormats(
-        wifi("Home", "pw", WiFiSecurityType::wpa), "WIFI:T:WPA;S:Home;P:pw;;");
-    const std::vector<std::pair<std::string, std::string>> expected{
-        {"text/plain;charset=utf-8", "WIFI:T:WPA;S:Home;P:pw;;"},
-        {"org.nspasteboard.ConcealedType", ""},
-        {"org.nspasteboard.TransientType", ""},
-        {"x-kde-passwordManagerHint", "secret"},
-    };
-    EXPECT_EQ(secret, expected);
-}
-
 TEST(WiFiQRPagePresenter, PlaceholderTellsABlankNameFromATooLongPayload) {
     EXPECT_EQ(WiFiQRPagePresenter::placeholderText(wifi("  ", "pw", WiFiSecurityType::wpa),
                                                    pelm::PelmLanguage::en),

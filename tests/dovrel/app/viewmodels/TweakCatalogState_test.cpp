@@ -1,9 +1,12 @@
 #include "dovrel/app/viewmodels/TweakCatalogState.h"
 
 #include "dovrel/app/viewmodels/TweakSearchFolding.h"
+#include "dovrel/core/catalog/TweakCatalog.h"
+#include "tests/support/ScopedTestHome.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -262,6 +265,47 @@ TEST_F(TweakCatalogStateTest, ProfileProgressAndDiffCountOnlyWritableKnownTweaks
     profile.values = {{"dock.hide", TweakValue::makeBool(false)}};
     EXPECT_TRUE(state.profileDiff(profile).empty());
     EXPECT_EQ(state.profileMatchProgress(TweakProfile{}), (ProfileMatchProgress{0, 0}));
+}
+
+// The built-in profiles that set the screenshot folder name it "~/Desktop"; the executor stores
+// it written out under the home. After a reload of exactly those values each such profile must
+// be active with no difference row, and the folder neither modified nor "≠ Recommended".
+TEST(TweakCatalogStateModes, AProfileIsActiveWhenTheScreenshotFolderWasStoredWrittenOut) {
+    test_support::ScopedTestHome scopedHome;
+    const std::string desktop = (scopedHome.home() / "Desktop").string();
+    const TweakDescriptor* folder = TweakCatalog::tweak("screenshots.location");
+    ASSERT_NE(folder, nullptr);
+    int profilesWithTheFolder = 0;
+    for (const TweakProfile& profile : TweakCatalog::profiles()) {
+        const auto named = profile.values.find("screenshots.location");
+        if (named == profile.values.end()) {
+            continue;
+        }
+        SCOPED_TRACE(profile.id);
+        ++profilesWithTheFolder;
+        ASSERT_EQ(named->second, TweakValue::makeString("~/Desktop"));
+        TweakCatalogState state;
+        state.catalog = TweakCatalog::sharedAllTweaks();
+        state.liveValues = profile.values;
+        state.liveValues["screenshots.location"] = TweakValue::makeString(desktop);
+
+        const ProfileMatchProgress progress = state.profileMatchProgress(profile);
+        EXPECT_GT(progress.total, 0);
+        EXPECT_EQ(progress.matched, progress.total);
+        EXPECT_TRUE(state.profileDiff(profile).empty());
+        EXPECT_FALSE(state.isModified(*folder));
+        state.statusFilter = TweakStatusFilter::differsFromRecommended;
+        state.selectedDestination = TweakSidebarDestination::category(TweakCategory::screenshots);
+        const std::vector<std::string> differing = ids(state.filteredTweaks());
+        EXPECT_EQ(std::count(differing.begin(), differing.end(), "screenshots.location"), 0);
+
+        // Another folder is a real difference.
+        state.liveValues["screenshots.location"] = TweakValue::makeString(desktop + "/Shots");
+        EXPECT_EQ(state.profileMatchProgress(profile).matched, progress.total - 1);
+        ASSERT_EQ(state.profileDiff(profile).size(), 1U);
+        EXPECT_EQ(state.profileDiff(profile).front().id(), "screenshots.location");
+    }
+    EXPECT_GT(profilesWithTheFolder, 0);
 }
 
 TEST_F(TweakCatalogStateTest, TogglingTwiceLeavesTheFavouritesAsTheyWere) {

@@ -1,5 +1,8 @@
 #include "dovrel/core/audit/TweakAuditRule.h"
 
+#include "dovrel/core/catalog/TweakCatalog.h"
+#include "tests/support/ScopedTestHome.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -129,6 +132,41 @@ TEST(TweakAuditConditionTest, MatchesJudgesKindBoundAndTolerance) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.condition.matches(c.value), c.matches) << c.name;
     }
+}
+
+// A rule on the screenshot folder judges the folder, not its spelling: the executor stores it
+// with "~" written out, and the finding must not stay open for the very folder it asks for.
+TEST(TweakAuditConditionTest, ARuleOnTheScreenshotFolderJudgesTheFolder) {
+    test_support::ScopedTestHome scopedHome;
+    const std::string desktop = (scopedHome.home() / "Desktop").string();
+    const TweakDescriptor* folder = TweakCatalog::tweak("screenshots.location");
+    const TweakDescriptor* prefix = TweakCatalog::tweak("screenshots.name");
+    ASSERT_NE(folder, nullptr);
+    ASSERT_NE(prefix, nullptr);
+    const auto text = [](const std::string& value) { return TweakValue::makeString(value); };
+    struct Case {
+        const char* name;
+        TweakAuditCondition condition;
+        const TweakDescriptor* tweak;
+        TweakValue value;
+        bool matches;
+    };
+    const std::vector<Case> cases{
+        {"exact, written out", TweakAuditCondition::exact(text("~/Desktop")), folder, text(desktop),
+         true},
+        {"one of, written out", TweakAuditCondition::oneOf({text("~/Pictures"), text("~/Desktop")}),
+         folder, text(desktop), true},
+        {"exact, another folder", TweakAuditCondition::exact(text("~/Desktop")), folder,
+         text(desktop + "2"), false},
+        {"another tweak keeps the exact text", TweakAuditCondition::exact(text("~/Desktop")),
+         prefix, text(desktop), false},
+        {"bounds are unchanged", TweakAuditCondition::atMostInt(3), folder, text(desktop), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.condition.matches(*c.tweak, c.value), c.matches) << c.name;
+    }
+    // Without a tweak there is nothing to say the text is a folder.
+    EXPECT_FALSE(TweakAuditCondition::exact(text("~/Desktop")).matches(text(desktop)));
 }
 
 TEST(TweakAuditConditionTest, EqualOnlyForTheSameCaseAndPayload) {

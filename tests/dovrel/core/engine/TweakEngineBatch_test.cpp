@@ -4,6 +4,7 @@
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "tests/dovrel/core/engine/TweakEngineTestSupport.h"
+#include "tests/support/ScopedTestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,30 @@ TEST_F(BatchTest, UnchangedEntriesAreNeitherWrittenNorRecorded) {
     EXPECT_EQ(ids(report.applied), (std::vector<std::string>{"dock.tilesize"}));
     EXPECT_EQ(writtenKeys(), (std::vector<std::string>{"tilesize"}));
     EXPECT_EQ(store().loadOriginalBaseline(), (Values{{"dock.tilesize", U()}}));
+}
+
+// The executor stores the screenshot folder with "~" written out. Read back, it is still the
+// "~/Desktop" a profile names: not modified, not written again, not recorded.
+TEST_F(BatchTest, TheScreenshotFolderWrittenOutIsTheFolderAProfileNames) {
+    test_support::ScopedTestHome scopedHome;
+    catalog_.push_back(makeTweak("screenshots.location", "com.apple.screencapture", "location",
+                                 TweakValueType::stringType(), S("~/Desktop"),
+                                 TweakServiceTarget::systemUIServer));
+    const std::string home = scopedHome.home().string();
+    setLive("screenshots.location", S(home + "/Desktop"));
+    engine().loadAllLiveStates(false);
+    EXPECT_FALSE(engine().isModified("screenshots.location"));
+
+    const TweakBatchReport same = engine().applyValuesBatchDetailed(
+        {{"screenshots.location", S("~/Desktop")}}, "manual", false, true);
+    EXPECT_TRUE(same.applied.empty());
+    EXPECT_TRUE(writtenKeys().empty());
+
+    const TweakBatchReport other = engine().applyValuesBatchDetailed(
+        {{"screenshots.location", S("~/Pictures")}}, "manual", false, true);
+    EXPECT_EQ(ids(other.applied), (std::vector<std::string>{"screenshots.location"}));
+    EXPECT_EQ(writtenKeys(), (std::vector<std::string>{"location"}));
+    EXPECT_TRUE(engine().isModified("screenshots.location"));
 }
 
 // The cache may be stale: another program changed the value after the last reload. The batch

@@ -1,9 +1,13 @@
 #include "dovrel/core/models/TweakDescriptor.h"
 
 #include "dovrel/core/models/DecodingError.h"
+#include "tests/support/ScopedTestHome.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
 
 namespace dovrel {
 namespace {
@@ -273,6 +277,74 @@ TEST(TweakDescriptorTest, EqualityComparesValuesExactly) {
     relabelled.numericRange->unit.reset();
     EXPECT_NE(base, relabelled);
     EXPECT_EQ(base, autohideDelay());
+}
+
+// A string tweak whose value is a folder, at the given defaults address.
+TweakDescriptor folderTweak(std::string domain, std::string key, bool currentHost = false) {
+    return {
+        .id = "folder",
+        .category = TweakCategory::screenshots,
+        .titleEN = "Folder",
+        .titleTR = "Klasör",
+        .descriptionEN = "A folder.",
+        .descriptionTR = "Bir klasör.",
+        .domain = std::move(domain),
+        .key = std::move(key),
+        .useCurrentHost = currentHost,
+        .valueType = TweakValueType::stringType(),
+        .recommendedValue = TweakValue::makeString("~/Desktop"),
+        .macOSDefaultValue = TweakValue::makeString("~/Desktop"),
+        .safetyLevel = TweakSafetyLevel::restartsService,
+        .restartTarget = TweakServiceTarget::systemUIServer,
+    };
+}
+
+// The executor stores the screenshot folder with "~" written out, so a profile's "~/Desktop"
+// must still match what is read back; nothing else about the values may be loosened.
+TEST(TweakDescriptorTest, TheScreenshotFolderMatchesItsOwnFolderWithOrWithoutTilde) {
+    test_support::ScopedTestHome scopedHome;
+    const std::string home = scopedHome.home().string();
+    const TweakDescriptor screenshots = folderTweak("com.apple.screencapture", "location");
+    const TweakDescriptor perHost = folderTweak("com.apple.screencapture", "location", true);
+    const TweakDescriptor simulator =
+        folderTweak("com.apple.iphonesimulator", "ScreenShotSaveLocation");
+    const auto text = [](const std::string& value) { return TweakValue::makeString(value); };
+    struct Case {
+        const char* name;
+        const TweakDescriptor* tweak;
+        TweakValue value;
+        TweakValue other;
+        bool matches;
+    };
+    const std::vector<Case> cases{
+        {"tilde and written out", &screenshots, text("~/Desktop"), text(home + "/Desktop"), true},
+        {"written out and tilde", &screenshots, text(home + "/Desktop"), text("~/Desktop"), true},
+        {"trailing slash", &screenshots, text("~/Desktop"), text(home + "/Desktop/"), true},
+        {"dot components", &screenshots, text("~/Shots/../Desktop"), text(home + "/Desktop"), true},
+        {"home itself", &screenshots, text("~"), text(home), true},
+        {"same text", &screenshots, text("/Volumes/Shots"), text("/Volumes/Shots"), true},
+        {"another folder of the home", &screenshots, text("~/Desktop"), text(home + "/Pictures"),
+         false},
+        {"same name elsewhere", &screenshots, text("~/Desktop"), text("/srv/home/Desktop"), false},
+        {"another user's home", &screenshots, text("~other/Desktop"), text(home + "/Desktop"),
+         false},
+        {"relative path", &screenshots, text("Desktop"), text(home + "/Desktop"), false},
+        {"letter case", &screenshots, text("~/desktop"), text(home + "/Desktop"), false},
+        {"unset and folder", &screenshots, TweakValue::makeUnset(), text(home + "/Desktop"), false},
+        {"unset and unset", &screenshots, TweakValue::makeUnset(), TweakValue::makeUnset(), true},
+        {"current-host value", &perHost, text("~/Desktop"), text(home + "/Desktop"), false},
+        {"another tweak's folder", &simulator, text("~/Desktop"), text(home + "/Desktop"), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.tweak->valuesMatch(c.value, c.other), c.matches) << c.name;
+    }
+    EXPECT_TRUE(screenshots.holdsHomeFolderPath());
+    EXPECT_FALSE(perHost.holdsHomeFolderPath());
+    EXPECT_FALSE(simulator.holdsHomeFolderPath());
+    // Every other tweak keeps the plain comparison, float tolerance included.
+    const TweakDescriptor dock = autohideDelay();
+    EXPECT_TRUE(dock.valuesMatch(TweakValue::makeFloat(0.5), TweakValue::makeFloat(0.5004)));
+    EXPECT_FALSE(dock.valuesMatch(TweakValue::makeFloat(0.5), TweakValue::makeInt(0)));
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ TEST(PelmGlassTokens, WhitesAtTheirOpacitiesAndOpaqueStatusColoursByName) {
         {"accentViolet", PelmGlassTokens::accentViolet,
          accentColor(PelmProductPalette::deepViolet)},
         {"accentCyan", PelmGlassTokens::accentCyan, accentColor(PelmProductPalette::deepCyan)},
+        {"popupSurface",
+         PelmGlassTokens::popupSurface,
+         {0x1C / 255.0, 0x1E / 255.0, 0x26 / 255.0, 1}},
     };
     ASSERT_EQ(PelmGlassTokens::all.size(), std::size(cases));
     for (std::size_t index = 0; index < std::size(cases); ++index) {

@@ -112,15 +112,11 @@ TEST(PelmEmblemArtworkSystemNet, EveryRowStaysInsideTheVisibleSquareAndPaintsFro
     const QRectF visible(50 - 34.09, 50 - 34.09, 2 * 34.09, 2 * 34.09);
     for (const PelmEmblemTone& tone : tones) {
         for (const PelmAppIdentity identity : blockRows()) {
-            // Row 69's outer broadcast arc is laid out to crest at y 16, so its stroke pokes
-            // 1.5 units over the top edge; every other row keeps well inside.
-            const double allowance = identity == PelmAppIdentity::mivrak ? 1.6 : 0;
-            const QRectF allowed = visible.adjusted(-allowance, -allowance, allowance, allowance);
             for (const FlatOperation& operation : recorded(identity, tone)) {
                 ASSERT_TRUE(operation.paint.has_value())
                     << identity.rawValue() << ": " << operation.describe();
                 const QRectF bounds = coveredBounds(operation);
-                EXPECT_TRUE(allowed.contains(bounds))
+                EXPECT_TRUE(visible.contains(bounds))
                     << identity.rawValue() << ": " << operation.describe();
                 EXPECT_TRUE(paintFromTone(*operation.paint, tone))
                     << identity.rawValue() << ": " << operation.describe();

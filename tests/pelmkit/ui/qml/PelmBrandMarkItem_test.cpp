@@ -4,10 +4,13 @@
 #include "pelmkit/ui/gfx/PelmSuiteMarkPainter.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <cstdlib>
+#include <string>
 
 namespace pelm {
 namespace {
@@ -87,6 +90,42 @@ TEST_F(PelmBrandMarkItemTest, AppWithAnUnknownRowNeverFallsBackToTheSuiteMark) {
             ASSERT_EQ(image.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
         }
     }
+}
+
+// A program outside an application bundle is known by the names it gave Qt: Dovrel's Studio
+// calls itself "Dovrel" while its program file is "dovrel-studio", which names no row.
+TEST_F(PelmBrandMarkItemTest, CurrentAppIsTheApplicationNamedToQt) {
+    const QString savedName = QCoreApplication::applicationName();
+    const QString savedDisplayName = QGuiApplication::applicationDisplayName();
+    const QImage dovrel = PelmEmblemRenderer::makeImage(PelmAppIdentity::dovrel, 48);
+    struct Case {
+        const char* applicationName;
+        const char* displayName;
+        const char* shownApp;
+    };
+    const Case cases[] = {
+        {"Dovrel", "Dovrel", "dovrel"},
+        {"dovrel-studio", "Dovrel", "dovrel"},  // the display name comes first
+        {"Dovrel", "", "dovrel"},
+        {"Brelvoss", "", "kindrel"},
+        {"dovrel-studio", "", ""},  // the program file's name: no row, so the suite mark
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.applicationName) + " / " + c.displayName);
+        QCoreApplication::setApplicationName(QString::fromLatin1(c.applicationName));
+        QGuiApplication::setApplicationDisplayName(QString::fromLatin1(c.displayName));
+        const auto identity = PelmBrandMarkItem::currentIdentity();
+        EXPECT_EQ(identity ? std::string(identity->rawValue()) : std::string(), c.shownApp);
+        const auto scene = showOnBlack("BrandMark", "style: BrandMark.CurrentApp", 48);
+        ASSERT_NE(scene.item(), nullptr);
+        const auto* mark = scene.item()->childItems().front();
+        EXPECT_EQ(mark->property("shownApp").toString(), QString::fromLatin1(c.shownApp));
+        if (std::string(c.shownApp) == "dovrel") {
+            EXPECT_LE(largestDifference(scene.grab().copy(0, 0, 48, 48), overBlack(dovrel)), 3);
+        }
+    }
+    QCoreApplication::setApplicationName(savedName);
+    QGuiApplication::setApplicationDisplayName(savedDisplayName);
 }
 
 TEST_F(PelmBrandMarkItemTest, AppEmblemShowsTheRenderedRowOrItsTemplateTint) {

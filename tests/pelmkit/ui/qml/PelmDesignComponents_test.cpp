@@ -4,11 +4,14 @@
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "pelmkit/ui/design/PelmGlassTokens.h"
 #include "pelmkit/ui/gfx/PelmQtColor.h"
+#include "pelmkit/ui/qml/PelmGlassToolTips.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QQuickItem>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace pelm {
@@ -32,6 +35,10 @@ TEST_F(PelmDesignComponentsTest, EveryComponentLoadsWithoutAWarning) {
         "BrandMark { style: BrandMark.QuastleSuite; width: 24; height: 24 }",
         "LanguageMenuButton { language: \"tr\" }",
         "LanguagePicker { language: \"en\"; showTitle: false }",
+        "Spinner { running: true }",
+        "GlassToolTip { text: \"Hint\"; visible: true }",
+        "GlassMenu { GlassMenuItem { text: \"One\"; symbol: \"globe\" } }",
+        "GlassMenu { GlassMenuSeparator {} GlassMenuItem { text: \"Two\"; marked: true } }",
     };
     for (const char* component : components) {
         SCOPED_TRACE(component);
@@ -253,11 +260,169 @@ Item {
         ASSERT_NE(systemRow, nullptr);
         EXPECT_EQ(systemRow->property("rowText").toString(), QString::fromUtf8(test.systemRow));
         EXPECT_FALSE(systemRow->property("marked").toBool());
+        // Every row fits the menu ("Norsk Bokmål (Norwegian Bokmål)" was cut at 240 points),
+        // and the menu's surface is opaque.
+        const int rows = menu->property("count").toInt();
+        EXPECT_EQ(rows, 39);  // the system row, the divider and the 37 languages
+        const qreal inner = menu->property("availableWidth").toReal();
+        for (int index = 0; index < rows; ++index) {
+            QQuickItem* row = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, row),
+                                      Q_ARG(int, index));
+            ASSERT_NE(row, nullptr);
+            EXPECT_LE(row->implicitWidth(), inner)
+                << row->property("rowText").toString().toStdString();
+        }
+        const auto* menuBackground = qvariant_cast<QObject*>(menu->property("background"));
+        ASSERT_NE(menuBackground, nullptr);
+        EXPECT_EQ(menuBackground->property("color").value<QColor>().alpha(), 255);
         QMetaObject::invokeMethod(combo->property("popup").value<QObject*>(), "open");
         const QImage image = scene.grab();
         const auto beside = std::filesystem::canonical("/proc/self/exe").parent_path() /
                             (std::string("language-menu-") + test.code + ".png");
         EXPECT_TRUE(image.save(QString::fromStdString(beside.string()), "PNG"));
+    }
+    // The provider above refers to a case of this test: later tests get the program's own back.
+    PelmLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string>{"en-US"}; });
+}
+
+// Attached tooltips (`ToolTip.text`) of an engine whose views use the design's tokens show in the
+// design's tooltip, not in the platform style's light box.
+TEST_F(PelmDesignComponentsTest, AttachedToolTipsShowInTheDarkDesign) {
+    const auto scene = show(R"qml(import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Pelm.Design
+Item {
+    width: 300; height: 120
+    property bool hinting: false
+    Rectangle {
+        objectName: "host"
+        width: 80; height: 30
+        color: Tokens.surface2
+        Basic.ToolTip.text: "Reload live defaults"
+        Basic.ToolTip.visible: parent.hinting
+    }
+})qml",
+                            QSize(300, 120));
+    ASSERT_NE(scene.item(), nullptr);
+    QCoreApplication::processEvents();
+    scene.item()->setProperty("hinting", true);
+    QCoreApplication::processEvents();
+    QObject* shared = PelmGlassToolTips::shared(engine_);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->objectName(), QStringLiteral("glassToolTip"));
+    EXPECT_EQ(shared->property("text").toString(), QStringLiteral("Reload live defaults"));
+    EXPECT_TRUE(shared->property("visible").toBool());
+    const auto* background = qvariant_cast<QObject*>(shared->property("background"));
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->property("color").value<QColor>(),
+              toQColor(PelmGlassTokens::popupSurface));
+}
+
+// The kit's menu is as wide as its widest row, on an opaque surface.
+TEST_F(PelmDesignComponentsTest, GlassMenuFitsItsWidestRow) {
+    const auto scene = show(R"qml(import QtQuick
+import Pelm.Design
+Item {
+    width: 600; height: 300
+    GlassMenu {
+        objectName: "menu"
+        minimumWidth: 120
+        GlassMenuItem { objectName: "short"; text: "Copy" }
+        GlassMenuItem { objectName: "long"; text: "Copy Rollback Script (rollback-everything.sh)" }
+    }
+})qml",
+                            QSize(600, 300));
+    ASSERT_NE(scene.item(), nullptr);
+    auto* menu = scene.root->findChild<QObject*>(QStringLiteral("menu"));
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(menu, "open");
+    QCoreApplication::processEvents();
+    auto* longRow = scene.root->findChild<QQuickItem*>(QStringLiteral("long"));
+    ASSERT_NE(longRow, nullptr);
+    EXPECT_GT(longRow->implicitWidth(), 120);
+    EXPECT_GE(menu->property("width").toReal(), longRow->implicitWidth());
+    EXPECT_GE(longRow->width(), longRow->implicitWidth());
+    const auto* background = qvariant_cast<QObject*>(menu->property("background"));
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->property("color").value<QColor>().alpha(), 255);
+}
+
+// The busy indicator reads on the dark ground: its dots are drawn in its light colour over the
+// whole item, not in a dark palette colour inside a padding.
+TEST_F(PelmDesignComponentsTest, SpinnerDotsAreLightOnTheDarkGround) {
+    const auto scene = show(R"qml(import QtQuick
+import Pelm.Design
+Rectangle {
+    width: 40; height: 40; color: "black"
+    Spinner { objectName: "spinner"; x: 13; y: 13; running: true }
+})qml",
+                            QSize(40, 40));
+    ASSERT_NE(scene.item(), nullptr);
+    const auto* spinner = scene.find("spinner");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_EQ(spinner->width(), 14);
+    const QImage image = scene.grab();
+    int brightest = 0;
+    int lit = 0;
+    for (int y = 13; y < 27; ++y) {
+        for (int x = 13; x < 27; ++x) {
+            const int level = qGray(image.pixel(x, y));
+            brightest = std::max(brightest, level);
+            lit += level > 96 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(brightest, 160);
+    EXPECT_GE(lit, 12);
+}
+
+// The two language modifiers: the locale of a language's code for the controls inside, and its
+// writing direction for the layout inside, right to left for Arabic, Persian and Hebrew.
+TEST_F(PelmDesignComponentsTest, LanguageModifiersCarryTheLocaleAndTheWritingDirection) {
+    struct Case {
+        const char* code;
+        bool rightToLeft;
+        const char* localeName;
+    };
+    const Case cases[] = {
+        {"ar", true, "ar_EG"},     {"fa", true, "fa_IR"},       {"he", true, "he_IL"},
+        {"en", false, "en_US"},    {"tr", false, "tr_TR"},      {"pt-BR", false, "pt_BR"},
+        {"pt-PT", false, "pt_PT"}, {"zh-Hant", false, "zh_TW"}, {"xx", false, "en_US"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto scene = show(QStringLiteral(R"qml(import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Pelm.Design
+Item {
+    width: 240; height: 100
+    LocaleEnvironment {
+        objectName: "locale"
+        language: "%1"
+        Basic.Control { objectName: "inner"; width: 10; height: 10 }
+    }
+    ContentLayoutDirection {
+        objectName: "direction"
+        y: 40; width: 240; height: 40
+        language: "%1"
+        Row {
+            anchors.fill: parent
+            Rectangle { objectName: "first"; width: 40; height: 40; color: Tokens.surface2 }
+            Rectangle { objectName: "second"; width: 40; height: 40; color: Tokens.surface3 }
+        }
+    }
+})qml")
+                                    .arg(QLatin1String(c.code))
+                                    .toUtf8(),
+                                QSize(240, 100));
+        ASSERT_NE(scene.item(), nullptr);
+        const QLocale inner = scene.find<QObject>("inner")->property("locale").value<QLocale>();
+        EXPECT_EQ(inner.name(), QLatin1String(c.localeName));
+        EXPECT_EQ(inner.textDirection() == Qt::RightToLeft, c.rightToLeft);
+        EXPECT_EQ(scene.find("direction")->property("rightToLeft").toBool(), c.rightToLeft);
+        const qreal first = scene.find("first")->mapToScene(QPointF()).x();
+        const qreal second = scene.find("second")->mapToScene(QPointF()).x();
+        EXPECT_EQ(first > second, c.rightToLeft) << first << " " << second;
     }
 }
 

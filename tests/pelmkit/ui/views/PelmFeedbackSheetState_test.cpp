@@ -31,6 +31,7 @@ const QString kNoImage = QStringLiteral(
 class FakeClipboard : public pelm::PelmClipboard {
   public:
     void setPlainText(const QString&) override {}
+    void setConcealedText(const QString&) override {}
     QByteArray imagePNG() override {
         ++reads;
         return image;

@@ -21,8 +21,11 @@ using pelm::PelmVersionLogsViewState;
 class RecordingClipboard : public pelm::PelmClipboard {
   public:
     void setPlainText(const QString& text) override { texts.append(text); }
+    // The log holds nothing secret: a concealed copy would be a fault of its own.
+    void setConcealedText(const QString& text) override { concealed.append(text); }
     QByteArray imagePNG() override { return {}; }
     QStringList texts;
+    QStringList concealed;
 };
 
 PelmReleaseLogRecord record(const std::string& app, const std::string& version) {
@@ -153,6 +156,7 @@ TEST_F(PelmVersionLogsViewStateTest, FilterRefreshCopyAndClear) {
     }
     state->copyLogs();
     ASSERT_EQ(clipboard_->texts.size(), 1);
+    EXPECT_TRUE(clipboard_->concealed.isEmpty());
     const QStringList lines = clipboard_->texts.front().split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), 250);
     EXPECT_FALSE(clipboard_->texts.front().contains(QStringLiteral("[INFO]")));

@@ -107,6 +107,106 @@ TEST_F(PelmViewsScreensTest, FeedbackFormMirrorsForRightToLeftLanguages) {
     }
 }
 
+// The version page and the feedback form name their application as the host spells it
+// ("Dovrel"); the header's mark shows that application's emblem, and the running program's (here
+// a test program of no row: the suite mark) for a name of no row.
+TEST_F(PelmViewsScreensTest, HeadersShowTheEmblemOfTheNamedApplication) {
+    struct Case {
+        const char* appName;
+        const char* shownApp;
+    };
+    const Case cases[] = {
+        {"Dovrel", "dovrel"},    {"DOVREL", "dovrel"}, {"com.fennimor.dovrel", "dovrel"},
+        {"Brelvoss", "kindrel"}, {"Unknown Tool", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.appName);
+        const QByteArray name = QByteArray("\"") + c.appName + "\"";
+        for (const auto& [view, mark] :
+             {std::pair{"VersionAndLogsView { closable: true; shortVersion: \"1.0.0\"; ",
+                        "versionLogs.brandMark"},
+              std::pair{"FeedbackSheet { closable: true; ", "feedback.brandMark"}}) {
+            Scene scene = show(
+                "import QtQuick\nimport Pelm.Design\nimport Pelm.Views\n"
+                "Item { width: 720; height: 400\n" +
+                    QByteArray(view) + "anchors.fill: parent; appName: " + name + " }\n}\n",
+                QSize(720, 400));
+            auto* item = scene.find<QQuickItem>(mark);
+            ASSERT_NE(item, nullptr) << mark;
+            EXPECT_EQ(item->property("shownApp").toString(), QString::fromLatin1(c.shownApp))
+                << mark;
+            EXPECT_EQ(item->property("showsSuiteMark").toBool(), *c.shownApp == '\0') << mark;
+        }
+    }
+}
+
+// The log card's Copy, Folder and Clear and the version card's feedback pill carry their
+// symbols; the Version and Build chips keep their title and value on one baseline.
+TEST_F(PelmViewsScreensTest, VersionPageButtonsCarryTheirSymbolsAndChipsAlignTheirTexts) {
+    Scene scene = shoot("version-and-logs-symbols",
+                        "VersionAndLogsView { anchors.fill: parent; appName: \"Dovrel\"; "
+                        "shortVersion: \"1.0.0\"; buildNumber: \"100\" }",
+                        QSize(820, 500));
+    struct Case {
+        const char* button;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        {"versionLogs.copy", "doc.on.doc"},
+        {"versionLogs.folder", "folder"},
+        {"versionLogs.clear", "trash"},
+        {"feedbackButton.pill", "bubble.left.and.exclamationmark.bubble.right"},
+    };
+    for (const Case& c : cases) {
+        auto* button = scene.find<QQuickItem>(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(button->property("symbol").toString(), QString::fromLatin1(c.symbol));
+        auto* symbol = button->findChild<QQuickItem*>(QStringLiteral("glassButton.symbol"));
+        ASSERT_NE(symbol, nullptr) << c.button;
+        EXPECT_TRUE(symbol->isVisible()) << c.button;
+        EXPECT_EQ(symbol->property("text").toString().size(), 1) << c.button;
+    }
+    const QList<QQuickItem*> titles =
+        scene.root->findChildren<QQuickItem*>(QStringLiteral("infoChip.title"));
+    const QList<QQuickItem*> values =
+        scene.root->findChildren<QQuickItem*>(QStringLiteral("infoChip.value"));
+    ASSERT_EQ(titles.size(), 2);
+    ASSERT_EQ(values.size(), 2);
+    for (int index = 0; index < 2; ++index) {
+        const auto baseline = [](const QQuickItem* text) {
+            return text->mapToScene(QPointF(0, text->baselineOffset())).y();
+        };
+        EXPECT_DOUBLE_EQ(baseline(titles[index]), baseline(values[index]));
+    }
+}
+
+// At the Studio's narrowest page (792 points beside the sidebar), in the longer of the two
+// languages, the log card's toolbar keeps every button whole inside the card.
+TEST_F(PelmViewsScreensTest, TheLogToolbarFitsTheNarrowestPageInBothLanguages) {
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        Scene scene = shoot(std::string("version-and-logs-narrow-") + language,
+                            "VersionAndLogsView { anchors.fill: parent; appName: \"Dovrel\"; "
+                            "shortVersion: \"1.0.0\"; buildNumber: \"100\"; language: \"" +
+                                QByteArray(language) + "\" }",
+                            QSize(792, 560));
+        const QQuickItem* card = scene.find<QQuickItem>("versionLogs.logCard");
+        ASSERT_NE(card, nullptr);
+        const qreal cardRight = card->mapToScene(QPointF(card->width(), 0)).x();
+        for (const char* name : {"versionLogs.refresh", "versionLogs.copy", "versionLogs.folder",
+                                 "versionLogs.clear", "versionLogs.levelFilter"}) {
+            const QQuickItem* button = scene.find<QQuickItem>(name);
+            ASSERT_NE(button, nullptr) << name;
+            const qreal right = button->mapToScene(QPointF(button->width(), 0)).x();
+            EXPECT_LE(right, cardRight - 16 + 0.5) << name;
+            EXPECT_GE(button->width(), button->implicitWidth()) << name;
+        }
+        // The title gives way by wrapping, not by losing its words.
+        EXPECT_FALSE(
+            scene.find<QQuickItem>("versionLogs.logTitle")->property("truncated").toBool());
+    }
+}
+
 TEST_F(PelmViewsScreensTest, VersionBadgeButton) {
     for (const char* language : {"en", "tr"}) {
         Scene scene = shoot(std::string("version-badge-") + language,

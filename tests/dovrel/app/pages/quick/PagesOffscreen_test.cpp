@@ -14,7 +14,10 @@
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMetaObject>
 #include <QPointer>
 #include <QProcess>
@@ -377,6 +380,34 @@ TEST_F(PagesOffscreen, WiFiCodeDecodesBackToThePayload) {
     const auto* preview = item("wifiQRPage.preview");
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->property("text").toString().contains(QStringLiteral("p\\:w")));
+}
+
+// "Copy Payload" offers the payload under the plain text type too, which X11 programs reach as
+// UTF8_STRING, STRING and TEXT; a copy carrying a password is marked for clipboard managers.
+TEST_F(PagesOffscreen, WiFiCopyOffersThePayloadAsOrdinaryText) {
+    struct Case {
+        const char* security;
+        const char* password;
+        bool concealed;
+    };
+    const Case cases[] = {{"WPA", "secret pw", true}, {"nopass", "", false}};
+    open("WiFiQRPage");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.security);
+        viewModel_->setWifiSSIDText(QStringLiteral("Çay Ağı"));
+        viewModel_->setWifiSecurityText(QString::fromLatin1(c.security));
+        viewModel_->setWifiPasswordText(QString::fromUtf8(c.password));
+        QGuiApplication::clipboard()->clear();
+        click("wifiQRPage.copy");
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(copied, nullptr);
+        const QByteArray payload = QByteArray::fromStdString(viewModel_->wifiPayloadPreview());
+        EXPECT_EQ(copied->data(QStringLiteral("text/plain")), payload);
+        EXPECT_EQ(copied->data(QStringLiteral("text/plain;charset=utf-8")), payload);
+        EXPECT_EQ(copied->text().toUtf8(), payload);
+        EXPECT_EQ(copied->hasFormat(QStringLiteral("x-kde-passwordManagerHint")), c.concealed);
+        EXPECT_EQ(copied->hasFormat(QStringLiteral("org.nspasteboard.ConcealedType")), c.concealed);
+    }
 }
 
 }  // namespace
