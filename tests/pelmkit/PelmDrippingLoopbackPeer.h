@@ -10,9 +10,10 @@
 namespace pelm::testing {
 
 // A hostile HTTP peer on 127.0.0.1 and an ephemeral port: it answers every connection with a
-// head that promises `bodyBytes` bytes and then drips them, one byte every `interval`, so that a
-// client's idle time-out never fires. It serves connection after connection (one at a time) until
-// it is destroyed.
+// head that promises `bodyBytes` bytes and then drips them, one byte every `interval` (by default
+// a minute's worth, a byte every tenth of a second, well inside any idle time-out the tests set),
+// so that a client's idle time-out never fires. It serves connection after connection (one at a
+// time) until it is destroyed.
 //
 // For each connection it records whether the client went away while bytes were still to come:
 // a client with a deadline of its own does, a client that waits for the whole drip does not.
@@ -25,8 +26,8 @@ class DrippingLoopbackPeer {
     };
 
     explicit DrippingLoopbackPeer(
-        std::size_t bodyBytes = 200,
-        std::chrono::milliseconds interval = std::chrono::milliseconds(300), int status = 200)
+        std::size_t bodyBytes = 600,
+        std::chrono::milliseconds interval = std::chrono::milliseconds(100), int status = 200)
         : bodyBytes_(bodyBytes), interval_(interval), status_(status) {
         std::tie(listener_, port_) = bindLoopbackSocket(/*backlog=*/8);
         if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
