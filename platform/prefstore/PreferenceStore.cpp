@@ -302,7 +302,7 @@ void replaceFileAtomically(const fs::path& file, const std::string& bytes, bool 
 // folder beside the domains.
 pelm::PelmFileLock lockDomain(const fs::path& file) {
     const fs::path locks = file.parent_path() / ".locks";
-    fs::create_directories(locks);
+    pelm::createDirectoriesKeepingFennimorPrivate(locks);
     try {
         return pelm::PelmFileLock(locks / (file.filename().string() + ".lock"), 0600);
     } catch (const fs::filesystem_error& failure) {

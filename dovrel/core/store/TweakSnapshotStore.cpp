@@ -186,7 +186,7 @@ fs::path TweakSnapshotStore::defaultBaseDirectory() {
 
 void TweakSnapshotStore::ensureBaseDirectoryLocked() const {
     std::error_code error;
-    fs::create_directories(baseDirectory_, error);
+    pelm::createDirectoriesKeepingFennimorPrivate(baseDirectory_, error);
     if (error) {
         throw fs::filesystem_error("Could not create the data folder", baseDirectory_, error);
     }

@@ -2,6 +2,7 @@
 
 #include "dovrel/core/models/DecodingError.h"
 #include "dovrel/core/models/JsonFields.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 
 #include <cmath>
 #include <cstdint>
@@ -30,7 +31,7 @@ std::string encode(const nlohmann::json& document) {
 }
 
 nlohmann::json parse(std::string_view bytes) {
-    return nlohmann::json::parse(bytes.begin(), bytes.end());
+    return pelm::parseOutsideJSONOrThrow(bytes);
 }
 
 bool isStoreDateText(std::string_view text) {

@@ -5,6 +5,7 @@
 #include "pelmkit/core/files/PelmHomeFolder.h"
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
 #include "pelmkit/core/net/PelmURLComponents.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <fcntl.h>
@@ -153,7 +154,7 @@ KindrelHealth KindrelBridge::checkHealth() const {
         if (response.statusCode != 200) {
             return {};
         }
-        const nlohmann::json reply = nlohmann::json::parse(response.body, nullptr, false);
+        const nlohmann::json reply = parseOutsideJSON(response.body);
         if (!reply.is_object() || reply.value("ok", nlohmann::json()) != true) {
             return {};
         }
@@ -197,7 +198,7 @@ nlohmann::json KindrelBridge::call(std::string path, const std::string& method,
     if (!response.statusCode) {
         throw KindrelBridgeError(502, "No HTTP response from Kindrel.");
     }
-    nlohmann::json reply = nlohmann::json::parse(response.body, nullptr, false);
+    nlohmann::json reply = parseOutsideJSON(response.body);
     if (!reply.is_object()) {
         reply = nlohmann::json::object();
     }

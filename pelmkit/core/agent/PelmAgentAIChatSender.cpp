@@ -1,5 +1,6 @@
 #include "pelmkit/core/agent/PelmAgentAIChatSender.h"
 
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 namespace pelm {
@@ -59,8 +60,12 @@ PelmAgentTurnReply readReply(const nlohmann::json& object) {
 }  // namespace
 
 PelmAgentAIChatSender::PelmAgentAIChatSender(const PelmAIClient& client, PelmAIConfig config,
-                                             std::optional<std::string> apiKey)
-    : client_(client), config_(std::move(config)), apiKey_(std::move(apiKey)) {}
+                                             std::optional<std::string> apiKey,
+                                             std::stop_token stop)
+    : client_(client),
+      config_(std::move(config)),
+      apiKey_(std::move(apiKey)),
+      stop_(std::move(stop)) {}
 
 PelmAgentTurnReply PelmAgentAIChatSender::sendTurn(const nlohmann::json& messages,
                                                    const nlohmann::json& tools) {
@@ -72,7 +77,7 @@ PelmAgentTurnReply PelmAgentAIChatSender::sendTurn(const nlohmann::json& message
             body["tool_choice"] = "auto";
         }
     }
-    const PelmAIClient::Exchange exchange = client_.exchange(body, config_, apiKey_);
+    const PelmAIClient::Exchange exchange = client_.exchange(body, config_, apiKey_, stop_);
     const PelmHTTPResponse& response = exchange.response;
     if (!response.statusCode) {
         throw PelmAIClientError::emptyResponse();
@@ -85,9 +90,9 @@ PelmAgentTurnReply PelmAgentAIChatSender::sendTurn(const nlohmann::json& message
                 std::string::npos) {
             return sendTurn(messages, nlohmann::json::array());
         }
-        throw PelmAIClient::parseHTTPError(status, response.body);
+        throw PelmAIClient::parseHTTPError(status, response.body, exchange.secrets);
     }
-    const nlohmann::json object = nlohmann::json::parse(response.body, nullptr, false);
+    const nlohmann::json object = parseOutsideJSON(response.body);
     if (!object.is_object()) {
         throw PelmAIClientError::emptyResponse();
     }

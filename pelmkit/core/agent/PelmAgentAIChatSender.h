@@ -5,6 +5,7 @@
 #include "pelmkit/core/ai/PelmAIConfig.h"
 
 #include <optional>
+#include <stop_token>
 #include <string>
 
 namespace pelm {
@@ -15,11 +16,13 @@ namespace pelm {
 // Reads the three reply shapes: a chat completion, an Ollama chat reply and a generate reply.
 class PelmAgentAIChatSender : public PelmAgentChatSender {
   public:
+    // A stop request on `stop` ends a turn in flight within about a second.
     PelmAgentAIChatSender(const PelmAIClient& client, PelmAIConfig config,
-                          std::optional<std::string> apiKey);
+                          std::optional<std::string> apiKey, std::stop_token stop = {});
 
     // Throws PelmAIClientError (invalid endpoint, missing key, an error reply, no readable
-    // reply), PelmHTTPTransferError for a failed transfer.
+    // reply), PelmHTTPTransferError for a failed transfer (PelmHTTPTransferStopped after a stop
+    // request).
     PelmAgentTurnReply sendTurn(const nlohmann::json& messages,
                                 const nlohmann::json& tools) override;
 
@@ -27,6 +30,7 @@ class PelmAgentAIChatSender : public PelmAgentChatSender {
     const PelmAIClient& client_;
     PelmAIConfig config_;
     std::optional<std::string> apiKey_;
+    std::stop_token stop_;
 };
 
 }  // namespace pelm

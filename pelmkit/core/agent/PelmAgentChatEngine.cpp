@@ -62,6 +62,20 @@ void throwIfStopped(const std::stop_token& stopToken) {
     }
 }
 
+// A turn that a stop request cut short ends the run as a cancellation, whichever error the
+// sender surfaced it as.
+PelmAgentTurnReply sendTurnUnlessStopped(PelmAgentChatSender& sender,
+                                         const nlohmann::json& messages,
+                                         const nlohmann::json& tools,
+                                         const std::stop_token& stopToken) {
+    try {
+        return sender.sendTurn(messages, tools);
+    } catch (...) {
+        throwIfStopped(stopToken);
+        throw;
+    }
+}
+
 // Argument names whose values a step record never shows: a host displays and may store the
 // records, and a tool may well take a key, a cookie or a card number.
 bool suggestsSecret(const std::string& name) {
@@ -179,7 +193,7 @@ std::string PelmAgentChatEngine::runAgentLoop(
     const PelmAIConfig& config, const std::optional<std::string>& apiKey, int maxSteps,
     const StepCallback& onToolStep, const ToolExecutor& executeTool,
     std::stop_token stopToken) const {
-    PelmAgentAIChatSender sender(client_, config, apiKey);
+    PelmAgentAIChatSender sender(client_, config, apiKey, stopToken);
     return runAgentLoop(systemPrompt, history, userMessage, tools, sender, maxSteps, onToolStep,
                         executeTool, std::move(stopToken));
 }
@@ -198,7 +212,8 @@ std::string PelmAgentChatEngine::runAgentLoop(
     const AgentRun run(tools, onToolStep, executeTool, stopToken);
     for (int finishedTurns = 0;;) {
         throwIfStopped(stopToken);
-        const PelmAgentTurnReply reply = sender.sendTurn(messages, wireTools);
+        const PelmAgentTurnReply reply =
+            sendTurnUnlessStopped(sender, messages, wireTools, stopToken);
         PelmAgentNativeToolCalls native = parseNativeToolCalls(reply.message);
         const bool nativeForm = !native.calls.empty();
         std::vector<PelmAgentToolCall> calls = std::move(native.calls);

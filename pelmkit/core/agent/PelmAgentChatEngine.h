@@ -39,7 +39,8 @@ struct PelmAgentNativeToolCalls {
     nlohmann::json echo = nlohmann::json::array();
 };
 
-// A run stopped through its stop token, before a request or a tool call.
+// A run stopped through its stop token: before a request or a tool call, or during a request,
+// which then ends within about a second.
 class PelmAgentCancelledError : public std::runtime_error {
   public:
     PelmAgentCancelledError() : std::runtime_error("The agent run was cancelled.") {}

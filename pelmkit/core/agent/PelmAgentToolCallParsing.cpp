@@ -2,6 +2,7 @@
 // call written into the answer text.
 #include "pelmkit/core/agent/PelmAgentChatEngine.h"
 
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmUUID.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -27,9 +28,11 @@ nlohmann::json argumentsObject(const nlohmann::json& function) {
         return nlohmann::json::object();
     }
     if (found->is_string()) {
-        nlohmann::json parsed =
-            nlohmann::json::parse(found->get_ref<const std::string&>(), nullptr, false);
-        return parsed.is_object() ? parsed : nlohmann::json::object();
+        nlohmann::json parsed = parseOutsideJSON(found->get_ref<const std::string&>());
+        if (parsed.is_object()) {
+            return parsed;
+        }
+        return nlohmann::json::object();
     }
     return found->is_object() ? *found : nlohmann::json::object();
 }
@@ -99,7 +102,7 @@ std::optional<PelmAgentToolCall> PelmAgentChatEngine::parseFallbackJSONToolCall(
     if (!candidate) {
         return std::nullopt;
     }
-    const nlohmann::json object = nlohmann::json::parse(*candidate, nullptr, false);
+    const nlohmann::json object = parseOutsideJSON(*candidate);
     if (!object.is_object()) {
         return std::nullopt;
     }

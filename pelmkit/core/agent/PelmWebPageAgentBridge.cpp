@@ -1,5 +1,6 @@
 #include "pelmkit/core/agent/PelmWebPageAgentBridge.h"
 
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -519,7 +520,7 @@ std::string PelmWebPageAgentBridge::scrollScript(std::string_view direction, int
 }
 
 std::string PelmWebPageAgentBridge::formatCompactSnapshot(std::string_view json) {
-    const nlohmann::json object = nlohmann::json::parse(json, nullptr, false);
+    const nlohmann::json object = parseOutsideJSON(json);
     if (!object.is_object()) {
         return std::string(json);
     }

@@ -5,6 +5,7 @@
 #include "pelmkit/core/net/PelmHTTPLineSplitter.h"
 #include "pelmkit/core/net/PelmHTTPSession.h"
 #include "pelmkit/core/net/PelmURLComponents.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -51,8 +52,11 @@ bool isAccountGateway(const std::string& endpointURL, const std::string& gateway
 }
 
 nlohmann::json parsedObject(std::string_view text) {
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    return parsed.is_object() ? parsed : nlohmann::json();
+    nlohmann::json parsed = parseOutsideJSON(text);
+    if (parsed.is_object()) {
+        return parsed;
+    }
+    return nlohmann::json();
 }
 
 // What one server-sent-events line carries: a payload, or nothing to read.
@@ -78,6 +82,8 @@ struct PelmAIClient::PreparedRequest {
     // The gateway's own saved token is the credential: only then may a balance change the
     // account's shared state.
     bool usesSavedToken = false;
+    // What no error text may quote.
+    std::vector<std::string> secrets;
 };
 
 PelmAIClient::PelmAIClient(std::shared_ptr<PelmHTTPSession> session,
@@ -120,11 +126,17 @@ PelmAIClient::PreparedRequest PelmAIClient::prepareRequest(const PelmAIConfig& c
     if (config.provider != PelmAIProvider::ollamaLocal && !credential) {
         throw PelmAIClientError::missingAPIKey();
     }
+    for (const std::optional<std::string>& secret : {apiKey, credential}) {
+        if (secret) {
+            prepared.secrets.push_back(*secret);
+        }
+    }
 
     PelmHTTPRequest& request = prepared.request;
     request.method = "POST";
     request.url = config.endpointURL;
     request.timeout = stream ? limits_.streamTimeout : limits_.wholeAnswerTimeout;
+    request.totalTimeout = request.timeout;
     request.maximumBodySize = limits_.maximumBodySize;
     request.headers.emplace_back("Content-Type", "application/json");
     if (stream && config.provider != PelmAIProvider::ollamaLocal) {
@@ -161,10 +173,13 @@ PelmAIClient::PreparedRequest PelmAIClient::buildRequest(const std::string& syst
 
 PelmAIClient::Exchange PelmAIClient::exchange(const nlohmann::json& body,
                                               const PelmAIConfig& config,
-                                              const std::optional<std::string>& apiKey) const {
+                                              const std::optional<std::string>& apiKey,
+                                              std::stop_token stop) const {
     PreparedRequest prepared = prepareRequest(config, apiKey, /*stream=*/false);
     prepared.request.body = body.dump();
-    return {session_->send(prepared.request), prepared.usesSavedToken};
+    prepared.request.stop = std::move(stop);
+    PelmHTTPResponse response = session_->send(prepared.request);
+    return {std::move(response), prepared.usesSavedToken, std::move(prepared.secrets)};
 }
 
 void PelmAIClient::notifyBillingUpdate(const PelmAIBillingBalance& balance,
@@ -178,15 +193,17 @@ void PelmAIClient::notifyBillingUpdate(const PelmAIBillingBalance& balance,
 
 std::string PelmAIClient::complete(const std::string& systemPrompt, const std::string& userPrompt,
                                    const PelmAIConfig& config,
-                                   const std::optional<std::string>& apiKey) const {
-    const PreparedRequest prepared =
+                                   const std::optional<std::string>& apiKey,
+                                   std::stop_token stop) const {
+    PreparedRequest prepared =
         buildRequest(systemPrompt, userPrompt, config, apiKey, /*stream=*/false);
+    prepared.request.stop = std::move(stop);
     const PelmHTTPResponse response = session_->send(prepared.request);
     if (!response.statusCode) {
         throw PelmAIClientError::emptyResponse();
     }
     if (!isSuccessStatus(*response.statusCode)) {
-        throw parseHTTPError(*response.statusCode, response.body);
+        throw parseHTTPError(*response.statusCode, response.body, prepared.secrets);
     }
     const nlohmann::json object = parsedObject(response.body);
     if (config.provider == PelmAIProvider::fennimorCredits) {
@@ -217,8 +234,10 @@ class ChatStreamReceiver : public PelmHTTPStreamReceiver {
     };
 
     ChatStreamReceiver(PelmAIProvider provider, const PelmAIClientLimits& limits,
-                       const PelmAIClient::PieceSink& onPiece, std::stop_token stop)
+                       const PelmAIClient::PieceSink& onPiece, std::stop_token stop,
+                       const std::vector<std::string>& secrets)
         : provider_(provider),
+          secrets_(secrets),
           limits_(limits),
           onPiece_(onPiece),
           stop_(std::move(stop)),
@@ -252,7 +271,7 @@ class ChatStreamReceiver : public PelmHTTPStreamReceiver {
     // After the transfer: the error the reply stands for, or how the answer ended.
     Ending finish() {
         if (!isSuccessStatus(statusCode_)) {
-            throw PelmAIClient::parseHTTPError(statusCode_, errorBody_);
+            throw PelmAIClient::parseHTTPError(statusCode_, errorBody_, secrets_);
         }
         if (!ended_) {
             lines_.finish();
@@ -327,6 +346,7 @@ class ChatStreamReceiver : public PelmHTTPStreamReceiver {
     }
 
     PelmAIProvider provider_;
+    const std::vector<std::string>& secrets_;
     const PelmAIClientLimits& limits_;
     const PelmAIClient::PieceSink& onPiece_;
     std::stop_token stop_;
@@ -345,7 +365,7 @@ void PelmAIClient::completeStreaming(const std::string& systemPrompt, const std:
                                      const PieceSink& onPiece, std::stop_token stop) const {
     const PreparedRequest prepared =
         buildRequest(systemPrompt, userPrompt, config, apiKey, /*stream=*/true);
-    ChatStreamReceiver receiver(config.provider, limits_, onPiece, stop);
+    ChatStreamReceiver receiver(config.provider, limits_, onPiece, stop, prepared.secrets);
     session_->stream(prepared.request, receiver);
     if (receiver.finish() == ChatStreamReceiver::Ending::complete &&
         config.provider == PelmAIProvider::fennimorCredits && receiver.balance().hasValue()) {

@@ -16,10 +16,12 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelm {
 
-// How long a chat may stay silent and how much of a reply is read.
+// How long a chat may take in all (however steadily a peer keeps sending) and how much of a
+// reply is read.
 struct PelmAIClientLimits {
     std::chrono::milliseconds wholeAnswerTimeout{std::chrono::seconds(90)};
     std::chrono::milliseconds streamTimeout{std::chrono::seconds(180)};
@@ -48,21 +50,28 @@ class PelmAIClient {
                  std::shared_ptr<PelmAIGatewayAccount> accountManager,
                  BillingUpdate onBillingUpdate, PelmAIClientLimits limits = {});
 
-    // The whole answer. Throws PelmAIClientError, PelmHTTPTransferError for a failed transfer,
-    // and nlohmann::json::exception for prompts that cannot be written as JSON.
+    // The whole answer. Throws PelmAIClientError, PelmHTTPTransferError for a failed transfer
+    // (PelmHTTPTransferTimedOut once wholeAnswerTimeout has passed, PelmHTTPTransferStopped
+    // within about a second of a stop request on `stop`), and nlohmann::json::exception for
+    // prompts that cannot be written as JSON. No error text quotes the key, the saved token or
+    // any Bearer value a server echoes.
     std::string complete(const std::string& systemPrompt, const std::string& userPrompt,
-                         const PelmAIConfig& config,
-                         const std::optional<std::string>& apiKey) const;
+                         const PelmAIConfig& config, const std::optional<std::string>& apiKey,
+                         std::stop_token stop = {}) const;
 
     // The answer piece by piece as it arrives, handed to `onPiece` on the calling thread.
-    // Returns when the answer is complete, when `onPiece` returns false or when `stop` is
-    // requested (from another thread); throws as complete() does.
+    // Returns when the answer is complete, when `onPiece` returns false or within about a second
+    // of a stop request on `stop` (from another thread); throws as complete() does, with
+    // PelmHTTPTransferTimedOut once streamTimeout has passed.
     void completeStreaming(const std::string& systemPrompt, const std::string& userPrompt,
                            const PelmAIConfig& config, const std::optional<std::string>& apiKey,
                            const PieceSink& onPiece, std::stop_token stop = {}) const;
 
-    // The error an HTTP error reply stands for; never fails.
+    // The error an HTTP error reply stands for; never fails. Its texts hide every Bearer value,
+    // and with the second form also each of `secrets` (withSecretsHidden).
     static PelmAIClientError parseHTTPError(int statusCode, std::string_view data);
+    static PelmAIClientError parseHTTPError(int statusCode, std::string_view data,
+                                            const std::vector<std::string>& secrets);
     // The balance a gateway reply reports, from its body's object and then its header fields;
     // either may be absent.
     static PelmAIBillingBalance extractBillingBalance(const PelmHTTPHeaders* http,
@@ -81,9 +90,11 @@ class PelmAIClient {
         PelmHTTPResponse response;
         // The gateway's saved token carried it: only then may its balance reach the account.
         bool usesSavedToken = false;
+        // The key and token the request carried, for parseHTTPError to hide.
+        std::vector<std::string> secrets;
     };
     Exchange exchange(const nlohmann::json& body, const PelmAIConfig& config,
-                      const std::optional<std::string>& apiKey) const;
+                      const std::optional<std::string>& apiKey, std::stop_token stop = {}) const;
     // Passes a balance seen in a reply on, as complete() does.
     void notifyBillingUpdate(const PelmAIBillingBalance& balance, bool fromSavedToken) const;
 

@@ -3,6 +3,8 @@
 
 #include "pelmkit/core/ai/PelmAIClient.h"
 
+#include "pelmkit/core/text/PelmOutsideJSON.h"
+#include "pelmkit/core/text/PelmSecretText.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -158,8 +160,21 @@ ErrorFields errorFields(const nlohmann::json& body) {
 }  // namespace
 
 PelmAIClientError PelmAIClient::parseHTTPError(int statusCode, std::string_view data) {
-    const std::string rawText = unicode::isValidUTF8(data) ? unicode::trimmed(data) : "";
-    const ErrorFields fields = errorFields(nlohmann::json::parse(data, nullptr, false));
+    return parseHTTPError(statusCode, data, {});
+}
+
+PelmAIClientError PelmAIClient::parseHTTPError(int statusCode, std::string_view data,
+                                               const std::vector<std::string>& secrets) {
+    // Hidden before the texts are cut, so that a cut cannot leave the start of a secret behind.
+    const auto hidden = [&secrets](std::optional<std::string> text) {
+        return text ? std::optional(withSecretsHidden(*text, secrets)) : std::nullopt;
+    };
+    const std::string rawText =
+        unicode::isValidUTF8(data) ? withSecretsHidden(unicode::trimmed(data), secrets) : "";
+    ErrorFields fields = errorFields(parseOutsideJSON(data));
+    fields.code = hidden(std::move(fields.code));
+    fields.message = hidden(std::move(fields.message));
+    fields.app = hidden(std::move(fields.app));
     if (statusCode == 402) {
         if (lowercasedASCII(fields.code.value_or("")) == "app_budget_exceeded" ||
             lowercasedASCII(rawText).find("app_budget_exceeded") != std::string::npos) {

@@ -1,5 +1,7 @@
 #include "pelmkit/core/ai/PelmAILocalModelSpecs.h"
 
+#include "pelmkit/core/text/PelmMemberwiseHash.h"
+
 #include <nlohmann/json.hpp>
 
 namespace pelm {
@@ -74,3 +76,23 @@ PelmSuiteJSONObject PelmAILocalModelSpecs::encode() const {
 }
 
 }  // namespace pelm
+
+std::size_t std::hash<pelm::PelmAILocalModelSpecs>::operator()(
+    const pelm::PelmAILocalModelSpecs& value) const noexcept {
+    return pelm::PelmMemberwiseHash()
+        .add(value.parameterSizeB)
+        .add(value.activeParametersB)
+        .add(value.architecture)
+        .add(value.quantizationDefault)
+        .add(value.quantizations)
+        .add(value.minRamGb)
+        .add(value.recommendedRamGb)
+        .add(value.diskSizeGb)
+        .add(value.kvCacheMbPer4k)
+        .add(value.appleSiliconOptimized)
+        .add(value.ollamaTag)
+        .add(value.lmStudioId)
+        .add(value.mlxRepo)
+        .add(value.huggingFaceRepo)
+        .value();
+}

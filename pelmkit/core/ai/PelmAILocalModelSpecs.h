@@ -2,7 +2,9 @@
 
 #include "pelmkit/core/suite/PelmSuiteJSON.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,3 +40,9 @@ struct PelmAILocalModelSpecs {
 };
 
 }  // namespace pelm
+
+// Memberwise, agreeing with operator==.
+template <>
+struct std::hash<pelm::PelmAILocalModelSpecs> {
+    std::size_t operator()(const pelm::PelmAILocalModelSpecs& value) const noexcept;
+};

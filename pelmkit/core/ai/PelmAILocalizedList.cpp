@@ -1,5 +1,7 @@
 #include "pelmkit/core/ai/PelmAILocalizedList.h"
 
+#include "pelmkit/core/text/PelmMemberwiseHash.h"
+
 #include <nlohmann/json.hpp>
 
 namespace pelm {
@@ -27,3 +29,8 @@ std::vector<std::string> PelmAILocalizedList::resolved(PelmLanguage language) co
 }
 
 }  // namespace pelm
+
+std::size_t std::hash<pelm::PelmAILocalizedList>::operator()(
+    const pelm::PelmAILocalizedList& value) const noexcept {
+    return pelm::PelmMemberwiseHash().add(value.tr).add(value.en).value();
+}

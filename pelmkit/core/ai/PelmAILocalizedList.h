@@ -3,7 +3,9 @@
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "pelmkit/core/suite/PelmSuiteJSON.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,3 +31,9 @@ struct PelmAILocalizedList {
 };
 
 }  // namespace pelm
+
+// Memberwise, agreeing with operator==.
+template <>
+struct std::hash<pelm::PelmAILocalizedList> {
+    std::size_t operator()(const pelm::PelmAILocalizedList& value) const noexcept;
+};

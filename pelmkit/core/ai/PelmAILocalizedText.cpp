@@ -1,5 +1,7 @@
 #include "pelmkit/core/ai/PelmAILocalizedText.h"
 
+#include "pelmkit/core/text/PelmMemberwiseHash.h"
+
 #include <nlohmann/json.hpp>
 
 namespace pelm {
@@ -27,3 +29,8 @@ std::string PelmAILocalizedText::resolved(PelmLanguage language) const {
 }
 
 }  // namespace pelm
+
+std::size_t std::hash<pelm::PelmAILocalizedText>::operator()(
+    const pelm::PelmAILocalizedText& value) const noexcept {
+    return pelm::PelmMemberwiseHash().add(value.tr).add(value.en).value();
+}

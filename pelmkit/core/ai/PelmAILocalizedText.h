@@ -3,7 +3,9 @@
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "pelmkit/core/suite/PelmSuiteJSON.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,3 +32,9 @@ struct PelmAILocalizedText {
 };
 
 }  // namespace pelm
+
+// Memberwise, agreeing with operator==.
+template <>
+struct std::hash<pelm::PelmAILocalizedText> {
+    std::size_t operator()(const pelm::PelmAILocalizedText& value) const noexcept;
+};

@@ -1,5 +1,7 @@
 #include "pelmkit/core/ai/PelmAIModelCapabilities.h"
 
+#include "pelmkit/core/text/PelmMemberwiseHash.h"
+
 #include <nlohmann/json.hpp>
 
 namespace pelm {
@@ -46,3 +48,24 @@ PelmSuiteJSONObject PelmAIModelCapabilities::encode() const {
 }
 
 }  // namespace pelm
+
+std::size_t std::hash<pelm::PelmAIModelCapabilities>::operator()(
+    const pelm::PelmAIModelCapabilities& value) const noexcept {
+    return pelm::PelmMemberwiseHash()
+        .add(value.toolCalling)
+        .add(value.parallelToolCalling)
+        .add(value.vision)
+        .add(value.reasoning)
+        .add(value.structuredOutputs)
+        .add(value.jsonMode)
+        .add(value.streaming)
+        .add(value.systemPrompt)
+        .add(value.promptCaching)
+        .add(value.webSearch)
+        .add(value.computerUse)
+        .add(value.codeExecution)
+        .add(value.pdfInput)
+        .add(value.audioInput)
+        .add(value.audioOutput)
+        .value();
+}

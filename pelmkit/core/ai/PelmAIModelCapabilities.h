@@ -2,7 +2,9 @@
 
 #include "pelmkit/core/suite/PelmSuiteJSON.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,3 +42,9 @@ struct PelmAIModelCapabilities {
 };
 
 }  // namespace pelm
+
+// Memberwise, agreeing with operator==.
+template <>
+struct std::hash<pelm::PelmAIModelCapabilities> {
+    std::size_t operator()(const pelm::PelmAIModelCapabilities& value) const noexcept;
+};

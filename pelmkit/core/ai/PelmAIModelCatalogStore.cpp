@@ -67,17 +67,24 @@ void PelmAIModelCatalogStore::refresh(bool force, bool discoverLocal) {
         return;
     }
     publish(Property::isSyncing, isSyncing_, true);
-    const PelmAIModelRegistry::Current current = registry_->loadCurrent();
-    publish(Property::document, document_, current.document);
-    publish(Property::meta, meta_, current.meta);
+    try {
+        const PelmAIModelRegistry::Current current = registry_->loadCurrent();
+        publish(Property::document, document_, current.document);
+        publish(Property::meta, meta_, current.meta);
 
-    PelmAIModelRegistry::SyncResult synced = registry_->syncIfNeeded(force);
-    publish(Property::document, document_, std::move(synced.document));
-    publish(Property::meta, meta_, std::move(synced.meta));
+        PelmAIModelRegistry::SyncResult synced = registry_->syncIfNeeded(force);
+        publish(Property::document, document_, std::move(synced.document));
+        publish(Property::meta, meta_, std::move(synced.meta));
 
-    if (discoverLocal) {
-        publish(Property::discoveredLocalModels, discoveredLocalModels_,
-                registry_->discoverLocalModels(ollamaBaseURL_, lmStudioBaseURL_));
+        if (discoverLocal) {
+            publish(Property::discoveredLocalModels, discoveredLocalModels_,
+                    registry_->discoverLocalModels(ollamaBaseURL_, lmStudioBaseURL_));
+        }
+    } catch (...) {
+        // The registry reports nothing, but an observer or a lack of memory may throw; a flag
+        // left set would drop every later refresh.
+        isSyncing_ = false;
+        throw;
     }
     publish(Property::isSyncing, isSyncing_, false);
 }

@@ -1,5 +1,7 @@
 #include "pelmkit/core/ai/PelmAIModelModalities.h"
 
+#include "pelmkit/core/text/PelmMemberwiseHash.h"
+
 #include <nlohmann/json.hpp>
 
 namespace pelm {
@@ -20,3 +22,8 @@ PelmSuiteJSONObject PelmAIModelModalities::encode() const {
 }
 
 }  // namespace pelm
+
+std::size_t std::hash<pelm::PelmAIModelModalities>::operator()(
+    const pelm::PelmAIModelModalities& value) const noexcept {
+    return pelm::PelmMemberwiseHash().add(value.input).add(value.output).value();
+}

@@ -2,7 +2,9 @@
 
 #include "pelmkit/core/suite/PelmSuiteJSON.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,3 +28,9 @@ struct PelmAIModelModalities {
 };
 
 }  // namespace pelm
+
+// Memberwise, agreeing with operator==.
+template <>
+struct std::hash<pelm::PelmAIModelModalities> {
+    std::size_t operator()(const pelm::PelmAIModelModalities& value) const noexcept;
+};

@@ -1,5 +1,7 @@
 #include "pelmkit/core/ai/PelmAIModelPerformance.h"
 
+#include "pelmkit/core/text/PelmMemberwiseHash.h"
+
 #include <nlohmann/json.hpp>
 
 namespace pelm {
@@ -46,3 +48,17 @@ PelmSuiteJSONObject PelmAIModelPerformance::encode() const {
 }
 
 }  // namespace pelm
+
+std::size_t std::hash<pelm::PelmAIModelPerformance>::operator()(
+    const pelm::PelmAIModelPerformance& value) const noexcept {
+    return pelm::PelmMemberwiseHash()
+        .add(value.speedTier)
+        .add(value.tokensPerSecEstimate)
+        .add(value.ttftMsEstimate)
+        .add(value.qualityScore)
+        .add(value.codingScore)
+        .add(value.agenticScore)
+        .add(value.visionScore)
+        .add(value.reasoningScore)
+        .value();
+}

@@ -2,7 +2,9 @@
 
 #include "pelmkit/core/suite/PelmSuiteJSON.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,3 +34,9 @@ struct PelmAIModelPerformance {
 };
 
 }  // namespace pelm
+
+// Memberwise, agreeing with operator==.
+template <>
+struct std::hash<pelm::PelmAIModelPerformance> {
+    std::size_t operator()(const pelm::PelmAIModelPerformance& value) const noexcept;
+};

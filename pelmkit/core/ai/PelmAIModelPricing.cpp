@@ -1,5 +1,7 @@
 #include "pelmkit/core/ai/PelmAIModelPricing.h"
 
+#include "pelmkit/core/text/PelmMemberwiseHash.h"
+
 #include <nlohmann/json.hpp>
 
 namespace pelm {
@@ -48,3 +50,17 @@ bool PelmAIModelPricing::isFree() const {
 }
 
 }  // namespace pelm
+
+std::size_t std::hash<pelm::PelmAIModelPricing>::operator()(
+    const pelm::PelmAIModelPricing& value) const noexcept {
+    return pelm::PelmMemberwiseHash()
+        .add(value.currency)
+        .add(value.inputPer1M)
+        .add(value.outputPer1M)
+        .add(value.cachedInputPer1M)
+        .add(value.cacheWritePer1M)
+        .add(value.batchInputPer1M)
+        .add(value.batchOutputPer1M)
+        .add(value.freeTierAvailable)
+        .value();
+}

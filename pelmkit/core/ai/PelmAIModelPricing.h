@@ -2,7 +2,9 @@
 
 #include "pelmkit/core/suite/PelmSuiteJSON.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,3 +36,9 @@ struct PelmAIModelPricing {
 };
 
 }  // namespace pelm
+
+// Memberwise, agreeing with operator==.
+template <>
+struct std::hash<pelm::PelmAIModelPricing> {
+    std::size_t operator()(const pelm::PelmAIModelPricing& value) const noexcept;
+};

@@ -8,6 +8,7 @@
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
 #include "pelmkit/core/net/PelmURLComponents.h"
 #include "pelmkit/core/system/PelmConfiguredSetting.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmSaturatingArithmetic.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -27,7 +28,7 @@ std::optional<PelmAIModelSyncMeta> storedMeta(const std::filesystem::path& file,
                                               std::size_t maximumSize) {
     try {
         const std::optional<std::string> bytes = readRegularFileContents(file, maximumSize);
-        return bytes ? std::optional(nlohmann::json::parse(*bytes).get<PelmAIModelSyncMeta>())
+        return bytes ? std::optional(parseOutsideJSONOrThrow(*bytes).get<PelmAIModelSyncMeta>())
                      : std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -58,17 +59,16 @@ std::optional<PelmAIModelCatalogDocument> cachedDocument(const std::filesystem::
     }
 }
 
-// The members of `key` when it is an array made only of objects; one member of another kind
-// spoils the whole list.
-std::optional<std::vector<PelmSuiteJSONObject>> objectList(const PelmSuiteJSONObject& json,
-                                                           const char* key) {
+// The array under `key` when it is made only of objects; one member of another kind spoils the
+// whole list. Read in place rather than copied.
+const PelmSuiteJSONObject* objectList(const PelmSuiteJSONObject& json, const char* key) {
     const auto found = json.find(key);
     if (found == json.end() || !found->is_array() ||
         !std::ranges::all_of(
             *found, [](const PelmSuiteJSONObject& member) { return member.is_object(); })) {
-        return std::nullopt;
+        return nullptr;
     }
-    return std::vector<PelmSuiteJSONObject>(found->begin(), found->end());
+    return &*found;
 }
 
 std::optional<std::string> nonEmptyText(const PelmSuiteJSONObject& json, const char* key) {
@@ -208,22 +208,26 @@ bool PelmAIModelRegistry::isFresh(const Current& current) const {
     return now - *checkedAt < threshold;
 }
 
-std::optional<PelmHTTPResponse> PelmAIModelRegistry::fetchCatalog(const std::string& url,
-                                                                  const Current& current,
-                                                                  bool force) const {
+std::optional<PelmAIModelRegistry::CatalogReply> PelmAIModelRegistry::fetchCatalog(
+    const std::string& url, const Current& current, bool force) const {
     PelmHTTPRequest request{.url = url};
     request.headers = {{"Accept", "application/json"}, {"User-Agent", "PelmKit-AICatalog/1.0"}};
     // The tag belongs to the address it came from: another catalog host could otherwise answer
     // 304 for a document it never sent.
     const std::optional<std::string>& etag = current.meta.etag;
-    if (!force && etag && !etag->empty() && current.meta.sourceUrl == url) {
+    const bool conditional = !force && etag && !etag->empty() && current.meta.sourceUrl == url;
+    if (conditional) {
         request.headers.emplace_back("If-None-Match", *etag);
     }
     request.timeout = limits_.catalogTimeout;
+    request.totalTimeout = limits_.catalogTimeout;
     request.maximumBodySize = limits_.maximumCatalogSize;
     try {
         PelmHTTPResponse response = session_->send(request);
-        return response.statusCode ? std::optional(std::move(response)) : std::nullopt;
+        if (!response.statusCode) {
+            return std::nullopt;
+        }
+        return CatalogReply{std::move(response), conditional};
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -239,11 +243,14 @@ PelmAIModelRegistry::SyncResult PelmAIModelRegistry::syncIfNeeded(bool force) {
         return unchanged;
     }
     const std::string checkedAt = encodeSuiteDate(clock_());
-    const std::optional<PelmHTTPResponse> response = fetchCatalog(url, current, force);
-    if (!response) {
+    const std::optional<CatalogReply> reply = fetchCatalog(url, current, force);
+    if (!reply) {
         return unchanged;
     }
-    if (*response->statusCode == 304) {
+    const PelmHTTPResponse* response = &reply->response;
+    // "Not modified" answers a question only a request with an entity tag asks; to any other it
+    // says nothing about the document this address serves, and the old one must not pass for it.
+    if (*response->statusCode == 304 && reply->conditional) {
         PelmAIModelSyncMeta meta = current.meta;
         meta.lastCheckedAt = checkedAt;
         meta.sourceUrl = url;
@@ -287,7 +294,7 @@ void PelmAIModelRegistry::persistMeta(const PelmAIModelSyncMeta& meta) const {
 bool PelmAIModelRegistry::persistAtomic(std::string_view data,
                                         const std::filesystem::path& target) const {
     std::error_code error;
-    std::filesystem::create_directories(cacheDirectory_, error);
+    createDirectoriesKeepingFennimorPrivate(cacheDirectory_, error);
     if (error) {
         return false;
     }
@@ -313,8 +320,11 @@ std::vector<PelmAIDiscoveredLocalModel> PelmAIModelRegistry::askOllama(
     std::vector<PelmAIDiscoveredLocalModel> found;
     const std::optional<PelmSuiteJSONObject> reply =
         askLocalServer(withoutSurroundingSlashes(baseURL) + "/api/tags");
-    const auto models = reply ? objectList(*reply, "models") : std::nullopt;
-    for (const PelmSuiteJSONObject& model : models.value_or(std::vector<PelmSuiteJSONObject>{})) {
+    const PelmSuiteJSONObject* models = reply ? objectList(*reply, "models") : nullptr;
+    if (models == nullptr) {
+        return found;
+    }
+    for (const PelmSuiteJSONObject& model : *models) {
         const std::optional<std::string> name = nonEmptyText(model, "name");
         if (!name) {
             continue;
@@ -332,8 +342,11 @@ std::vector<PelmAIDiscoveredLocalModel> PelmAIModelRegistry::askLMStudio(
     std::vector<PelmAIDiscoveredLocalModel> found;
     const std::optional<PelmSuiteJSONObject> reply =
         askLocalServer(withoutSurroundingSlashes(baseURL) + "/models");
-    const auto models = reply ? objectList(*reply, "data") : std::nullopt;
-    for (const PelmSuiteJSONObject& model : models.value_or(std::vector<PelmSuiteJSONObject>{})) {
+    const PelmSuiteJSONObject* models = reply ? objectList(*reply, "data") : nullptr;
+    if (models == nullptr) {
+        return found;
+    }
+    for (const PelmSuiteJSONObject& model : *models) {
         const std::optional<std::string> id = nonEmptyText(model, "id");
         if (!id) {
             continue;
@@ -347,7 +360,9 @@ std::vector<PelmAIDiscoveredLocalModel> PelmAIModelRegistry::askLMStudio(
 }
 
 // The JSON object a local server answers with; absent when the address is none, nothing
-// answers in time, the status is no success or the body is no JSON object.
+// answers in time, the status is no success or the body is no JSON object. Port 11434 is fixed,
+// so whoever binds it while Ollama is not running answers here: the deadline holds against a
+// peer that drips its reply, and the depth cap against one nested too deep.
 std::optional<PelmSuiteJSONObject> PelmAIModelRegistry::askLocalServer(
     const std::string& url) const {
     if (!PelmURLComponents::parse(url)) {
@@ -355,13 +370,17 @@ std::optional<PelmSuiteJSONObject> PelmAIModelRegistry::askLocalServer(
     }
     PelmHTTPRequest request{.url = url};
     request.timeout = limits_.discoveryTimeout;
+    request.totalTimeout = limits_.discoveryTimeout;
     try {
         const PelmHTTPResponse response = session_->send(request);
         if (!response.statusCode || !isSuccessStatus(*response.statusCode)) {
             return std::nullopt;
         }
         std::optional<PelmSuiteJSONObject> json = parseSuiteJSON(response.body);
-        return json && json->is_object() ? json : std::nullopt;
+        if (!json || !json->is_object()) {
+            return std::nullopt;
+        }
+        return json;
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -18,7 +18,8 @@
 
 namespace pelm {
 
-// How long the registry waits for its peers and how much it reads of them.
+// How long a request of the registry may take in all (however steadily a peer keeps sending) and
+// how much it reads of its peers.
 struct PelmAIModelRegistryLimits {
     std::chrono::milliseconds catalogTimeout{std::chrono::seconds(8)};
     std::chrono::milliseconds discoveryTimeout{1400};
@@ -80,8 +81,13 @@ class PelmAIModelRegistry {
   private:
     Current loadCurrentLocked();
     bool isFresh(const Current& current) const;
-    std::optional<PelmHTTPResponse> fetchCatalog(const std::string& url, const Current& current,
-                                                 bool force) const;
+    struct CatalogReply {
+        PelmHTTPResponse response;
+        // The request asked with the entity tag (If-None-Match).
+        bool conditional = false;
+    };
+    std::optional<CatalogReply> fetchCatalog(const std::string& url, const Current& current,
+                                             bool force) const;
     void persistMeta(const PelmAIModelSyncMeta& meta) const;
     // False when the file could not be written (it then stays as it was).
     bool persistAtomic(std::string_view data, const std::filesystem::path& target) const;

@@ -1,5 +1,7 @@
 #include "pelmkit/core/ai/PelmAIModelSpec.h"
 
+#include "pelmkit/core/text/PelmMemberwiseHash.h"
+
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -116,3 +118,40 @@ PelmAIRamFit PelmAIModelSpec::ramFit(double hostRamGB) const {
 }
 
 }  // namespace pelm
+
+std::size_t std::hash<pelm::PelmAIModelSpec>::operator()(
+    const pelm::PelmAIModelSpec& value) const noexcept {
+    return pelm::PelmMemberwiseHash()
+        .add(value.id)
+        .add(value.providerId)
+        .add(value.apiModelId)
+        .add(value.aliases)
+        .add(value.displayName)
+        .add(value.family)
+        .add(value.vendor)
+        .add(value.tier)
+        .add(value.deployment)
+        .add(value.status)
+        .add(value.releaseDate)
+        .add(value.knowledgeCutoff)
+        .add(value.license)
+        .add(value.contextWindow)
+        .add(value.maxOutputTokens)
+        .add(value.defaultMaxOutputTokens)
+        .add(value.defaultTemperature)
+        .add(value.supportsTemperature)
+        .add(value.usesMaxCompletionTokens)
+        .add(value.modalities)
+        .add(value.capabilities)
+        .add(value.reasoningEffortLevels)
+        .add(value.pricing)
+        .add(value.performance)
+        .add(value.localSpecs)
+        .add(value.recommendedFor)
+        .add(value.tags)
+        .add(value.sortOrder)
+        .add(value.summary)
+        .add(value.strengths)
+        .add(value.limitations)
+        .value();
+}

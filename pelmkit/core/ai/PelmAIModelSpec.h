@@ -10,7 +10,9 @@
 #include "pelmkit/core/ai/PelmAIRamFit.h"
 #include "pelmkit/core/suite/PelmSuiteJSON.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,3 +68,9 @@ struct PelmAIModelSpec {
 };
 
 }  // namespace pelm
+
+// Memberwise, agreeing with operator==.
+template <>
+struct std::hash<pelm::PelmAIModelSpec> {
+    std::size_t operator()(const pelm::PelmAIModelSpec& value) const noexcept;
+};

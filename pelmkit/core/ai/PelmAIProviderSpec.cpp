@@ -1,5 +1,7 @@
 #include "pelmkit/core/ai/PelmAIProviderSpec.h"
 
+#include "pelmkit/core/text/PelmMemberwiseHash.h"
+
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -60,3 +62,28 @@ bool PelmAIProviderSpec::isLocal() const {
 }
 
 }  // namespace pelm
+
+std::size_t std::hash<pelm::PelmAIProviderSpec>::operator()(
+    const pelm::PelmAIProviderSpec& value) const noexcept {
+    return pelm::PelmMemberwiseHash()
+        .add(value.id)
+        .add(value.name)
+        .add(value.shortName)
+        .add(value.deployment)
+        .add(value.apiFormat)
+        .add(value.defaultBaseUrl)
+        .add(value.chatPath)
+        .add(value.modelsPath)
+        .add(value.authType)
+        .add(value.authHeader)
+        .add(value.requiresApiKey)
+        .add(value.apiKeyPrefix)
+        .add(value.website)
+        .add(value.apiKeyUrl)
+        .add(value.docsUrl)
+        .add(value.status)
+        .add(value.accentColor)
+        .add(value.sortOrder)
+        .add(value.description)
+        .value();
+}

@@ -3,7 +3,9 @@
 #include "pelmkit/core/ai/PelmAILocalizedText.h"
 #include "pelmkit/core/suite/PelmSuiteJSON.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,3 +48,9 @@ struct PelmAIProviderSpec {
 };
 
 }  // namespace pelm
+
+// Memberwise, agreeing with operator==.
+template <>
+struct std::hash<pelm::PelmAIProviderSpec> {
+    std::size_t operator()(const pelm::PelmAIProviderSpec& value) const noexcept;
+};

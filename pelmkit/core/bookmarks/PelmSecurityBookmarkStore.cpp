@@ -1,6 +1,7 @@
 #include "pelmkit/core/bookmarks/PelmSecurityBookmarkStore.h"
 
 #include "pelmkit/core/files/PelmPathNormalization.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -95,7 +96,7 @@ PelmSecurityBookmarkStore::BookmarkDictionary PelmSecurityBookmarkStore::readDic
     if (!stored) {
         return {};
     }
-    const nlohmann::json object = nlohmann::json::parse(*stored, nullptr, false);
+    const nlohmann::json object = parseOutsideJSON(*stored);
     if (!object.is_object()) {
         return {};
     }

@@ -1,7 +1,10 @@
 #include "pelmkit/core/credits/PelmCreditsAccountFile.h"
 
+#include "pelmkit/core/files/PelmApplicationSupport.h"
 #include "pelmkit/core/files/PelmAtomicFile.h"
 #include "pelmkit/core/files/PelmFileContents.h"
+#include "pelmkit/core/files/PelmFileLock.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,9 +23,17 @@ namespace fs = std::filesystem;
 
 // Far above any real account file; a larger one is not ours to parse.
 constexpr std::size_t kMaximumFileSize = 1024 * 1024;
+constexpr PelmAtomicFile::TemporaryNaming kTemporaryNaming =
+    PelmAtomicFile::TemporaryNaming::uuidShaped;
 
 fs::path folderOf(const fs::path& file) {
     return file.parent_path().empty() ? fs::path(".") : file.parent_path();
+}
+
+fs::path sibling(const fs::path& file, const std::string& name) {
+    fs::path path = file;
+    path.replace_filename(name);
+    return path;
 }
 
 [[noreturn]] void refuse(const char* what, const fs::path& path, std::errc reason) {
@@ -50,18 +61,53 @@ void checkPrivateFolder(const fs::path& folder) {
     }
 }
 
+bool isPrivateFolder(const fs::path& folder) {
+    try {
+        checkPrivateFolder(folder);
+        return true;
+    } catch (const fs::filesystem_error&) {
+        return false;
+    }
+}
+
+// A folder of this user that others may read or write into (made under a umask of 002 by code
+// that did not think of the tokens, say) is narrowed to 0700 before anything is written; one
+// that belongs to someone else stays refused.
+void tightenOwnFolder(const fs::path& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        throwSystemError("Could not inspect the account folder", folder, errno);
+    }
+    if (S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0700) {
+        ::chmod(folder.c_str(), 0700);
+    }
+    checkPrivateFolder(folder);
+}
+
 void preparePrivateFolder(const fs::path& folder) {
     std::error_code error;
     if (!fs::exists(folder, error)) {
-        fs::create_directories(folder.parent_path().empty() ? fs::path(".") : folder.parent_path());
+        createDirectoriesKeepingFennimorPrivate(
+            folder.parent_path().empty() ? fs::path(".") : folder.parent_path());
         // Made private from the start rather than narrowed after the umask has had its say.
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
             throwSystemError("Could not create the account folder", folder, errno);
         }
     }
-    checkPrivateFolder(folder);
-    // Ours and written by nobody else; this takes away what others could still read.
-    ::chmod(folder.c_str(), 0700);
+    tightenOwnFolder(folder);
+}
+
+// Every process that changes the file holds this lock from its read to its rename, so that two
+// writers cannot each write back a map that lacks the other's change. It lives beside the file,
+// in the folder that has just been checked to be private.
+PelmFileLock lockForChanging(const fs::path& file) {
+    return PelmFileLock(sibling(file, "." + file.filename().string() + ".lock"), 0600);
+}
+
+// A writer killed between creating its temporary file and renaming it leaves a full copy of the
+// map, tokens and all, under a hidden name; the next writer, holding the lock, removes it.
+void removeLeftovers(const fs::path& file) {
+    PelmAtomicFile::removeLeftoverTemporaries(file, kTemporaryNaming);
 }
 
 // Absent when there is no file. Throws when it cannot be read or is not a JSON object.
@@ -81,7 +127,7 @@ std::optional<nlohmann::json> readObject(const fs::path& file) {
     if (!bytes) {
         return std::nullopt;
     }
-    nlohmann::json object = nlohmann::json::parse(*bytes, nullptr, false);
+    nlohmann::json object = parseOutsideJSON(*bytes);
     if (!object.is_object()) {
         refuse("The account file is not a JSON object", file, std::errc::invalid_argument);
     }
@@ -90,7 +136,7 @@ std::optional<nlohmann::json> readObject(const fs::path& file) {
 
 void writeObject(const fs::path& file, const nlohmann::json& object) {
     PelmAtomicFile::Options options;
-    options.naming = PelmAtomicFile::TemporaryNaming::uuidShaped;
+    options.naming = kTemporaryNaming;
     options.permissions = 0600;
     options.exactPermissions = true;
     options.flushToDisk = true;
@@ -127,16 +173,27 @@ std::optional<std::string> PelmCreditsAccountFile::string(const std::string& key
 
 void PelmCreditsAccountFile::setString(const std::string& key, const std::string& value) const {
     preparePrivateFolder(folderOf(file_));
-    nlohmann::json object = readObject(file_).value_or(nlohmann::json::object());
+    const PelmFileLock lock = lockForChanging(file_);
+    removeLeftovers(file_);
+    std::optional<nlohmann::json> read = readObject(file_);
+    nlohmann::json object = read ? std::move(*read) : nlohmann::json::object();
     object[key] = value;
     writeObject(file_, object);
 }
 
 bool PelmCreditsAccountFile::remove(const std::string& key) const {
+    const fs::path folder = folderOf(file_);
     if (!exists()) {
+        // A save killed before its first rename leaves its copy without any file beside it.
+        if (isPrivateFolder(folder)) {
+            const PelmFileLock lock = lockForChanging(file_);
+            removeLeftovers(file_);
+        }
         return false;
     }
-    checkPrivateFolder(folderOf(file_));
+    tightenOwnFolder(folder);
+    const PelmFileLock lock = lockForChanging(file_);
+    removeLeftovers(file_);
     std::optional<nlohmann::json> object;
     try {
         object = readObject(file_);

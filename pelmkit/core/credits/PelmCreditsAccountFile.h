@@ -12,8 +12,14 @@ namespace pelm {
 // whatever their type.
 //
 // The file holds bearer tokens, so its folder must be private: owned by this user and writable
-// by nobody else. A folder that is not is refused for reading and writing alike, because anyone
-// who can write into it can put a file of their choosing in place of ours.
+// by nobody else. A folder of someone else is refused for reading and writing alike, because
+// anyone who can write into it can put a file of their choosing in place of ours; one of this
+// user that others may write into is refused for reading and narrowed to 0700 before a write.
+//
+// Every change runs under an exclusive lock on ".account.json.lock" beside the file, held from
+// the read to the rename, so that programs of the suite saving at the same moment do not lose
+// each other's members; under it, the temporary files that killed writers left behind (full
+// copies of the map) are removed first.
 class PelmCreditsAccountFile {
   public:
     explicit PelmCreditsAccountFile(std::filesystem::path file);
@@ -25,16 +31,18 @@ class PelmCreditsAccountFile {
     // object, or the member is missing or not text.
     std::optional<std::string> string(const std::string& key) const;
 
-    // Sets `key` to `value`, creating the folder (mode 0700) when missing. The new file replaces
-    // the old one whole, created with mode 0600 from its first byte. Throws
+    // Sets `key` to `value`, creating the folder (mode 0700, and Application Support/Fennimor
+    // above it 0700 too when it is made here) when missing. The new file replaces the old one
+    // whole, created with mode 0600 from its first byte. Throws
     // std::filesystem::filesystem_error when the folder is refused, when a file that exists
     // cannot be read or is not a JSON object (it is left as it is: it may hold what others
     // need), or when the write fails.
     void setString(const std::string& key, const std::string& value) const;
 
     // Removes `key`; false, with nothing written, when the file is missing, unreadable, not a
-    // JSON object or has no such member. Throws std::filesystem::filesystem_error when the
-    // folder is refused or the write fails.
+    // JSON object or has no such member (leftover temporary files go all the same). Throws
+    // std::filesystem::filesystem_error when the folder of an existing file is refused or the
+    // write fails.
     bool remove(const std::string& key) const;
 
   private:

@@ -24,6 +24,19 @@
 
 namespace pelm {
 
+// How long each call of the account manager to the gateway may take in all, from connecting to
+// the reply's last byte, however steadily the gateway keeps sending; the defaults are the real
+// ones, tests shorten them.
+struct PelmCreditsAccountDeadlines {
+    // Device code, device poll and code redeem.
+    std::chrono::milliseconds signIn{std::chrono::seconds(15)};
+    // The profile and the provider list.
+    std::chrono::milliseconds account{std::chrono::seconds(12)};
+    // Saving and removing an application's caps.
+    std::chrono::milliseconds budgets{std::chrono::seconds(15)};
+    std::chrono::milliseconds signOut{std::chrono::seconds(8)};
+};
+
 // The user's account at the maker's credit-billed AI gateway: the bearer token, kept in the
 // account file that every application of the suite shares, and every request to the gateway.
 // Safe to use from any thread; token operations run one at a time within the process. There is
@@ -33,6 +46,8 @@ namespace pelm {
 // the address changes the old entry stays in the file and is no longer found.
 class PelmCreditsAccountManager {
   public:
+    using Deadlines = PelmCreditsAccountDeadlines;
+
     // What the sign-in flows reach outside the process with; the defaults are the real ones.
     struct Options {
         // Shows an address in the user's browser (xdg-open, the address as its only argument).
@@ -42,6 +57,7 @@ class PelmCreditsAccountManager {
         // Brings the shared account store up to date; called by a browser sign-in that is
         // asked to (PelmCreditsAccountStore::refreshSharedStoreAndWait unless replaced).
         std::function<void()> refreshSharedStore;
+        Deadlines deadlines;
     };
 
     static constexpr std::string_view defaultGatewayURL = "https://api.fennimor.com";
@@ -107,6 +123,10 @@ class PelmCreditsAccountManager {
     // Throws std::filesystem::filesystem_error when a file holding it cannot be rewritten.
     void clearLocalToken() const;
 
+    // Every gateway call below ends when its deadline (Options::deadlines) passes, with the
+    // transport's PelmHTTPTransferTimedOut, and within about a second of a stop request on
+    // `stop`: a sign-in call with signInCancelled, the others with PelmHTTPTransferStopped.
+
     // The browser sign-in with a proof key: opens the portal's connect page, waits for the
     // redirect on a one-shot loopback listener, redeems the code and saves the token. Blocks the
     // calling thread; a stop request on `stop` ends the wait with signInCancelled, and a token
@@ -118,7 +138,8 @@ class PelmCreditsAccountManager {
         const std::function<void(const std::string&)>& onConnectURLReady = nullptr,
         std::stop_token stop = {}) const;
     // Asks the gateway for a user code and verification addresses.
-    PelmDeviceSignInStart startDeviceSignIn(const std::string& clientName) const;
+    PelmDeviceSignInStart startDeviceSignIn(const std::string& clientName,
+                                            std::stop_token stop = {}) const;
     // One poll of the device-token endpoint; an approval saves the token first (not after a stop
     // request on `stop`).
     PelmDevicePollResult pollDeviceSignIn(const std::string& deviceCode,
@@ -131,34 +152,41 @@ class PelmCreditsAccountManager {
     // The authenticated calls; each uses `tokenOverride` when given (unchanged, even empty),
     // else the saved token, else throws notSignedIn before sending anything.
     PelmCreditAccountProfile fetchProfile(
-        const std::optional<std::string>& tokenOverride = std::nullopt) const;
+        const std::optional<std::string>& tokenOverride = std::nullopt,
+        std::stop_token stop = {}) const;
     // Caps of 0 or below are sent as null; the threshold is left out when not given. Absent
     // when the gateway accepted the caps but its reply held no readable budget.
     std::optional<PelmAppBudgetStatus> saveAppBudget(
         const std::string& app, std::optional<double> dailyLimitCredits,
         std::optional<double> monthlyLimitCredits, std::optional<double> lowBalanceThresholdCredits,
-        const std::optional<std::string>& tokenOverride = std::nullopt) const;
+        const std::optional<std::string>& tokenOverride = std::nullopt,
+        std::stop_token stop = {}) const;
     void deleteAppBudget(const std::string& app,
-                         const std::optional<std::string>& tokenOverride = std::nullopt) const;
+                         const std::optional<std::string>& tokenOverride = std::nullopt,
+                         std::stop_token stop = {}) const;
     PelmGatewayAIModelsResponse fetchAvailableAIProviders(
-        const std::optional<std::string>& tokenOverride = std::nullopt) const;
-    // Tells the gateway when it can (its answer and any failure are ignored), then removes the
-    // local token; only a token file that cannot be rewritten is reported (it throws as
-    // clearLocalToken does).
-    void signOut() const;
+        const std::optional<std::string>& tokenOverride = std::nullopt,
+        std::stop_token stop = {}) const;
+    // Removes the local token first, so that a gateway that is slow or unreachable cannot keep it
+    // on disk, then tells the gateway when it can (its answer and any failure are ignored). Only a
+    // token file that cannot be rewritten is reported (it throws as clearLocalToken does), after
+    // the gateway was told all the same.
+    void signOut(std::stop_token stop = {}) const;
 
   private:
     struct GatewayCall {
         std::string method;
         std::string path;
-        std::chrono::seconds timeout;
+        std::chrono::milliseconds deadline;
         std::optional<std::string> jsonBody;
         // Sent with the bearer token and the application header.
         std::optional<std::string> bearerToken;
         // Texts that no error may quote: tokens, codes, verifiers.
         std::vector<std::string> secrets;
+        std::stop_token stop;
     };
     PelmHTTPResponse sendToGateway(const GatewayCall& call) const;
+    PelmHTTPResponse sendSignInRequest(const GatewayCall& call) const;
     PelmHTTPResponse sendAuthenticated(GatewayCall call,
                                        const std::optional<std::string>& tokenOverride) const;
     std::string tokenForCall(const std::optional<std::string>& tokenOverride) const;

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace pelm {
 namespace {
-
-using std::chrono::seconds;
 
 // Far beyond any account reply; a larger one is refused instead of read into memory.
 constexpr std::size_t kMaximumReplyBytes = 1024 * 1024;
@@ -107,7 +107,9 @@ PelmHTTPResponse PelmCreditsAccountManager::sendToGateway(const GatewayCall& cal
     PelmHTTPRequest request;
     request.method = call.method;
     request.url = address;
-    request.timeout = call.timeout;
+    request.timeout = call.deadline;
+    request.totalTimeout = call.deadline;
+    request.stop = call.stop;
     request.maximumBodySize = kMaximumReplyBytes;
     if (call.jsonBody) {
         request.headers.emplace_back("Content-Type", "application/json");
@@ -146,16 +148,19 @@ PelmHTTPResponse PelmCreditsAccountManager::sendAuthenticated(
 }
 
 PelmCreditAccountProfile PelmCreditsAccountManager::fetchProfile(
-    const std::optional<std::string>& tokenOverride) const {
-    const PelmHTTPResponse response =
-        sendAuthenticated({"GET", "/v1/me", seconds(12), {}, {}, {}}, tokenOverride);
+    const std::optional<std::string>& tokenOverride, std::stop_token stop) const {
+    const PelmHTTPResponse response = sendAuthenticated({.method = "GET",
+                                                         .path = "/v1/me",
+                                                         .deadline = options_.deadlines.account,
+                                                         .stop = std::move(stop)},
+                                                        tokenOverride);
     return PelmCreditAccountProfile::fromJSON(gatewayReplyJSON(response.body));
 }
 
 std::optional<PelmAppBudgetStatus> PelmCreditsAccountManager::saveAppBudget(
     const std::string& app, std::optional<double> dailyLimitCredits,
     std::optional<double> monthlyLimitCredits, std::optional<double> lowBalanceThresholdCredits,
-    const std::optional<std::string>& tokenOverride) const {
+    const std::optional<std::string>& tokenOverride, std::stop_token stop) const {
     const std::string token = tokenForCall(tokenOverride);
     PelmSuiteJSONObject body = PelmSuiteJSONObject::object();
     body["app"] = trimmedAppName(app);
@@ -164,34 +169,59 @@ std::optional<PelmAppBudgetStatus> PelmCreditsAccountManager::saveAppBudget(
     if (lowBalanceThresholdCredits) {
         body["low_balance_threshold_credits"] = capOrNull(lowBalanceThresholdCredits);
     }
-    const PelmHTTPResponse response = sendAuthenticated(
-        {"PUT", "/v1/app-budgets", seconds(15), dumpSuiteJSON(body), {}, {}}, token);
+    const PelmHTTPResponse response = sendAuthenticated({.method = "PUT",
+                                                         .path = "/v1/app-budgets",
+                                                         .deadline = options_.deadlines.budgets,
+                                                         .jsonBody = dumpSuiteJSON(body),
+                                                         .stop = std::move(stop)},
+                                                        token);
     return savedBudget(response.body);
 }
 
-void PelmCreditsAccountManager::deleteAppBudget(
-    const std::string& app, const std::optional<std::string>& tokenOverride) const {
+void PelmCreditsAccountManager::deleteAppBudget(const std::string& app,
+                                                const std::optional<std::string>& tokenOverride,
+                                                std::stop_token stop) const {
     const std::string token = tokenForCall(tokenOverride);
     const std::string path = "/v1/app-budgets/" + encodedPathSegment(trimmedAppName(app));
-    sendAuthenticated({"DELETE", path, seconds(15), {}, {}, {}}, token);
+    sendAuthenticated({.method = "DELETE",
+                       .path = path,
+                       .deadline = options_.deadlines.budgets,
+                       .stop = std::move(stop)},
+                      token);
 }
 
 PelmGatewayAIModelsResponse PelmCreditsAccountManager::fetchAvailableAIProviders(
-    const std::optional<std::string>& tokenOverride) const {
-    const PelmHTTPResponse response =
-        sendAuthenticated({"GET", "/v1/ai/models", seconds(12), {}, {}, {}}, tokenOverride);
+    const std::optional<std::string>& tokenOverride, std::stop_token stop) const {
+    const PelmHTTPResponse response = sendAuthenticated({.method = "GET",
+                                                         .path = "/v1/ai/models",
+                                                         .deadline = options_.deadlines.account,
+                                                         .stop = std::move(stop)},
+                                                        tokenOverride);
     return PelmGatewayAIModelsResponse::fromJSON(gatewayReplyJSON(response.body));
 }
 
-void PelmCreditsAccountManager::signOut() const {
-    if (std::optional<std::string> token = savedToken()) {
+void PelmCreditsAccountManager::signOut(std::stop_token stop) const {
+    std::optional<std::string> token = savedToken();
+    std::exception_ptr clearFailure;
+    try {
+        clearLocalToken();
+    } catch (...) {
+        clearFailure = std::current_exception();
+    }
+    if (token) {
         try {
-            sendToGateway({"POST", "/v1/logout", seconds(8), {}, std::move(token), {}});
+            sendToGateway({.method = "POST",
+                           .path = "/v1/logout",
+                           .deadline = options_.deadlines.signOut,
+                           .bearerToken = std::move(token),
+                           .stop = std::move(stop)});
         } catch (const std::exception&) {
-            // The gateway is told when it can be; the local token goes either way.
+            // The gateway is told when it can be; the local token is gone either way.
         }
     }
-    clearLocalToken();
+    if (clearFailure) {
+        std::rethrow_exception(clearFailure);
+    }
 }
 
 }  // namespace pelm

@@ -19,8 +19,6 @@
 namespace pelm {
 namespace {
 
-using std::chrono::seconds;
-
 // Closes a socket on every way out of the flow.
 class SocketGuard {
   public:
@@ -165,15 +163,24 @@ std::string PelmCreditsAccountManager::startOneClickSignIn(
     return token;
 }
 
-PelmDeviceSignInStart PelmCreditsAccountManager::startDeviceSignIn(
-    const std::string& clientName) const {
+// A sign-in request that a stop request cut short ends the flow as a cancelled sign-in, as a stop
+// during the wait for the browser does.
+PelmHTTPResponse PelmCreditsAccountManager::sendSignInRequest(const GatewayCall& call) const {
+    try {
+        return sendToGateway(call);
+    } catch (const PelmHTTPTransferStopped&) {
+        throw PelmCreditsError::signInCancelled();
+    }
+}
+
+PelmDeviceSignInStart PelmCreditsAccountManager::startDeviceSignIn(const std::string& clientName,
+                                                                   std::stop_token stop) const {
     const PelmHTTPResponse response =
-        sendToGateway({"POST",
-                       "/v1/device/code",
-                       seconds(15),
-                       compactJSON({{"client", clientName + " macOS"}}),
-                       std::nullopt,
-                       {}});
+        sendSignInRequest({.method = "POST",
+                           .path = "/v1/device/code",
+                           .deadline = options_.deadlines.signIn,
+                           .jsonBody = compactJSON({{"client", clientName + " macOS"}}),
+                           .stop = std::move(stop)});
     if (!isSuccessStatus(*response.statusCode)) {
         throw PelmCreditsError::serverError(*response.statusCode,
                                             gatewayReplyText(response.body, {}));
@@ -183,12 +190,12 @@ PelmDeviceSignInStart PelmCreditsAccountManager::startDeviceSignIn(
 
 PelmDevicePollResult PelmCreditsAccountManager::pollDeviceSignIn(const std::string& deviceCode,
                                                                  std::stop_token stop) const {
-    const PelmHTTPResponse response = sendToGateway({"POST",
-                                                     "/v1/device/token",
-                                                     seconds(15),
-                                                     compactJSON({{"device_code", deviceCode}}),
-                                                     std::nullopt,
-                                                     {}});
+    const PelmHTTPResponse response =
+        sendSignInRequest({.method = "POST",
+                           .path = "/v1/device/token",
+                           .deadline = options_.deadlines.signIn,
+                           .jsonBody = compactJSON({{"device_code", deviceCode}}),
+                           .stop = stop});
     const int status = *response.statusCode;
     const PelmSuiteJSONObject reply = replyObject(response.body);
     if (isSuccessStatus(status)) {
@@ -217,13 +224,12 @@ PelmDevicePollResult PelmCreditsAccountManager::pollDeviceSignIn(const std::stri
 std::string PelmCreditsAccountManager::redeemConnectCode(const std::string& code,
                                                          const std::string& codeVerifier,
                                                          std::stop_token stop) const {
-    const PelmHTTPResponse response =
-        sendToGateway({"POST",
-                       "/v1/connect/token",
-                       seconds(15),
-                       compactJSON({{"code", code}, {"code_verifier", codeVerifier}}),
-                       std::nullopt,
-                       {}});
+    const PelmHTTPResponse response = sendSignInRequest(
+        {.method = "POST",
+         .path = "/v1/connect/token",
+         .deadline = options_.deadlines.signIn,
+         .jsonBody = compactJSON({{"code", code}, {"code_verifier", codeVerifier}}),
+         .stop = stop});
     const PelmSuiteJSONObject reply = replyObject(response.body);
     if (isSuccessStatus(*response.statusCode)) {
         if (std::optional<std::string> token = usableToken(reply)) {

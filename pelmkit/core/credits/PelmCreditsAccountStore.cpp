@@ -256,7 +256,7 @@ void PelmCreditsAccountStore::refresh(std::function<void()> done) {
             done();
         }
     };
-    startWorker([this, finish](std::stop_token) {
+    startWorker([this, finish](std::stop_token stop) {
         if (!manager_->savedToken()) {
             onMainThread([this, finish] {
                 settleSignedOut();
@@ -265,7 +265,7 @@ void PelmCreditsAccountStore::refresh(std::function<void()> done) {
             return;
         }
         try {
-            PelmCreditAccountProfile profile = manager_->fetchProfile();
+            PelmCreditAccountProfile profile = manager_->fetchProfile(std::nullopt, stop);
             onMainThread([this, profile = std::move(profile)] {
                 assign(profile_, std::optional(profile), Property::profile);
                 assign(isSignedIn_, true, Property::isSignedIn);
@@ -291,7 +291,7 @@ void PelmCreditsAccountStore::refresh(std::function<void()> done) {
         }
         std::optional<std::vector<PelmGatewayAIProvider>> providers;
         try {
-            providers = manager_->fetchAvailableAIProviders().providers;
+            providers = manager_->fetchAvailableAIProviders(std::nullopt, stop).providers;
         } catch (...) {
             // The provider list is a nicety; the account itself has been settled.
         }
@@ -334,7 +334,7 @@ void PelmCreditsAccountStore::refreshIfStale(double maxAgeSeconds, std::function
 
 // --- Budgets ---
 
-void PelmCreditsAccountStore::startBudgetOperation(std::function<void(const std::string& app)> call,
+void PelmCreditsAccountStore::startBudgetOperation(BudgetCall call,
                                                    const std::optional<std::string>& app,
                                                    std::function<void(bool)> done) {
     if (isSavingBudget_) {
@@ -348,15 +348,16 @@ void PelmCreditsAccountStore::startBudgetOperation(std::function<void(const std:
     if (target.empty()) {
         target = currentAppName();
     }
-    startWorker([this, call = std::move(call), target, done = std::move(done)](std::stop_token) {
-        std::exception_ptr error;
-        try {
-            call(target);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        onMainThread([this, error, done] { finishBudgetOperation(error, done); });
-    });
+    startWorker(
+        [this, call = std::move(call), target, done = std::move(done)](std::stop_token stop) {
+            std::exception_ptr error;
+            try {
+                call(target, stop);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            onMainThread([this, error, done] { finishBudgetOperation(error, done); });
+        });
 }
 
 void PelmCreditsAccountStore::finishBudgetOperation(std::exception_ptr error,
@@ -384,18 +385,21 @@ void PelmCreditsAccountStore::saveAppBudget(const std::optional<std::string>& ap
                                             std::optional<double> lowBalanceThresholdCredits,
                                             std::function<void(bool)> done) {
     startBudgetOperation(
-        [this, dailyLimitCredits, monthlyLimitCredits,
-         lowBalanceThresholdCredits](const std::string& target) {
+        [this, dailyLimitCredits, monthlyLimitCredits, lowBalanceThresholdCredits](
+            const std::string& target, std::stop_token stop) {
             manager_->saveAppBudget(target, dailyLimitCredits, monthlyLimitCredits,
-                                    lowBalanceThresholdCredits);
+                                    lowBalanceThresholdCredits, std::nullopt, std::move(stop));
         },
         app, std::move(done));
 }
 
 void PelmCreditsAccountStore::deleteAppBudget(const std::optional<std::string>& app,
                                               std::function<void(bool)> done) {
-    startBudgetOperation([this](const std::string& target) { manager_->deleteAppBudget(target); },
-                         app, std::move(done));
+    startBudgetOperation(
+        [this](const std::string& target, std::stop_token stop) {
+            manager_->deleteAppBudget(target, std::nullopt, std::move(stop));
+        },
+        app, std::move(done));
 }
 
 // --- Live balance and portal pages ---

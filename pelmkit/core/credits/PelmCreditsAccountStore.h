@@ -69,7 +69,8 @@ class PelmCreditsAccountStore {
 
     PelmCreditsAccountStore(std::shared_ptr<const PelmCreditsAccountManager> manager,
                             Environment environment);
-    // Asks every running operation to stop and waits for its thread.
+    // Asks every running operation to stop and waits for its thread; a gateway call in flight
+    // ends within about a second of that.
     ~PelmCreditsAccountStore();
     PelmCreditsAccountStore(const PelmCreditsAccountStore&) = delete;
     PelmCreditsAccountStore& operator=(const PelmCreditsAccountStore&) = delete;
@@ -161,8 +162,8 @@ class PelmCreditsAccountStore {
     // Signed out, nothing loaded, settled now, no error.
     void settleSignedOut();
     void finishBudgetOperation(std::exception_ptr error, std::function<void(bool)> done);
-    void startBudgetOperation(std::function<void(const std::string& app)> call,
-                              const std::optional<std::string>& app,
+    using BudgetCall = std::function<void(const std::string& app, std::stop_token stop)>;
+    void startBudgetOperation(BudgetCall call, const std::optional<std::string>& app,
                               std::function<void(bool)> done);
     std::string portalBase() const;
     void openPortalPage(const std::optional<std::string>& address);

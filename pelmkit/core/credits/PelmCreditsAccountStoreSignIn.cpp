@@ -125,7 +125,7 @@ void PelmCreditsAccountStore::startDeviceSignIn() {
 void PelmCreditsAccountStore::runDeviceSignIn(std::uint64_t generation, std::stop_token stop) {
     try {
         const PelmDeviceSignInStart start =
-            manager_->startDeviceSignIn(environment_.currentAppName());
+            manager_->startDeviceSignIn(environment_.currentAppName(), stop);
         onMainThreadForFlow(generation, [this, start] {
             assign(pendingDeviceSignIn_, std::optional(start), Property::pendingDeviceSignIn);
         });
@@ -234,10 +234,10 @@ void PelmCreditsAccountStore::saveManualToken(const std::string& token,
 void PelmCreditsAccountStore::signOut(std::function<void()> done) {
     // The running flow is asked to stop before the token goes, so that it cannot save one after.
     cancelPendingSignIn();
-    startWorker([this, done = std::move(done)](std::stop_token) {
+    startWorker([this, done = std::move(done)](std::stop_token stop) {
         std::exception_ptr error;
         try {
-            manager_->signOut();
+            manager_->signOut(stop);
         } catch (...) {
             error = std::current_exception();
         }

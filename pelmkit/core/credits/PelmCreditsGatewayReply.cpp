@@ -1,5 +1,6 @@
 #include "pelmkit/core/credits/PelmCreditsGatewayReply.h"
 
+#include "pelmkit/core/text/PelmSecretText.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <optional>
@@ -10,22 +11,7 @@ std::string gatewayReplyText(std::string_view body, const std::vector<std::strin
     if (!unicode::isValidUTF8(body)) {
         return {};
     }
-    std::string text(body);
-    for (const std::string& secret : secrets) {
-        if (secret.empty() || !unicode::isValidUTF8(secret)) {
-            continue;
-        }
-        // As written and as a JSON string writes it (a line break as "\n", and so on).
-        const std::string quoted = PelmSuiteJSONObject(secret).dump();
-        for (const std::string& form : {secret, quoted.substr(1, quoted.size() - 2)}) {
-            static constexpr std::string_view kHidden = "[hidden]";
-            for (std::size_t found = text.find(form); found != std::string::npos;
-                 found = text.find(form, found + kHidden.size())) {
-                text.replace(found, form.size(), kHidden);
-            }
-        }
-    }
-    return text;
+    return withSecretsHidden(body, secrets);
 }
 
 PelmSuiteJSONObject gatewayReplyJSON(std::string_view body) {

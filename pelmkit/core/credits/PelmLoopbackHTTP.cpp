@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <list>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -41,6 +42,7 @@ class ClientSocket {
             ::close(fd_);
         }
     }
+    ClientSocket(ClientSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     ClientSocket(const ClientSocket&) = delete;
     ClientSocket& operator=(const ClientSocket&) = delete;
 
@@ -205,16 +207,71 @@ Served keepWaiting() {
     return std::nullopt;
 }
 
-// One connection: the table of answers in the order they are tried. The state is checked before
-// anything else the redirect says, so that a forged "error" cannot end the sign-in either.
-Served serveClient(ClientSocket& client, const std::string& expectedState,
-                   Clock::time_point clientDeadline, PelmLoopbackCancelSignal& cancelSignal,
-                   PelmLanguage language) {
-    const auto [outcome, target] = readRequestTarget(client.get(), clientDeadline, cancelSignal);
-    if (outcome == ReadOutcome::cancelled) {
-        return Served(PelmCreditsError::signInCancelled());
+// The request target of the first request line of what a client sent; `nothing` when the bytes
+// are not UTF-8 or the line has fewer than two words.
+std::pair<ReadOutcome, std::string> requestTargetOf(const std::string& received) {
+    if (!unicode::isValidUTF8(received)) {
+        return {ReadOutcome::nothing, {}};
     }
-    if (outcome == ReadOutcome::nothing) {
+    const std::string_view firstLine = std::string_view(received).substr(0, received.find("\r\n"));
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (start < firstLine.size()) {
+        const std::size_t end = std::min(firstLine.find(' ', start), firstLine.size());
+        if (end > start) {
+            pieces.push_back(firstLine.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    if (pieces.size() < 2) {
+        return {ReadOutcome::nothing, {}};
+    }
+    return {ReadOutcome::target, std::string(pieces[1])};
+}
+
+// Whether a client has sent all that is read of it: a whole line of UTF-8, or the cap.
+bool isCompleteRequest(const std::string& received) {
+    return received.size() >= kMaximumRequestBytes ||
+           (received.find("\r\n") != std::string::npos && unicode::isValidUTF8(received));
+}
+
+// A connection whose request line is still coming.
+struct PendingClient {
+    PendingClient(int fd, Clock::time_point until) : socket(fd), deadline(until) {}
+
+    ClientSocket socket;
+    Clock::time_point deadline;
+    std::string received;
+};
+
+// Reads what a client has sent so far; true once it has said all that is read of it (a whole
+// line, the cap, or the end of its connection).
+bool readAvailable(PendingClient& client) {
+    char buffer[kMaximumRequestBytes];
+    while (!isCompleteRequest(client.received)) {
+        const ssize_t count =
+            ::recv(client.socket.get(), buffer, kMaximumRequestBytes - client.received.size(), 0);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return false;
+        }
+        if (count <= 0) {
+            return true;
+        }
+        client.received.append(buffer, static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+// One connection's request: the table of answers in the order they are tried. The state is
+// checked before anything else the redirect says, so that a forged "error" cannot end the sign-in
+// either.
+Served answerRequest(ClientSocket& client, const std::string& received,
+                     const std::string& expectedState, PelmLanguage language) {
+    const auto [outcome, target] = requestTargetOf(received);
+    if (outcome != ReadOutcome::target) {
         return keepWaiting();
     }
     const std::optional<PelmURLComponents> url =
@@ -316,39 +373,72 @@ std::variant<PelmLoopbackCallbackHit, PelmCreditsError> blockingAcceptLoop(
     if (cancelSignal.isCancelled()) {
         return PelmCreditsError::signInCancelled();
     }
+    // Browsers open spare connections they may never use, and anything on this machine can
+    // connect: every client is served at once, each within its own budget, so that idle ones
+    // cannot keep the real redirect waiting. Beyond the cap, new ones wait in the listen queue.
+    std::list<PendingClient> clients;
+    const std::size_t maximumClients = std::max<std::size_t>(options.maximumClients, 1);
     while (true) {
-        const Clock::duration left = deadline - Clock::now();
-        if (left <= Clock::duration::zero()) {
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
             return PelmCreditsError::signInTimedOut();
         }
-        pollfd entries[2] = {{listenFD, POLLIN, 0}, {cancelSignal.readFD(), POLLIN, 0}};
-        const nfds_t count = entries[1].fd == -1 ? 1 : 2;
-        const int ready = ::poll(entries, count, pollMilliseconds(left));
+        for (auto client = clients.begin(); client != clients.end();) {
+            if (now < client->deadline) {
+                ++client;
+                continue;
+            }
+            // Out of time: what the client sent so far is all it said.
+            PendingClient spent = std::move(*client);
+            client = clients.erase(client);
+            if (Served served =
+                    answerRequest(spent.socket, spent.received, expectedState, language)) {
+                return std::move(*served);
+            }
+        }
+        Clock::time_point wakeUp = deadline;
+        std::vector<pollfd> entries;
+        entries.push_back({cancelSignal.readFD(), POLLIN, 0});
+        const bool accepting = clients.size() < maximumClients;
+        entries.push_back({accepting ? listenFD : -1, POLLIN, 0});
+        for (const PendingClient& client : clients) {
+            entries.push_back({client.socket.get(), POLLIN, 0});
+            wakeUp = std::min(wakeUp, client.deadline);
+        }
+        const int ready = ::poll(entries.data(), entries.size(), pollMilliseconds(wakeUp - now));
         if (ready < 0 && errno != EINTR) {
             return PelmCreditsError::signInFailed("Loopback poll error (" + std::to_string(errno) +
                                                   ").");
         }
-        if (cancelSignal.isCancelled() || (count == 2 && entries[1].revents != 0)) {
+        if (cancelSignal.isCancelled() || (entries[0].fd != -1 && entries[0].revents != 0)) {
             return PelmCreditsError::signInCancelled();
         }
-        if (ready > 0 && (entries[0].revents & POLLIN) != 0) {
+        if (ready <= 0) {
+            continue;
+        }
+        std::size_t index = 2;
+        for (auto client = clients.begin(); client != clients.end(); ++index) {
+            if (entries[index].revents == 0 || !readAvailable(*client)) {
+                ++client;
+                continue;
+            }
+            PendingClient complete = std::move(*client);
+            client = clients.erase(client);
+            if (Served served =
+                    answerRequest(complete.socket, complete.received, expectedState, language)) {
+                return std::move(*served);
+            }
+        }
+        if (accepting && (entries[1].revents & POLLIN) != 0) {
             const int accepted = acceptConnection(listenFD);
             if (accepted < 0 && !isTransientAcceptError(errno)) {
                 return PelmCreditsError::signInFailed("Loopback accept error (" +
                                                       std::to_string(errno) + ").");
             }
             if (accepted >= 0) {
-                ClientSocket client(accepted);
-                const Clock::time_point clientDeadline =
-                    std::min(deadline, Clock::now() + options.clientReadBudget);
-                if (Served served = serveClient(client, expectedState, clientDeadline, cancelSignal,
-                                                language)) {
-                    return std::move(*served);
-                }
+                clients.emplace_back(accepted,
+                                     std::min(deadline, Clock::now() + options.clientReadBudget));
             }
-        }
-        if (cancelSignal.isCancelled()) {
-            return PelmCreditsError::signInCancelled();
         }
     }
 }
@@ -385,27 +475,11 @@ std::pair<ReadOutcome, std::string> readRequestTarget(
             break;
         }
         received.append(buffer, static_cast<std::size_t>(count));
-        if (received.find("\r\n") != std::string::npos && unicode::isValidUTF8(received)) {
+        if (isCompleteRequest(received)) {
             break;
         }
     }
-    if (!unicode::isValidUTF8(received)) {
-        return {ReadOutcome::nothing, {}};
-    }
-    const std::string_view firstLine = std::string_view(received).substr(0, received.find("\r\n"));
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start < firstLine.size()) {
-        const std::size_t end = std::min(firstLine.find(' ', start), firstLine.size());
-        if (end > start) {
-            pieces.push_back(firstLine.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    if (pieces.size() < 2) {
-        return {ReadOutcome::nothing, {}};
-    }
-    return {ReadOutcome::target, std::string(pieces[1])};
+    return requestTargetOf(received);
 }
 
 void writeRawResponse(int clientFD, std::string_view response) {

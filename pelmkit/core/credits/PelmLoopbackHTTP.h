@@ -4,6 +4,7 @@
 #include "pelmkit/core/credits/PelmLoopbackCancelSignal.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +32,8 @@ struct PelmLoopbackWaitOptions {
     std::chrono::milliseconds clientReadBudget{5000};
     // The shortest wait, also for a time-out of 0, below 0 or not a number.
     std::chrono::milliseconds minimumWait{1000};
+    // How many connections are read at once; more wait in the listen queue until one is done.
+    std::size_t maximumClients = 16;
     // accept(2) on the listening socket; tests put transient failures in its place.
     std::function<int(int listenFD)> acceptConnection;
 };
@@ -55,7 +58,8 @@ inline constexpr std::string_view greenColour = "#3ee6a8";
 // PelmCreditsError::signInFailed.
 Listener bindEphemeralLoopback();
 
-// Serves connections on `listenFD` until a redirect brings a code with `expectedState`, the
+// Serves connections on `listenFD`, all that are open at once (up to the options' cap), each
+// within its own read budget, until a redirect brings a code with `expectedState`, the
 // deadline (the larger of `timeoutSeconds` and the minimum wait) passes, the signal fires, or
 // the redirect carries an "error" with the right state. Stray requests are answered with a page
 // or the 204 answer and the wait goes on; so is a redirect with a missing or wrong state, which

@@ -6,6 +6,7 @@
 #include "pelmkit/core/feedback/PelmFeedbackError.h"
 #include "pelmkit/core/feedback/PelmFeedbackService.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmUUID.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -136,8 +137,11 @@ std::optional<std::string> textMember(const nlohmann::json& object, const char* 
 }
 
 nlohmann::json replyObject(const std::string& body) {
-    nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
-    return parsed.is_object() ? parsed : nlohmann::json::object();
+    nlohmann::json parsed = parseOutsideJSON(body);
+    if (parsed.is_object()) {
+        return parsed;
+    }
+    return nlohmann::json::object();
 }
 
 PelmFeedbackReceipt receiptOrFail(const PelmHTTPResponse& response, std::size_t screenshotsSent,

@@ -1,5 +1,7 @@
 #include "pelmkit/core/localization/PelmLocalizationPack.h"
 
+#include "pelmkit/core/text/PelmOutsideJSON.h"
+
 #include <nlohmann/json.hpp>
 
 namespace pelm {
@@ -84,7 +86,7 @@ std::optional<PelmLocalizationPack::TextMap> PelmLocalizationPack::flatFromJSON(
 
 nlohmann::json PelmLocalizationPack::parse(std::string_view content) {
     try {
-        return nlohmann::json::parse(content);
+        return parseOutsideJSONOrThrow(content);
     } catch (const nlohmann::json::exception& error) {
         throw PelmLocalizationPackError(std::string("language pack is not JSON: ") + error.what());
     }

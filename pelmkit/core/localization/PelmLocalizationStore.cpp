@@ -5,6 +5,7 @@
 #include "pelmkit/core/version/PelmBundle.h"
 #include "pelmkit/core/localization/PelmLZFSE.h"
 #include "pelmkit/core/localization/PelmLocalizationPack.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -275,7 +276,7 @@ bool mergePackFile(const std::filesystem::path& file, bool compressed, MergedTra
     } catch (const std::exception&) {
         return false;
     }
-    const nlohmann::json json = nlohmann::json::parse(content, nullptr, false);
+    const nlohmann::json json = parseOutsideJSON(content);
     if (json.is_discarded()) {
         return false;
     }

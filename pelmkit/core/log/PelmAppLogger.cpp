@@ -4,6 +4,7 @@
 #include "pelmkit/core/files/PelmAtomicFile.h"
 #include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmRawValueTable.h"
 #include "pelmkit/core/text/PelmUUID.h"
 #include "pelmkit/core/text/PelmUnicode.h"
@@ -271,7 +272,7 @@ std::string PelmLogEntry::jsonLine() const {
 }
 
 std::optional<PelmLogEntry> PelmLogEntry::fromJSONLine(std::string_view line) {
-    const nlohmann::json json = nlohmann::json::parse(line, nullptr, false);
+    const nlohmann::json json = parseOutsideJSON(line);
     if (!json.is_object()) {
         return std::nullopt;
     }
@@ -381,7 +382,7 @@ void PelmAppLogger::error(std::string_view message, std::string_view category) n
 
 void PelmAppLogger::writeLocked(const PelmLogEntry& entry) {
     std::error_code error;
-    std::filesystem::create_directories(logDirectory_, error);
+    createDirectoriesKeepingFennimorPrivate(logDirectory_, error);
     if (error) {
         reportWriteFailure(error.message());
         return;
@@ -497,7 +498,7 @@ void PelmAppLogger::clear() {
 
 void PelmAppLogger::revealInFinder() const {
     std::error_code error;
-    std::filesystem::create_directories(logDirectory_, error);
+    createDirectoriesKeepingFennimorPrivate(logDirectory_, error);
     if (std::filesystem::exists(currentLogFile_, error)) {
         reveal_(currentLogFile_, true);
     } else {

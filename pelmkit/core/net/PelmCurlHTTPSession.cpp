@@ -5,8 +5,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -42,10 +44,13 @@ struct Transfer {
     std::exception_ptr receiverFailure;
     // curl's own low-speed check averages over whole seconds, which would stretch a short
     // time-out; this one ends the transfer once no byte has moved for the request's time-out.
-    SteadyClock::time_point lastProgress = SteadyClock::now();
+    SteadyClock::time_point started = SteadyClock::now();
+    SteadyClock::time_point lastProgress = started;
     curl_off_t lastDownloaded = 0;
     curl_off_t lastUploaded = 0;
     bool idleExpired = false;
+    bool totalExpired = false;
+    bool stopRequested = false;
 };
 
 template <class Step>
@@ -69,7 +74,16 @@ int checkProgress(void* userData, curl_off_t /*downloadTotal*/, curl_off_t downl
         !runReceiverStep(transfer, [&] { return transfer.receiver->shouldContinue(); })) {
         return 1;
     }
+    if (transfer.request.stop.stop_requested()) {
+        transfer.stopRequested = true;
+        return 1;
+    }
     const auto now = SteadyClock::now();
+    const std::optional<std::chrono::milliseconds>& total = transfer.request.totalTimeout;
+    if (total && now - transfer.started > *total) {
+        transfer.totalExpired = true;
+        return 1;
+    }
     if (downloaded != transfer.lastDownloaded || uploaded != transfer.lastUploaded) {
         transfer.lastDownloaded = downloaded;
         transfer.lastUploaded = uploaded;
@@ -134,6 +148,11 @@ void check(CURLcode code) {
     }
 }
 
+// Whether curl is handed a body (of any length) for the request.
+bool sendsBody(const PelmHTTPRequest& request) {
+    return request.method != "GET" || !request.body.empty();
+}
+
 std::unique_ptr<curl_slist, HeaderListDeleter> headerList(const PelmHTTPRequest& request) {
     curl_slist* list = nullptr;
     auto append = [&list](const std::string& line) {
@@ -149,6 +168,11 @@ std::unique_ptr<curl_slist, HeaderListDeleter> headerList(const PelmHTTPRequest&
     }
     // Without this, curl pauses large bodies for a 100-continue that plain servers never send.
     append("Expect:");
+    // curl labels every body it sends, even an empty one, as a form unless told otherwise; a
+    // request sends only the header fields its caller chose.
+    if (sendsBody(request) && !headerValue(request.headers, "Content-Type")) {
+        append("Content-Type:");
+    }
     return std::unique_ptr<curl_slist, HeaderListDeleter>(list);
 }
 
@@ -166,7 +190,7 @@ void configure(Transfer& transfer, curl_slist* headers, char* errorBuffer) {
     check(curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L));
     check(curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str()));
     check(curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers));
-    if (request.method != "GET" || !request.body.empty()) {
+    if (sendsBody(request)) {
         check(curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
                                static_cast<curl_off_t>(request.body.size())));
         check(curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data()));
@@ -176,6 +200,13 @@ void configure(Transfer& transfer, curl_slist* headers, char* errorBuffer) {
                            static_cast<long>(request.timeout.count())));
     check(curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L));
     check(curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, idleSeconds));
+    // curl's own total is exact even while it resolves or connects, where the progress watch
+    // looks in only about once a second.
+    if (request.totalTimeout) {
+        check(curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
+                               static_cast<long>(std::max<std::int64_t>(
+                                   1, static_cast<std::int64_t>(request.totalTimeout->count())))));
+    }
     check(curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkProgress));
     check(curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer));
     check(curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L));
@@ -204,7 +235,12 @@ void perform(Transfer& transfer) {
     transfer.handle = handle.get();
     const auto headers = headerList(transfer.request);
     configure(transfer, headers.get(), errorBuffer);
+    if (transfer.request.stop.stop_requested()) {
+        throw PelmHTTPTransferStopped();
+    }
 
+    transfer.started = SteadyClock::now();
+    transfer.lastProgress = transfer.started;
     const CURLcode result = curl_easy_perform(handle.get());
     if (transfer.receiverFailure) {
         std::rethrow_exception(transfer.receiverFailure);
@@ -212,10 +248,19 @@ void perform(Transfer& transfer) {
     if (transfer.stoppedByReceiver) {
         return;
     }
+    if (transfer.stopRequested) {
+        throw PelmHTTPTransferStopped();
+    }
+    const std::optional<std::chrono::milliseconds>& total = transfer.request.totalTimeout;
+    if (transfer.totalExpired || (total && result == CURLE_OPERATION_TIMEDOUT &&
+                                  SteadyClock::now() - transfer.started >= *total)) {
+        throw PelmHTTPTransferTimedOut("The request did not complete within " +
+                                       std::to_string(total->count()) + " milliseconds");
+    }
     if (transfer.idleExpired) {
-        throw PelmHTTPTransferError("The request timed out after " +
-                                    std::to_string(transfer.request.timeout.count()) +
-                                    " milliseconds without any data moving");
+        throw PelmHTTPTransferTimedOut("The request timed out after " +
+                                       std::to_string(transfer.request.timeout.count()) +
+                                       " milliseconds without any data moving");
     }
     if (transfer.bodyTooLarge) {
         throw PelmHTTPTransferError("The reply is larger than " +
@@ -224,8 +269,11 @@ void perform(Transfer& transfer) {
     }
     if (result != CURLE_OK) {
         // The buffer names the detail (host, errno text); the code's text is the fallback.
-        throw PelmHTTPTransferError(errorBuffer[0] != '\0' ? errorBuffer
-                                                           : curl_easy_strerror(result));
+        const char* description = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
+        if (result == CURLE_OPERATION_TIMEDOUT) {
+            throw PelmHTTPTransferTimedOut(description);
+        }
+        throw PelmHTTPTransferError(description);
     }
     const int status = responseStatus(handle.get());
     if (status > 0) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,12 @@ struct PelmHTTPRequest {
     std::chrono::milliseconds timeout{std::chrono::seconds(60)};
     // A reply body longer than this fails the transfer instead of growing without bound.
     std::size_t maximumBodySize = 16 * 1024 * 1024;
+    // A deadline for the whole transfer, from connecting to the reply's last byte: a peer that
+    // keeps the idle time-out at bay by dripping a byte now and then still cannot hold the
+    // caller past it. Absent, only the idle time-out applies.
+    std::optional<std::chrono::milliseconds> totalTimeout;
+    // A stop request from another thread ends the transfer within about a second.
+    std::stop_token stop;
 };
 
 struct PelmHTTPResponse {
@@ -46,6 +53,18 @@ struct PelmHTTPResponse {
 class PelmHTTPTransferError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// The transfer ran out of time: nothing moved for the idle time-out, or the total deadline passed.
+class PelmHTTPTransferTimedOut : public PelmHTTPTransferError {
+  public:
+    using PelmHTTPTransferError::PelmHTTPTransferError;
+};
+
+// The transfer was ended by a stop request of the request's own stop token.
+class PelmHTTPTransferStopped : public PelmHTTPTransferError {
+  public:
+    PelmHTTPTransferStopped() : PelmHTTPTransferError("The request was stopped") {}
 };
 
 // Receives a reply as it arrives. Both calls may throw: the transfer stops and the exception

@@ -1,4 +1,5 @@
 #include "pelmkit/core/permissions/PelmPermissionPromptLedger.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,7 +27,7 @@ PelmPermissionPromptLedger::Records PelmPermissionPromptLedger::readLocked() con
     if (!stored) {
         return {};
     }
-    const nlohmann::json object = nlohmann::json::parse(*stored, nullptr, false);
+    const nlohmann::json object = parseOutsideJSON(*stored);
     if (!object.is_object()) {
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <algorithm>
@@ -337,7 +338,7 @@ bool blankWithSpacesAndTabs(const std::string& text) {
 
 std::optional<std::string> summaryFromJSON(const std::string& stdoutText,
                                            const std::string& binaryName) {
-    const nlohmann::json parsed = nlohmann::json::parse(stdoutText, nullptr, false);
+    const nlohmann::json parsed = parseOutsideJSON(stdoutText);
     if (parsed.is_discarded()) {
         return std::nullopt;
     }
@@ -453,7 +454,7 @@ std::optional<std::pair<std::string, std::string>> parsePathAndSQL(
         return std::nullopt;
     }
     if (!payload->empty() && payload->front() == '{') {
-        const nlohmann::json parsed = nlohmann::json::parse(*payload, nullptr, false);
+        const nlohmann::json parsed = parseOutsideJSON(*payload);
         if (!parsed.is_discarded() && parsed.is_object()) {
             const auto text = [&parsed](const char* first, const char* second) {
                 for (const char* key : {first, second}) {

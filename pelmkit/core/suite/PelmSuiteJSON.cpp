@@ -1,5 +1,7 @@
 #include "pelmkit/core/suite/PelmSuiteJSON.h"
 
+#include "pelmkit/core/text/PelmOutsideJSON.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -270,7 +272,7 @@ double finiteForEncoding(double value, std::string_view what) {
 }
 
 std::optional<PelmSuiteJSONObject> parseSuiteJSON(std::string_view bytes) {
-    PelmSuiteJSONObject parsed = PelmSuiteJSONObject::parse(bytes, nullptr, false);
+    PelmSuiteJSONObject parsed = parseOutsideJSON<PelmSuiteJSONObject>(bytes);
     if (parsed.is_discarded()) {
         return std::nullopt;
     }

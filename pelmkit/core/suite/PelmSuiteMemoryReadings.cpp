@@ -3,6 +3,7 @@
 #include "pelmkit/core/files/PelmApplicationSupport.h"
 #include "pelmkit/core/files/PelmHomeFolder.h"
 #include "pelmkit/core/suite/PelmSuiteFiles.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <nlohmann/json.hpp>
@@ -169,7 +170,7 @@ std::vector<fs::path> poolFolders(const PelmVirtualMemorySources& sources) {
     if (!config) {
         return folders;
     }
-    const nlohmann::json parsed = nlohmann::json::parse(*config, nullptr, false);
+    const nlohmann::json parsed = parseOutsideJSON(*config);
     if (parsed.is_discarded() || !parsed.is_object()) {
         return folders;
     }

@@ -1,4 +1,5 @@
 #include "pelmkit/core/system/PelmDistributedNotificationCenter.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 
 #include <dlfcn.h>
 #include <poll.h>
@@ -96,10 +97,15 @@ BusHandle openSessionBus() {
 // A name that cannot stand inside a quoted match-rule value is matched on the interface alone;
 // the signal handler compares names itself in any case.
 std::string matchRule(const std::string& name) {
-    std::string rule = std::string("type='signal',path='") +
-                       PelmDistributedNotificationCenter::objectPath + "',interface='" +
-                       PelmDistributedNotificationCenter::interfaceName + "',member='" +
-                       PelmDistributedNotificationCenter::memberName + "'";
+    // Appended piece by piece: GCC 12 at -O2 takes a chain of "+" here for an out-of-bounds
+    // copy (a false -Warray-bounds).
+    std::string rule = "type='signal',path='";
+    rule += PelmDistributedNotificationCenter::objectPath;
+    rule += "',interface='";
+    rule += PelmDistributedNotificationCenter::interfaceName;
+    rule += "',member='";
+    rule += PelmDistributedNotificationCenter::memberName;
+    rule += "'";
     if (name.find_first_of("'\\") == std::string::npos) {
         rule += ",arg0='" + name + "'";
     }
@@ -110,7 +116,7 @@ std::optional<nlohmann::json> parseUserInfo(const char* text) {
     if (text == nullptr || *text == '\0') {
         return std::nullopt;
     }
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json parsed = parseOutsideJSON(text);
     if (parsed.is_discarded() || !parsed.is_object()) {
         return std::nullopt;
     }

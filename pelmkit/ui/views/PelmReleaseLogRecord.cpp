@@ -1,4 +1,5 @@
 #include "pelmkit/ui/views/PelmReleaseLogRecord.h"
+#include "pelmkit/core/text/PelmOutsideJSON.h"
 
 #include <nlohmann/json.hpp>
 
@@ -80,7 +81,7 @@ std::vector<std::string> PelmReleaseLogRecord::localizedDetails(PelmLanguage lan
 }
 
 std::optional<PelmReleaseLogRecord> PelmReleaseLogRecord::fromJSONLine(std::string_view line) {
-    const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+    const nlohmann::json object = parseOutsideJSON(line);
     if (!object.is_object()) {
         return std::nullopt;
     }

@@ -101,6 +101,10 @@ class KindrelBridgeTest : public ::testing::Test {
     std::unique_ptr<KindrelBridge> bridge_;
 };
 
+std::string nestedTooDeep() {
+    return std::string(100000, '[') + std::string(100000, ']');
+}
+
 TEST_F(KindrelBridgeTest, TokenFile) {
     EXPECT_EQ(bridge().tokenFileURL(), folder() / "token");
     EXPECT_EQ(bridge().readToken(), kToken);
@@ -204,6 +208,11 @@ TEST_F(KindrelBridgeTest, CallReplies) {
          "HTTP 500"},
         {LoopbackHTTPServer::reply(409, R"({"error":{"code":"x"}})"), std::nullopt, 409,
          "HTTP 409"},
+        // Nested beyond what any reader of outside JSON takes: no JSON, no crash.
+        {LoopbackHTTPServer::reply(200, R"({"snapshot":)" + nestedTooDeep() + "}"), json::object(),
+         0, ""},
+        {LoopbackHTTPServer::reply(404, R"({"error":)" + nestedTooDeep() + "}"), std::nullopt, 404,
+         "HTTP 404"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.reply);
@@ -229,6 +238,7 @@ TEST_F(KindrelBridgeTest, Health) {
         {LoopbackHTTPServer::reply(204, ""), {}},
         {LoopbackHTTPServer::reply(200, R"({"ok":"true"})"), {}},
         {LoopbackHTTPServer::reply(200, "not json"), {}},
+        {LoopbackHTTPServer::reply(200, R"({"ok":true,"version":)" + nestedTooDeep() + "}"), {}},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.reply);

@@ -6,12 +6,17 @@
 #include "pelmkit/core/ai/PelmAIClientError.h"
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
+#include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
 #include "tests/pelmkit/agent/StrictOpenAIModelServer.h"
 #include "tests/pelmkit/ai/FakeGatewayAccount.h"
 #include "tests/support/ScopedTestHome.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <future>
+#include <stop_token>
+#include <thread>
 
 namespace {
 
@@ -226,6 +231,12 @@ TEST_F(PelmAgentAIChatSenderTest, ErrorsOfATurn) {
          PelmAIClientError::insufficientCredits("Top up")},
         {"tools refused by another provider", 400, R"({"error":{"message":"tools unsupported"}})",
          PelmAIClientError::httpError(400, "tools unsupported")},
+        {"key echoed", 401, R"({"error":{"message":"key sk-test is revoked"}})",
+         PelmAIClientError::httpError(401, "key [hidden] is revoked")},
+        {"nested too deep", 200,
+         R"({"choices":[{"message":{"content":)" + std::string(100000, '[') +
+             std::string(100000, ']') + "}}]}",
+         PelmAIClientError::emptyResponse()},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.label);
@@ -244,6 +255,29 @@ TEST_F(PelmAgentAIChatSenderTest, ErrorsOfATurn) {
     EXPECT_EQ(PelmAgentChatEngine::friendlyErrorMessage(PelmAIClientError::missingAPIKey(),
                                                         pelm::PelmLanguage::en),
               PelmAIClientError::missingAPIKey().localizedDescription(pelm::PelmLanguage::en));
+}
+
+// A stop request during a turn ends the run within about a second as a cancelled run, even while
+// the model's server is still (slowly) answering.
+TEST_F(PelmAgentAIChatSenderTest, AStopRequestEndsATurnInFlight) {
+    pelm::testing::DrippingLoopbackPeer model;
+    const PelmAgentChatEngine engine(std::make_shared<pelm::PelmCurlHTTPSession>(), account);
+    std::stop_source stop;
+    auto running = std::async(std::launch::async, [&] {
+        return engine.runAgentLoop(
+            "s", {}, "u", tools, {PelmAIProvider::openAI, model.baseURL() + "/v1/chat", "m"},
+            "sk-test", 4, [](const PelmAgentStepRecord&) {},
+            [](const PelmAgentToolCall&) {
+                return PelmAgentToolResult{true, "", false};
+            },
+            stop.get_token());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop.request_stop();
+    EXPECT_THROW(running.get(), pelm::PelmAgentCancelledError);
+    const auto connections = model.endedConnections(1);
+    ASSERT_EQ(connections.size(), 1u);
+    EXPECT_TRUE(connections[0].clientLeftEarly);
 }
 
 }  // namespace

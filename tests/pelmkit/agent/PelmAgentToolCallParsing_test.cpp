@@ -71,7 +71,20 @@ TEST(PelmAgentToolCallParsingTest, OnlyUnreadableEntriesGiveNoCallsButKeepRaw) {
     EXPECT_TRUE(parsed.echo.empty());
 }
 
+// Arguments a model wrote as JSON text nested beyond the cap are no arguments: the call stays,
+// with an empty object, and nothing crashes.
+TEST(PelmAgentToolCallParsingTest, ArgumentsNestedTooDeepAreNoArguments) {
+    const std::string kTooDeep = std::string(100000, '[') + std::string(100000, ']');
+    json message = json::parse(R"({"tool_calls":[{"id":"a","function":{"name":"open"}}]})");
+    message["tool_calls"][0]["function"]["arguments"] = R"({"url":)" + kTooDeep + "}";
+    const auto parsed = PelmAgentChatEngine::parseNativeToolCalls(message);
+    ASSERT_EQ(parsed.calls.size(), 1U);
+    EXPECT_EQ(parsed.calls[0].name, "open");
+    EXPECT_TRUE(parsed.calls[0].arguments.empty());
+}
+
 TEST(PelmAgentToolCallParsingTest, WrittenCalls) {
+    const std::string kTooDeep = std::string(100000, '[') + std::string(100000, ']');
     struct Case {
         const char* label;
         std::string text;
@@ -98,6 +111,10 @@ TEST(PelmAgentToolCallParsingTest, WrittenCalls) {
          {}},
         {"capital JSON fence", "```JSON\n{\"tool\":\"open\"}\n```", std::nullopt, {}},
         {"prose before a bare object", "Calling: {\"tool\":\"open\"}", std::nullopt, {}},
+        {"arguments nested too deep",
+         "{\"tool\":\"open\",\"arguments\":{\"a\":" + kTooDeep + "}}",
+         std::nullopt,
+         {}},
         {"blank tool", "{\"tool\":\"  \"}", std::nullopt, {}},
         {"numeric tool", "{\"tool\":5}", std::nullopt, {}},
         {"arguments as text are not read",

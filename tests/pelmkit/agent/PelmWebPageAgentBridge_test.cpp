@@ -64,6 +64,7 @@ TEST(PelmWebPageAgentBridgeTest, JsonStringLiterals) {
 }
 
 TEST(PelmWebPageAgentBridgeTest, CompactSnapshots) {
+    const std::string kTooDeep = std::string(100000, '[') + std::string(100000, ']');
     struct Case {
         std::string json;
         std::string text;
@@ -86,6 +87,8 @@ TEST(PelmWebPageAgentBridgeTest, CompactSnapshots) {
          "PAGE (DIFF): T | u [total refs: 2, +2/-0]\nNEW REFS (2):\na\nb"},
         {R"({"isDiff":true,"title":"T","url":"u","removedCount":"3"})",
          "PAGE (DIFF): T | u [total refs: 0, +0/-0]"},
+        // What a hostile page makes the script return, nested beyond any reader's cap.
+        {R"({"title":)" + kTooDeep + "}", R"({"title":)" + kTooDeep + "}"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.json);

@@ -1,12 +1,14 @@
 #include "pelmkit/core/ai/PelmAIClient.h"
 
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
+#include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 #include "tests/pelmkit/ai/FakeGatewayAccount.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 namespace pelm {
 namespace {
 
+using testing::DrippingLoopbackPeer;
 using testing::FakeGatewayAccount;
 using testing::LoopbackHTTPServer;
 using testing::RecordedHTTPRequest;
@@ -459,6 +462,165 @@ TEST_F(PelmAIClientTest, ReadsOnlyTheStartOfAStreamedErrorReply) {
     } catch (const PelmAIClientError& error) {
         EXPECT_EQ(error, PelmAIClientError::httpError(404, "no model"));
     }
+}
+
+std::string nestedTooDeep() {
+    return std::string(100000, '[') + std::string(100000, ']');
+}
+
+// A reply, a streamed line or an error body nested a hundred thousand levels deep is one that
+// does not read: no answer, a skipped line, an error with the body's text. Nothing crashes.
+TEST_F(PelmAIClientTest, RepliesAndLinesNestedTooDeepReadAsNoJSON) {
+    const std::string deep = nestedTooDeep();
+    PelmAIClientLimits roomy = shortLimits();
+    roomy.maximumBodySize = 1024 * 1024;
+    roomy.maximumLineSize = 1024 * 1024;
+    LoopbackHTTPServer whole(LoopbackHTTPServer::answering(
+        200, R"({"choices":[{"message":{"content":)" + deep + "}}]}"));
+    try {
+        client(whole.baseURL(), true, roomy)
+            .complete("s", "u", config(PelmAIProvider::openAI, whole), "k");
+        ADD_FAILURE() << "an answer";
+    } catch (const PelmAIClientError& error) {
+        EXPECT_EQ(error, PelmAIClientError::emptyResponse());
+    }
+
+    const std::string events = "data: {\"choices\":[{\"delta\":{\"content\":" + deep +
+                               "}}]}\ndata: {\"choices\":[{\"delta\":{\"content\":\"kept\"}}]}\n" +
+                               "data: [DONE]\n";
+    LoopbackHTTPServer openAI(respondWith({.chunks = {events}}));
+    EXPECT_EQ(
+        streamed(client(openAI.baseURL(), true, roomy), config(PelmAIProvider::openAI, openAI)),
+        std::vector<std::string>{"kept"});
+    const std::string lines = "{\"message\":{\"content\":" + deep +
+                              "}}\n{\"message\":{\"content\":\"kept\"},\"done\":true}\n";
+    LoopbackHTTPServer ollama(respondWith({.chunks = {lines}}));
+    EXPECT_EQ(streamed(client(ollama.baseURL(), true, roomy),
+                       config(PelmAIProvider::ollamaLocal, ollama), {}),
+              std::vector<std::string>{"kept"});
+
+    LoopbackHTTPServer refusing(LoopbackHTTPServer::answering(500, R"({"error":)" + deep + "}"));
+    try {
+        client(refusing.baseURL(), true, roomy)
+            .complete("s", "u", config(PelmAIProvider::openAI, refusing), "k");
+        ADD_FAILURE() << "an answer";
+    } catch (const PelmAIClientError& error) {
+        EXPECT_EQ(error.errorCase(), PelmAIClientError::Case::httpError);
+        EXPECT_EQ(error.statusCode(), 500);
+    }
+    PelmAIClientError parsed = PelmAIClient::parseHTTPError(402, R"({"error":)" + deep + "}");
+    EXPECT_EQ(parsed, PelmAIClientError::insufficientCredits({}));
+}
+
+// A server that echoes what it was sent puts no key, no saved token and no Bearer value into
+// an error text: whole or streamed, in the message and in the refusal's detail.
+TEST_F(PelmAIClientTest, ErrorTextsHideKeysTokensAndBearerValues) {
+    struct Case {
+        const char* name;
+        PelmAIProvider provider;
+        std::optional<std::string> key;
+        int status;
+        std::string body;
+        bool streamedRequest;
+        std::string secret;
+    };
+    const std::string userKey = "sk-user-secret-0123456789";
+    const std::vector<Case> cases{
+        {"key in a message", PelmAIProvider::openAI, userKey, 500,
+         R"({"error":{"message":"denied for key )" + userKey + R"("}})", false, userKey},
+        {"key padded by the caller", PelmAIProvider::openAI, "  " + userKey + "\n", 500,
+         "denied for key " + userKey, false, userKey},
+        {"saved token in plain text",
+         PelmAIProvider::fennimorCredits,
+         {},
+         403,
+         std::string("token ") + savedToken + " is not allowed",
+         false,
+         savedToken},
+        {"Authorization echoed", PelmAIProvider::openAI, userKey, 400,
+         "Authorization: Bearer unknown-credential-9876 refused", false, "unknown-credential-9876"},
+        {"refusal detail",
+         PelmAIProvider::fennimorCredits,
+         {},
+         402,
+         std::string(R"({"error":{"code":"insufficient","message":"token )") + savedToken +
+             R"( is empty"}})",
+         false,
+         savedToken},
+        {"budget detail",
+         PelmAIProvider::fennimorCredits,
+         {},
+         402,
+         std::string(R"({"error":{"code":"app_budget_exceeded","app":")") + savedToken + "\"}}",
+         false,
+         savedToken},
+        {"streamed refusal", PelmAIProvider::openAI, userKey, 500,
+         R"({"message":"key )" + userKey + R"( revoked"})", true, userKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHTTPServer server(c.streamedRequest
+                                      ? respondWith({.status = c.status, .chunks = {c.body}})
+                                      : LoopbackHTTPServer::answering(c.status, c.body));
+        const PelmAIClient chat = client(server.baseURL());
+        try {
+            if (c.streamedRequest) {
+                streamed(chat, config(c.provider, server), c.key);
+            } else {
+                chat.complete("s", "u", config(c.provider, server), c.key);
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const PelmAIClientError& error) {
+            for (const PelmLanguage language : {PelmLanguage::en, PelmLanguage::tr}) {
+                const std::string text = error.localizedDescription(language);
+                EXPECT_EQ(text.find(c.secret), std::string::npos) << text;
+            }
+            const std::string all =
+                error.message() + error.detail().value_or("") + error.app().value_or("");
+            EXPECT_EQ(all.find(c.secret), std::string::npos) << all;
+            EXPECT_NE(all.find("[hidden]"), std::string::npos) << all;
+        }
+    }
+}
+
+// The time-outs are totals: a peer that drips its reply, so that no idle time-out fires, still
+// cannot hold a whole or a streamed answer past them.
+TEST_F(PelmAIClientTest, WholeAndStreamedAnswersEndByTheirDeadlines) {
+    for (const bool stream : {false, true}) {
+        SCOPED_TRACE(stream ? "streamed" : "whole");
+        DrippingLoopbackPeer peer;
+        PelmAIClientLimits limits = shortLimits();
+        limits.wholeAnswerTimeout = 500ms;
+        limits.streamTimeout = 500ms;
+        const PelmAIClient chat = client(peer.baseURL(), true, limits);
+        const PelmAIConfig chatConfig{PelmAIProvider::openAI, peer.baseURL() + "/chat", "m"};
+        EXPECT_THROW(stream ? static_cast<void>(streamed(chat, chatConfig))
+                            : static_cast<void>(chat.complete("s", "u", chatConfig, "k")),
+                     PelmHTTPTransferTimedOut);
+        const auto connections = peer.endedConnections(1);
+        ASSERT_EQ(connections.size(), 1u);
+        EXPECT_TRUE(connections[0].clientLeftEarly);
+    }
+}
+
+// A whole answer can be stopped like a streamed one: a stop request from another thread ends
+// the call in flight.
+TEST_F(PelmAIClientTest, AWholeAnswerEndsSoonAfterAStopRequest) {
+    DrippingLoopbackPeer peer;
+    PelmAIClientLimits patient = shortLimits();
+    patient.wholeAnswerTimeout = 60s;
+    const PelmAIClient chat = client(peer.baseURL(), true, patient);
+    const PelmAIConfig chatConfig{PelmAIProvider::openAI, peer.baseURL() + "/chat", "m"};
+    std::stop_source stop;
+    auto answering = std::async(std::launch::async, [&] {
+        return chat.complete("s", "u", chatConfig, "k", stop.get_token());
+    });
+    std::this_thread::sleep_for(300ms);
+    stop.request_stop();
+    EXPECT_THROW(answering.get(), PelmHTTPTransferStopped);
+    const auto connections = peer.endedConnections(1);
+    ASSERT_EQ(connections.size(), 1u);
+    EXPECT_TRUE(connections[0].clientLeftEarly);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
 #include "pelmkit/core/system/PelmUserDefaults.h"
+#include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 #include "tests/pelmkit/ai/CatalogFixtures.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -115,6 +117,41 @@ TEST_F(PelmAIModelCatalogStoreTest, DropsARefreshAskedForDuringAnother) {
     first.join();
     EXPECT_EQ(store.document().catalogVersion, "slow");
     EXPECT_FALSE(store.isSyncing());
+}
+
+// A refresh against peers that drip their replies ends (the registry's deadlines are totals)
+// and leaves the flag down, so the next one is not dropped.
+TEST_F(PelmAIModelCatalogStoreTest, ARefreshHeldByDrippingPeersEndsAndTheNextOneRuns) {
+    testing::DrippingLoopbackPeer catalogHost;
+    testing::DrippingLoopbackPeer ollama;
+    testing::UnreachableLoopbackAddress noLMStudio;
+    PelmAIModelCatalogStore store(registry(catalogHost.baseURL() + "/models.json"),
+                                  ollama.baseURL(), noLMStudio.baseURL());
+    store.refresh(true, true);
+    EXPECT_FALSE(store.isSyncing());
+    EXPECT_TRUE(store.discoveredLocalModels().empty());
+    countChanges(store);
+    store.refresh(false, false);
+    EXPECT_EQ(changes_[Property::isSyncing], 2);
+    EXPECT_TRUE(catalogHost.endedConnections(1).at(0).clientLeftEarly);
+    EXPECT_TRUE(ollama.endedConnections(1).at(0).clientLeftEarly);
+}
+
+// Whatever ends a refresh early (here an observer that throws) still lowers the flag; a flag
+// left up would drop every later refresh.
+TEST_F(PelmAIModelCatalogStoreTest, ARefreshThatFailsStillLowersItsFlag) {
+    testing::UnreachableLoopbackAddress nobody;
+    PelmAIModelCatalogStore store(registry(nobody.baseURL() + "/models.json"));
+    store.setChangeObserver([](Property property) {
+        if (property == Property::meta) {
+            throw std::runtime_error("observer failed");
+        }
+    });
+    EXPECT_THROW(store.refresh(false, false), std::runtime_error);
+    EXPECT_FALSE(store.isSyncing());
+    countChanges(store);
+    store.refresh(false, false);
+    EXPECT_EQ(changes_[Property::isSyncing], 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
 #include "pelmkit/core/system/PelmUserDefaults.h"
+#include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 #include "tests/pelmkit/ai/CatalogFixtures.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
@@ -387,17 +388,24 @@ TEST_F(PelmAIModelRegistryTest, OneServerFailingLeavesTheOther) {
         int ollamaStatus;
         std::string ollamaBody;
         std::size_t expected;
+        std::string lmStudioBody = R"({"data":[{"id":"x"}]})";
     };
+    // Port 11434 is fixed: whoever binds it while Ollama is not running answers the discovery,
+    // perhaps with a reply nested too deep for any reader.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::vector<Case> cases{
         {"ollama 404", 404, R"({"models":[{"name":"a"}]})", 1},
         {"one element not an object", 200, R"({"models":[{"name":"a"},"b"]})", 1},
         {"models not an array", 200, R"({"models":{"name":"a"}})", 1},
         {"not json", 200, "<html>", 1},
         {"both answer", 200, R"({"models":[{"name":"a"}]})", 2},
+        {"ollama nested too deep", 200, R"({"models":[{"name":"a","details":)" + deep + "}]}", 1},
+        {"lm studio nested too deep", 200, R"({"models":[{"name":"a"}]})", 1,
+         R"({"data":[{"id":"x","meta":)" + deep + "}]}"},
     };
     for (const Case& c : cases) {
         LoopbackHTTPServer ollama(LoopbackHTTPServer::answering(c.ollamaStatus, c.ollamaBody));
-        LoopbackHTTPServer lmStudio(LoopbackHTTPServer::answering(200, R"({"data":[{"id":"x"}]})"));
+        LoopbackHTTPServer lmStudio(LoopbackHTTPServer::answering(200, c.lmStudioBody));
         EXPECT_EQ(registry("https://c.example/m.json")
                       ->discoverLocalModels(ollama.baseURL(), lmStudio.baseURL())
                       .size(),
@@ -411,6 +419,91 @@ TEST_F(PelmAIModelRegistryTest, OneServerFailingLeavesTheOther) {
                     .empty());
     EXPECT_TRUE(
         registry("https://c.example/m.json")->discoverLocalModels("http://bad host", "").empty());
+}
+
+// "Not modified" answers only a request that named the document it has (If-None-Match): to any
+// other request it says nothing about what this address serves, and the old host's document
+// must not pass for the new one's.
+TEST_F(PelmAIModelRegistryTest, A304CountsOnlyForARequestWithAnEntityTag) {
+    struct Case {
+        const char* name;
+        bool storedForThisAddress;
+        bool force;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"tag sent", true, false, true},
+        {"address changed", false, false, false},
+        {"forced", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(cache_.path() / "AI");
+        LoopbackHTTPServer server(LoopbackHTTPServer::answering(304, ""));
+        const std::string url = server.baseURL() + "/models.json";
+        writeFile(modelsFile(), catalog("old-host", {modelRow("m", "m")}).dump());
+        const std::string stored = nlohmann::json{
+            {"sourceUrl", c.storedForThisAddress ? url : "https://old.example/m"},
+            {"origin", "remote"},
+            {"etag", "\"old\""}}.dump();
+        writeFile(metaFile(), stored);
+        const auto result = registry(url)->syncIfNeeded(c.force);
+        ASSERT_EQ(server.requests().size(), 1u);
+        EXPECT_EQ(server.request()->header("if-none-match").has_value(), c.accepted);
+        EXPECT_FALSE(result.updated);
+        EXPECT_EQ(result.meta.lastCheckedAt.has_value(), c.accepted);
+        EXPECT_EQ(result.meta.sourceUrl == url, c.storedForThisAddress || c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(fileText(metaFile()), stored);
+        }
+    }
+}
+
+// A catalog document or a cache file nested a hundred thousand levels deep is one that does not
+// decode: the download is not adopted or stored, the cache falls back, and nothing crashes.
+TEST_F(PelmAIModelRegistryTest, DocumentsNestedTooDeepAreNeitherAdoptedNorTrusted) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    PelmAIModelRegistryLimits roomy;
+    roomy.maximumCatalogSize = 1024 * 1024;
+    std::string hostile = catalog("deep", {modelRow("m", "m")}).dump();
+    hostile.insert(hostile.rfind('}'), R"(,"extra":)" + deep);
+
+    LoopbackHTTPServer server(LoopbackHTTPServer::answering(200, hostile));
+    const auto downloaded = registry(server.baseURL() + "/models.json", roomy)->syncIfNeeded(true);
+    EXPECT_FALSE(downloaded.updated);
+    EXPECT_EQ(downloaded.meta.origin, PelmAICatalogOrigin::bundled);
+    EXPECT_FALSE(std::filesystem::exists(modelsFile()));
+
+    writeFile(modelsFile(), hostile);
+    EXPECT_EQ(registry("https://c.example/m.json", roomy)->loadCurrent().meta.origin,
+              PelmAICatalogOrigin::bundled);
+
+    writeFile(modelsFile(), catalog("cached", {modelRow("m", "m")}).dump());
+    writeFile(metaFile(),
+              R"({"sourceUrl":"https://c.example/m.json","origin":"remote","etag":)" + deep + "}");
+    const auto current = registry("https://c.example/m.json", roomy)->loadCurrent();
+    EXPECT_EQ(current.meta.origin, PelmAICatalogOrigin::localCache);
+    EXPECT_EQ(current.meta.etag, std::nullopt);
+}
+
+// The time-outs are totals: peers that drip their replies, so that no idle time-out fires,
+// hold neither the catalog download nor the discovery of local servers.
+TEST_F(PelmAIModelRegistryTest, DrippingPeersHoldNeitherTheCatalogNorDiscovery) {
+    testing::DrippingLoopbackPeer catalogPeer;
+    const auto result = registry(catalogPeer.baseURL() + "/models.json")->syncIfNeeded(true);
+    EXPECT_FALSE(result.updated);
+    EXPECT_EQ(result.meta.origin, PelmAICatalogOrigin::bundled);
+
+    testing::DrippingLoopbackPeer ollama;
+    testing::DrippingLoopbackPeer lmStudio;
+    EXPECT_TRUE(registry("https://c.example/m.json")
+                    ->discoverLocalModels(ollama.baseURL(), lmStudio.baseURL())
+                    .empty());
+    for (testing::DrippingLoopbackPeer* peer : {&catalogPeer, &ollama, &lmStudio}) {
+        const auto connections = peer->endedConnections(1);
+        ASSERT_EQ(connections.size(), 1u);
+        EXPECT_TRUE(connections[0].clientLeftEarly) << connections[0].request.target;
+    }
 }
 
 }  // namespace

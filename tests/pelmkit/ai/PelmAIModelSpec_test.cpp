@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace pelm {
@@ -142,6 +143,131 @@ TEST(PelmAIModelSpec, PricesAndLanguages) {
     EXPECT_TRUE(PelmAIProviderSpec::decode(provider).isLocal());
     provider.erase("sortOrder");
     EXPECT_ANY_THROW(PelmAIProviderSpec::decode(provider));
+}
+
+// Rows that compare equal however they were written hash alike: members by value, not by the
+// text they came from.
+TEST(PelmAIModelSpec, EqualRowsHashAlike) {
+    struct Case {
+        std::string name;
+        std::function<void(PelmSuiteJSONObject&)> left;
+        std::function<void(PelmSuiteJSONObject&)> right;
+    };
+    const auto priced = [](double input) {
+        return [input](PelmSuiteJSONObject& j) {
+            j["pricing"] = {
+                {"currency", "USD"}, {"inputPer1M", input}, {"freeTierAvailable", false}};
+        };
+    };
+    const std::vector<Case> cases{
+        {"unknown keys", [](PelmSuiteJSONObject&) {},
+         [](PelmSuiteJSONObject& j) {
+             j["extra"] = {1, 2};
+         }},
+        {"members in another order", [](PelmSuiteJSONObject&) {},
+         [](PelmSuiteJSONObject& j) {
+             const PelmSuiteJSONObject tags = j["tags"];
+             j.erase("tags");
+             j["tags"] = tags;
+         }},
+        {"integral number written as an integer",
+         [](PelmSuiteJSONObject& j) { j["defaultTemperature"] = 1.0; },
+         [](PelmSuiteJSONObject& j) { j["defaultTemperature"] = 1; }},
+        {"the two zeros", [](PelmSuiteJSONObject& j) { j["defaultTemperature"] = 0.0; },
+         [](PelmSuiteJSONObject& j) { j["defaultTemperature"] = -0.0; }},
+        {"the two zeros in a price", priced(0.0), priced(-0.0)},
+        {"absent pricing written as null", [](PelmSuiteJSONObject&) {},
+         [](PelmSuiteJSONObject& j) { j["pricing"] = nullptr; }},
+    };
+    const std::hash<PelmAIModelSpec> hash;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PelmSuiteJSONObject left = modelRow("m", "m");
+        PelmSuiteJSONObject right = modelRow("m", "m");
+        c.left(left);
+        c.right(right);
+        const PelmAIModelSpec a = decoded(left);
+        const PelmAIModelSpec b = decoded(right);
+        ASSERT_EQ(a, b);
+        EXPECT_EQ(hash(a), hash(b));
+    }
+    const PelmAIProviderSpec provider = PelmAIProviderSpec::decode(testing::providerRow("p"));
+    PelmSuiteJSONObject reordered = testing::providerRow("p");
+    reordered["unknown"] = true;
+    EXPECT_EQ(std::hash<PelmAIProviderSpec>()(provider),
+              std::hash<PelmAIProviderSpec>()(PelmAIProviderSpec::decode(reordered)));
+}
+
+// A row changed in any one member, nested records and lists included, is another row: unequal,
+// with another hash, and a set keeps each once.
+TEST(PelmAIModelSpec, RowsDifferingInOneMemberHashApart) {
+    using Change = std::function<void(PelmSuiteJSONObject&)>;
+    const std::vector<std::pair<std::string, Change>> changes{
+        {"id", [](PelmSuiteJSONObject& j) { j["id"] = "other"; }},
+        {"one more alias", [](PelmSuiteJSONObject& j) { j["aliases"] = {"a"}; }},
+        {"aliases split differently",
+         [](PelmSuiteJSONObject& j) {
+             j["aliases"] = {"a", "b"};
+         }},
+        {"aliases joined", [](PelmSuiteJSONObject& j) { j["aliases"] = {"ab"}; }},
+        {"one capability", [](PelmSuiteJSONObject& j) { j["capabilities"]["vision"] = true; }},
+        {"last capability",
+         [](PelmSuiteJSONObject& j) { j["capabilities"]["audioOutput"] = true; }},
+        {"a price",
+         [](PelmSuiteJSONObject& j) {
+             j["pricing"] = {
+                 {"currency", "USD"}, {"inputPer1M", 1.5}, {"freeTierAvailable", false}};
+         }},
+        {"another price",
+         [](PelmSuiteJSONObject& j) {
+             j["pricing"] = {
+                 {"currency", "USD"}, {"outputPer1M", 1.5}, {"freeTierAvailable", false}};
+         }},
+        {"free price",
+         [](PelmSuiteJSONObject& j) {
+             j["pricing"] = {{"currency", "USD"}, {"inputPer1M", 0}, {"freeTierAvailable", false}};
+         }},
+        {"an optional text", [](PelmSuiteJSONObject& j) { j["license"] = ""; }},
+        {"another optional text", [](PelmSuiteJSONObject& j) { j["releaseDate"] = ""; }},
+        {"a number", [](PelmSuiteJSONObject& j) { j["defaultTemperature"] = 0.8; }},
+        {"an integer", [](PelmSuiteJSONObject& j) { j["sortOrder"] = 2; }},
+        {"a flag", [](PelmSuiteJSONObject& j) { j["usesMaxCompletionTokens"] = true; }},
+        {"a modality", [](PelmSuiteJSONObject& j) { j["modalities"]["output"] = {"audio"}; }},
+        {"a local spec",
+         [](PelmSuiteJSONObject& j) {
+             j["localSpecs"] = {{"minRamGb", 8}};
+         }},
+        {"another local spec",
+         [](PelmSuiteJSONObject& j) {
+             j["localSpecs"] = {{"recommendedRamGb", 8}};
+         }},
+        {"a performance score",
+         [](PelmSuiteJSONObject& j) {
+             j["performance"] = {{"speedTier", "fast"}, {"codingScore", 7}};
+         }},
+        {"summary", [](PelmSuiteJSONObject& j) { j["summary"]["en"] = "other"; }},
+        {"summary languages swapped",
+         [](PelmSuiteJSONObject& j) {
+             j["summary"] = {{"tr", "summary"}, {"en", "özet"}};
+         }},
+        {"a strength", [](PelmSuiteJSONObject& j) { j["strengths"]["en"] = {"fast"}; }},
+        {"a limitation", [](PelmSuiteJSONObject& j) { j["limitations"]["tr"] = {"yavaş"}; }},
+    };
+    const PelmAIModelSpec base = decoded(modelRow("m", "m"));
+    const std::hash<PelmAIModelSpec> hash;
+    std::unordered_set<PelmAIModelSpec> rows{base, base};
+    std::unordered_set<std::size_t> hashes{hash(base)};
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        PelmSuiteJSONObject json = modelRow("m", "m");
+        change(json);
+        const PelmAIModelSpec row = decoded(json);
+        EXPECT_NE(row, base);
+        EXPECT_TRUE(hashes.insert(hash(row)).second) << "a hash met twice";
+        rows.insert(row);
+        rows.insert(row);
+    }
+    EXPECT_EQ(rows.size(), changes.size() + 1);
 }
 
 }  // namespace

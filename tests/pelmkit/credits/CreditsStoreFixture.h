@@ -57,7 +57,9 @@ class CreditsStoreFixture : public CreditsGatewayFixture {
   protected:
     using Clock = pelm::PelmCreditsAccountStore::Clock;
 
-    std::unique_ptr<pelm::PelmCreditsAccountStore> makeStore() {
+    // Over `manager` when given, else over the loopback gateway's.
+    std::unique_ptr<pelm::PelmCreditsAccountStore> makeStore(
+        std::shared_ptr<const pelm::PelmCreditsAccountManager> manager = nullptr) {
         pelm::PelmCreditsAccountStore::Environment environment;
         environment.mainThread = mainThread_;
         environment.now = [this] {
@@ -83,7 +85,8 @@ class CreditsStoreFixture : public CreditsGatewayFixture {
         };
         environment.currentAppName = [] { return std::string("Dovrel"); };
         environment.browserSignInTimeoutSeconds = 0.3;
-        return std::make_unique<pelm::PelmCreditsAccountStore>(sharedManager(), environment);
+        return std::make_unique<pelm::PelmCreditsAccountStore>(
+            manager ? std::move(manager) : sharedManager(), environment);
     }
 
     void advanceClock(std::chrono::seconds by) {

@@ -1,19 +1,24 @@
 #include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 
 #include "pelmkit/core/credits/PelmCreditsError.h"
+#include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 #include "tests/pelmkit/credits/CreditsGatewayFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace pelm {
 namespace {
 
+using namespace std::chrono_literals;
 using test_support::GatewayReply;
 
 constexpr const char* kBudget = R"({"app":"Dovrel","daily_limit_credits":5.0})";
@@ -24,7 +29,37 @@ class PelmCreditsAccountManagerCallsTest : public test_support::CreditsGatewayFi
         CreditsGatewayFixture::SetUp();
         manager().saveToken("tok-1");
     }
+
+    // A manager of the gateway at `base` whose every call may take half a second in all.
+    PelmCreditsAccountManager hurriedManager(const std::string& base) {
+        PelmCreditsAccountManager::Options options = managerOptions();
+        options.deadlines = {.signIn = 500ms, .account = 500ms, .budgets = 500ms, .signOut = 500ms};
+        return manager(base, std::move(options));
+    }
 };
+
+// Each gateway call of the manager, by name.
+struct NamedCall {
+    const char* name;
+    std::function<void(const PelmCreditsAccountManager&, std::stop_token)> call;
+};
+
+std::vector<NamedCall> everyGatewayCall() {
+    using Manager = PelmCreditsAccountManager;
+    return {
+        {"profile", [](const Manager& m, std::stop_token s) { m.fetchProfile({}, s); }},
+        {"providers",
+         [](const Manager& m, std::stop_token s) { m.fetchAvailableAIProviders({}, s); }},
+        {"budget save",
+         [](const Manager& m, std::stop_token s) { m.saveAppBudget("Dovrel", 1, 2, {}, {}, s); }},
+        {"budget removal",
+         [](const Manager& m, std::stop_token s) { m.deleteAppBudget("Dovrel", {}, s); }},
+        {"device start", [](const Manager& m, std::stop_token s) { m.startDeviceSignIn("D", s); }},
+        {"device poll", [](const Manager& m, std::stop_token s) { m.pollDeviceSignIn("dc", s); }},
+        {"code redeem",
+         [](const Manager& m, std::stop_token s) { m.redeemConnectCode("c", "v", s); }},
+    };
+}
 
 TEST_F(PelmCreditsAccountManagerCallsTest, AuthenticatedCallsCarryTheTokenAndTheAppHeader) {
     gateway_.reply("GET", "/v1/me", 200, R"({"available_micros":5})");
@@ -172,6 +207,126 @@ TEST_F(PelmCreditsAccountManagerCallsTest, SignOutTellsTheGatewayThenClearsTheTo
     manager(unreachable.baseURL()).saveToken("tok-2");
     manager(unreachable.baseURL()).signOut();
     EXPECT_EQ(manager(unreachable.baseURL()).savedToken(), std::nullopt);
+}
+
+// The table's figures are totals: a gateway that drips its reply a byte at a time, so that no
+// idle time-out fires, still cannot hold a call past its deadline.
+TEST_F(PelmCreditsAccountManagerCallsTest, EveryCallEndsByItsDeadlineAgainstADrippingGateway) {
+    pelm::testing::DrippingLoopbackPeer peer;
+    const PelmCreditsAccountManager account = hurriedManager(peer.baseURL());
+    account.saveToken("tok-drip");
+    const std::vector<NamedCall> calls = everyGatewayCall();
+    for (const NamedCall& c : calls) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(c.call(account, {}), PelmHTTPTransferTimedOut);
+    }
+    const auto connections = peer.endedConnections(calls.size());
+    ASSERT_EQ(connections.size(), calls.size());
+    for (const auto& connection : connections) {
+        EXPECT_TRUE(connection.clientLeftEarly) << connection.request.target;
+    }
+}
+
+// A stop request (a store going away, a sign-in cancelled) ends a call in flight: the account
+// calls with the transport's stop, the sign-in calls as a cancelled sign-in.
+TEST_F(PelmCreditsAccountManagerCallsTest, AStopRequestEndsACallInFlight) {
+    pelm::testing::DrippingLoopbackPeer peer;
+    PelmCreditsAccountManager::Options options = managerOptions();
+    const PelmCreditsAccountManager account = manager(peer.baseURL(), options);
+    account.saveToken("tok-drip");
+    const std::vector<NamedCall> calls = everyGatewayCall();
+    for (const NamedCall& c : calls) {
+        SCOPED_TRACE(c.name);
+        std::stop_source stop;
+        auto running = std::async(std::launch::async, [&] { c.call(account, stop.get_token()); });
+        std::this_thread::sleep_for(300ms);
+        stop.request_stop();
+        ASSERT_EQ(running.wait_for(20s), std::future_status::ready) << "the stop went unheard";
+        const std::string name = c.name;
+        if (name.starts_with("device") || name == "code redeem") {
+            EXPECT_EQ(creditsErrorText([&] { running.get(); }), "Sign-in was cancelled.");
+        } else {
+            EXPECT_THROW(running.get(), PelmHTTPTransferStopped);
+        }
+    }
+    for (const auto& connection : peer.endedConnections(calls.size())) {
+        EXPECT_TRUE(connection.clientLeftEarly) << connection.request.target;
+    }
+}
+
+// The local token goes first: a gateway that is slow or never answers cannot keep it on disk,
+// and the gateway is still told, with the token that was saved.
+TEST_F(PelmCreditsAccountManagerCallsTest, SignOutRemovesTheLocalTokenBeforeTellingTheGateway) {
+    std::optional<std::optional<std::string>> storedWhenTold;
+    gateway_.route("POST", "/v1/logout", [&](const test_support::LoopbackGateway::Request&) {
+        storedWhenTold = storedToken();
+        return GatewayReply{204, "", {}};
+    });
+    manager().signOut();
+    ASSERT_TRUE(storedWhenTold.has_value()) << "the gateway was not told";
+    EXPECT_EQ(*storedWhenTold, std::nullopt);
+    EXPECT_EQ(gateway_.requestsTo("/v1/logout")[0].header("authorization"), "Bearer tok-1");
+
+    pelm::testing::DrippingLoopbackPeer peer;
+    const PelmCreditsAccountManager dripping = hurriedManager(peer.baseURL());
+    dripping.saveToken("tok-drip");
+    EXPECT_NO_THROW(dripping.signOut());
+    EXPECT_EQ(dripping.savedToken(), std::nullopt);
+    const auto told = peer.endedConnections(1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].request.header("authorization"), "Bearer tok-drip");
+    EXPECT_TRUE(told[0].clientLeftEarly);
+}
+
+// The calls carry the header fields their table names and no other of their own: no
+// Content-Type on a request without a body, even where the transport would add a form's.
+TEST_F(PelmCreditsAccountManagerCallsTest, OnlyTheBudgetSaveSaysWhatItsBodyIs) {
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<void()> call;
+        std::optional<std::string> contentType;
+    };
+    gateway_.reply("DELETE", "/v1/app-budgets/Dovrel", 204, "");
+    gateway_.reply("PUT", "/v1/app-budgets", 200, kBudget);
+    gateway_.reply("GET", "/v1/me", 200, "{}");
+    gateway_.reply("POST", "/v1/logout", 204, "");
+    const Case cases[] = {
+        {"profile", "/v1/me", [&] { manager().fetchProfile(); }, std::nullopt},
+        {"budget save", "/v1/app-budgets", [&] { manager().saveAppBudget("Dovrel", 1, 1, {}); },
+         "application/json"},
+        {"budget removal", "/v1/app-budgets/Dovrel", [&] { manager().deleteAppBudget("Dovrel"); },
+         std::nullopt},
+        {"sign-out", "/v1/logout", [&] { manager().signOut(); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.call();
+        const auto requests = gateway_.requestsTo(c.path);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].header("content-type"), c.contentType);
+        EXPECT_EQ(requests[0].header("authorization"), "Bearer tok-1");
+        EXPECT_TRUE(requests[0].header("x-quastle-app").has_value());
+    }
+}
+
+// Replies nested a hundred thousand levels deep are replies that do not decode, with the errors
+// each call gives for a body that is not JSON; nothing crashes.
+TEST_F(PelmCreditsAccountManagerCallsTest, RepliesNestedTooDeepFailLikeBodiesThatAreNoJSON) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    gateway_.reply("GET", "/v1/me", 200, R"({"available_micros": 5, "budgets": )" + deep + "}");
+    gateway_.reply("GET", "/v1/ai/models", 200, R"({"providers": )" + deep + "}");
+    gateway_.reply("PUT", "/v1/app-budgets", 200, R"({"budget": )" + deep + "}");
+    gateway_.reply("POST", "/v1/device/code", 200, deep);
+    gateway_.reply("POST", "/v1/device/token", 400, R"({"error": )" + deep + "}");
+    gateway_.reply("POST", "/v1/connect/token", 200, R"({"access_token": )" + deep + "}");
+    EXPECT_THROW(manager().fetchProfile(), PelmSuiteDecodingError);
+    EXPECT_THROW(manager().fetchAvailableAIProviders(), PelmSuiteDecodingError);
+    EXPECT_EQ(manager().saveAppBudget("Dovrel", 1, 1, {}), std::nullopt);
+    EXPECT_THROW(manager().startDeviceSignIn("D"), PelmSuiteDecodingError);
+    EXPECT_THROW(manager().pollDeviceSignIn("dc"), PelmCreditsError);
+    EXPECT_THROW(manager().redeemConnectCode("c", "v"), PelmCreditsError);
+    EXPECT_EQ(storedToken(), "tok-1");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 
+#include "pelmkit/core/files/PelmApplicationSupport.h"
+#include "pelmkit/core/log/PelmAppLogger.h"
 #include "pelmkit/core/system/PelmUserDefaults.h"
 #include "pelmkit/core/version/PelmBundle.h"
 #include "tests/pelmkit/credits/CreditsTestEnvironment.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::readFile;
 using test_support::ScopedEnvironmentVariable;
+using test_support::ScopedUmask;
 using test_support::writeFile;
 
 constexpr const char* kGateway = "https://gateway.test";
@@ -245,6 +249,23 @@ TEST_F(PelmCreditsAccountManagerTest, ClearWithoutTheKeyRewritesNothing) {
     ASSERT_EQ(::stat(primaryFile().c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);
     EXPECT_EQ(readFile(primaryFile()), R"({"other": "kept"})");
+}
+
+// Under the umask of 002 many desktops set, the first program of the suite to write anything
+// (here the application log) made the shared folder 0775, and from then on the token file
+// refused it: every sign-in failed after the gateway had redeemed its code.
+TEST_F(PelmCreditsAccountManagerTest, SavesTheTokenAfterOtherCodeMadeTheSharedFolder) {
+    const ScopedUmask umask(002);
+    PelmAppLogger log(
+        "Dovrel", std::nullopt, 4096, 1, {},
+        [](PelmLogLevel, const std::string&, const std::string&, const std::string&) {});
+    log.info("launched", "lifecycle");
+    ASSERT_TRUE(fs::is_directory(fennimorDirectory() / "Dovrel" / "logs"));
+
+    const PelmCreditsAccountManager account(std::nullopt, std::nullopt, kGateway, nullptr);
+    ASSERT_EQ(account.primaryAccountFile(), fennimorDirectory() / "account.json");
+    EXPECT_NO_THROW(account.saveToken("token-after-the-log"));
+    EXPECT_EQ(account.savedToken(), "token-after-the-log");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "pelmkit/core/credits/PelmCreditsAccountStore.h"
 
+#include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
 #include "tests/pelmkit/credits/CreditsStoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace pelm {
 namespace {
@@ -30,6 +32,19 @@ class PelmCreditsAccountStoreTest : public test_support::CreditsStoreFixture {
         gateway_.reply("GET", "/v1/me", 200, profile);
         gateway_.reply("GET", "/v1/ai/models", 200, kProviders);
         refreshed(store);
+    }
+
+    // A manager of a dripping gateway that holds a token for it; its calls may take `deadline`.
+    std::shared_ptr<PelmCreditsAccountManager> drippingManager(
+        const pelm::testing::DrippingLoopbackPeer& peer, std::chrono::milliseconds deadline) {
+        PelmCreditsAccountManager::Options options = managerOptions();
+        options.deadlines = {
+            .signIn = deadline, .account = deadline, .budgets = deadline, .signOut = deadline};
+        auto made = std::make_shared<PelmCreditsAccountManager>(
+            accountFolder(), std::nullopt, peer.baseURL(), std::make_shared<PelmCurlHTTPSession>(),
+            std::move(options));
+        made->saveToken("tok-drip");
+        return made;
     }
 
     bool budgetOperation(const std::function<void(std::function<void(bool)>)>& start) {
@@ -268,6 +283,64 @@ TEST_F(PelmCreditsAccountStoreTest, PortalPagesOpenOnlySecurePortals) {
     auto store = makeStore();
     store->openTopUpPage(PelmLanguage::tr);
     EXPECT_EQ(storeOpened().back(), "https://hesap.fennimor.com/kredi");
+}
+
+// A gateway that drips its replies cannot keep a flag set: the refresh and the budget operation
+// end by their deadlines with the transport's time-out as the error, their flags go down, and
+// the next refresh is not dropped.
+TEST_F(PelmCreditsAccountStoreTest, CallsHeldByADrippingGatewayEndAndClearTheirFlags) {
+    pelm::testing::DrippingLoopbackPeer peer;
+    auto store = makeStore(drippingManager(peer, 500ms));
+    bool refreshedOnce = false;
+    store->refresh([&refreshedOnce] { refreshedOnce = true; });
+    ASSERT_TRUE(mainThread_->runUntil([&] { return refreshedOnce; }));
+    EXPECT_FALSE(store->isRefreshing());
+    ASSERT_TRUE(store->lastError().has_value());
+    EXPECT_NE(store->lastError()->find("did not complete"), std::string::npos)
+        << *store->lastError();
+
+    EXPECT_FALSE(budgetOperation([&](auto done) { store->deleteAppBudget("Dovrel", done); }));
+    EXPECT_FALSE(store->isSavingBudget());
+
+    bool refreshedAgain = false;
+    store->refresh([&refreshedAgain] { refreshedAgain = true; });
+    EXPECT_TRUE(store->isRefreshing()) << "the second refresh was dropped";
+    ASSERT_TRUE(mainThread_->runUntil([&] { return refreshedAgain; }));
+    EXPECT_FALSE(store->isRefreshing());
+    const auto connections = peer.endedConnections(3);
+    ASSERT_EQ(connections.size(), 3u);
+    for (const auto& connection : connections) {
+        EXPECT_TRUE(connection.clientLeftEarly) << connection.request.target;
+    }
+}
+
+// A store going away stops its call in flight instead of waiting for the gateway to finish.
+TEST_F(PelmCreditsAccountStoreTest, AStoreGoingAwayStopsItsCallInFlight) {
+    pelm::testing::DrippingLoopbackPeer peer;
+    auto store = makeStore(drippingManager(peer, 60s));
+    store->refresh();
+    std::this_thread::sleep_for(300ms);
+    store.reset();
+    const auto connections = peer.endedConnections(1);
+    ASSERT_EQ(connections.size(), 1u);
+    EXPECT_TRUE(connections[0].clientLeftEarly);
+}
+
+// Signing out with a gateway that never finishes answering: the token is gone from the file and
+// the store shows the account signed out once the call's deadline has passed.
+TEST_F(PelmCreditsAccountStoreTest, SignOutAgainstADrippingGatewayStillSignsOut) {
+    pelm::testing::DrippingLoopbackPeer peer;
+    const auto account = drippingManager(peer, 500ms);
+    auto store = makeStore(account);
+    bool signedOut = false;
+    store->signOut([&signedOut] { signedOut = true; });
+    ASSERT_TRUE(mainThread_->runUntil([&] { return signedOut; }));
+    EXPECT_FALSE(store->isSignedIn());
+    EXPECT_EQ(store->lastError(), std::nullopt);
+    EXPECT_EQ(account->savedToken(), std::nullopt);
+    const auto told = peer.endedConnections(1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].request.target, "/v1/logout");
 }
 
 }  // namespace

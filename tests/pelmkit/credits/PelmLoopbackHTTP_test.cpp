@@ -9,12 +9,15 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <future>
+#include <list>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -194,6 +197,70 @@ TEST_F(PelmLoopbackHTTPTest, TricklingClientHoldsNeitherTheDeadlineNorTheRedirec
     EXPECT_EQ(codeOf(finish(waiting)), "c");
     stop = true;
     trickle.join();
+}
+
+// Browsers open spare connections they never use, and anything on this machine can connect:
+// idle clients are read side by side with the real redirect, which does not wait for their
+// budgets to run out one after the other.
+TEST_F(PelmLoopbackHTTPTest, IdleConnectionsDoNotHoldBackTheRedirect) {
+    PelmLoopbackWaitOptions options;
+    options.clientReadBudget = 60s;
+    std::future<Result> waiting = startWaiting(120, options);
+    std::list<LoopbackBrowser> idle;
+    for (int index = 0; index < 4; ++index) {
+        idle.emplace_back(listener_.port);
+    }
+    LoopbackBrowser trickler(listener_.port);
+    ASSERT_TRUE(trickler.send("GET /callback?co"));
+    LoopbackBrowser browser(listener_.port);
+    ASSERT_TRUE(browser.send(redirect(std::string("code=c&state=") + kState)));
+    EXPECT_EQ(codeOf(finish(waiting)), "c");
+}
+
+// No more connections are read at once than the cap allows; the others wait in the listen queue
+// and are served as places free up, the redirect among them.
+TEST_F(PelmLoopbackHTTPTest, NoMoreClientsThanTheCapAreReadAtOnce) {
+    struct Accepted {
+        int fd;
+        dev_t device;
+        ino_t inode;
+    };
+    std::mutex lock;
+    std::vector<Accepted> accepted;
+    std::size_t mostOpen = 0;
+    // A descriptor that still names the socket it was accepted as is still open; a number the
+    // system gave out again names another file.
+    const auto stillOpen = [](const Accepted& entry) {
+        struct stat info {};
+        return ::fstat(entry.fd, &info) == 0 && info.st_dev == entry.device &&
+               info.st_ino == entry.inode;
+    };
+    PelmLoopbackWaitOptions options;
+    options.maximumClients = 2;
+    options.clientReadBudget = 200ms;
+    options.acceptConnection = [&](int fd) {
+        const int client = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (client >= 0) {
+            const std::lock_guard guard(lock);
+            const auto open = std::count_if(accepted.begin(), accepted.end(), stillOpen);
+            mostOpen = std::max(mostOpen, static_cast<std::size_t>(open) + 1);
+            struct stat info {};
+            ::fstat(client, &info);
+            accepted.push_back({client, info.st_dev, info.st_ino});
+        }
+        return client;
+    };
+    std::future<Result> waiting = startWaiting(60, options);
+    std::list<LoopbackBrowser> idle;
+    for (int index = 0; index < 6; ++index) {
+        idle.emplace_back(listener_.port);
+    }
+    LoopbackBrowser browser(listener_.port);
+    ASSERT_TRUE(browser.send(redirect(std::string("code=c&state=") + kState)));
+    EXPECT_EQ(codeOf(finish(waiting)), "c");
+    const std::lock_guard guard(lock);
+    EXPECT_EQ(accepted.size(), 7u);
+    EXPECT_EQ(mostOpen, 2u);
 }
 
 TEST_F(PelmLoopbackHTTPTest, TricklingClientCannotOutlastTheDeadlineOrACancel) {

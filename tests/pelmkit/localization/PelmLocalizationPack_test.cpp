@@ -63,6 +63,9 @@ TEST(PelmLocalizationPack, FlatPacksHoldOnlyStrings) {
         EXPECT_EQ(PelmLocalizationPack::flatFromJSON(nlohmann::json::parse(c.json)), c.expected);
     }
     EXPECT_THROW((void)PelmLocalizationPack::parse("{\"Save\": "), PelmLocalizationPackError);
+    EXPECT_THROW((void)PelmLocalizationPack::parse(R"({"Save": )" + std::string(100000, '[') +
+                                                   std::string(100000, ']') + "}"),
+                 PelmLocalizationPackError);
 }
 
 }  // namespace

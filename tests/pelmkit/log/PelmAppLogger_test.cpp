@@ -168,6 +168,10 @@ TEST_F(PelmAppLoggerTest, EntriesRoundTripThroughTheirLine) {
     EXPECT_EQ(PelmLogEntry::fromJSONLine(R"({"category":"c","id":"i","level":"info",)"
                                          R"("message":"m","timestamp":"t","version":"v"})"),
               std::nullopt);
+    std::string deep = entry.jsonLine();
+    deep.insert(deep.rfind('}'),
+                R"(,"extra":)" + std::string(100000, '[') + std::string(100000, ']'));
+    EXPECT_EQ(PelmLogEntry::fromJSONLine(deep), std::nullopt);
 }
 
 TEST_F(PelmAppLoggerTest, RecentEntriesNewestFirstFilteredAndLimited) {

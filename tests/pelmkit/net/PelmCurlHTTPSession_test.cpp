@@ -1,15 +1,20 @@
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
 
+#include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pelm {
 namespace {
 
+using namespace std::chrono_literals;
+using testing::DrippingLoopbackPeer;
 using testing::LoopbackHTTPServer;
 using testing::RecordedHTTPRequest;
 using testing::UnreachableLoopbackAddress;
@@ -127,6 +132,69 @@ TEST(PelmCurlHTTPSession, StreamPassesTheReceiversExceptionOn) {
     EXPECT_THROW(
         PelmCurlHTTPSession().stream(PelmHTTPRequest{.url = server.baseURL() + "/s"}, failing),
         std::logic_error);
+}
+
+// A peer that drips its reply a byte at a time never lets the idle time-out fire; the total
+// deadline ends the call all the same, whole or streamed, long before the drip would have.
+TEST(PelmCurlHTTPSession, TotalDeadlineEndsADrippingReply) {
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "stream" : "send");
+        DrippingLoopbackPeer peer;
+        PelmHTTPRequest request{.url = peer.baseURL() + "/drip", .timeout = 10s};
+        request.totalTimeout = 1s;
+        CollectingReceiver receiver;
+        EXPECT_THROW(streamed ? PelmCurlHTTPSession().stream(request, receiver)
+                              : static_cast<void>(PelmCurlHTTPSession().send(request)),
+                     PelmHTTPTransferTimedOut);
+        const auto connections = peer.endedConnections(1);
+        ASSERT_EQ(connections.size(), 1u);
+        EXPECT_TRUE(connections[0].clientLeftEarly);
+    }
+}
+
+// A stop request from another thread ends a call that would otherwise wait for the whole drip;
+// one made before the call starts ends it before it connects.
+TEST(PelmCurlHTTPSession, StopRequestEndsACallInFlight) {
+    DrippingLoopbackPeer peer;
+    std::stop_source stop;
+    PelmHTTPRequest request{.url = peer.baseURL() + "/drip", .timeout = 60s};
+    request.stop = stop.get_token();
+    auto call = std::async(std::launch::async, [&] { PelmCurlHTTPSession().send(request); });
+    std::this_thread::sleep_for(500ms);
+    stop.request_stop();
+    EXPECT_THROW(call.get(), PelmHTTPTransferStopped);
+    const auto connections = peer.endedConnections(1);
+    ASSERT_EQ(connections.size(), 1u);
+    EXPECT_TRUE(connections[0].clientLeftEarly);
+
+    EXPECT_THROW(PelmCurlHTTPSession().send(request), PelmHTTPTransferStopped);
+}
+
+// curl labels any body it sends, even an empty one, as a form; a request carries only the
+// Content-Type its caller gave.
+TEST(PelmCurlHTTPSession, SendsNoContentTypeTheCallerDidNotSet) {
+    struct Case {
+        std::string method;
+        std::string body;
+        std::optional<std::string> contentType;
+    };
+    const Case cases[] = {
+        {"DELETE", "", std::nullopt},      {"POST", "", std::nullopt},
+        {"POST", "a=b", std::nullopt},     {"GET", "", std::nullopt},
+        {"PUT", "{}", "application/json"}, {"POST", "", "application/json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method + " " + c.body);
+        LoopbackHTTPServer server(LoopbackHTTPServer::answering(204, ""));
+        PelmHTTPRequest request{.method = c.method, .url = server.baseURL() + "/x", .body = c.body};
+        if (c.contentType) {
+            request.headers.emplace_back("Content-Type", *c.contentType);
+        }
+        EXPECT_EQ(PelmCurlHTTPSession().send(request).statusCode, 204);
+        ASSERT_TRUE(server.request());
+        EXPECT_EQ(server.request()->header("content-type"), c.contentType);
+        EXPECT_EQ(server.request()->body, c.body);
+    }
 }
 
 // A session that cannot stream hands the whole reply over in one piece.

@@ -346,6 +346,7 @@ TEST(PelmSuiteCLIBridgeInvocation, PathAndSQL) {
 // --- Summaries ------------------------------------------------------------------------------
 
 TEST(PelmSuiteCLIBridgeSummary, ExtractsOneLineFromTheToolsOutput) {
+    const std::string kTooDeep = std::string(100000, '[') + std::string(100000, ']');
     struct Case {
         const char* label;
         std::string out;
@@ -360,6 +361,8 @@ TEST(PelmSuiteCLIBridgeSummary, ExtractsOneLineFromTheToolsOutput) {
         {"object without keys falls to lines", R"({"count":3})", "", 0, R"({"count":3})"},
         {"array counts elements", "[1, 2, {}]", "", 0, "tool: 3 item(s)"},
         {"scalar json is a line", "42", "", 0, "42"},
+        {"json nested too deep is a line", R"({"summary":"s","x":)" + kTooDeep + "}", "", 0,
+         R"({"summary":"s","x":)" + kTooDeep + "}"},
         {"first non-blank line", "\n \t \r\n  second line  \nthird", "", 0, "second line"},
         {"stderr after failure", "out", "\nfailed hard\n", 1, "failed hard"},
         {"stdout when stderr is empty", "out line", "", 1, "out line"},

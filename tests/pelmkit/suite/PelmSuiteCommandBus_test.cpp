@@ -118,6 +118,12 @@ TEST_F(PelmSuiteCommandBusTest, OnlyTheLatestFreshWellAddressedCommandIsDelivere
         {"10 seconds ahead", json(envelopeFor(PelmSuiteApp::vimbrel, now + 10s)), true},
         {"addressed to another application", json(envelopeFor(PelmSuiteApp::ardesk, now)), false},
         {"not JSON", "{\"id\":", false},
+        // A sibling (or anyone who can write the file) nesting a member far too deep.
+        {"nested too deep",
+         R"({"id":"6F1C2D3E-4A5B-4C6D-8E7F-9A0B1C2D3E4F","timestamp":")" + encodeSuiteDate(now) +
+             R"(","sourceApp":"Dovrel","targetApp":"Vimbrel","kind":"vimbrelThawAll","x":)" +
+             std::string(100000, '[') + std::string(100000, ']') + "}",
+         false},
         {"unknown kind",
          R"({"id":"6F1C2D3E-4A5B-4C6D-8E7F-9A0B1C2D3E4F","timestamp":")" + encodeSuiteDate(now) +
              R"(","sourceApp":"Dovrel","targetApp":"Vimbrel","kind":"vimbrelExplode"})",

@@ -135,6 +135,9 @@ TEST_F(PelmSuiteTelemetryBusTest, ReadTilesTakesOnlyFreshTilesOfLivePublishersIn
     writeFile(tiles / "note.txt", fresh);
     writeFile(tiles / ".hidden.json", fresh);
     writeFile(tiles / "broken.json", "{\"app\":");
+    std::string deep = fresh;
+    deep.insert(deep.rfind('}'), ",\"x\":" + std::string(100000, '[') + std::string(100000, ']'));
+    writeFile(tiles / "nested-too-deep.json", deep);
     writeFile(tiles / "unknown-app.json", R"({"app":"Nobody"})");
 
     std::vector<std::string> order;
@@ -145,6 +148,7 @@ TEST_F(PelmSuiteTelemetryBusTest, ReadTilesTakesOnlyFreshTilesOfLivePublishersIn
                                                "Corbisk"}));
     // Readers leave what they skip where it is.
     EXPECT_TRUE(fs::exists(tiles / "broken.json"));
+    EXPECT_TRUE(fs::exists(tiles / "nested-too-deep.json"));
     EXPECT_TRUE(fs::exists(tiles / "sulvane.json"));
 }
 

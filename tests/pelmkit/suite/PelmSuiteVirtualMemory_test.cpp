@@ -229,9 +229,14 @@ TEST_F(PelmSuiteVirtualMemoryTest, MountedSparseBundlesAreCountedOncePerName) {
     EXPECT_EQ(first, (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(reading.names[2], "Epsilon");
 
-    // A malformed settings file leaves only the default pool folder.
-    writeFile(root.path() / "Support/Vimbrel/config.json", "{not json");
-    EXPECT_EQ(PelmSuiteMemoryReadings::detectMountedVimbrelSparseDisks(sources).count, 2);
+    // A malformed settings file, or one nested too deep to read, leaves only the default pool
+    // folder.
+    for (const std::string& malformed :
+         {std::string("{not json"), R"({"customPoolDirectory": )" + std::string(100000, '[') +
+                                        std::string(100000, ']') + "}"}) {
+        writeFile(root.path() / "Support/Vimbrel/config.json", malformed);
+        EXPECT_EQ(PelmSuiteMemoryReadings::detectMountedVimbrelSparseDisks(sources).count, 2);
+    }
 }
 
 TEST(PelmVirtualMemorySummary, TextsTokensAndPercentages) {

@@ -10,6 +10,8 @@
 
 #include <stdlib.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -90,6 +92,33 @@ TEST_F(PelmDistributedNotificationCenterTest, ObserverSeesWhatAnotherProcessPost
     EXPECT_EQ(first.notifications[0].userInfo, nlohmann::json({{"path", "/a b"}}));
     EXPECT_EQ(second.notifications.size(), 1U);
     EXPECT_TRUE(other.notifications.empty());
+}
+
+// Whoever shares the bus can post any payload: one nested a hundred thousand levels deep is no
+// payload at all, and the notification still arrives.
+TEST_F(PelmDistributedNotificationCenterTest, PayloadNestedTooDeepArrivesWithoutOne) {
+    Center center;
+    Received received;
+    bool sentinelSeen = false;
+    ASSERT_TRUE(center.addObserver("com.fennimor.test.first", dispatcher, received.handler()));
+    ASSERT_TRUE(center.addObserver(
+        sentinel, dispatcher, [&](const PelmDistributedNotification&) { sentinelSeen = true; }));
+    const std::string deep =
+        R"({"path":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    // Sent as raw bytes: a JSON writer could not even write such a payload.
+    const TemporaryDirectory folder;
+    { std::ofstream(folder.path() / "payload", std::ios::binary) << deep; }
+    const PelmProcessResult posted = PelmProcessRunner::run(
+        builtProgram("pelmkit_suite_signal_helper"),
+        {"post-raw", "com.fennimor.test.first", (folder.path() / "payload").string()});
+    EXPECT_EQ(posted.exitCode, 0) << posted.stderrString();
+    EXPECT_EQ(
+        PelmProcessRunner::run(builtProgram("pelmkit_suite_signal_helper"), {"post", sentinel})
+            .exitCode,
+        0);
+    ASSERT_TRUE(dispatcher->runUntil([&] { return sentinelSeen; }));
+    ASSERT_EQ(received.notifications.size(), 1U);
+    EXPECT_EQ(received.notifications[0].userInfo, std::nullopt);
 }
 
 TEST_F(PelmDistributedNotificationCenterTest, RemovedObserverIsNotCalledAgain) {

@@ -58,6 +58,12 @@ inline TweakProfile customProfile(const std::string& id, std::vector<std::string
                               std::move(aliases), {{"dock.autohide", TweakValue::makeBool(true)}});
 }
 
+// A JSON value nested a hundred thousand arrays deep, far beyond what any reader of outside
+// JSON accepts.
+inline std::string nestedTooDeep() {
+    return std::string(100000, '[') + std::string(100000, ']');
+}
+
 // The names in `folder`, sorted.
 inline std::set<std::string> fileNames(const fs::path& folder) {
     std::set<std::string> names;

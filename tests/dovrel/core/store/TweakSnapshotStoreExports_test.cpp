@@ -167,6 +167,9 @@ TEST_F(TweakExportFilesTest, RefusedSnapshotImportsWriteNothing) {
          TweakSnapshotStoreError::Case::invalidSnapshotJSON, "\"id\""},
         {"not JSON", "{\"snapshot\": ", TweakSnapshotStoreError::Case::invalidSnapshotJSON,
          "not valid JSON"},
+        // Copying or writing a value this deep would overflow the stack.
+        {"nested too deep", R"({"schemaVersion": 1, "snapshot": )" + nestedTooDeep() + "}",
+         TweakSnapshotStoreError::Case::invalidSnapshotJSON, "not valid JSON"},
         {"array", "[]", TweakSnapshotStoreError::Case::invalidSnapshotJSON, "object"},
         {"blank name", blank.dump(), TweakSnapshotStoreError::Case::emptySnapshotName, ""},
     };
@@ -357,6 +360,8 @@ TEST_F(TweakExportFilesTest, RefusedProfileImportsWriteNothing) {
          TweakSnapshotStoreError::Case::emptyProfileName},
         {"not a profile", R"({"id": "p"})", TweakSnapshotStoreError::Case::invalidProfileJSON},
         {"not JSON", "profile", TweakSnapshotStoreError::Case::invalidProfileJSON},
+        {"nested too deep", R"({"kind": "custom-profile", "profile": )" + nestedTooDeep() + "}",
+         TweakSnapshotStoreError::Case::invalidProfileJSON},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

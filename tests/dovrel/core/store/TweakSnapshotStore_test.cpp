@@ -5,6 +5,7 @@
 #include "tests/dovrel/core/store/StoreTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedTestHome.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
@@ -94,6 +95,22 @@ TEST(TweakSnapshotStoreFolderTest, FreshUserReadsEmptyAndTheFirstWriteCreatesThe
     const auto stored = nlohmann::json::parse(readFile(expected / "snapshots.json"));
     ASSERT_TRUE(stored.is_array());
     EXPECT_EQ(stored.size(), 1u);
+}
+
+// The data folder lies in the suite's folder, which also holds the credits account file with its
+// tokens and must stay private: the store makes it 0700 whatever the umask (under 002 it was
+// 0775, and every later sign-in of the suite refused it).
+TEST(TweakSnapshotStoreFolderTest, TheSuitesFolderTheStoreMakesIsPrivate) {
+    ScopedTestHome home;
+    const test_support::ScopedUmask umask(002);
+    TweakSnapshotStore store;
+    store.saveSnapshot(snapshot("First", 0));
+    struct stat suite {};
+    struct stat data {};
+    ASSERT_EQ(::stat((home.dataHome() / "Fennimor").c_str(), &suite), 0);
+    ASSERT_EQ(::stat(store.baseDirectory().c_str(), &data), 0);
+    EXPECT_EQ(suite.st_mode & 07777, 0700u);
+    EXPECT_EQ(data.st_mode & 07777, 0775u);
 }
 
 TEST_F(TweakSnapshotStoreTest, WritesPrettyPrintedJsonWithSortedKeysAndWholeSecondUtcDates) {
@@ -598,6 +615,16 @@ std::vector<DamagedFileCase> damagedFileCases() {
          [](TweakSnapshotStore& s) { s.deleteSnapshot(Uuid::random()); }, snapshotsEmpty},
         {"profile", "custom-profiles.json", R"([{"id": "work"}])", saveProfile, profilesEmpty},
         {"not JSON", "custom-profiles.json", "\xff\xfe garbage", saveProfile, profilesEmpty},
+        {"nested too deep", "history.json", "[" + kValidRecord + "," + nestedTooDeep() + "]",
+         appendOne, historyEmpty},
+        {"member nested too deep", "baseline.json", R"({"a": )" + nestedTooDeep() + "}", mergeOne,
+         baselineEmpty},
+        {"snapshot nested too deep", "snapshots.json",
+         "[" + std::string(kValidSnapshot).replace(kValidSnapshot.find("{}"), 2, nestedTooDeep()) +
+             "]",
+         saveOne, snapshotsEmpty},
+        {"profile nested too deep", "custom-profiles.json", "[" + nestedTooDeep() + "]",
+         saveProfile, profilesEmpty},
         {"profile deletion", "custom-profiles.json", "[1]",
          [](TweakSnapshotStore& s) { s.deleteCustomProfile("work"); }, profilesEmpty},
     };

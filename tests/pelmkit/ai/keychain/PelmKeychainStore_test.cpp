@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -56,6 +57,26 @@ class PrivateKeyring {
         ASSERT_EQ(result.exitStatus, 0) << result.err;
     }
 
+    // How many items of the keyring carry this service and account, locked or not, asked of the
+    // Secret Service itself rather than through the backend under test.
+    int itemCount(const std::string& service, const std::string& account) {
+        const test_support::ProcessResult result = test_support::runProgram(
+            "/usr/bin/gdbus",
+            {"call", "--session", "--dest", "org.freedesktop.secrets", "--object-path",
+             "/org/freedesktop/secrets", "--method", "org.freedesktop.Secret.Service.SearchItems",
+             "{'service': '" + service + "', 'account': '" + account + "'}"},
+            currentEnvironment(), output_.path());
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        // Each item appears as its quoted object path, in the list of unlocked or of locked ones.
+        static constexpr std::string_view kItemPath = "'/org/freedesktop/secrets/collection/";
+        int count = 0;
+        for (std::size_t at = result.out.find(kItemPath); at != std::string::npos;
+             at = result.out.find(kItemPath, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+
   private:
     PrivateKeyring() {
         const test_support::ProcessResult result = test_support::runProgram(
@@ -92,6 +113,10 @@ struct InMemoryHarness {
         memory->setLocked(false);
         return true;
     }
+    // One map entry per pair: there is never more than one item.
+    int itemCount(const std::string& service, const std::string& account) {
+        return memory->exists(service, account) ? 1 : 0;
+    }
     std::shared_ptr<PelmInMemorySecretBackend> memory =
         std::make_shared<PelmInMemorySecretBackend>();
 };
@@ -104,6 +129,9 @@ struct LibsecretHarness {
     void lock() { PrivateKeyring::shared().lock(); }
     // Unlocking a real keyring takes the user's password through a prompt.
     bool unlock() { return false; }
+    int itemCount(const std::string& service, const std::string& account) {
+        return PrivateKeyring::shared().itemCount(service, account);
+    }
 };
 
 template <class Harness>
@@ -141,8 +169,13 @@ TYPED_TEST(PelmKeychainStoreTest, SavesReplacesReadsAndDeletesOneSecretPerPair) 
     EXPECT_FALSE(PelmKeychainStore::exists(service, "alice"));
 
     PelmKeychainStore::save("first-secret", service, "alice");
+    EXPECT_EQ(this->harness_.itemCount(service, "alice"), 1);
     PelmKeychainStore::save("sëcond secret", service, "alice");
+    // Saving again replaces the item in place: one item, never a second beside the first.
+    EXPECT_EQ(this->harness_.itemCount(service, "alice"), 1);
     PelmKeychainStore::save("bob-secret", service, "bob");
+    EXPECT_EQ(this->harness_.itemCount(service, "alice"), 1);
+    EXPECT_EQ(this->harness_.itemCount(service, "bob"), 1);
     EXPECT_EQ(PelmKeychainStore::load(service, "alice"), "sëcond secret");
     EXPECT_EQ(PelmKeychainStore::load(service, "bob"), "bob-secret");
     EXPECT_TRUE(PelmKeychainStore::exists(service, "alice"));
@@ -151,6 +184,7 @@ TYPED_TEST(PelmKeychainStoreTest, SavesReplacesReadsAndDeletesOneSecretPerPair) 
     PelmKeychainStore::remove(service, "alice");
     EXPECT_EQ(PelmKeychainStore::load(service, "alice"), std::nullopt);
     EXPECT_FALSE(PelmKeychainStore::exists(service, "alice"));
+    EXPECT_EQ(this->harness_.itemCount(service, "alice"), 0);
     EXPECT_EQ(PelmKeychainStore::load(service, "bob"), "bob-secret");
     EXPECT_NO_THROW(PelmKeychainStore::remove(service, "never-saved"));
 }

@@ -137,6 +137,11 @@ TEST(PelmReleaseLogRecord, IdentityShortDateAndEncoding) {
     const nlohmann::json encoded = record.toJSON();
     EXPECT_EQ(encoded.size(), 13U);
     EXPECT_EQ(PelmReleaseLogRecord::fromJSONLine(encoded.dump()), record);
+    // A line nested far too deep is a line that does not read, not a crash.
+    std::string deep = encoded.dump();
+    deep.insert(deep.rfind('}'),
+                R"(,"extra":)" + std::string(100000, '[') + std::string(100000, ']'));
+    EXPECT_EQ(PelmReleaseLogRecord::fromJSONLine(deep), std::nullopt);
 }
 
 }  // namespace

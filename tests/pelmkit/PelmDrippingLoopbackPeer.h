@@ -1,0 +1,134 @@
+#pragma once
+
+#include "tests/pelmkit/PelmLoopbackHTTPServer.h"
+
+#include <fcntl.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace pelm::testing {
+
+// A hostile HTTP peer on 127.0.0.1 and an ephemeral port: it answers every connection with a
+// head that promises `bodyBytes` bytes and then drips them, one byte every `interval` (by default
+// a minute's worth, a byte every tenth of a second, well inside any idle time-out the tests set),
+// so that a client's idle time-out never fires. It serves connection after connection (one at a
+// time) until it is destroyed.
+//
+// For each connection it records whether the client went away while bytes were still to come:
+// a client with a deadline of its own does, a client that waits for the whole drip does not.
+// That is what tests assert, never how long anything took.
+class DrippingLoopbackPeer {
+  public:
+    struct Connection {
+        RecordedHTTPRequest request;
+        bool clientLeftEarly = false;
+    };
+
+    explicit DrippingLoopbackPeer(
+        std::size_t bodyBytes = 600,
+        std::chrono::milliseconds interval = std::chrono::milliseconds(100), int status = 200)
+        : bodyBytes_(bodyBytes), interval_(interval), status_(status) {
+        std::tie(listener_, port_) = bindLoopbackSocket(/*backlog=*/8);
+        if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+            ::close(listener_);
+            throw std::system_error(errno, std::generic_category(), "pipe");
+        }
+        thread_ = std::thread([this] { serve(); });
+    }
+
+    ~DrippingLoopbackPeer() {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(stopPipe_[1], &byte, 1);
+        thread_.join();
+        ::close(listener_);
+        ::close(stopPipe_[0]);
+        ::close(stopPipe_[1]);
+    }
+    DrippingLoopbackPeer(const DrippingLoopbackPeer&) = delete;
+    DrippingLoopbackPeer& operator=(const DrippingLoopbackPeer&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+    // Waits until `count` connections have ended (a stop for a hang, not a measured time); the
+    // ended connections in the order they came.
+    std::vector<Connection> endedConnections(
+        std::size_t count, std::chrono::seconds limit = std::chrono::seconds(90)) {
+        std::unique_lock hold(lock_);
+        ended_.wait_for(hold, limit, [&] { return connections_.size() >= count; });
+        return connections_;
+    }
+
+  private:
+    void serve() {
+        while (true) {
+            pollfd entries[2] = {{listener_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+            if (::poll(entries, 2, -1) < 0 && errno != EINTR) {
+                return;
+            }
+            if (entries[1].revents != 0) {
+                return;
+            }
+            if ((entries[0].revents & POLLIN) == 0) {
+                continue;
+            }
+            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) {
+                continue;
+            }
+            std::optional<Connection> served = drip(connection);
+            ::close(connection);
+            if (served) {
+                const std::lock_guard hold(lock_);
+                connections_.push_back(std::move(*served));
+                ended_.notify_all();
+            }
+        }
+    }
+
+    // Absent when no request came or the peer was stopped.
+    std::optional<Connection> drip(int connection) {
+        const auto request = LoopbackHTTPServer::readRequest(
+            connection, std::chrono::steady_clock::now() + std::chrono::seconds(10));
+        if (!request) {
+            return std::nullopt;
+        }
+        Connection served{*request, false};
+        LoopbackHTTPServer::writeAll(
+            connection, "HTTP/1.1 " + std::to_string(status_) + " Status\r\nContent-Length: " +
+                            std::to_string(bodyBytes_) + "\r\nConnection: close\r\n\r\n");
+        for (std::size_t sent = 0; sent < bodyBytes_; ++sent) {
+            pollfd entries[2] = {{connection, POLLIN | POLLRDHUP, 0}, {stopPipe_[0], POLLIN, 0}};
+            const int ready = ::poll(entries, 2, static_cast<int>(interval_.count()));
+            if (ready > 0 && entries[1].revents != 0) {
+                return std::nullopt;
+            }
+            if (ready > 0 && entries[0].revents != 0) {
+                char byte = 0;
+                if (::recv(connection, &byte, 1, MSG_DONTWAIT) <= 0) {
+                    served.clientLeftEarly = true;
+                    return served;
+                }
+            }
+            if (::send(connection, "x", 1, MSG_NOSIGNAL) != 1) {
+                served.clientLeftEarly = true;
+                return served;
+            }
+        }
+        return served;
+    }
+
+    std::size_t bodyBytes_;
+    std::chrono::milliseconds interval_;
+    int status_;
+    int listener_ = -1;
+    int stopPipe_[2] = {-1, -1};
+    std::uint16_t port_ = 0;
+    std::mutex lock_;
+    std::condition_variable ended_;
+    std::vector<Connection> connections_;
+    std::thread thread_;
+};
+
+}  // namespace pelm::testing
