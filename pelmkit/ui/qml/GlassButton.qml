@@ -4,13 +4,16 @@ import Pelm.Design
 
 // The translucent secondary button. `active` (a selected or toggled-on state) swaps the fill
 // and the outline for stronger ones; pressing dims the whole button to 0.78 at once. Disabled,
-// it fades to 0.45 like the primary button, so it never passes for a pressed one.
+// it fades to 0.45 like the primary button, so it never passes for a pressed one. `symbol`
+// names a symbol drawn before the text (none by default).
 Basic.Button {
     id: control
 
     property bool active: false
+    property string symbol: ""
+    property real symbolSize: 12
 
-    leftPadding: 11
+    leftPadding: symbol.length > 0 ? 11 + symbolSize + 5 : 11
     rightPadding: 11
     topPadding: 6
     bottomPadding: 6
@@ -27,6 +30,17 @@ Basic.Button {
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+    }
+
+    Symbol {
+        objectName: "glassButton.symbol"
+        anchors.left: parent.left
+        anchors.leftMargin: 11
+        anchors.verticalCenter: parent.verticalCenter
+        visible: control.symbol.length > 0
+        name: control.symbol
+        size: control.symbolSize
+        color: Tokens.textPrimary
     }
 
     background: Rectangle {
