@@ -9,7 +9,6 @@
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 
 namespace pelm {

@@ -32,15 +32,18 @@ Basic.Button {
         verticalAlignment: Text.AlignVCenter
     }
 
-    Symbol {
-        objectName: "glassButton.symbol"
+    // Made only for a button that has a symbol: most have none.
+    Loader {
         anchors.left: parent.left
         anchors.leftMargin: 11
         anchors.verticalCenter: parent.verticalCenter
-        visible: control.symbol.length > 0
-        name: control.symbol
-        size: control.symbolSize
-        color: Tokens.textPrimary
+        active: control.symbol.length > 0
+        sourceComponent: Symbol {
+            objectName: "glassButton.symbol"
+            name: control.symbol
+            size: control.symbolSize
+            color: Tokens.textPrimary
+        }
     }
 
     background: Rectangle {

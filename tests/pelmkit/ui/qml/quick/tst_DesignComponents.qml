@@ -137,7 +137,7 @@ Item {
             compare(icon.text, Symbols.glyph("qrcode"))
             verify(icon.x + icon.width <= symbolled.contentItem.x)
             compare(symbolled.leftPadding, 11 + 12 + 5)
-            verify(!findChild(glass, "glassButton.symbol").visible)
+            compare(findChild(glass, "glassButton.symbol"), null)
             compare(glass.leftPadding, 11)
         }
 
