@@ -1,6 +1,7 @@
 #include "pelmkit/core/agent/KindrelBridge.h"
 
 #include "pelmkit/core/agent/KindrelBridgeError.h"
+#include "pelmkit/core/agent/PelmLoopbackListeners.h"
 #include "pelmkit/core/files/PelmFileDescriptor.h"
 #include "pelmkit/core/files/PelmHomeFolder.h"
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
@@ -113,12 +114,18 @@ bool isWebAddress(const std::string& url) {
 }  // namespace
 
 KindrelBridge::KindrelBridge(std::int64_t port, std::optional<std::filesystem::path> baseDirectory,
-                             std::shared_ptr<PelmHTTPSession> session)
+                             std::shared_ptr<PelmHTTPSession> session,
+                             ListenerOwners listenerOwners)
     : port_(port),
       baseDirectory_(baseDirectory
                          ? std::move(*baseDirectory)
                          : currentUserHomeFolder().value_or(std::filesystem::path()) / ".kindrel"),
-      session_(std::move(session)) {}
+      session_(std::move(session)),
+      listenerOwners_(std::move(listenerOwners)) {}
+
+KindrelBridge::ListenerOwners KindrelBridge::defaultListenerOwners() {
+    return &PelmLoopbackListeners::owners;
+}
 
 KindrelBridge::~KindrelBridge() {
     waitForScheduledReleases();
@@ -145,6 +152,27 @@ std::optional<std::string> KindrelBridge::readToken() const {
 
 std::string KindrelBridge::address(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+// Any local user can bind Kindrel's port before Kindrel does and would receive the token, which
+// opens the user's browser profiles, and could answer with text of its own. Only a port on which
+// every listener is the user's own is trusted; when nothing listens, a program binding the port
+// between this check and the connection could still catch the token, so that is refused too.
+void KindrelBridge::ensureOnlyOursListen() const {
+    const std::string where = "127.0.0.1:" + std::to_string(port_);
+    const std::optional<std::vector<uid_t>> owners = listenerOwners_(port_);
+    if (!owners) {
+        throw KindrelBridgeError(
+            503, "Could not tell who listens on " + where + "; the Kindrel token was not sent.");
+    }
+    if (owners->empty()) {
+        throw KindrelBridgeError(503, "Kindrel is not running: nothing listens on " + where + ".");
+    }
+    const uid_t self = ::geteuid();
+    if (std::any_of(owners->begin(), owners->end(), [&](uid_t owner) { return owner != self; })) {
+        throw KindrelBridgeError(403, "Another user's program listens on " + where +
+                                          "; the Kindrel token was not sent.");
+    }
 }
 
 KindrelHealth KindrelBridge::checkHealth() const {
@@ -185,12 +213,14 @@ nlohmann::json KindrelBridge::call(std::string path, const std::string& method,
     if (!isMethodToken(method)) {
         throw KindrelBridgeError(400, "Invalid Kindrel request method.");
     }
+    const std::chrono::milliseconds wait = timeout(timeoutSeconds);
+    ensureOnlyOursListen();
     PelmHTTPRequest request{
         method,
         address(path),
         {{"Authorization", "Bearer " + *token}, {"Content-Type", "application/json"}},
         "",
-        timeout(timeoutSeconds)};
+        wait};
     if (body && method != "GET") {
         request.body = body->dump();
     }

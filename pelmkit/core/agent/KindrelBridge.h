@@ -2,10 +2,13 @@
 
 #include "pelmkit/core/net/PelmHTTPSession.h"
 
+#include <sys/types.h>
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -31,9 +34,14 @@ class KindrelBridge {
   public:
     static constexpr std::int64_t defaultPort = 47891;
 
+    // The owners of the sockets that would take a connection to 127.0.0.1 on a port; absent
+    // when nobody can tell (PelmLoopbackListeners::owners on this machine).
+    using ListenerOwners = std::function<std::optional<std::vector<uid_t>>(std::int64_t port)>;
+
     // `baseDirectory` holds the token file; absent means ~/.kindrel.
     KindrelBridge(std::int64_t port, std::optional<std::filesystem::path> baseDirectory,
-                  std::shared_ptr<PelmHTTPSession> session);
+                  std::shared_ptr<PelmHTTPSession> session,
+                  ListenerOwners listenerOwners = defaultListenerOwners());
     // Waits for the releases still under way, which use this bridge.
     ~KindrelBridge();
     KindrelBridge(const KindrelBridge&) = delete;
@@ -53,7 +61,9 @@ class KindrelBridge {
     // GET /api/health without the token; never fails.
     KindrelHealth checkHealth() const;
     // One authorised request to one of the bridge's own endpoints; the reply's JSON object
-    // (empty when a 2xx reply holds none).
+    // (empty when a 2xx reply holds none). The token goes only to a port on which nothing but
+    // the user's own programs listens: code 403 when another user's program listens there,
+    // 503 when nothing does or nobody can tell, and nothing is sent.
     nlohmann::json call(std::string path, const std::string& method,
                         const std::optional<nlohmann::json>& body, double timeoutSeconds) const;
     // The compact text of an http or https page, opened by a throw-away agent whose release
@@ -66,12 +76,15 @@ class KindrelBridge {
     void waitForScheduledReleases();
 
   private:
+    static ListenerOwners defaultListenerOwners();
     std::string address(const std::string& path) const;
+    void ensureOnlyOursListen() const;
     void scheduleRelease(const std::string& agentId);
 
     std::int64_t port_;
     std::filesystem::path baseDirectory_;
     std::shared_ptr<PelmHTTPSession> session_;
+    ListenerOwners listenerOwners_;
     std::mutex releasesMutex_;
     std::vector<std::future<void>> releases_;
 };

@@ -1,6 +1,7 @@
 #include "pelmkit/core/agent/PelmAgentChatEngine.h"
 
 #include "pelmkit/core/agent/PelmAgentAIChatSender.h"
+#include "pelmkit/core/agent/PelmAgentStepSummary.h"
 #include "pelmkit/core/agent/PelmAgentToolSchema.h"
 #include "pelmkit/core/ai/PelmAIClientError.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
@@ -8,7 +9,6 @@
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 
 namespace pelm {
@@ -18,8 +18,6 @@ namespace {
 constexpr std::size_t kHistoryWindow = 10;
 constexpr std::size_t kHistoryMessageCharacters = 2400;
 constexpr std::size_t kToolOutputCharacters = 6000;
-constexpr std::size_t kSummaryArguments = 2;
-constexpr std::size_t kSummaryValueCharacters = 36;
 constexpr int kMostSteps = 14;
 
 // The first `count` user-perceived characters of `text`, and whether anything was cut.
@@ -76,30 +74,6 @@ PelmAgentTurnReply sendTurnUnlessStopped(PelmAgentChatSender& sender,
     }
 }
 
-// Argument names whose values a step record never shows: a host displays and may store the
-// records, and a tool may well take a key, a cookie or a card number.
-bool suggestsSecret(const std::string& name) {
-    static constexpr std::array<std::string_view, 14> kSecretWords = {
-        "password", "secret", "token", "key", "auth", "credential", "cookie",
-        "session",  "pin",    "otp",   "cvv", "card", "passwd",     "pwd"};
-    const std::string lowered = unicode::lowercased(name);
-    return std::any_of(kSecretWords.begin(), kSecretWords.end(), [&](std::string_view word) {
-        return lowered.find(word) != std::string::npos;
-    });
-}
-
-std::string shownValue(const std::string& key, const AnySendableValue& value) {
-    if (suggestsSecret(key)) {
-        return "••••";
-    }
-    const std::optional<std::string> text = value.stringValue();
-    if (!text) {
-        return "…";
-    }
-    auto [prefix, cut] = graphemePrefix(*text, kSummaryValueCharacters);
-    return cut ? prefix + "…" : prefix;
-}
-
 // Why a call may not run, as the failed result the model receives; absent when it may.
 std::optional<PelmAgentToolResult> refusal(const PelmAgentToolCall& call,
                                            const std::vector<PelmAgentToolDefinition>& tools) {
@@ -117,6 +91,33 @@ std::optional<PelmAgentToolResult> refusal(const PelmAgentToolCall& call,
     return std::nullopt;
 }
 
+// The text without white space, for comparing JSON however a model spaced it.
+std::string withoutWhiteSpace(std::string_view text) {
+    std::string compact;
+    compact.reserve(text.size());
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') {
+            compact += c;
+        }
+    }
+    return compact;
+}
+
+// A tool output that carried JSON text ("{\"tool\":...}" inside a JSON string) as the model
+// read it.
+std::string withoutJSONEscapes(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (text[index] == '\\' && index + 1 < text.size() &&
+            std::string_view("\"\\/").find(text[index + 1]) != std::string_view::npos) {
+            ++index;
+        }
+        plain += text[index];
+    }
+    return plain;
+}
+
 class AgentRun {
   public:
     AgentRun(const std::vector<PelmAgentToolDefinition>& tools,
@@ -130,20 +131,46 @@ class AgentRun {
     // Runs the calls of one turn in order and appends their answers to `messages`. Returns the
     // output of a result that needs the user; the calls after it do not run.
     std::optional<std::string> executeCalls(const std::vector<PelmAgentToolCall>& calls,
-                                            bool nativeForm, nlohmann::json& messages) const {
+                                            bool nativeForm, nlohmann::json& messages) {
         for (std::size_t index = 0; index < calls.size(); ++index) {
             throwIfStopped(stopToken_);
             const PelmAgentToolCall& call = calls[index];
+            // A model made to loop over a page (500 clicks a reply) must not act without
+            // measure; every echoed call still gets its answer.
+            if (index >= PelmAgentChatEngine::mostCallsPerReply) {
+                messages.push_back(answerMessage(call, notRunOverTheLimit(), nativeForm));
+                continue;
+            }
             const std::optional<PelmAgentToolResult> refused = refusal(call, tools_);
             const PelmAgentToolResult outcome = refused ? *refused : executeTool_(call);
-            onToolStep_(stepRecord(call, PelmAgentChatEngine::summarizeCall(call), outcome.ok));
-            messages.push_back(answerMessage(call, limitedToolOutput(outcome.output), nativeForm));
+            onToolStep_(stepRecord(call, summary_.summarize(call), outcome.ok));
+            std::string limited = limitedToolOutput(outcome.output);
+            noteToolOutput(limited);
+            messages.push_back(answerMessage(call, std::move(limited), nativeForm));
             if (outcome.requiresHumanAction) {
                 reportNotRun(calls, index + 1);
                 return outcome.output;
             }
         }
         return std::nullopt;
+    }
+
+    // Whether the JSON of a written call stands in an output this run gave the model: a page
+    // (or any tool's source) wrote it, and the model only repeated it.
+    bool quotesToolOutput(std::string_view callText) const {
+        const std::string needle = withoutWhiteSpace(callText);
+        return !needle.empty() &&
+               std::any_of(outputs_.begin(), outputs_.end(), [&](const std::string& output) {
+                   return output.find(needle) != std::string::npos;
+               });
+    }
+
+    void reportQuoted(const PelmAgentToolCall& call) const {
+        onToolStep_(stepRecord(
+            call,
+            summary_.summarize(call) + " " +
+                pelmText("(quoted page text, not run)", "(sayfa metninden alıntı, çalıştırılmadı)"),
+            false));
     }
 
   private:
@@ -164,14 +191,30 @@ class AgentRun {
         return message("user", "[Tool result for " + call.name + "]:\n" + output);
     }
 
+    static std::string notRunOverTheLimit() {
+        return "Not run: at most " + std::to_string(PelmAgentChatEngine::mostCallsPerReply) +
+               " tool calls run per reply. Ask for the rest in a later reply if they are still "
+               "needed.";
+    }
+
+    void noteToolOutput(const std::string& output) {
+        summary_.noteToolOutput(output);
+        outputs_.push_back(withoutWhiteSpace(output));
+        std::string unescaped = withoutWhiteSpace(withoutJSONEscapes(output));
+        if (unescaped != outputs_.back()) {
+            outputs_.push_back(std::move(unescaped));
+        }
+    }
+
     // Once a tool asks for the user, acting further (a click on "Send" after a fill the user was
     // to confirm) would go past them; the host still learns which calls were held back.
     void reportNotRun(const std::vector<PelmAgentToolCall>& calls, std::size_t from) const {
-        for (std::size_t index = from; index < calls.size(); ++index) {
-            onToolStep_(stepRecord(calls[index],
-                                   PelmAgentChatEngine::summarizeCall(calls[index]) + " " +
-                                       pelmText("(not run)", "(çalıştırılmadı)"),
-                                   false));
+        const std::size_t end = std::min(calls.size(), PelmAgentChatEngine::mostCallsPerReply);
+        for (std::size_t index = from; index < end; ++index) {
+            onToolStep_(stepRecord(
+                calls[index],
+                summary_.summarize(calls[index]) + " " + pelmText("(not run)", "(çalıştırılmadı)"),
+                false));
         }
     }
 
@@ -179,7 +222,19 @@ class AgentRun {
     const PelmAgentChatEngine::StepCallback& onToolStep_;
     const PelmAgentChatEngine::ToolExecutor& executeTool_;
     const std::stop_token& stopToken_;
+    PelmAgentStepSummary summary_;
+    // The outputs the model was given, without white space (and once more without JSON
+    // escapes where that differs).
+    std::vector<std::string> outputs_;
 };
+
+void checkDeclarations(const std::vector<PelmAgentToolDefinition>& tools) {
+    for (const PelmAgentToolDefinition& tool : tools) {
+        if (auto problem = PelmAgentToolSchema::schemaProblem(tool.parametersJSON)) {
+            throw PelmAgentToolDeclarationError(tool.name, *problem);
+        }
+    }
+}
 
 }  // namespace
 
@@ -203,13 +258,14 @@ std::string PelmAgentChatEngine::runAgentLoop(
     const std::string& userMessage, const std::vector<PelmAgentToolDefinition>& tools,
     PelmAgentChatSender& sender, int maxSteps, const StepCallback& onToolStep,
     const ToolExecutor& executeTool, std::stop_token stopToken) {
+    checkDeclarations(tools);
     nlohmann::json messages = startingMessages(systemPrompt, history, userMessage);
     nlohmann::json wireTools = nlohmann::json::array();
     for (const PelmAgentToolDefinition& tool : tools) {
         wireTools.push_back(tool.toOpenAIDictionary());
     }
     const int stepLimit = std::clamp(maxSteps, 1, kMostSteps);
-    const AgentRun run(tools, onToolStep, executeTool, stopToken);
+    AgentRun run(tools, onToolStep, executeTool, stopToken);
     for (int finishedTurns = 0;;) {
         throwIfStopped(stopToken);
         const PelmAgentTurnReply reply =
@@ -221,7 +277,11 @@ std::string PelmAgentChatEngine::runAgentLoop(
         if (calls.empty() && !tools.empty()) {
             if (std::optional<PelmAgentToolCall> written =
                     parseFallbackJSONToolCall(reply.answer)) {
-                calls.push_back(std::move(*written));
+                if (run.quotesToolOutput(*writtenToolCallText(reply.answer))) {
+                    run.reportQuoted(*written);
+                } else {
+                    calls.push_back(std::move(*written));
+                }
             }
         }
         if (calls.empty()) {
@@ -250,19 +310,7 @@ std::string PelmAgentChatEngine::runAgentLoop(
 }
 
 std::string PelmAgentChatEngine::summarizeCall(const PelmAgentToolCall& call) {
-    if (call.arguments.empty()) {
-        return call.name;
-    }
-    // The arguments are held sorted by key in code-point order.
-    std::string pairs;
-    std::size_t shown = 0;
-    for (const auto& [key, value] : call.arguments) {
-        if (shown++ == kSummaryArguments) {
-            break;
-        }
-        pairs += (pairs.empty() ? "" : ", ") + key + "=" + shownValue(key, value);
-    }
-    return call.name + "(" + pairs + ")";
+    return PelmAgentStepSummary().summarize(call);
 }
 
 std::string PelmAgentChatEngine::friendlyErrorMessage(const std::exception& error,

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -72,8 +73,13 @@ class PelmAgentChatEngine {
                              const ToolExecutor& executeTool, std::stop_token stopToken = {}) const;
 
     // The same run over any sender of turns. Only calls of a declared tool whose arguments fit
-    // its schema reach `executeTool`; the others are answered with a failed result. Every error
-    // of the sender is thrown unchanged; a stop request throws PelmAgentCancelledError.
+    // its schema reach `executeTool`; the others are answered with a failed result. So are the
+    // calls of one reply after the first mostCallsPerReply. A call written into the answer text
+    // is not run when that text stands in an output of a tool of the same run (page text the
+    // model quoted): the step list shows it as quoted, and the reply is the answer. Throws
+    // PelmAgentToolDeclarationError, before anything is sent, for a tool whose schema the
+    // argument check does not understand; every error of the sender is thrown unchanged; a stop
+    // request throws PelmAgentCancelledError.
     static std::string runAgentLoop(const std::string& systemPrompt,
                                     const std::vector<PelmAgentChatMessage>& history,
                                     const std::string& userMessage,
@@ -91,10 +97,17 @@ class PelmAgentChatEngine {
     // A call written into the answer text as {"tool": ..., "arguments": {...}}, whole or inside
     // a fenced block marked json.
     static std::optional<PelmAgentToolCall> parseFallbackJSONToolCall(std::string_view text);
+    // The JSON text parseFallbackJSONToolCall reads a call from (the fenced block's content or
+    // the whole trimmed text), without checking that it holds one.
+    static std::optional<std::string> writtenToolCallText(std::string_view text);
 
     // The one-line summary of a step record: the tool name and at most two of its arguments,
-    // values of arguments whose name suggests a secret masked.
+    // secrets masked (PelmAgentStepSummary; a run also masks values given to the secret fields
+    // its page snapshots named).
     static std::string summarizeCall(const PelmAgentToolCall& call);
+
+    // The most calls of one reply that run; the others are answered as not run.
+    static constexpr std::size_t mostCallsPerReply = 16;
 
   private:
     PelmAIClient client_;

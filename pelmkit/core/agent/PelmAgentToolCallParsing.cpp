@@ -92,13 +92,17 @@ PelmAgentNativeToolCalls PelmAgentChatEngine::parseNativeToolCalls(const nlohman
     return result;
 }
 
-std::optional<PelmAgentToolCall> PelmAgentChatEngine::parseFallbackJSONToolCall(
-    std::string_view text) {
+std::optional<std::string> PelmAgentChatEngine::writtenToolCallText(std::string_view text) {
     const std::string trimmed = unicode::trimmed(text);
     if (trimmed.find("\"tool\"") == std::string::npos) {
         return std::nullopt;
     }
-    const std::optional<std::string> candidate = writtenCallCandidate(trimmed);
+    return writtenCallCandidate(trimmed);
+}
+
+std::optional<PelmAgentToolCall> PelmAgentChatEngine::parseFallbackJSONToolCall(
+    std::string_view text) {
+    const std::optional<std::string> candidate = writtenToolCallText(text);
     if (!candidate) {
         return std::nullopt;
     }

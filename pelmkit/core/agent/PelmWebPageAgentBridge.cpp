@@ -23,8 +23,10 @@ constexpr std::string_view kFindElement = R"JS(
   const findEl = (raw) => {
     if (!raw) return null;
     const t = normalizeRef(raw);
+    // A page element whose id or name is __pelmRefMap shows through window in every script
+    // world until the first snapshot stores the map; it is no map.
     const map = window.__pelmRefMap;
-    if (t.startsWith('@') && map && map.has(t)) {
+    if (t.startsWith('@') && map instanceof Map && map.has(t)) {
       const el = map.get(t);
       return el && el.isConnected ? el : null;
     }
@@ -90,6 +92,113 @@ constexpr std::string_view kHighlightRing = R"JS(
   };
 )JS";
 
+constexpr std::string_view kSecretFields = R"JS(
+  const collectDeepRoots = () => {
+    const roots = [document];
+    for (let i = 0; i < roots.length && roots.length < 40; i++) {
+      let all;
+      try {
+        all = roots[i].querySelectorAll('*');
+      } catch (e) {
+        continue;
+      }
+      for (const el of all) {
+        if (el.shadowRoot && !roots.includes(el.shadowRoot)) roots.push(el.shadowRoot);
+      }
+    }
+    return roots;
+  };
+  // Values a model must not read: fields whose type, autocomplete hint, name, id, label,
+  // placeholder or styling says they hold a password, a key, a card number, a one-time code or
+  // another secret. A page that shows a password as text ("show password") or draws dots over
+  // a plain field (-webkit-text-security) still says so in one of these.
+  const SECRET_NAME_PARTS = ['password', 'passwd', 'passphrase', 'pass', 'pwd', 'pw', 'secret',
+                             'token', 'key', 'auth', 'credential', 'cookie', 'session', 'pin',
+                             'otp', 'cvv', 'cvc', 'card', 'mnemonic', 'seed', 'private',
+                             'signature', 'iban', 'ssn', 'jwt', 'bearer'];
+  // Labels are prose: whole words only, so that "Keyboard" or "Shipping" say nothing.
+  const SECRET_LABEL_WORDS = new Set([
+    'password', 'passwords', 'passwd', 'passphrase', 'passcode', 'pwd', 'pin', 'otp', 'cvv', 'cvc',
+    'csc', 'secret', 'token', 'key', 'apikey', 'credential', 'credentials', 'mnemonic', 'ssn',
+    'iban', 'jwt', 'bearer', 'şifre', 'şifreniz', 'sifre', 'parola', 'parolanız', 'anahtar',
+    'anahtarı', 'anahtari', 'gizli']);
+  const SECRET_LABEL_PHRASES = ['card number', 'credit card', 'security code', 'recovery phrase',
+                                'seed phrase', 'private key', 'one time code', 'kart numarası',
+                                'güvenlik kodu', 'kurtarma ifadesi'];
+  const wordsOf = (s) => String(s || '').replace(/(\p{Ll})(\p{Lu})/gu, '$1 $2').toLowerCase()
+                                          .split(/[^\p{L}\p{N}]+/u).filter((word) => word);
+  const labelSaysSecret = (s) => {
+    const words = wordsOf(s);
+    if (words.some((word) => SECRET_LABEL_WORDS.has(word))) return true;
+    const joined = ' ' + words.join(' ') + ' ';
+    return SECRET_LABEL_PHRASES.some((phrase) => joined.includes(' ' + phrase + ' '));
+  };
+  const labelsOf = (el) => {
+    const parts = [el.getAttribute('aria-label'), el.getAttribute('title'),
+                   el.getAttribute('placeholder')];
+    try {
+      for (const label of el.labels || []) parts.push(label.textContent);
+    } catch (e) {}
+    const root = el.getRootNode ? el.getRootNode() : document;
+    for (const id of (el.getAttribute('aria-labelledby') || '').split(/\s+/)) {
+      if (!id) continue;
+      try {
+        const node = root.getElementById ? root.getElementById(id) : document.getElementById(id);
+        if (node) parts.push(node.textContent);
+      } catch (e) {}
+    }
+    return parts.filter((part) => part).join(' ');
+  };
+  const holdsSecret = (el) => {
+    if ((el.getAttribute('type') || '').toLowerCase() === 'password') return true;
+    const hints = (el.getAttribute('autocomplete') || '').toLowerCase().split(/\s+/);
+    if (hints.some((h) => h.startsWith('cc-') || h === 'one-time-code' || h.endsWith('-password'))) {
+      return true;
+    }
+    const names = ((el.getAttribute('name') || '') + ' ' + (el.id || '')).toLowerCase();
+    if (SECRET_NAME_PARTS.some((part) => names.includes(part))) return true;
+    try {
+      const security = getComputedStyle(el).getPropertyValue('-webkit-text-security');
+      if (security && security.trim() !== 'none') return true;
+    } catch (e) {}
+    return labelSaysSecret(labelsOf(el));
+  };
+  const isField = (el) => el.isContentEditable || el.tagName === 'INPUT' ||
+                          el.tagName === 'TEXTAREA' || el.tagName === 'SELECT';
+  // What the secret fields hold, longest first (a secret holding a shorter one goes whole):
+  // their text also stands in the page's text (editable content) or where a page echoes it.
+  const secretValuesIn = (roots) => {
+    const values = new Set();
+    for (const root of roots) {
+      let fields;
+      try {
+        fields = root.querySelectorAll('input, textarea, select, [contenteditable]');
+      } catch (e) {
+        continue;
+      }
+      for (const el of fields) {
+        if (!isField(el) || !holdsSecret(el)) continue;
+        const held = String((el.isContentEditable ? el.innerText || el.textContent : el.value) || '');
+        for (const line of [held, ...held.split(/[\r\n]+/)]) {
+          const value = norm(line);
+          if (value) values.add(value);
+        }
+      }
+    }
+    return [...values].sort((a, b) => b.length - a.length);
+  };
+  // Short values are masked only where they are the whole text: "a" inside every word would
+  // garble the page.
+  const maskerOf = (secrets) => (s) => {
+    let text = s;
+    for (const secret of secrets) {
+      if (secret.length >= 4) text = text.split(secret).join('••••');
+      else if (text === secret) text = '••••';
+    }
+    return text;
+  };
+)JS";
+
 constexpr std::string_view kSnapshotBody = R"JS(
   const clean = (s, limit) => {
     const t = norm(s);
@@ -106,34 +215,6 @@ constexpr std::string_view kSnapshotBody = R"JS(
       return false;
     }
   };
-  // Values a model must not read: what the page marks as a password, a payment card or a
-  // one-time code, and fields whose name or id says they hold a secret.
-  const SECRET_WORDS = ['password', 'secret', 'token', 'key', 'auth', 'credential', 'cookie',
-                        'session', 'pin', 'otp', 'cvv', 'card', 'passwd', 'pwd'];
-  const holdsSecret = (el, type) => {
-    if (type === 'password') return true;
-    const hints = (el.getAttribute('autocomplete') || '').toLowerCase().split(/\s+/);
-    if (hints.some((h) => h.startsWith('cc-') || h === 'one-time-code' || h.endsWith('-password'))) {
-      return true;
-    }
-    const names = ((el.getAttribute('name') || '') + ' ' + (el.id || '')).toLowerCase();
-    return SECRET_WORDS.some((word) => names.includes(word));
-  };
-  const collectDeepRoots = () => {
-    const roots = [document];
-    for (let i = 0; i < roots.length && roots.length < 40; i++) {
-      let all;
-      try {
-        all = roots[i].querySelectorAll('*');
-      } catch (e) {
-        continue;
-      }
-      for (const el of all) {
-        if (el.shadowRoot && !roots.includes(el.shadowRoot)) roots.push(el.shadowRoot);
-      }
-    }
-    return roots;
-  };
   const SELECTORS = {
     all: 'a[href], button, input, textarea, select, [role="button"], [role="textbox"], ' +
          '[role="listitem"], [role="row"], [contenteditable="true"], [tabindex="0"]',
@@ -148,7 +229,9 @@ constexpr std::string_view kSnapshotBody = R"JS(
   window.__pelmRefMap = refMap;
   const seen = new Set();
   const elements = [];
-  walk: for (const root of collectDeepRoots()) {
+  const roots = collectDeepRoots();
+  const mask = maskerOf(secretValuesIn(roots));
+  walk: for (const root of roots) {
     let found;
     try {
       found = root.querySelectorAll(selector);
@@ -164,13 +247,15 @@ constexpr std::string_view kSnapshotBody = R"JS(
       const role = el.getAttribute('role') || '';
       const aria = clean(el.getAttribute('aria-label') || el.getAttribute('title') || '', 80);
       const placeholder = clean(el.getAttribute('placeholder') || '', 60);
-      const text = clean(el.innerText || el.textContent || '', 90);
+      const editable = el.isContentEditable;
+      // A secret field's own text (a text area's first value, editable content) is its value.
+      const secret = isField(el) && holdsSecret(el);
+      const text = secret ? '' : clean(mask(norm(el.innerText || el.textContent || '')), 90);
       let value = '';
       if (tag === 'input' || tag === 'textarea' || tag === 'select') {
-        value = holdsSecret(el, type) ? (el.value ? '••••' : '') : clean(el.value || '', 60);
+        value = secret ? (el.value ? '••••' : '') : clean(mask(norm(el.value || '')), 60);
       }
       const label = aria || text || placeholder || el.getAttribute('data-testid') || '';
-      const editable = el.isContentEditable;
       if (!label && !(tag === 'input' || tag === 'textarea' || editable)) continue;
       const ref = '@e' + (elements.length + 1);
       refMap.set(ref, el);
@@ -190,12 +275,15 @@ constexpr std::string_view kSnapshotBody = R"JS(
   try {
     inner = container ? container.innerText || '' : '';
   } catch (e) {}
-  const lines = inner.split(/[\r\n]+/).map(norm).filter((line) => line);
+  const lines = inner.split(/[\r\n]+/).map(norm).map(mask).filter((line) => line);
   let text = lines.join('\n');
   if (text.length > MAX_TEXT) text = text.slice(0, MAX_TEXT) + '\n…[truncated]';
   const title = document.title || '';
   const url = location.href || '';
-  const previous = window.__pelmLastSnapshot;
+  // Only a snapshot stored here counts: a page element named __pelmLastSnapshot shows through
+  // window as well.
+  const stored = window.__pelmLastSnapshot;
+  const previous = stored && Object.getPrototypeOf(stored) === Object.prototype ? stored : null;
   window.__pelmLastSnapshot = { url, title, elements, lines };
   if (DIFF && previous && previous.url === url) {
     const before = new Set(previous.elements || []);
@@ -224,7 +312,8 @@ constexpr std::string_view kExtractTextBody = R"JS(
   try {
     inner = container ? container.innerText || '' : '';
   } catch (e) {}
-  let text = inner.split(/[\r\n]+/).map(norm).filter((line) => line).join('\n');
+  const mask = maskerOf(secretValuesIn(collectDeepRoots()));
+  let text = inner.split(/[\r\n]+/).map(norm).map(mask).filter((line) => line).join('\n');
   if (text.length > MAX) text = text.slice(text.length - MAX);
   return JSON.stringify({ ok: true, title: document.title || '', url: location.href || '', text });
 )JS";
@@ -483,11 +572,12 @@ std::string PelmWebPageAgentBridge::snapshotScript(int maxNodes, int maxTextChar
                     {"MAX_TEXT", number(maxTextChars, 400, 16000)},
                     {"MODE", literal(mode)},
                     {"DIFF", diff ? "true" : "false"}},
-                   {kNormalize, kSnapshotBody});
+                   {kNormalize, kSecretFields, kSnapshotBody});
 }
 
 std::string PelmWebPageAgentBridge::extractTextScript(int maxChars) {
-    return program({{"MAX", number(maxChars, 500, 20000)}}, {kNormalize, kExtractTextBody});
+    return program({{"MAX", number(maxChars, 500, 20000)}},
+                   {kNormalize, kSecretFields, kExtractTextBody});
 }
 
 std::string PelmWebPageAgentBridge::inspectTargetScript(std::string_view target) {

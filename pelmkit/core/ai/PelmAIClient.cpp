@@ -126,6 +126,11 @@ PelmAIClient::PreparedRequest PelmAIClient::prepareRequest(const PelmAIConfig& c
     if (config.provider != PelmAIProvider::ollamaLocal && !credential) {
         throw PelmAIClientError::missingAPIKey();
     }
+    // Anyone on the path of a plain http request reads its Authorization header; a model server
+    // on the local network without a key still works.
+    if (credential && !PelmCreditsAccountManager::isAcceptedGatewayURL(config.endpointURL)) {
+        throw PelmAIClientError::insecureEndpoint();
+    }
     for (const std::optional<std::string>& secret : {apiKey, credential}) {
         if (secret) {
             prepared.secrets.push_back(*secret);

@@ -87,6 +87,10 @@ PelmAIClientError PelmAIClientError::emptyResponse() {
     return PelmAIClientError(Case::emptyResponse);
 }
 
+PelmAIClientError PelmAIClientError::insecureEndpoint() {
+    return PelmAIClientError(Case::insecureEndpoint);
+}
+
 std::string PelmAIClientError::localizedDescription(PelmLanguage language) const {
     switch (case_) {
         case Case::invalidEndpoint:
@@ -99,6 +103,14 @@ std::string PelmAIClientError::localizedDescription(PelmLanguage language) const
         case Case::emptyResponse:
             return pelmText("Provider returned an empty response.", "Sağlayıcı boş yanıt döndürdü.",
                             std::nullopt, language);
+        case Case::insecureEndpoint:
+            return pelmText(
+                "An API key or token is sent only over https, or over http to this computer. Use "
+                "an https address for this AI endpoint, or no key.",
+                "API anahtarı veya jeton yalnızca https üzerinden ya da http ile bu bilgisayara "
+                "gönderilir. Bu AI uç noktası için https ile başlayan bir adres kullanın veya "
+                "anahtar girmeyin.",
+                std::nullopt, language);
         case Case::insufficientCredits:
             return withDetail(creditsText(language), detail_);
         case Case::appBudgetExceeded:

@@ -19,6 +19,8 @@ class PelmAIClientError : public std::exception {
         invalidEndpoint,
         missingAPIKey,
         emptyResponse,
+        // A key or token would travel in clear: plain http to a host that is not this machine.
+        insecureEndpoint,
     };
 
     static PelmAIClientError appBudgetExceeded(std::optional<std::string> app,
@@ -28,6 +30,7 @@ class PelmAIClientError : public std::exception {
     static PelmAIClientError invalidEndpoint();
     static PelmAIClientError missingAPIKey();
     static PelmAIClientError emptyResponse();
+    static PelmAIClientError insecureEndpoint();
 
     Case errorCase() const { return case_; }
     const std::optional<std::string>& app() const { return app_; }        // appBudgetExceeded

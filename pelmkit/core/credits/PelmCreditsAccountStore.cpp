@@ -5,6 +5,7 @@
 #include "pelmkit/core/feedback/PelmFeedbackService.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
+#include "pelmkit/core/net/PelmHTTPSession.h"
 #include "pelmkit/core/net/PelmURLComponents.h"
 #include "pelmkit/core/process/PelmURLOpener.h"
 #include "pelmkit/core/text/PelmUnicode.h"
@@ -162,6 +163,13 @@ std::string PelmCreditsAccountStore::errorText(const std::exception_ptr& error) 
         std::rethrow_exception(error);
     } catch (const PelmCreditsError& credits) {
         return credits.errorDescription();
+    } catch (const PelmHTTPTransferError& transfer) {
+        // The transport describes itself in English only; the sentence around its words is in
+        // the interface language like every other text the views show.
+        return pelmText("Could not reach the Fennimor gateway (" + std::string(transfer.what()) +
+                            "). Check your connection and try again.",
+                        "Fennimor ağ geçidine ulaşılamadı (" + std::string(transfer.what()) +
+                            "). Bağlantınızı kontrol edip yeniden deneyin.");
     } catch (const std::exception& other) {
         return other.what();
     } catch (...) {

@@ -5,12 +5,13 @@ import Pelm.Design
 // The translucent secondary button. `active` (a selected or toggled-on state) swaps the fill
 // and the outline for stronger ones; pressing dims the whole button to 0.78 at once. Disabled,
 // it fades to 0.45 like the primary button, so it never passes for a pressed one. `symbol`
-// names a symbol drawn before the label, as a label with an icon.
+// names a symbol drawn before the label, as a label with an icon (none by default).
 Basic.Button {
     id: control
 
     property bool active: false
-    property string symbol
+    property string symbol: ""
+    property real symbolSize: 12
 
     leftPadding: 11
     rightPadding: 11
@@ -31,17 +32,20 @@ Basic.Button {
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        leftPadding: control.symbol.length > 0 ? icon.width + (control.text.length > 0 ? 5 : 0) : 0
+        leftPadding: control.symbol.length > 0
+                     ? control.symbolSize + (control.text.length > 0 ? 5 : 0) : 0
 
-        Symbol {
-            id: icon
-            objectName: "glassButton.symbol"
-            visible: control.symbol.length > 0
-            name: control.symbol
-            size: control.font.pixelSize
-            color: Tokens.textPrimary
+        // Made only for a button that has a symbol: most have none.
+        Loader {
+            active: control.symbol.length > 0
             x: (parent.width - parent.leftPadding - parent.contentWidth) / 2
             anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: Symbol {
+                objectName: "glassButton.symbol"
+                name: control.symbol
+                size: control.symbolSize
+                color: Tokens.textPrimary
+            }
         }
     }
 

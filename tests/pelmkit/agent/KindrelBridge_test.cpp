@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -340,9 +341,61 @@ TEST_F(KindrelBridgeTest, OpenExternalLink) {
     EXPECT_EQ(requests().size(), 9U);  // the health request alone
 }
 
+// The stand-in listens as this user: every test above reached it through the real check of
+// the socket tables. Another user's listener, or none, gets nothing.
+TEST_F(KindrelBridgeTest, TheTokenGoesOnlyToAPortOnlyOursListenOn) {
+    const uid_t self = ::geteuid();
+    const std::string where = "127.0.0.1:" + std::to_string(standIn.port());
+    struct Case {
+        const char* label;
+        std::optional<std::vector<uid_t>> owners;
+        int code;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"another user", std::vector<uid_t>{self + 1}, 403,
+         "Another user's program listens on " + where + "; the Kindrel token was not sent."},
+        {"another user beside us", std::vector<uid_t>{self, self + 1}, 403,
+         "Another user's program listens on " + where + "; the Kindrel token was not sent."},
+        {"nobody", std::vector<uid_t>{}, 503,
+         "Kindrel is not running: nothing listens on " + where + "."},
+        {"unknown", std::nullopt, 503,
+         "Could not tell who listens on " + where + "; the Kindrel token was not sent."},
+    };
+    standIn.reply("/api/health", LoopbackHTTPServer::reply(200, R"({"ok":true})"));
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        std::vector<std::int64_t> askedAbout;
+        KindrelBridge guarded(standIn.port(), folder(),
+                              std::make_shared<pelm::PelmCurlHTTPSession>(),
+                              [&](std::int64_t port) {
+                                  askedAbout.push_back(port);
+                                  return testCase.owners;
+                              });
+        expectError([&] { guarded.call("/api/agent/open", "POST", json::object(), 5); },
+                    testCase.code, testCase.message);
+        expectError([&] { guarded.ephemeralWebLookup("https://x.test", "a"); }, testCase.code,
+                    testCase.message);
+        EXPECT_EQ(askedAbout, (std::vector<std::int64_t>{standIn.port(), standIn.port()}));
+    }
+    EXPECT_TRUE(requests().empty());
+    // The health request carries no token and is still asked; the link is not opened.
+    KindrelBridge foreign(standIn.port(), folder(), std::make_shared<pelm::PelmCurlHTTPSession>(),
+                          [&](std::int64_t) { return std::vector<uid_t>{self + 1}; });
+    EXPECT_FALSE(foreign.openExternalLink("https://x.test", "link", true));
+    ASSERT_EQ(requests().size(), 1U);
+    EXPECT_EQ(requests()[0].target, "/api/health");
+    EXPECT_FALSE(requests()[0].header("authorization"));
+}
+
 }  // namespace
 
 namespace {
+
+// Stands in for the socket tables where no socket is behind the port: the session is a fake.
+std::optional<std::vector<uid_t>> onlyOurs(std::int64_t) {
+    return std::vector<uid_t>{::geteuid()};
+}
 
 // A transport whose reply was no HTTP response.
 class NoHTTPSession : public pelm::PelmHTTPSession {
@@ -382,7 +435,7 @@ TEST_F(KindrelBridgeTest, TimeOutsBecomeWholeMillisecondsUpToADay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         auto session = std::make_shared<TimeoutRecordingSession>();
-        KindrelBridge bridge(1, folder(), session);
+        KindrelBridge bridge(1, folder(), session, onlyOurs);
         if (c.sent) {
             bridge.call("/api/agent/open", "POST", std::nullopt, c.seconds);
             EXPECT_EQ(session->timeouts, std::vector<milliseconds>{*c.sent});
@@ -395,7 +448,7 @@ TEST_F(KindrelBridgeTest, TimeOutsBecomeWholeMillisecondsUpToADay) {
 }
 
 TEST_F(KindrelBridgeTest, ReplyThatIsNoHTTPResponse) {
-    KindrelBridge bridge(1, folder(), std::make_shared<NoHTTPSession>());
+    KindrelBridge bridge(1, folder(), std::make_shared<NoHTTPSession>(), onlyOurs);
     expectError([&] { bridge.call("/api/agent/open", "POST", std::nullopt, 5); }, 502,
                 "No HTTP response from Kindrel.");
 }

@@ -83,6 +83,79 @@ TEST(PelmWebPageAgentScriptsTest, SnapshotListsElementsAndMasksSecrets) {
     EXPECT_EQ(result["text"], "Welcome back\nHelp centre Go Later\nn");
 }
 
+// Typed secrets in fields a page marks as secret in other ways than type=password.
+const std::string kSecretsPage = R"HTML(<!doctype html>
+<html><head><title>Account</title></head><body style="width:800px">
+<main>
+  <input aria-label="Answer" style="-webkit-text-security: disc" value="styled-secret-1">
+  <label for="shown">Password</label>
+  <input type="password" id="shown" value="shown-secret-2">
+  <button onclick="document.getElementById('shown').type = 'text'">Show</button>
+  <input name="passphrase" aria-label="Words" value="correct horse battery">
+  <div contenteditable="true" aria-label="API key" style="width:300px;height:20px">sk-live-abcdef</div>
+  <input aria-label="Recovery" autocomplete="new-password" value="auto-secret-3">
+  <input placeholder="Şifre" value="turkish-secret-4">
+  <textarea aria-label="Notes" name="seed_words">first-secret-5</textarea>
+  <input aria-label="City" value="Ankara">
+  <input aria-label="Keyboard layout" value="Dvorak">
+  <p>You typed styled-secret-1 above.</p>
+</main>
+</body></html>)HTML";
+
+TEST(PelmWebPageAgentScriptsTest, SecretFieldsAreMaskedHoweverThePageMarksThem) {
+    ASSERT_TRUE(host().load(kSecretsPage));
+    // The page's own "show password" turns the password field into a text field.
+    host().runText("document.getElementById('shown').type = 'text'", QWebEngineScript::MainWorld);
+    ASSERT_EQ(host().runText("document.getElementById('shown').type", QWebEngineScript::MainWorld),
+              "text");
+    const std::vector<std::string> secrets = {
+        "styled-secret-1", "shown-secret-2",   "correct horse battery", "sk-live-abcdef",
+        "auto-secret-3",   "turkish-secret-4", "first-secret-5"};
+    const std::string snapshot =
+        host().runText(PelmWebPageAgentBridge::snapshotScript(50, 4000, "all", false));
+    const std::string text = host().run(PelmWebPageAgentBridge::extractTextScript(5000))["text"];
+    for (const std::string& secret : secrets) {
+        SCOPED_TRACE(secret);
+        EXPECT_EQ(snapshot.find(secret), std::string::npos);
+        EXPECT_EQ(text.find(secret), std::string::npos);
+    }
+    const json result = json::parse(snapshot);
+    const std::vector<std::string> expected = {
+        R"(@e1 [input] "Answer" val="••••")",
+        // Masked by its <label> element, which the snapshot does not take as its label.
+        R"(@e2 [input:text] val="••••")",
+        R"(@e3 [button] "Show")",
+        R"(@e4 [input] "Words" val="••••")",
+        R"(@e5 [textbox] "API key")",
+        R"(@e6 [input] "Recovery" val="••••")",
+        R"(@e7 [input] "Şifre" val="••••")",
+        R"(@e8 [textarea] "Notes" val="••••")",
+        R"(@e9 [input] "City" val="Ankara")",
+        R"(@e10 [input] "Keyboard layout" val="Dvorak")",
+    };
+    EXPECT_EQ(result["elements"].get<std::vector<std::string>>(), expected);
+    EXPECT_EQ(result["text"], "Password Show\n••••\nYou typed •••• above.");
+    EXPECT_EQ(text, "Password Show\n••••\nYou typed •••• above.");
+}
+
+TEST(PelmWebPageAgentScriptsTest, PageElementsNamedLikeTheProgramsStateAreNoState) {
+    ASSERT_TRUE(host().load(R"(<body><div id="__pelmRefMap">planted</div>
+        <form name="__pelmLastSnapshot"><input name="url" value="https://fixture.test/page"></form>
+        <button id="go" onclick="window.hits=(window.hits||0)+1">Go</button></body>)"));
+    // Before any snapshot every reference resolves to nothing, as on any page.
+    EXPECT_EQ(host().run(PelmWebPageAgentBridge::clickScript("@e1", std::nullopt)),
+              json::parse(R"({"ok":false,"error":"Target not found: @e1"})"));
+    EXPECT_EQ(host().run(PelmWebPageAgentBridge::inspectTargetScript("@1")),
+              json::parse(R"({"ok":false,"found":false,"label":""})"));
+    EXPECT_EQ(host().run(PelmWebPageAgentBridge::fillScript("@e2", "v", std::nullopt))["error"],
+              "Input element not found: @e2");
+    EXPECT_EQ(host().run(PelmWebPageAgentBridge::snapshotScript(50, 4000, "all", true))["isDiff"],
+              false);
+    EXPECT_EQ(host().run(PelmWebPageAgentBridge::clickScript("@e2", std::nullopt))["clicked"],
+              "Go");
+    EXPECT_EQ(host().runText("String(window.hits)", QWebEngineScript::MainWorld), "1");
+}
+
 TEST(PelmWebPageAgentScriptsTest, SnapshotModesAndLimits) {
     std::string buttons;
     for (int index = 1; index <= 15; ++index) {

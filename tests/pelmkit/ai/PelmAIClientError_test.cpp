@@ -34,6 +34,10 @@ TEST(PelmAIClientError, TextsInEnglishAndTurkish) {
          "Bu sağlayıcı için API anahtarı"},
         {Error::emptyResponse(), "Provider returned an empty response.",
          "Sağlayıcı boş yanıt döndürdü."},
+        {Error::insecureEndpoint(),
+         "An API key or token is sent only over https, or over http to this computer. Use an "
+         "https address for this AI endpoint, or no key.",
+         "API anahtarı veya jeton yalnızca https üzerinden"},
         {Error::insufficientCredits(std::nullopt), creditsEn, "Fennimor Krediniz yetersiz. "},
         {Error::insufficientCredits("  "), creditsEn, "Fennimor Krediniz yetersiz. "},
         {Error::insufficientCredits(" low \n"), creditsEn + " (low)", "Fennimor Krediniz"},

@@ -248,6 +248,68 @@ TEST_F(PelmAIClientTest, SendsTheSavedTokenOnlyToTheAccountsGateway) {
                  PelmAIClientError);
 }
 
+// A key or token travels only where nobody on the way can read it: over https, or over http to
+// this machine. A model server on the local network without a key is still reached.
+TEST_F(PelmAIClientTest, SendsAKeyOnlyOverHttpsOrToThisMachine) {
+    struct Case {
+        PelmAIProvider provider;
+        std::string endpoint;
+        std::optional<std::string> key;
+        bool sent;
+    };
+    const std::vector<Case> cases{
+        {PelmAIProvider::openAI, "http://192.168.1.20:1234/v1/chat/completions", "sk-user", false},
+        {PelmAIProvider::openAI, "HTTP://models.example/v1/chat/completions", "sk-user", false},
+        {PelmAIProvider::fennimorCredits, "http://gw.example/v1/ai/chat/completions", "own-key",
+         false},
+        {PelmAIProvider::openAI, "https://models.example/v1/chat/completions", "sk-user", true},
+        {PelmAIProvider::openAI, "http://127.0.0.1:1234/v1/chat/completions", "sk-user", true},
+        {PelmAIProvider::openAI, "http://localhost:1234/v1/chat/completions", "sk-user", true},
+        {PelmAIProvider::openAI, "http://[::1]:1234/v1/chat/completions", "sk-user", true},
+        // Ollama sends no key whatever it is given.
+        {PelmAIProvider::ollamaLocal, "http://192.168.1.20:11434/api/chat", "sk-user", true},
+        {PelmAIProvider::ollamaLocal, "http://192.168.1.20:11434/api/chat", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endpoint);
+        struct Recording : PelmHTTPSession {
+            PelmHTTPResponse send(const PelmHTTPRequest& request) override {
+                sent.push_back(request);
+                return {200, answer("ok"), {}};
+            }
+            std::vector<PelmHTTPRequest> sent;
+        };
+        auto session = std::make_shared<Recording>();
+        const PelmAIClient chat(session, std::make_shared<FakeGatewayAccount>("https://gw.example"),
+                                {});
+        const PelmAIConfig chatConfig{c.provider, c.endpoint, "m"};
+        if (c.sent) {
+            EXPECT_EQ(chat.complete("s", "u", chatConfig, c.key), "ok");
+            ASSERT_EQ(session->sent.size(), 1u);
+            EXPECT_EQ(headerValue(session->sent[0].headers, "Authorization").has_value(),
+                      c.provider != PelmAIProvider::ollamaLocal);
+            continue;
+        }
+        for (const bool stream : {false, true}) {
+            try {
+                if (stream) {
+                    chat.completeStreaming("s", "u", chatConfig, c.key,
+                                           [](const std::string&) { return true; });
+                } else {
+                    chat.complete("s", "u", chatConfig, c.key);
+                }
+                ADD_FAILURE() << "sent";
+            } catch (const PelmAIClientError& error) {
+                EXPECT_EQ(error, PelmAIClientError::insecureEndpoint());
+                EXPECT_EQ(error.localizedDescription(PelmLanguage::en),
+                          "An API key or token is sent only over https, or over http to this "
+                          "computer. Use an https address for this AI endpoint, or no key.");
+            }
+        }
+        EXPECT_TRUE(session->sent.empty());
+    }
+}
+
 TEST_F(PelmAIClientTest, FindsTheWholeAnswerInEachReplyShape) {
     struct Case {
         std::string body;

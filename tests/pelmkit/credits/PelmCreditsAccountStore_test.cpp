@@ -118,6 +118,36 @@ TEST_F(PelmCreditsAccountStoreTest, FailedRefreshSignsOutOnlyWhenUnauthorized) {
     EXPECT_EQ(store->lastSyncedAt(), synced);
 }
 
+// A gateway that cannot be reached is reported in the interface language; the transport's own
+// words stay inside for whoever reads them.
+TEST_F(PelmCreditsAccountStoreTest, TransportFailuresAreReportedInTheInterfaceLanguage) {
+    struct Case {
+        PelmLanguage language;
+        std::string start;
+        std::string end;
+    };
+    const Case cases[] = {
+        {PelmLanguage::en, "Could not reach the Fennimor gateway (",
+         "). Check your connection and try again."},
+        {PelmLanguage::tr, "Fennimor ağ geçidine ulaşılamadı (",
+         "). Bağlantınızı kontrol edip yeniden deneyin."},
+    };
+    manager().saveToken("tok-1");
+    gateway_.route("GET", "/v1/me", [](const LoopbackGateway::Request&) {
+        return GatewayReply{0, "", "this is no HTTP reply\r\n\r\n"};
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language.rawValue()));
+        PelmLanguage::setCurrent(c.language);
+        auto store = makeStore();
+        refreshed(*store);
+        ASSERT_TRUE(store->lastError().has_value());
+        EXPECT_TRUE(store->lastError()->starts_with(c.start)) << *store->lastError();
+        EXPECT_TRUE(store->lastError()->ends_with(c.end)) << *store->lastError();
+    }
+    PelmLanguage::setFollowSystem();
+}
+
 TEST_F(PelmCreditsAccountStoreTest, RefreshWhileOneRunsReturnsAtOnce) {
     auto store = makeStore();
     manager().saveToken("tok-1");

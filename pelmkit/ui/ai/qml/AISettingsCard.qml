@@ -190,54 +190,87 @@ ColumnLayout {
                 visible: card.wallet.showsAccount
                 spacing: 12
 
+                // The balance and the address give way to the buttons: a long address is cut
+                // in the middle as the wallet cuts it, a balance of many digits shrinks and then
+                // is cut, and the buttons wrap down to one a line before anything leaves the card.
                 ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
                     spacing: 3
 
                     RowLayout {
+                        Layout.fillWidth: true
                         spacing: 8
 
                         Text {
                             objectName: "card.credits.balance"
                             Layout.alignment: Qt.AlignBaseline
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: Math.min(implicitWidth, 120)
+                            Layout.maximumWidth: implicitWidth
                             text: card.wallet.balanceText
                             textFormat: Text.PlainText
+                            maximumLineCount: 1
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 13
+                            elide: Text.ElideRight
                             font.pixelSize: 21
                             font.bold: true
                             color: Tokens.textPrimary
                         }
                         Text {
+                            objectName: "card.credits.dollars"
                             Layout.alignment: Qt.AlignBaseline
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: Math.min(implicitWidth, 56)
+                            Layout.preferredWidth: Math.min(implicitWidth, 96)
+                            Layout.maximumWidth: implicitWidth
                             text: card.wallet.dollarText
                             textFormat: Text.PlainText
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
                             font.pixelSize: 12
                             color: Tokens.textSecondary
                         }
                     }
                     Text {
+                        objectName: "card.credits.email"
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
                         visible: card.wallet.email.length > 0
                         text: card.wallet.email
                         textFormat: Text.PlainText
+                        maximumLineCount: 1
+                        elide: Text.ElideMiddle
                         font.pixelSize: 12
                         color: Tokens.textSecondary
                     }
                 }
-                Item {
-                    Layout.fillWidth: true
-                }
                 FlowLayout {
-                    Layout.preferredWidth: 260
+                    id: accountButtons
+                    // Two buttons a line in both languages, the rest of the row for the account.
+                    Layout.preferredWidth: 220
+                    Layout.minimumWidth: Math.max(topUpButton.implicitWidth,
+                                                  spendingButton.implicitWidth,
+                                                  signOutButton.implicitWidth)
                     spacing: 6
                     lineSpacing: 6
 
                     PrimaryButton {
+                        id: topUpButton
+                        objectName: "card.credits.topUp"
                         text: lang.t("Top Up ↗", "Kredi Yükle ↗", lang.revision)
                         onClicked: card.account.openTopUpPage(lang.code)
                     }
                     GlassButton {
+                        id: spendingButton
+                        objectName: "card.credits.spending"
                         text: lang.t("Spending ↗", "Harcama Özeti ↗", lang.revision)
                         onClicked: card.account.openBudgetsPage(lang.code)
                     }
                     GlassButton {
+                        id: signOutButton
+                        objectName: "card.credits.signOut"
                         text: lang.t("Sign Out", "Çıkış", lang.revision)
                         onClicked: card.account.signOut()
                     }
@@ -315,19 +348,33 @@ ColumnLayout {
                 objectName: "card.credits.error"
                 Layout.fillWidth: true
                 visible: card.wallet.errorText.length > 0
-                implicitHeight: errorText.implicitHeight + 18
+                implicitHeight: errorRow.implicitHeight + 18
                 radius: 8
                 color: Qt.rgba(Tokens.danger.r, Tokens.danger.g, Tokens.danger.b, 0.16)
 
-                Text {
-                    id: errorText
+                RowLayout {
+                    id: errorRow
                     anchors.fill: parent
                     anchors.margins: 9
-                    text: card.wallet.errorText
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 12
-                    color: Tokens.textPrimary
+                    spacing: 6
+
+                    Symbol {
+                        objectName: "card.credits.errorSymbol"
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: 1
+                        name: "exclamationmark.triangle.fill"
+                        size: 11
+                        color: Tokens.warning
+                    }
+                    Text {
+                        objectName: "card.credits.errorText"
+                        Layout.fillWidth: true
+                        text: card.wallet.errorText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 12
+                        color: Tokens.textPrimary
+                    }
                 }
             }
         }
@@ -682,6 +729,7 @@ ColumnLayout {
             GlassButton {
                 objectName: "card.connectIlvane"
                 visible: card.providers.showsIlvane
+                symbol: "bolt.fill"
                 text: lang.t("Connect Ilvane", "Ilvane Bağla", lang.revision)
                 onClicked: card.settings.connectIlvane()
             }
@@ -774,14 +822,24 @@ ColumnLayout {
                     font.weight: Font.DemiBold
                     color: Tokens.textSecondary
                 }
-                Text {
-                    objectName: "card.key.saved"
+                RowLayout {
                     visible: card.providers.showsSavedBadge
-                    text: lang.t("Saved securely", "Güvenle kayıtlı", lang.revision)
-                    textFormat: Text.PlainText
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
-                    color: Tokens.success
+                    spacing: 4
+
+                    Symbol {
+                        objectName: "card.key.savedSymbol"
+                        name: "checkmark.shield.fill"
+                        size: 11
+                        color: Tokens.success
+                    }
+                    Text {
+                        objectName: "card.key.saved"
+                        text: lang.t("Saved securely", "Güvenle kayıtlı", lang.revision)
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        color: Tokens.success
+                    }
                 }
             }
             RowLayout {
@@ -792,6 +850,7 @@ ColumnLayout {
                     objectName: "card.key.field"
                     Layout.fillWidth: true
                     cornerRadius: 9
+                    placeholderWraps: true
                     echoMode: TextInput.Password
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                                       | Qt.ImhNoAutoUppercase

@@ -212,12 +212,14 @@ ColumnLayout {
                 objectName: "auth.deviceCode"
                 enabled: block.view.deviceCodeEnabled
                 opacity: enabled ? 1 : 0.55
+                symbol: "qrcode"
                 text: lang.t("Device Code", "Cihaz Koduyla Bağlan", lang.revision)
                 onClicked: block.account.startDeviceSignIn()
             }
             GlassButton {
                 objectName: "auth.connectionCode"
                 active: block.showManualToken
+                symbol: "key.fill"
                 text: lang.t("Connection Code", "Bağlantı Kodu Gir", lang.revision)
                 onClicked: block.showManualToken = !block.showManualToken
             }
@@ -236,6 +238,7 @@ ColumnLayout {
                 horizontalPadding: 8
                 verticalPadding: 6
                 font.pixelSize: 13
+                placeholderWraps: true
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                                   | Qt.ImhNoAutoUppercase

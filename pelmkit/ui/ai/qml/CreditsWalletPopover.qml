@@ -111,6 +111,7 @@ Rectangle {
                 anchors.margins: 10
                 spacing: 4
 
+                // A balance of many digits shrinks, then is cut, rather than push the card wide.
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
@@ -118,8 +119,15 @@ Rectangle {
                     Text {
                         objectName: "wallet.balance"
                         Layout.alignment: Qt.AlignBaseline
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: Math.min(implicitWidth, 120)
+                        Layout.maximumWidth: implicitWidth
                         text: wallet.view.balanceText
                         textFormat: Text.PlainText
+                        maximumLineCount: 1
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 13
+                        elide: Text.ElideRight
                         font.pixelSize: 22
                         font.bold: true
                         color: Tokens.textPrimary
@@ -128,8 +136,13 @@ Rectangle {
                         objectName: "wallet.dollars"
                         Layout.alignment: Qt.AlignBaseline
                         Layout.fillWidth: true
+                        Layout.minimumWidth: Math.min(implicitWidth, 56)
+                        Layout.preferredWidth: Math.min(implicitWidth, 96)
+                        Layout.maximumWidth: implicitWidth
                         text: wallet.view.dollarText
                         textFormat: Text.PlainText
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
                         font.pixelSize: 12
                         color: Tokens.textSecondary
                     }
@@ -140,8 +153,9 @@ Rectangle {
 
                     Text {
                         objectName: "wallet.email"
-                        Layout.maximumWidth: balanceColumn.width
-                                             - (heldText.visible ? heldText.implicitWidth + 6 : 0)
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        Layout.maximumWidth: implicitWidth
                         visible: wallet.view.email.length > 0
                         text: wallet.view.email
                         textFormat: Text.PlainText
@@ -151,16 +165,17 @@ Rectangle {
                         color: Tokens.textSecondary
                     }
                     Text {
-                        id: heldText
                         objectName: "wallet.held"
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: Math.min(implicitWidth, 80)
+                        Layout.maximumWidth: implicitWidth
                         visible: wallet.view.heldText.length > 0
                         text: wallet.view.heldText
                         textFormat: Text.PlainText
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
                         font.pixelSize: 11
                         color: Tokens.textMuted
-                    }
-                    Item {
-                        Layout.fillWidth: true
                     }
                 }
             }

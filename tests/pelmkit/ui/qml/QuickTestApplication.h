@@ -79,7 +79,10 @@ class QuickTestApplication : public ::testing::Environment {
     void SetUp() override {
         // The scene is drawn by the CPU into an image, the same on every machine and without a
         // display; the font is pinned so text sizes do not depend on the machine's font setup.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // PELM_QUICK_TEST_PLATFORM=xcb puts the windows on a display instead, for a person to
+        // look at them there (tools such as xshot grab the screen of an Xvfb server).
+        const QByteArray platform = qgetenv("PELM_QUICK_TEST_PLATFORM");
+        qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
         qputenv("QT_SCALE_FACTOR", "1");
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         qInstallMessageHandler(recordQtMessage);

@@ -3,15 +3,21 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -91,17 +97,89 @@ class AIViewsScene {
         settle();
     }
 
+    // The visible items under the item called `container` that reach past its left or right
+    // edge, each as its object name (or class) and how far it reaches out. A text counts with
+    // what it draws: a line that neither wraps nor elides draws past its own width.
+    std::vector<std::string> itemsOutside(const QString& container) const {
+        std::vector<std::string> outside;
+        QQuickItem* frame = find(container);
+        EXPECT_NE(frame, nullptr) << container.toStdString();
+        if (frame) {
+            collectOutside(frame, frame, outside);
+        }
+        return outside;
+    }
+
+    // The names of the symbols drawn (visible, with a glyph) in the item called `name`, its own
+    // included, in the order of the visual tree.
+    QStringList symbolsIn(const QString& name) const {
+        QStringList names;
+        collectSymbols(find(name), names);
+        return names;
+    }
+
     // Writes what the window shows when PELM_AI_VIEWS_SCREENSHOTS names a folder, so that the
-    // views can be looked at; nothing is written otherwise.
+    // views can be looked at; nothing is written otherwise. When PELM_AI_VIEWS_HOLD names this
+    // screenshot, the window stays on screen (and keeps running) for eight seconds, for a
+    // screen grab of the real window on a display (xshot under Xvfb).
     void screenshot(const char* name) {
         const QString folder = qEnvironmentVariable("PELM_AI_VIEWS_SCREENSHOTS");
-        if (folder.isEmpty()) {
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            settle();
+            window_->grabWindow().save(folder + QLatin1Char('/') + QLatin1String(name) +
+                                       QStringLiteral(".png"));
+        }
+        if (qEnvironmentVariable("PELM_AI_VIEWS_HOLD") == QLatin1String(name)) {
+            QEventLoop loop;
+            QTimer::singleShot(8000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
+
+    static void collectSymbols(QQuickItem* item, QStringList& names) {
+        if (!item || !item->isVisible()) {
             return;
         }
-        QDir().mkpath(folder);
-        settle();
-        window_->grabWindow().save(folder + QLatin1Char('/') + QLatin1String(name) +
-                                   QStringLiteral(".png"));
+        const QVariant symbol = item->property("name");
+        if (item->inherits("QQuickText") && symbol.isValid() &&
+            !item->property("text").toString().isEmpty()) {
+            names.push_back(symbol.toString());
+        }
+        for (QQuickItem* child : item->childItems()) {
+            collectSymbols(child, names);
+        }
+    }
+
+    static void collectOutside(QQuickItem* frame, QQuickItem* item,
+                               std::vector<std::string>& outside) {
+        for (QQuickItem* child : item->childItems()) {
+            if (!child->isVisible() || child->opacity() == 0) {
+                continue;
+            }
+            qreal drawn = child->width();
+            const QVariant contentWidth = child->property("contentWidth");
+            if (child->inherits("QQuickText") && contentWidth.isValid()) {
+                drawn = std::max(drawn, contentWidth.toReal());
+            }
+            const QRectF box = child->mapRectToItem(frame, QRectF(0, 0, drawn, child->height()));
+            constexpr qreal tolerance = 0.5;
+            if (box.left() < -tolerance || box.right() > frame->width() + tolerance) {
+                const QString name = child->objectName().isEmpty()
+                                         ? QString::fromLatin1(child->metaObject()->className())
+                                         : child->objectName();
+                const QString text = child->property("text").toString().left(40);
+                outside.push_back(QStringLiteral("%1 \"%2\" [%3, %4] in [0, %5]")
+                                      .arg(name, text)
+                                      .arg(box.left())
+                                      .arg(box.right())
+                                      .arg(frame->width())
+                                      .toStdString());
+            }
+            if (!child->clip()) {
+                collectOutside(frame, child, outside);
+            }
+        }
     }
 
     QQmlEngine engine_;

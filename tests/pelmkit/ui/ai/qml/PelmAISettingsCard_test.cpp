@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -65,6 +66,7 @@ class PelmAISettingsCardTest : public test_support::CreditsGatewayFixture,
             gateway_.baseURL() + "/ollama", gateway_.baseURL() + "/lmstudio/v1");
         PelmAISettingsCardObject::Host host;
         host.hasSavedAPIKey = false;
+        host.connectIlvane = [this] { ++ilvaneConnects_; };
         host.saveAPIKey =
             [this](const std::string& key) -> PelmAIUnifiedSettingsUIState::KeyResult {
             try {
@@ -136,6 +138,7 @@ class PelmAISettingsCardTest : public test_support::CreditsGatewayFixture,
     std::unique_ptr<PelmAIModelCatalogStore> catalog_;
     std::unique_ptr<PelmAISettingsCardObject> card_;
     int configChanges_ = 0;
+    int ilvaneConnects_ = 0;
 };
 
 TEST_F(PelmAISettingsCardTest, QuickPicksAndTheBrowserChooseAModelInOneChange) {
@@ -241,6 +244,79 @@ TEST_F(PelmAISettingsCardTest, TheAccountStepShowsTheBalanceAndOpensTheCapsEdito
         [&] { return gateway_.requestsTo("/models.json").size() > asked && !card_->isSyncing(); }));
     EXPECT_TRUE(find("card.updateModels")->isEnabled());
     screenshot("card-signed-in-en");
+}
+
+// The symbols the controls carry beside their texts.
+TEST_F(PelmAISettingsCardTest, ControlsCarryTheirSymbols) {
+    keyring_->setLocked(false);
+    card_->setHasSavedAPIKey(true);
+    card_->setConfig(PelmAIConfig::make(PelmAIProvider::openAI));
+    gateway_.reply("GET", "/v1/me", 500, "gateway down");
+    manager().saveToken("tok-1");
+    show("tr");
+    click("card.showOwnKeySection");
+    struct Case {
+        const char* item;
+        QStringList symbols;
+    };
+    const std::vector<Case> cases = {
+        {"card.connectIlvane", {"bolt.fill"}},
+        {"card.key.savedSymbol", {"checkmark.shield.fill"}},
+        {"card.credits.error", {"exclamationmark.triangle.fill"}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.item);
+        EXPECT_EQ(symbolsIn(QString::fromLatin1(testCase.item)), testCase.symbols);
+    }
+    EXPECT_TRUE(isShown("card.key.saved"));
+    click("card.connectIlvane");
+    EXPECT_EQ(ilvaneConnects_, 1);
+    screenshot("card-symbols-tr");
+}
+
+// E-mail addresses of 38 and 49 characters and a balance of many digits, in both languages:
+// every row of the account step stays inside its card.
+TEST_F(PelmAISettingsCardTest, TheAccountStepKeepsLongAddressesAndLargeBalancesInside) {
+    const std::string email38 = "augusta.ada.king.lovelace@example.test";
+    const std::string email49 = "augusta.ada.king.countess.lovelace@engine.example";
+    ASSERT_EQ(email38.size(), 38U);
+    ASSERT_EQ(email49.size(), 49U);
+    manager().saveToken("tok-1");
+    gateway_.reply("GET", "/v1/ai/models", 200, R"({"credit_unit_micros":1000,"providers":[]})");
+    struct Case {
+        const char* language;
+        std::string email;
+        std::int64_t micros;
+    };
+    const std::vector<Case> cases = {
+        {"en", email38, 1500000},
+        {"tr", email38, 1500000},
+        {"en", email49, 4611686018427387903},
+        {"tr", email49, 4611686018427387903},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(std::string(testCase.language) + " " + testCase.email);
+        gateway_.reply(
+            "GET", "/v1/me", 200,
+            nlohmann::json{
+                {"available_micros", testCase.micros},
+                {"email", testCase.email},
+                {"current_app_budget",
+                 {{"app", "Dovrel"}, {"daily_limit_credits", 10}, {"spent_today_credits", 9}}}}
+                .dump());
+        bool refreshed = false;
+        store_->refresh([&refreshed] { refreshed = true; });
+        ASSERT_TRUE(waitFor([&refreshed] { return refreshed; }));
+        show(testCase.language);
+        ASSERT_TRUE(isShown("card.credits.balanceRow"));
+        EXPECT_EQ(text("card.credits.email"), QString::fromStdString(testCase.email));
+        EXPECT_EQ(itemsOutside("card.credits"), std::vector<std::string>{});
+        screenshot(("card-account-" + std::string(testCase.language) + "-" +
+                    std::to_string(testCase.email.size()) + "-" +
+                    std::to_string(testCase.micros).substr(0, 4))
+                       .c_str());
+        releaseScene();
+    }
 }
 
 }  // namespace

@@ -194,6 +194,8 @@ TEST_F(PelmCreditsViewsTest, SignInBlockSavesAConnectionCode) {
     EXPECT_TRUE(find("auth.browser")->isEnabled());
     EXPECT_FALSE(isShown("auth.progress"));
     click("auth.otherOptions");
+    EXPECT_EQ(symbolsIn("auth.deviceCode"), QStringList{"qrcode"});
+    EXPECT_EQ(symbolsIn("auth.connectionCode"), QStringList{"key.fill"});
     click("auth.connectionCode");
     EXPECT_TRUE(isShown("auth.tokenField"));
     EXPECT_EQ(find("auth.tokenField")->property("echoMode").toInt(), 2);  // password
@@ -250,6 +252,51 @@ TEST_F(PelmCreditsViewsTest, SignInBlockShowsARunningDeviceSignIn) {
     click("auth.cancel");
     runStore([this] { return !store_->isSigningIn(); });
     EXPECT_FALSE(isShown("auth.device"));
+}
+
+// E-mail addresses of 38 and 49 characters and a balance of many digits, in both languages:
+// nothing reaches past the wallet's edges, and the connection code's hint shows whole.
+TEST_F(PelmCreditsViewsTest, WalletKeepsLongAddressesAndLargeBalancesInside) {
+    struct Case {
+        const char* language;
+        std::string email;
+        std::int64_t micros;
+    };
+    const std::vector<Case> cases = {
+        {"en", "augusta.ada.king.lovelace@example.test", 12500000},
+        {"tr", "augusta.ada.king.lovelace@example.test", 12500000},
+        {"en", "augusta.ada.king.countess.lovelace@engine.example", 4611686018427387903},
+        {"tr", "augusta.ada.king.countess.lovelace@engine.example", 4611686018427387903},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(std::string(testCase.language) + " " + testCase.email);
+        nlohmann::json profile = nlohmann::json::parse(kBudgetProfile);
+        profile["email"] = testCase.email;
+        profile["available_micros"] = testCase.micros;
+        profile["held_micros"] = testCase.micros / 3;
+        signedInWith(profile.dump());
+        show("CreditsWalletPopover { objectName: \"wallet\"; account: testAccount; language: \"" +
+                 QByteArray(testCase.language) + "\" }",
+             {352, 1000});
+        EXPECT_EQ(text("wallet.email"), QString::fromStdString(testCase.email));
+        click("auth.switchAccount");
+        click("auth.otherOptions");
+        click("auth.connectionCode");
+        screenshot(("wallet-long-" + std::string(testCase.language) + "-" +
+                    std::to_string(testCase.email.size()) + "-" +
+                    std::to_string(testCase.micros).substr(0, 4))
+                       .c_str());
+        EXPECT_EQ(itemsOutside("wallet"), std::vector<std::string>{});
+        EXPECT_EQ(itemsOutside("wallet.balanceCard"), std::vector<std::string>{});
+        // The field's hint names the code's prefix and shows whole, on two lines if it must.
+        QQuickItem* hint = findItem(find("auth.tokenField"), "glassTextField.placeholder");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_TRUE(hint->property("text").toString().contains(QStringLiteral("(fnm_…)")));
+        EXPECT_FALSE(hint->property("truncated").toBool());
+        EXPECT_LE(hint->property("contentWidth").toReal(), hint->width() + 0.5);
+        releaseScene();
+    }
 }
 
 TEST_F(PelmCreditsViewsTest, ProgressBarKeepsAStubAndClampsTheRatio) {

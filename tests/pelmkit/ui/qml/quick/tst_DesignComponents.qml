@@ -39,6 +39,22 @@ Item {
         PrimaryButton { id: dimmablePrimary; x: 10; y: 12; text: "Apply" }
         GlassButton { id: dimmableGlass; x: 160; y: 12; text: "Reset" }
     }
+    GlassButton { id: symbolled; x: 10; y: 500; symbol: "qrcode"; text: "Device Code" }
+    GlassTextField {
+        id: wrapping
+        x: 200
+        y: 490
+        width: 150
+        placeholderWraps: true
+        placeholderText: "Paste the portal's connection code (fnm_…)…"
+    }
+    GlassTextField {
+        id: oneLine
+        x: 400
+        y: 490
+        width: 150
+        placeholderText: "Paste the portal's connection code (fnm_…)…"
+    }
     // A second state object reads what the views stored.
     LanguagePickerState { id: storedChoice }
 
@@ -113,6 +129,40 @@ Item {
             compare(button.opacity, 1)
             mouseClick(button)
             compare(data.clicks.count, 1)
+        }
+
+        function test_glassButtonDrawsItsSymbolBeforeItsText() {
+            const icon = findChild(symbolled, "glassButton.symbol")
+            verify(icon.visible)
+            compare(icon.text, Symbols.glyph("qrcode"))
+            // The label's first glyph starts where its centred text begins.
+            const label = symbolled.contentItem
+            const textStart = label.x + label.leftPadding
+                              + (label.width - label.leftPadding - label.rightPadding - label.contentWidth) / 2
+            verify(icon.mapToItem(symbolled, icon.width, 0).x <= textStart)
+            compare(label.leftPadding, 12 + 5)
+            compare(findChild(glass, "glassButton.symbol"), null)
+            compare(glass.contentItem.leftPadding, 0)
+        }
+
+        function test_glassTextFieldWrapsItsPlaceholderWhenAsked() {
+            const hint = findChild(wrapping, "glassTextField.placeholder")
+            verify(hint.visible)
+            verify(hint.lineCount >= 2)
+            verify(!hint.truncated)
+            verify(hint.contentWidth <= hint.width)
+            compare(wrapping.height, hint.implicitHeight + wrapping.topPadding
+                                     + wrapping.bottomPadding)
+            const emptyHeight = wrapping.height
+            wrapping.text = "fnm_abc"
+            verify(!hint.visible)
+            verify(wrapping.height < emptyHeight)
+            wrapping.text = ""
+            compare(wrapping.height, emptyHeight)
+            // Without the flag the style's own one-line placeholder stands alone.
+            verify(!findChild(oneLine, "glassTextField.placeholder").visible)
+            compare(Qt.colorEqual(oneLine.placeholderTextColor, Tokens.textMuted), true)
+            verify(oneLine.height < emptyHeight)
         }
 
         function test_toastIconFollowsTheKindOfMessage() {

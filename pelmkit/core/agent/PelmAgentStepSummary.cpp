@@ -1,0 +1,222 @@
+#include "pelmkit/core/agent/PelmAgentStepSummary.h"
+
+#include "pelmkit/core/text/PelmUnicode.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace pelm {
+
+namespace {
+
+constexpr std::size_t kSummaryArguments = 2;
+constexpr std::size_t kSummaryValueCharacters = 36;
+constexpr std::string_view kMask = "••••";
+
+// Words whose presence in an argument's name, a target or a field's label suggests a secret: a
+// tool may well take a key, a cookie, a card number or a recovery phrase.
+constexpr std::array<std::string_view, 24> kSecretWords = {
+    "password", "secret", "token",    "key",  "auth",    "credential", "cookie", "session",
+    "pin",      "otp",    "cvv",      "card", "passwd",  "pwd",        "pass",   "pw",
+    "bearer",   "jwt",    "mnemonic", "seed", "private", "signature",  "iban",   "ssn"};
+
+// Parts of the names of arguments that say which element a call acts on ("target",
+// "element_ref"). Only their values can name a secret field (free text such as a query that
+// mentions a keyboard must not hide a call), and in a call on a secret field they stay readable
+// while every other value of the call is masked.
+constexpr std::array<std::string_view, 7> kTargetNameParts = {
+    "target", "selector", "ref", "element", "field", "locator", "xpath"};
+
+// Header lines whose value is a credential whatever follows.
+constexpr std::array<std::string_view, 6> kCredentialHeaders = {
+    "authorization:", "proxy-authorization:", "cookie:", "set-cookie:", "x-api-key:", "api-key:"};
+
+bool mentionsSecret(std::string_view text) {
+    const std::string lowered = unicode::lowercased(text);
+    return std::any_of(kSecretWords.begin(), kSecretWords.end(), [&](std::string_view word) {
+        return lowered.find(word) != std::string::npos;
+    });
+}
+
+bool isTargetName(const std::string& name) {
+    const std::string lowered = unicode::lowercased(name);
+    return std::any_of(
+        kTargetNameParts.begin(), kTargetNameParts.end(),
+        [&](std::string_view part) { return lowered.find(part) != std::string::npos; });
+}
+
+bool isAlphanumeric(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// A word after "Bearer" or "Basic" that looks like a credential rather than prose ("Basic
+// settings"): long, or holding a digit, one of the symbols tokens and base64 use, or a capital
+// letter inside it.
+bool looksLikeCredential(std::string_view word) {
+    if (word.size() < 8) {
+        return false;
+    }
+    return word.size() >= 20 ||
+           std::any_of(word.begin(), word.end(),
+                       [](char c) {
+                           return std::isdigit(static_cast<unsigned char>(c)) != 0 ||
+                                  std::string_view("._~+/=-").find(c) != std::string_view::npos;
+                       }) ||
+           std::any_of(word.begin() + 1, word.end(),
+                       [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; });
+}
+
+// `lowered` finds the scheme word; the credential after it is judged in `text`, as written.
+bool holdsSchemeCredential(const std::string& text, const std::string& lowered,
+                           std::string_view scheme) {
+    for (std::size_t at = lowered.find(scheme); at != std::string::npos;
+         at = lowered.find(scheme, at + 1)) {
+        if (at > 0 && isAlphanumeric(lowered[at - 1])) {
+            continue;
+        }
+        std::size_t start = at + scheme.size();
+        if (start >= text.size() || !isBlank(text[start])) {
+            continue;
+        }
+        while (start < text.size() && isBlank(text[start])) {
+            ++start;
+        }
+        std::size_t end = start;
+        while (end < text.size() && !isBlank(text[end])) {
+            ++end;
+        }
+        if (looksLikeCredential(std::string_view(text).substr(start, end - start))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isCredential(std::string_view value) {
+    const std::string text = unicode::trimmed(value);
+    // ASCII lower-casing keeps every byte where it was, so offsets in both texts agree.
+    std::string lowered = text;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    if (std::any_of(kCredentialHeaders.begin(), kCredentialHeaders.end(),
+                    [&](std::string_view header) { return lowered.starts_with(header); })) {
+        return true;
+    }
+    return holdsSchemeCredential(text, lowered, "bearer") ||
+           holdsSchemeCredential(text, lowered, "basic");
+}
+
+// "https://user:pw@host/x" becomes "https://••••@host/x", wherever an address stands.
+std::string withoutUserInformation(std::string text) {
+    for (std::size_t separator = text.find("://"); separator != std::string::npos;
+         separator = text.find("://", separator + 3)) {
+        const std::size_t start = separator + 3;
+        std::size_t end = start;
+        while (end < text.size() && std::string_view("/?#").find(text[end]) == std::string::npos &&
+               !isBlank(text[end])) {
+            ++end;
+        }
+        const std::size_t at = text.rfind('@', end == 0 ? 0 : end - 1);
+        if (at != std::string::npos && at >= start && at < end) {
+            text.replace(start, at - start, kMask);
+        }
+    }
+    return text;
+}
+
+std::string shortened(const std::string& text) {
+    const std::string_view prefix = unicode::graphemePrefix(text, kSummaryValueCharacters);
+    return prefix.size() < text.size() ? std::string(prefix) + "…" : text;
+}
+
+// "@5" and "@e5" name the same element.
+std::string normalizedReference(std::string_view text) {
+    const std::string trimmed = unicode::trimmed(text);
+    if (trimmed.size() < 2 || trimmed.front() != '@') {
+        return "";
+    }
+    const std::size_t digits = trimmed[1] == 'e' ? 2 : 1;
+    if (digits >= trimmed.size() ||
+        !std::all_of(trimmed.begin() + static_cast<std::ptrdiff_t>(digits), trimmed.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+        return "";
+    }
+    return "@e" + trimmed.substr(digits);
+}
+
+}  // namespace
+
+void PelmAgentStepSummary::noteToolOutput(std::string_view output) {
+    std::size_t lineStart = 0;
+    while (lineStart <= output.size()) {
+        const std::size_t lineEnd = std::min(output.find('\n', lineStart), output.size());
+        std::string_view line = output.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        while (!line.empty() && isBlank(line.front())) {
+            line.remove_prefix(1);
+        }
+        // An element line: "@e5 [input:password] "Password" val="••••"".
+        const std::size_t kindStart = line.find(" [");
+        const std::size_t kindEnd = line.find(']');
+        if (!line.starts_with("@e") || kindStart == std::string_view::npos ||
+            kindEnd == std::string_view::npos || kindEnd < kindStart) {
+            continue;
+        }
+        const std::string reference = normalizedReference(line.substr(0, kindStart));
+        const std::string_view kind = line.substr(kindStart + 2, kindEnd - kindStart - 2);
+        const std::string_view rest = line.substr(kindEnd + 1);
+        if (!reference.empty() &&
+            (kind == "input:password" || rest.find("val=\"••••\"") != std::string_view::npos ||
+             mentionsSecret(rest))) {
+            secretReferences_.insert(reference);
+        }
+    }
+}
+
+bool PelmAgentStepSummary::namesSecretField(const std::string& key,
+                                            const std::string& value) const {
+    const std::string reference = normalizedReference(value);
+    if (!reference.empty()) {
+        return secretReferences_.contains(reference);
+    }
+    return isTargetName(key) && mentionsSecret(value);
+}
+
+std::string PelmAgentStepSummary::summarize(const PelmAgentToolCall& call) const {
+    if (call.arguments.empty()) {
+        return call.name;
+    }
+    const bool onSecretField =
+        std::any_of(call.arguments.begin(), call.arguments.end(), [&](const auto& argument) {
+            const std::string* text = argument.second.asString();
+            return text != nullptr && namesSecretField(argument.first, *text);
+        });
+    // The arguments are held sorted by key in code-point order.
+    std::string pairs;
+    std::size_t shown = 0;
+    for (const auto& [key, value] : call.arguments) {
+        if (shown++ == kSummaryArguments) {
+            break;
+        }
+        const std::optional<std::string> text = value.stringValue();
+        std::string shownValue;
+        if (mentionsSecret(key) || (onSecretField && !isTargetName(key)) ||
+            (text && isCredential(*text))) {
+            shownValue = kMask;
+        } else if (!text) {
+            shownValue = "…";
+        } else {
+            shownValue = shortened(withoutUserInformation(*text));
+        }
+        pairs += (pairs.empty() ? "" : ", ") + key + "=" + shownValue;
+    }
+    return call.name + "(" + pairs + ")";
+}
+
+}  // namespace pelm

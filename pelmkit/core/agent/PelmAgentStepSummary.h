@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pelmkit/core/agent/PelmAgentToolCall.h"
+
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace pelm {
+
+// The one-line summary of a step record: the tool name and at most two of its arguments, each
+// value at most 36 characters. A host shows and may store these lines, so no secret reaches
+// them: a value is masked when its argument's name suggests a secret, when it is a credential
+// (a Bearer or Basic credential, an Authorization or Cookie header line), when the call names a
+// field the page marks as secret (then every other value of the call is masked), and a URL's
+// user information is masked wherever it stands.
+//
+// One summary lives for one run: it learns from the tools' outputs which snapshot references
+// ("@e5") point at secret fields.
+class PelmAgentStepSummary {
+  public:
+    // Notes the secret fields named by a page snapshot in a tool's output: element lines of a
+    // password field, of a field whose value the snapshot masked, or whose label says it holds a
+    // secret. A reference once secret stays so for the run: page text cannot make it harmless.
+    void noteToolOutput(std::string_view output);
+
+    std::string summarize(const PelmAgentToolCall& call) const;
+
+  private:
+    // A reference the snapshots marked secret, or a target ("input[type=password]") that
+    // mentions a secret.
+    bool namesSecretField(const std::string& key, const std::string& value) const;
+
+    std::set<std::string> secretReferences_;
+};
+
+}  // namespace pelm
