@@ -38,41 +38,106 @@ if(DOVREL_SANITIZE)
   target_link_options(dovrel_warnings INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 
-# ld.lld links our two hundred test programs in about a quarter of the CPU time GNU ld takes; the
+# ld.lld links our programs in about a quarter of the CPU time GNU ld takes; the
 # package is in scripts/packages.txt, and a machine without it keeps its default linker.
 find_program(DOVREL_LLD ld.lld)
 if(DOVREL_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# dovrel_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [PCH_GROUP group])
-# Builds one GoogleTest binary and registers its cases with CTest. Every test program starts from
-# one precompiled header (GoogleTest, GoogleMock, nlohmann::json and common standard headers),
-# built with the first test program and reused by all the others: parsing those headers was
+# The compile and link settings every test program has: the libraries it tests, GoogleTest with
+# its main(), the warnings, test code unoptimised (see below).
+function(dovrel_set_up_test_code target libs)
+  set_target_properties(${target} PROPERTIES DOVREL_TEST_PROGRAM ON)
+  target_link_libraries(${target} PRIVATE ${libs} dovrel_warnings GTest::gmock GTest::gtest_main)
+  if(NOT DOVREL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
+# dovrel_add_test_program(name LABELS label... SOURCES a.cpp b.cpp LIBS lib1 lib2 [PCH_GROUP group])
+# Builds one GoogleTest program from the test files of one folder (or of one library) and
+# registers each of its cases with CTest as "<folder>/<Suite>.<Case>", <folder> being the
+# program's folder below tests/, with the labels given: the layer it tests (kit, kit-ui, platform,
+# core, cli, app) and `qt` for a program that exists only in a build with the windowed application
+# (DOVREL_APP). CTest runs every case in a process of its own, so the cases of one program share
+# no state but what their files set up for the whole program (a global test environment, such as
+# the Qt application object of tests/**/QtTestApplication.h); files that need another application
+# object go in a program of their own. One program per folder instead of one per file: a change
+# to a library relinks a few programs, not a hundred.
+# Every test program starts from one precompiled header (GoogleTest, GoogleMock, nlohmann::json
+# and common standard headers), built once and reused by all the others: parsing those headers was
 # most of the time spent compiling a test. Programs whose libraries change the code generation
 # flags (Qt asks for -fPIC where our executables have -fPIE) cannot use that header: they name a
-# group of their own and share one header within it. Test code itself is compiled without
-# optimisation (optimising GoogleTest's expanded macros was a fifth of a test's compile time and
-# made no test faster to run); what it tests keeps the build's own.
-function(dovrel_add_test name)
-  cmake_parse_arguments(ARG "" "PCH_GROUP" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES DOVREL_TEST_PROGRAM ON)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} dovrel_warnings GTest::gmock GTest::gtest_main)
-  if(NOT DOVREL_SANITIZE)
-    target_compile_options(${name} PRIVATE -O0)
+# group of their own and share one header within it. The header is built by a program of its own
+# that has nothing else (dovrel_test_pch_host<group>, never run): a definition given to a test
+# program, such as a stand-in's path, would be baked into the header and make GCC refuse it in
+# every program without that definition (or with another value). Test code itself is compiled without optimisation
+# (optimising GoogleTest's expanded macros was a fifth of a test's compile time and made no test
+# faster to run); what it tests keeps the build's own.
+function(dovrel_add_test_program name)
+  cmake_parse_arguments(ARG "" "PCH_GROUP" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()
   endif()
-  get_property(pch_host GLOBAL PROPERTY DOVREL_TEST_PCH_HOST${ARG_PCH_GROUP})
-  if(pch_host)
-    target_precompile_headers(${name} REUSE_FROM ${pch_host})
-  else()
-    target_precompile_headers(${name} PRIVATE
+  if(NOT ARG_LABELS)
+    message(FATAL_ERROR "dovrel_add_test_program(${name}): name the layer it tests in LABELS")
+  endif()
+  set(pch_host dovrel_test_pch_host${ARG_PCH_GROUP})
+  if(NOT TARGET ${pch_host})
+    set(host_source ${CMAKE_BINARY_DIR}/dovrel_test_pch_host.cpp)
+    if(NOT EXISTS ${host_source})
+      file(WRITE ${host_source} "// Builds the test programs' precompiled header; never run.\n")
+    endif()
+    add_executable(${pch_host} EXCLUDE_FROM_ALL ${host_source})
+    # Qt's test library defines the folders of the program that links it (QT_TESTCASE_BUILDDIR),
+    # which differ from program to program.
+    set(host_libs ${ARG_LIBS})
+    list(REMOVE_ITEM host_libs Qt6::Test)
+    dovrel_set_up_test_code(${pch_host} "${host_libs}")
+    set_target_properties(${pch_host} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    target_precompile_headers(${pch_host} PRIVATE
       <gmock/gmock.h> <gtest/gtest.h> <nlohmann/json.hpp>
       <algorithm> <chrono> <filesystem> <fstream> <functional> <map> <memory> <mutex>
       <optional> <set> <sstream> <string> <string_view> <thread> <vector>)
-    set_property(GLOBAL PROPERTY DOVREL_TEST_PCH_HOST${ARG_PCH_GROUP} ${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  add_executable(${name} ${ARG_SOURCES})
+  dovrel_set_up_test_code(${name} "${ARG_LIBS}")
+  target_precompile_headers(${name} REUSE_FROM ${pch_host})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  gtest_discover_tests(${name} TEST_PREFIX "${folder}/" TEST_LIST ${name}_cases
+                       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # The cases are known only once the program is built, and gtest_discover_tests hands a list
+  # value to set_tests_properties unquoted: the labels are set by a file CTest reads after the
+  # cases' own.
+  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${labels_file} "if(${name}_cases)\n"
+                            "  set_tests_properties(\${${name}_cases} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+                            "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+endfunction()
+
+# dovrel_test_sources(variable [RECURSE] [EXCLUDE regex...] [ONLY regex])
+# The *_test.cpp files below the current folder (RECURSE) or in it, less those whose path relative
+# to it matches an EXCLUDE regex; with ONLY, just those that match it. A new test file lands in its
+# folder's program without an edit.
+function(dovrel_test_sources variable)
+  cmake_parse_arguments(ARG "RECURSE" "ONLY" "EXCLUDE" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  endif()
+  foreach(regex ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${regex}")
+  endforeach()
+  if(ARG_ONLY)
+    list(FILTER sources INCLUDE REGEX "${ARG_ONLY}")
+  endif()
+  list(SORT sources)
+  set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 
 # dovrel_precompile_headers(target [QT header...])

@@ -3,6 +3,9 @@ set -euo pipefail
 
 dovrel_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# What apt-get and dpkg print while installing goes here, not to the terminal.
+dovrel_packages_log="$dovrel_root/build/packages.log"
+
 dovrel_install_packages() {
   local wanted=() missing=() pkg
   mapfile -t wanted < <(grep -v '^[[:space:]]*#' "$dovrel_root/scripts/packages.txt" | sed '/^[[:space:]]*$/d')
@@ -12,17 +15,36 @@ dovrel_install_packages() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing missing packages: ${missing[*]}" >&2
+  mkdir -p "$(dirname "$dovrel_packages_log")"
+  : >"$dovrel_packages_log"
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+  echo "Packages: updating the package lists (log: $dovrel_packages_log)" >&2
+  dovrel_logged "$dovrel_packages_log" "${sudo[@]}" apt-get update
+  echo "Packages: installing ${#missing[@]} missing: ${missing[*]}" >&2
+  # `env` inside sudo: sudo drops the caller's environment.
+  dovrel_logged "$dovrel_packages_log" "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
+  echo "Packages: installed" >&2
 }
 
+# dovrel_logged LOG COMMAND...: runs COMMAND with its output appended to LOG; when it fails, shows
+# the end of LOG and fails too.
+dovrel_logged() {
+  local log="$1"
+  shift
+  if ! "$@" >>"$log" 2>&1; then
+    echo "Failed: $* (the end of $log follows)" >&2
+    tail -n 40 "$log" >&2
+    return 1
+  fi
+}
+
+# dovrel_build CONFIGURE-PRESET [BUILD-PRESET]: configures and builds; the build preset names the
+# targets (CMakePresets.json), by default everything the configure preset has.
 dovrel_build() {
-  # $1: preset name
   cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1"
+  cmake --build --preset "${2:-$1}"
 }
 
 # A test checks number formatting under a locale whose decimal mark is a comma; Debian ships no

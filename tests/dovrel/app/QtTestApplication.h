@@ -16,7 +16,13 @@ namespace test_support {
 
 class QtTestApplication : public ::testing::Environment {
   public:
-    void SetUp() override { application_ = std::make_unique<QCoreApplication>(argc_, argv_); }
+    void SetUp() override {
+        // The files of one test program share its application object: one that includes another
+        // application header belongs in a program of its own (see its folder's CMakeLists.txt).
+        ASSERT_EQ(QCoreApplication::instance(), nullptr)
+            << "a second Qt application object in one test program";
+        application_ = std::make_unique<QCoreApplication>(argc_, argv_);
+    }
     void TearDown() override { application_.reset(); }
 
   private:

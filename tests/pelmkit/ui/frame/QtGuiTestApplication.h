@@ -58,6 +58,10 @@ inline std::vector<std::string> takeQmlWarnings() {
 class QtGuiTestApplication : public ::testing::Environment {
   public:
     void SetUp() override {
+        // The files of one test program share its application object: one that includes another
+        // application header belongs in a program of its own (see its folder's CMakeLists.txt).
+        ASSERT_EQ(QCoreApplication::instance(), nullptr)
+            << "a second Qt application object in one test program";
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }

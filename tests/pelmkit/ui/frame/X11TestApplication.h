@@ -13,6 +13,7 @@
 #include <QSGRendererInterface>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ inline std::vector<std::string> currentEnvironment() {
 class X11TestApplication {
   public:
     X11TestApplication() {
+        // A program of its own: the offscreen application of the other frame tests would take
+        // this one's place.
+        if (QCoreApplication::instance() != nullptr) {
+            throw std::logic_error("a second Qt application object in one test program");
+        }
         qputenv("QT_QPA_PLATFORM", "xcb");
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         application_ = std::make_unique<QApplication>(argc_, argv_);

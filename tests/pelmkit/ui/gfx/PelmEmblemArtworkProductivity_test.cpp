@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -35,6 +36,14 @@ constexpr double haloReach = 3;
 constexpr int tolerance = 3;
 
 const PelmEmblemTone flatTone = PelmEmblemTone::flatLight(hexColor(0x2B3A8C), hexColor(0xE8663D));
+
+// The rows whose badge or front card sits on other shapes: white glass lays a halo under each
+// such shape, a flat tone draws the same drawing without them.
+const std::vector<PelmAppIdentity> haloedRows = {
+    PelmAppIdentity::quibrel, PelmAppIdentity::dapsel,  PelmAppIdentity::grevlin,
+    PelmAppIdentity::yarrel,  PelmAppIdentity::dravik,  PelmAppIdentity::qarvo,
+    PelmAppIdentity::trossel, PelmAppIdentity::jastrel, PelmAppIdentity::pardrel,
+    PelmAppIdentity::nelbrim, PelmAppIdentity::soskel};
 
 std::vector<PelmAppIdentity> blockRows() {
     std::vector<PelmAppIdentity> rows;
@@ -94,6 +103,13 @@ QRectF reach(const FlatOperation& operation) {
     }
 }
 
+// Two operations that differ at most in their paint.
+bool sameGeometry(FlatOperation a, FlatOperation b) {
+    a.paint.reset();
+    b.paint.reset();
+    return a == b;
+}
+
 bool isShape(FlatOperationKind kind) {
     return kind == FlatOperationKind::fill || kind == FlatOperationKind::fillEllipse ||
            kind == FlatOperationKind::stroke || kind == FlatOperationKind::strokeEllipse ||
@@ -114,11 +130,13 @@ TEST(PelmEmblemArtworkProductivity, DrawsEveryRowOfTheBlockAndNoOther) {
 
 TEST(PelmEmblemArtworkProductivity, EveryShapeStaysVisibleAndTakesItsPaintFromTheTone) {
     for (const PelmAppIdentity identity : blockRows()) {
+        std::vector<FlatOperation> glass;
+        std::vector<FlatOperation> flat;
         for (const PelmEmblemTone& tone : {PelmEmblemTone::whiteGlass(), flatTone}) {
             RecordingFlatCanvas canvas;
             PelmEmblemArtworkProductivity::draw(identity, canvas, tone);
+            (tone.isWhiteGlass ? glass : flat) = canvas.operations();
             std::vector<QTransform> frames{QTransform()};
-            int halos = 0;
             for (const FlatOperation& operation : canvas.operations()) {
                 const std::string where = std::string(identity.rawValue()) +
                                           (tone.isWhiteGlass ? " glass: " : " flat: ") +
@@ -145,7 +163,6 @@ TEST(PelmEmblemArtworkProductivity, EveryShapeStaysVisibleAndTakesItsPaintFromTh
                 EXPECT_TRUE(isTonePaint(*operation.paint, tone)) << where;
                 const bool haloLike = operation.kind != FlatOperationKind::stroke &&
                                       *operation.paint == tone.cutout(1);
-                halos += haloLike && tone.isWhiteGlass ? 1 : 0;
                 const double slack = haloLike ? haloReach : 0;
                 const QRectF bounds = frames.back().mapRect(reach(operation));
                 EXPECT_GE(bounds.left(), visibleLow - slack) << where;
@@ -155,16 +172,35 @@ TEST(PelmEmblemArtworkProductivity, EveryShapeStaysVisibleAndTakesItsPaintFromTh
             }
             EXPECT_EQ(frames.size(), 1U) << identity.rawValue();
         }
+
+        // White glass draws the flat drawing operation for operation, and before each haloed
+        // shape its halo: a full-strength cut-out fill that holds the shape.
+        const PelmFlatPaint rim = PelmEmblemTone::whiteGlass().cutout(1);
+        int halos = 0;
+        std::size_t matched = 0;
+        for (std::size_t i = 0; i < glass.size(); ++i) {
+            if (matched < flat.size() && sameGeometry(glass[i], flat[matched])) {
+                ++matched;
+                continue;
+            }
+            ++halos;
+            const std::string where =
+                std::string(identity.rawValue()) + " halo: " + glass[i].describe();
+            ASSERT_LT(i + 1, glass.size()) << where;
+            EXPECT_NE(glass[i].kind, FlatOperationKind::stroke) << where;
+            EXPECT_EQ(glass[i].paint, rim) << where;
+            EXPECT_TRUE(reach(glass[i]).contains(reach(glass[i + 1]))) << where;
+        }
+        EXPECT_EQ(matched, flat.size()) << identity.rawValue();
+        const bool haloed =
+            std::find(haloedRows.begin(), haloedRows.end(), identity) != haloedRows.end();
+        EXPECT_EQ(halos > 0, haloed) << identity.rawValue() << " draws " << halos << " halo(s)";
     }
 }
 
 TEST(PelmEmblemArtworkProductivity, AFlatToneDrawsNoHaloAndWhiteGlassAHoleForEach) {
-    // Rows whose front card or badge sits on other shapes: white glass draws more shapes (the
-    // halos), a flat tone the same drawing without them.
-    for (const PelmAppIdentity identity :
-         {PelmAppIdentity::dapsel, PelmAppIdentity::grevlin, PelmAppIdentity::dravik,
-          PelmAppIdentity::qarvo, PelmAppIdentity::trossel, PelmAppIdentity::jastrel,
-          PelmAppIdentity::pardrel, PelmAppIdentity::nelbrim, PelmAppIdentity::soskel}) {
+    // White glass draws more shapes (the halos), a flat tone the same drawing without them.
+    for (const PelmAppIdentity identity : haloedRows) {
         RecordingFlatCanvas glass;
         RecordingFlatCanvas flat;
         PelmEmblemArtworkProductivity::draw(identity, glass, PelmEmblemTone::whiteGlass());

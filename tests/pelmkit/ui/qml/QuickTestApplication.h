@@ -77,6 +77,10 @@ inline void recordQtMessage(QtMsgType type, const QMessageLogContext& context,
 class QuickTestApplication : public ::testing::Environment {
   public:
     void SetUp() override {
+        // The files of one test program share its application object: one that includes another
+        // application header belongs in a program of its own (see its folder's CMakeLists.txt).
+        ASSERT_EQ(QCoreApplication::instance(), nullptr)
+            << "a second Qt application object in one test program";
         // The scene is drawn by the CPU into an image, the same on every machine and without a
         // display; the font is pinned so text sizes do not depend on the machine's font setup.
         // PELM_QUICK_TEST_PLATFORM=xcb puts the windows on a display instead, for a person to
