@@ -79,11 +79,7 @@ Rectangle {
                 }
             }
         }
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Tokens.borderSubtle
-        }
+        Divider {}
 
         Flickable {
             id: sections
@@ -194,11 +190,7 @@ Rectangle {
             }
         }
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Tokens.borderSubtle
-        }
+        Divider {}
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 12

@@ -206,11 +206,11 @@ Item {
                                 spacing: 8
                                 Repeater {
                                     model: profilesModel.sourceChips
-                                    PageChip {
+                                    ChoiceChip {
                                         required property var modelData
                                         objectName: "profilesPage.creator.source." + modelData.source
                                         text: modelData.title + " (" + modelData.count + ")"
-                                        tone: root.customTone
+                                        tint: root.customTone
                                         selected: profilesModel.selectedSource === modelData.source
                                         onClicked: profilesModel.selectedSource = modelData.source
                                     }

@@ -125,7 +125,7 @@ Item {
                                 font.pixelSize: 13
                             }
                         }
-                        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Tokens.borderSubtle }
+                        Divider {}
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: 8
