@@ -81,8 +81,9 @@ Item {
                 color: Tokens.textSecondary
                 font.pixelSize: 12
             }
-            Basic.Switch {
+            ToggleSwitch {
                 objectName: "profilesPage.protectedSwitch"
+                tint: root.accent
                 checked: root.viewModel.includeProtectedAppsInModes
                 onToggled: root.viewModel.includeProtectedAppsInModes = checked
                 Basic.ToolTip.text: root.texts.protectedHelp

@@ -113,8 +113,9 @@ Item {
                         }
                         RowLayout {
                             spacing: 8
-                            Basic.Switch {
+                            ToggleSwitch {
                                 objectName: "wifiQRPage.hidden"
+                                tint: root.accent
                                 checked: root.viewModel.wifiHidden
                                 onToggled: root.viewModel.wifiHidden = checked
                             }
