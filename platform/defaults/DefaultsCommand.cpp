@@ -2,6 +2,7 @@
 
 #include "platform/defaults/OldStylePlist.h"
 #include "platform/defaults/PlistDescription.h"
+#include "platform/defaults/PlistDictionaryEntries.h"
 #include "platform/prefstore/ProtectedContainers.h"
 
 #include <algorithm>
@@ -145,20 +146,9 @@ std::vector<std::pair<std::string, PlistPtr>> parseDictionaryPairs(
 
 std::vector<std::string> dictionaryKeys(plist_t dictionary) {
     std::vector<std::string> keys;
-    plist_dict_iter iterator = nullptr;
-    plist_dict_new_iter(dictionary, &iterator);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(dictionary, iterator, &key, &value);
-        if (value == nullptr) {
-            std::free(key);
-            break;
-        }
-        keys.emplace_back(key);
-        std::free(key);
+    for (auto& [key, value] : dictionaryEntries(dictionary)) {
+        keys.push_back(std::move(key));
     }
-    std::free(iterator);
     return keys;
 }
 

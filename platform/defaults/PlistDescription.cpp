@@ -1,5 +1,7 @@
 #include "platform/defaults/PlistDescription.h"
 
+#include "platform/defaults/PlistDictionaryEntries.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -141,21 +143,7 @@ std::string describeData(plist_t node) {
 }
 
 std::vector<std::pair<std::string, plist_t>> sortedEntries(plist_t dictionary) {
-    std::vector<std::pair<std::string, plist_t>> entries;
-    plist_dict_iter iterator = nullptr;
-    plist_dict_new_iter(dictionary, &iterator);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(dictionary, iterator, &key, &value);
-        if (value == nullptr) {
-            std::free(key);
-            break;
-        }
-        entries.emplace_back(key, value);
-        std::free(key);
-    }
-    std::free(iterator);
+    std::vector<std::pair<std::string, plist_t>> entries = dictionaryEntries(dictionary);
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     return entries;

@@ -133,20 +133,4 @@ QString StudioFramePresenter::selectedTitle() const {
     return QString::fromStdString(title(viewModel_->selectedDestination(), viewModel_->language()));
 }
 
-bool StudioFramePresenter::listsTweaks(const TweakSidebarDestination& destination) {
-    switch (destination.kind()) {
-        case Kind::all:
-        case Kind::favorites:
-        case Kind::modified:
-        case Kind::category:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool StudioFramePresenter::selectedListsTweaks() const {
-    return viewModel_ && listsTweaks(viewModel_->selectedDestination());
-}
-
 }  // namespace dovrel

@@ -27,9 +27,6 @@ class StudioFramePresenter : public QObject {
     // "reload", "restartPendingLead".
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY frameChanged)
     Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY frameChanged)
-    // The selected page lists tweaks (the whole catalog, favourites, modified, a category); the
-    // other pages have views of their own.
-    Q_PROPERTY(bool selectedListsTweaks READ selectedListsTweaks NOTIFY frameChanged)
 
   public:
     explicit StudioFramePresenter(TweakStudioViewModel& viewModel, QObject* parent = nullptr);
@@ -50,8 +47,6 @@ class StudioFramePresenter : public QObject {
     static std::map<std::string, std::string> frameTexts(int modifiedCount,
                                                          pelm::PelmLanguage language);
     QString selectedTitle() const;
-    bool selectedListsTweaks() const;
-    static bool listsTweaks(const TweakSidebarDestination& destination);
 
   signals:
     void frameChanged();

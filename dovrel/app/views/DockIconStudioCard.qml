@@ -167,7 +167,7 @@ GlassCard {
             }
             Repeater {
                 model: card.facts.quickSizes ?? []
-                delegate: ViewChip {
+                delegate: ChoiceChip {
                     required property var modelData
                     objectName: "card.dock.quickSize." + modelData.size
                     text: modelData.label
@@ -240,18 +240,14 @@ GlassCard {
             }
         }
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Tokens.borderSubtle
-        }
+        Divider {}
 
         Flow {
             Layout.fillWidth: true
             spacing: 10
             Repeater {
                 model: card.facts.switches ?? []
-                delegate: ViewChip {
+                delegate: ChoiceChip {
                     required property var modelData
                     objectName: "card.dock.switch." + modelData.id
                     symbol: modelData.symbol
@@ -272,7 +268,7 @@ GlassCard {
             Item { width: 4; height: 1 }
             Repeater {
                 model: card.facts.edges ?? []
-                delegate: ViewChip {
+                delegate: ChoiceChip {
                     required property var modelData
                     objectName: "card.dock.edge." + modelData.value
                     text: modelData.label

@@ -46,11 +46,7 @@ ColumnLayout {
         }
     }
 
-    Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: 1
-        color: Tokens.borderSubtle
-    }
+    Divider {}
 
     RowLayout {
         Layout.fillWidth: true

@@ -58,11 +58,7 @@ GroundBackground {
                 Layout.fillWidth: true
                 viewModel: root.vm
             }
-            Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: 1
-                color: Tokens.borderSubtle
-            }
+            Divider {}
 
             // The Full Disk Access banner. Plain anchors, not layouts: the explanation wraps,
             // and a layout would size the row by its unwrapped width.
@@ -140,11 +136,8 @@ GroundBackground {
                     }
                 }
             }
-            Rectangle {
+            Divider {
                 visible: root.vm.fdaBlockedDomains.length > 0
-                Layout.fillWidth: true
-                implicitHeight: 1
-                color: Tokens.borderSubtle
             }
 
             // The pending-restart banner.
@@ -206,11 +199,8 @@ GroundBackground {
                     }
                 }
             }
-            Rectangle {
+            Divider {
                 visible: root.vm.pendingRestartList.length > 0
-                Layout.fillWidth: true
-                implicitHeight: 1
-                color: Tokens.borderSubtle
             }
 
             // The page: the catalog for categories, all, favourites and modified. It stays in

@@ -40,11 +40,6 @@ GroundBackground {
         font.bold: true
         font.letterSpacing: 0.7
     }
-    component Divider: Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: 1
-        color: Tokens.borderSubtle
-    }
     component ProfileRow: Basic.AbstractButton {
         id: row
         required property var modelData

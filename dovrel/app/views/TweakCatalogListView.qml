@@ -176,16 +176,15 @@ ColumnLayout {
                             required property var row
                             required property int index
                             spacing: 7
-                            Rectangle {
+                            Divider {
                                 // The divider between the level chips and the status chips.
                                 visible: chip.index > 0 && chip.row.group === "status"
                                          && chip.row.value === "all"
-                                width: 1
+                                vertical: true
                                 height: 16
                                 anchors.verticalCenter: parent.verticalCenter
-                                color: Tokens.borderSubtle
                             }
-                            ViewChip {
+                            ChoiceChip {
                                 objectName: "catalog.chip." + chip.row.group + "."
                                             + (chip.row.value === "" ? "any" : chip.row.value)
                                 text: chip.row.title
@@ -212,11 +211,7 @@ ColumnLayout {
         }
     }
 
-    Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: 1
-        color: Tokens.borderSubtle
-    }
+    Divider {}
 
     ListView {
         id: list

@@ -80,11 +80,7 @@ Rectangle {
                 }
             }
         }
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Tokens.borderSubtle
-        }
+        Divider {}
 
         Flickable {
             id: sections
@@ -195,11 +191,7 @@ Rectangle {
             }
         }
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Tokens.borderSubtle
-        }
+        Divider {}
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 12

@@ -38,9 +38,9 @@ Item {
         RowLayout {
             spacing: 12
 
-            Basic.Switch {
-                id: toggle
+            ToggleSwitch {
                 objectName: controls.cardName + ".switch"
+                tint: controls.accent
                 checked: controls.facts.switchOn ?? false
                 // The switch follows the live value: after a flip it binds back, so a write that
                 // fails shows the old position again.
@@ -48,23 +48,6 @@ Item {
                     const on = checked
                     checked = Qt.binding(() => controls.facts.switchOn ?? false)
                     controls.presenter.flipSwitch(on)
-                }
-                indicator: Rectangle {
-                    implicitWidth: 34
-                    implicitHeight: 20
-                    x: toggle.leftPadding
-                    y: (toggle.height - height) / 2
-                    radius: height / 2
-                    color: toggle.checked ? controls.accent : Tokens.surface3
-                    border.color: Tokens.borderSubtle
-                    Rectangle {
-                        x: toggle.checked ? parent.width - width - 2 : 2
-                        y: 2
-                        width: 16
-                        height: 16
-                        radius: 8
-                        color: "white"
-                    }
                 }
             }
             Text {
@@ -94,7 +77,7 @@ Item {
 
             Repeater {
                 model: controls.facts.options ?? []
-                delegate: ViewChip {
+                delegate: ChoiceChip {
                     required property var modelData
                     objectName: controls.cardName + ".option." + modelData.id
                     text: modelData.label

@@ -149,9 +149,9 @@ Item {
                             Flow {
                                 Layout.fillWidth: true
                                 spacing: 6
-                                PageChip { text: root.hero.passedChip; tone: Tokens.success; selected: true }
-                                PageChip { objectName: "auditPage.suggestions"; text: root.hero.suggestionChip; tone: Tokens.warning; selected: true }
-                                PageChip { visible: root.hero.hasSuggestions; text: root.hero.highChip; tone: Tokens.danger; selected: true }
+                                ChoiceChip { text: root.hero.passedChip; tint: Tokens.success; selected: true }
+                                ChoiceChip { objectName: "auditPage.suggestions"; text: root.hero.suggestionChip; tint: Tokens.warning; selected: true }
+                                ChoiceChip { visible: root.hero.hasSuggestions; text: root.hero.highChip; tint: Tokens.danger; selected: true }
                             }
                             RowLayout {
                                 visible: root.hero.hasSuggestions === true
@@ -232,12 +232,12 @@ Item {
                     Text { Layout.fillWidth: true; text: root.texts.findingsTitle; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true }
                     Repeater {
                         model: page.filterChips
-                        PageChip {
+                        ChoiceChip {
                             required property var modelData
                             objectName: "auditPage.filter." + modelData.mode
                             text: modelData.title
                             selected: modelData.selected
-                            tone: root.accent
+                            tint: root.accent
                             onClicked: page.setFilter(modelData.mode)
                         }
                     }
@@ -280,8 +280,8 @@ Item {
                                 RowLayout {
                                     spacing: 6
                                     Text { text: findingCard.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold }
-                                    PageChip { text: findingCard.row.impact; selected: true; tone: findingCard.row.impactLevel === 3 ? Tokens.danger : findingCard.row.impactLevel === 2 ? Tokens.warning : Tokens.textMuted }
-                                    PageChip { text: findingCard.row.pillar; selected: false }
+                                    ChoiceChip { text: findingCard.row.impact; selected: true; tint: findingCard.row.impactLevel === 3 ? Tokens.danger : findingCard.row.impactLevel === 2 ? Tokens.warning : Tokens.textMuted }
+                                    ChoiceChip { text: findingCard.row.pillar; selected: false }
                                 }
                                 Text { Layout.fillWidth: true; text: findingCard.row.reason; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
                                 Text { Layout.fillWidth: true; text: findingCard.row.values; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono"; wrapMode: Text.WordWrap }

@@ -50,22 +50,22 @@ Item {
             spacing: 6
             Repeater {
                 model: page.installChips
-                PageChip {
+                ChoiceChip {
                     required property var modelData
                     objectName: "companionsPage.install." + modelData.id
                     text: modelData.title
                     selected: modelData.selected
-                    tone: root.accent
+                    tint: root.accent
                     onClicked: page.setInstallFilter(modelData.id)
                 }
             }
             Repeater {
                 model: page.areaChips
-                PageChip {
+                ChoiceChip {
                     required property var modelData
                     text: modelData.title
                     selected: modelData.selected
-                    tone: root.accent
+                    tint: root.accent
                     onClicked: page.setArea(modelData.id)
                 }
             }
@@ -188,20 +188,11 @@ Item {
                                     spacing: 5
                                     Repeater {
                                         model: companionCard.row.related
-                                        Basic.AbstractButton {
-                                            id: relatedChip
+                                        LinkChip {
                                             required property var modelData
                                             objectName: "companionsPage.related." + modelData.destination
-                                            leftPadding: 7
-                                            rightPadding: 7
-                                            topPadding: 3
-                                            bottomPadding: 3
-                                            background: Rectangle { radius: height / 2; color: Tokens.surface1 }
-                                            contentItem: RowLayout {
-                                                spacing: 4
-                                                Symbol { name: relatedChip.modelData.symbol; color: Tokens.textMuted; size: 9 }
-                                                Text { text: relatedChip.modelData.title; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 10; font.weight: Font.Medium }
-                                            }
+                                            symbol: modelData.symbol
+                                            text: modelData.title
                                             onClicked: root.viewModel.selectedDestination = modelData.destination
                                         }
                                     }

@@ -47,9 +47,5 @@ ColumnLayout {
             spacing: 8
         }
     }
-    Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: 1
-        color: Tokens.borderSubtle
-    }
+    Divider {}
 }

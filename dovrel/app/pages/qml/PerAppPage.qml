@@ -68,18 +68,18 @@ Item {
                 }
                 RowLayout {
                     spacing: 6
-                    PageChip {
+                    ChoiceChip {
                         objectName: "perAppPage.allPill"
                         text: root.texts.allPill
                         selected: !page.showOverriddenOnly
-                        tone: root.accent
+                        tint: root.accent
                         onClicked: page.showOverriddenOnly = false
                     }
-                    PageChip {
+                    ChoiceChip {
                         objectName: "perAppPage.customizedPill"
                         text: root.texts.customizedPill
                         selected: page.showOverriddenOnly
-                        tone: root.accent
+                        tint: root.accent
                         onClicked: page.showOverriddenOnly = true
                     }
                 }
@@ -230,13 +230,13 @@ Item {
                                     spacing: 5
                                     Repeater {
                                         model: overrideCard.row.chips
-                                        PageChip {
+                                        ChoiceChip {
                                             required property var modelData
                                             required property int index
                                             objectName: "perAppPage.chip." + overrideCard.row.key + "." + index
                                             text: modelData.label
                                             selected: modelData.selected
-                                            tone: root.accent
+                                            tint: root.accent
                                             enabled: !root.viewModel.isBusyPerApp
                                             onClicked: overrideCard.row.key === "AppleLanguages"
                                                        ? page.chooseLanguage(modelData.value === undefined || modelData.value === null ? "" : modelData.value)

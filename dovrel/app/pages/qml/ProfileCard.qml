@@ -246,7 +246,7 @@ GlassCard {
             Layout.fillWidth: true
             visible: card.profile.unfolded && card.profile.diffCount > 0
             spacing: 2
-            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Tokens.borderSubtle }
+            Divider {}
             Text {
                 text: card.profile.pendingHeading
                 textFormat: Text.PlainText
@@ -356,10 +356,10 @@ GlassCard {
             spacing: 6
             Repeater {
                 model: card.page.editSourceChips
-                PageChip {
+                ChoiceChip {
                     required property var modelData
                     text: modelData.title
-                    tone: card.customTone
+                    tint: card.customTone
                     selected: card.page.editRefreshSource === modelData.source
                     onClicked: card.page.editRefreshSource = modelData.source
                 }

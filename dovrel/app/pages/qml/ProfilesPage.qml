@@ -81,8 +81,9 @@ Item {
                 color: Tokens.textSecondary
                 font.pixelSize: 12
             }
-            Basic.Switch {
+            ToggleSwitch {
                 objectName: "profilesPage.protectedSwitch"
+                tint: root.accent
                 checked: root.viewModel.includeProtectedAppsInModes
                 onToggled: root.viewModel.includeProtectedAppsInModes = checked
                 Basic.ToolTip.text: root.texts.protectedHelp
@@ -206,11 +207,11 @@ Item {
                                 spacing: 8
                                 Repeater {
                                     model: profilesModel.sourceChips
-                                    PageChip {
+                                    ChoiceChip {
                                         required property var modelData
                                         objectName: "profilesPage.creator.source." + modelData.source
                                         text: modelData.title + " (" + modelData.count + ")"
-                                        tone: root.customTone
+                                        tint: root.customTone
                                         selected: profilesModel.selectedSource === modelData.source
                                         onClicked: profilesModel.selectedSource = modelData.source
                                     }

@@ -113,8 +113,9 @@ Item {
                         }
                         RowLayout {
                             spacing: 8
-                            Basic.Switch {
+                            ToggleSwitch {
                                 objectName: "wifiQRPage.hidden"
+                                tint: root.accent
                                 checked: root.viewModel.wifiHidden
                                 onToggled: root.viewModel.wifiHidden = checked
                             }
@@ -125,7 +126,7 @@ Item {
                                 font.pixelSize: 13
                             }
                         }
-                        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Tokens.borderSubtle }
+                        Divider {}
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: 8

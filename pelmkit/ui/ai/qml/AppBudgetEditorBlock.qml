@@ -57,42 +57,25 @@ ColumnLayout {
         }
     }
 
-    Basic.Button {
-        id: header
+    DisclosureButton {
         objectName: "budgetEditor.header"
-        Layout.fillWidth: true
-        padding: 0
-        background: Item {}
+        open: editor.isExpanded
+        text: lang.t("App Spending Caps", "Uygulama Harcama Limitleri", lang.revision)
+        fontSize: 12
+        fontWeight: Font.DemiBold
+        textColor: Tokens.textPrimary
+        wrapMode: Text.NoWrap
+        elide: Text.ElideRight
         onClicked: editor.toggle()
 
-        contentItem: RowLayout {
-            spacing: 6
-
-            Symbol {
-                name: "chevron.down"
-                rotation: editor.isExpanded ? 0 : -90
-                size: 10
-                font.weight: Font.DemiBold
-                color: Tokens.textSecondary
-            }
-            Text {
-                Layout.fillWidth: true
-                text: lang.t("App Spending Caps", "Uygulama Harcama Limitleri", lang.revision)
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
-                color: Tokens.textPrimary
-            }
-            Text {
-                objectName: "budgetEditor.headerAction"
-                text: editor.isExpanded ? lang.t("Hide", "Gizle", lang.revision)
-                                        : lang.t("Edit", "Düzenle", lang.revision)
-                textFormat: Text.PlainText
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                color: Tokens.textSecondary
-            }
+        Text {
+            objectName: "budgetEditor.headerAction"
+            text: editor.isExpanded ? lang.t("Hide", "Gizle", lang.revision)
+                                    : lang.t("Edit", "Düzenle", lang.revision)
+            textFormat: Text.PlainText
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: Tokens.textSecondary
         }
     }
 

@@ -49,39 +49,7 @@ ColumnLayout {
         override: block.language
     }
 
-    component Disclosure: Basic.Button {
-        id: disclosure
-
-        property bool open: false
-        property real chevronSize: 10
-        property color chevronColor: Tokens.textSecondary
-
-        Layout.fillWidth: true
-        padding: 0
-        background: Item {}
-        contentItem: RowLayout {
-            spacing: 6
-
-            Symbol {
-                name: "chevron.down"
-                rotation: disclosure.open ? 0 : -90
-                size: disclosure.chevronSize
-                font.weight: Font.DemiBold
-                color: disclosure.chevronColor
-            }
-            Text {
-                Layout.fillWidth: true
-                text: disclosure.text
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                color: Tokens.textSecondary
-            }
-        }
-    }
-
-    Disclosure {
+    DisclosureButton {
         objectName: "auth.switchAccount"
         visible: block.view.showsSwitchAccount
         open: block.showReconnectOptions
@@ -192,7 +160,7 @@ ColumnLayout {
             }
         }
 
-        Disclosure {
+        DisclosureButton {
             objectName: "auth.otherOptions"
             open: block.showOtherOptions
             chevronSize: 9.5

@@ -30,12 +30,6 @@ Rectangle {
         override: wallet.language
     }
 
-    component Divider: Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: 1
-        color: Tokens.borderSubtle
-    }
-
     ColumnLayout {
         id: content
         x: 14

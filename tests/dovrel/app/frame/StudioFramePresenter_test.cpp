@@ -14,7 +14,6 @@ namespace {
 
 using dovrel::StudioFramePresenter;
 using dovrel::TweakSidebarDestination;
-using Kind = TweakSidebarDestination::Kind;
 using pelm::PelmLanguage;
 
 TEST(StudioFramePresenter, TextsInEnglishAndTurkish) {
@@ -26,22 +25,6 @@ TEST(StudioFramePresenter, TextsInEnglishAndTurkish) {
     EXPECT_EQ(turkish.at("apply"), "Uygula");
     EXPECT_EQ(turkish.at("pageNotBuilt"), "Bu sayfanın görünümü henüz hazır değil.");
     EXPECT_EQ(english.size(), turkish.size());
-}
-
-TEST(StudioFramePresenter, OnlyCatalogPagesListTweaks) {
-    const std::pair<TweakSidebarDestination, bool> cases[] = {
-        {TweakSidebarDestination::all(), true},
-        {TweakSidebarDestination::plain(Kind::favorites), true},
-        {TweakSidebarDestination::plain(Kind::modified), true},
-        {TweakSidebarDestination::category(dovrel::TweakCategory::finder), true},
-        {TweakSidebarDestination::plain(Kind::audit), false},
-        {TweakSidebarDestination::plain(Kind::profiles), false},
-        {TweakSidebarDestination::plain(Kind::versionAndLogs), false},
-    };
-    for (const auto& [destination, lists] : cases) {
-        SCOPED_TRACE(destination.id());
-        EXPECT_EQ(StudioFramePresenter::listsTweaks(destination), lists);
-    }
 }
 
 TEST(StudioFramePresenter, TheSidebarListsEveryPageOnceInTheCurrentLanguage) {
@@ -63,7 +46,6 @@ TEST(StudioFramePresenter, TheSidebarListsEveryPageOnceInTheCurrentLanguage) {
     viewModel.setSelectedDestination(
         TweakSidebarDestination::category(dovrel::TweakCategory::dock));
     EXPECT_EQ(presenter.selectedTitle().toStdString(), "Dock");
-    EXPECT_TRUE(presenter.selectedListsTweaks());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "dovrel/app/views/StudioRootPresenter.h"
 
+#include "tests/dovrel/app/StudioViewModelFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +37,38 @@ TEST(StudioRootPresenter, BannersListTheProtectedAppsAndTheQueuedServices) {
         EXPECT_EQ(
             StudioRootPresenter::rootTexts(c.language, c.domains, pending).at(c.key).toStdString(),
             c.expected);
+    }
+}
+
+// The catalog stays on screen for the pages that list tweaks; every other page has a view of
+// its own, and the root hears of each move.
+class StudioRootPresenterOverViewModel : public test_support::StudioViewModelFixture {};
+
+TEST_F(StudioRootPresenterOverViewModel, OnlyThePagesThatListTweaksShowTheCatalog) {
+    using Kind = TweakSidebarDestination::Kind;
+    StudioRootPresenter presenter;
+    presenter.setViewModelObject(&viewModel());
+    int changes = 0;
+    QObject::connect(&presenter, &StudioRootPresenter::textsChanged, [&] { ++changes; });
+    const std::pair<TweakSidebarDestination, bool> cases[] = {
+        {TweakSidebarDestination::plain(Kind::audit), false},
+        {TweakSidebarDestination::all(), true},
+        {TweakSidebarDestination::plain(Kind::profiles), false},
+        {TweakSidebarDestination::plain(Kind::favorites), true},
+        {TweakSidebarDestination::plain(Kind::perApp), false},
+        {TweakSidebarDestination::plain(Kind::modified), true},
+        {TweakSidebarDestination::plain(Kind::systemApps), false},
+        {TweakSidebarDestination::category(TweakCategory::finder), true},
+        {TweakSidebarDestination::plain(Kind::snapshots), false},
+        {TweakSidebarDestination::plain(Kind::wifiQR), false},
+        {TweakSidebarDestination::plain(Kind::versionAndLogs), false},
+    };
+    for (const auto& [destination, showsCatalog] : cases) {
+        SCOPED_TRACE(destination.id());
+        const int before = changes;
+        viewModel().setSelectedDestination(destination);
+        EXPECT_GT(changes, before);
+        EXPECT_EQ(presenter.showsCatalog(), showsCatalog);
     }
 }
 

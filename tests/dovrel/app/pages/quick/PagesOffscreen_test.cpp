@@ -341,6 +341,35 @@ TEST_F(PagesOffscreen, CompanionsLeadToTheirRelatedCategories) {
 }
 
 // The code the page draws and the PNG the page saves both decode back to the payload.
+// A page's switch shows the setting it stands for, and a flip writes the setting.
+TEST_F(PagesOffscreen, APagesSwitchShowsItsSettingAndAFlipWritesIt) {
+    struct Case {
+        const char* page;
+        const char* control;
+        const char* setting;
+    };
+    const Case cases[] = {
+        {"ProfilesPage", "profilesPage.protectedSwitch", "includeProtectedAppsInModes"},
+        {"WiFiQRPage", "wifiQRPage.hidden", "wifiHidden"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.page);
+        viewModel_->setProperty(test.setting, true);
+        open(test.page);
+        auto* control = item(test.control);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->property("checked").toBool());
+        // As a click does: the switch turns itself and says so.
+        QMetaObject::invokeMethod(control, "toggle");
+        QMetaObject::invokeMethod(control, "toggled");
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(viewModel_->property(test.setting).toBool());
+        EXPECT_FALSE(control->property("checked").toBool());
+        viewModel_->setProperty(test.setting, true);
+        EXPECT_TRUE(control->property("checked").toBool());
+    }
+}
+
 TEST_F(PagesOffscreen, WiFiCodeDecodesBackToThePayload) {
     viewModel_->setWifiSSIDText(QStringLiteral("Çay Ağı;1"));
     viewModel_->setWifiPasswordText(QStringLiteral("p:w\"d"));

@@ -1,9 +1,11 @@
-// A capsule chip of the catalog page and of the value controls: filled and outlined in its tint
-// while selected.
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import Pelm.Design
 
+// A capsule that is one of a set of choices: a filter, a source, an option, an override.
+// Selected, it is filled and outlined in its tint; resting, it sits on a quiet surface with the
+// subtle outline. A chip filled with its tint in full (`fillOpacity` 1) usually drops the
+// outline (`selectedBorderWidth` 0) and takes dark text (`selectedTextColor`).
 Basic.AbstractButton {
     id: chip
 
@@ -11,7 +13,10 @@ Basic.AbstractButton {
     property color tint: Tokens.accentViolet
     property real fillOpacity: 0.32
     property real borderOpacity: 0.75
+    property real selectedBorderWidth: 1
+    property color selectedTextColor: "white"
     property color restingFill: Tokens.surface1
+    property color restingTextColor: Tokens.textSecondary
     property real radius: height / 2
     property real fontSize: 11
     // A symbol before the text; none when empty.
@@ -34,18 +39,23 @@ Basic.AbstractButton {
         }
         Text {
             id: chipText
+            objectName: "choiceChip.text"
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
             textFormat: Text.PlainText
-            color: chip.selected ? "white" : Tokens.textSecondary
+            color: chip.selected ? chip.selectedTextColor : chip.restingTextColor
             font.pixelSize: chip.fontSize
             font.weight: chip.selected ? Font.DemiBold : Font.Medium
         }
     }
     background: Rectangle {
+        objectName: "choiceChip.background"
         radius: chip.radius
-        color: chip.selected ? Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, chip.fillOpacity) : chip.restingFill
-        border.width: 1
-        border.color: chip.selected ? Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, chip.borderOpacity) : Tokens.borderSubtle
+        color: chip.selected ? Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, chip.fillOpacity)
+                             : chip.restingFill
+        border.width: chip.selected ? chip.selectedBorderWidth : 1
+        border.color: chip.selected
+                      ? Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, chip.borderOpacity)
+                      : Tokens.borderSubtle
     }
 }
