@@ -251,9 +251,12 @@ void perform(Transfer& transfer) {
     if (transfer.stopRequested) {
         throw PelmHTTPTransferStopped();
     }
+    // curl keeps its own clock from a moment after ours and may fire its total a hair early by
+    // ours: a time-out that close to the deadline is the deadline.
     const std::optional<std::chrono::milliseconds>& total = transfer.request.totalTimeout;
+    constexpr std::chrono::milliseconds kClockSlack{50};
     if (transfer.totalExpired || (total && result == CURLE_OPERATION_TIMEDOUT &&
-                                  SteadyClock::now() - transfer.started >= *total)) {
+                                  SteadyClock::now() - transfer.started + kClockSlack >= *total)) {
         throw PelmHTTPTransferTimedOut("The request did not complete within " +
                                        std::to_string(total->count()) + " milliseconds");
     }
