@@ -86,7 +86,7 @@ std::unique_ptr<TweakStudioViewModel> makeViewModel() {
     dependencies.engine = std::make_shared<dovrel::TweakEngine>(
         dovrel::TweakCatalog::sharedAllTweaks(), executor, dependencies.store);
     dependencies.readLoginWindowText = [] { return std::optional<std::string>(); };
-    dependencies.scanInstalledApps = [] { return TweakStudioViewModel::InstalledAppsScan(); };
+    dependencies.scanInstalledApps = [] { return dovrel::InstalledAppsScan(); };
     auto model = std::make_unique<TweakStudioViewModel>(std::move(dependencies));
     model->reloadAllLiveStates(false);
     if (!waitFor([&] { return !model->isLoading(); })) {

@@ -54,71 +54,49 @@ struct TweakStudioViewModel::StoredLists {
 };
 
 TweakStudioViewModel::Dependencies TweakStudioViewModel::systemDependencies() {
-    auto assembly = std::make_shared<TweakEngineAssembly>();
-    Dependencies dependencies;
-    dependencies.store = assembly->store();
-    dependencies.engine = assembly->engine();
-    dependencies.settings = std::make_shared<PreferenceStoreStudioSettings>();
-    dependencies.makeTimer = [] { return std::make_unique<QtStudioTimer>(); };
-    dependencies.logger = pelm::PelmAppLogger::shared("Dovrel");
-    dependencies.now = [] { return std::chrono::system_clock::now(); };
-    dependencies.language = pelm::PelmLanguage::current();
-    dependencies.telemetryBus = std::shared_ptr<pelm::PelmSuiteTelemetryBus>(
-        &pelm::PelmSuiteTelemetryBus::shared(), [](auto*) {});
-    dependencies.perAppExecutor = std::make_shared<SystemPerAppDefaultsExecutor>();
-    dependencies.scanInstalledApps = [] {
-        InstalledAppsScan scan;
-        scan.apps = PerAppOverrideService::scanInstalledApps();
-        scan.overrides = PerAppOverrideService::scanExistingOverridesFast(scan.apps);
-        return scan;
-    };
-    dependencies.hotCorners =
-        std::make_shared<HotCornersService>(std::make_shared<SystemDefaultsExecutor>());
-    dependencies.dockExecutor = std::make_shared<SystemDefaultsExecutor>();
-    dependencies.readLoginWindowText = [] { return SystemDefaultsExecutor::readLoginWindowText(); };
-    dependencies.companions = std::make_shared<PelmSystemCompanionService>(
-        PelmSystemCompanionCatalog::all(), std::make_shared<MacOSAppInstallationChecker>());
-    dependencies.workspace = std::make_shared<ProcessStudioWorkspace>();
-    dependencies.formatTime = [](Timestamp moment) {
-        const auto seconds =
-            std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
-        const auto time = QDateTime::fromSecsSinceEpoch(seconds).time();
-        // The locale's long time form without its time zone: hours, minutes and seconds.
-        auto format = QLocale::system().timeFormat(QLocale::LongFormat);
-        format.remove(QLatin1Char('t'));
-        return QLocale::system().toString(time, format.trimmed()).toStdString();
-    };
-    dependencies.storeLanguage = [](pelm::PelmLanguage language) {
-        pelm::PelmLanguage::setCurrent(language);
-    };
-    dependencies.processId = static_cast<std::int32_t>(::getpid());
-    dependencies.owner = std::move(assembly);
-    return dependencies;
+    return StudioDependencies::system();
 }
 
 TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* parent)
     : QObject(parent),
-      dependencies_(std::move(dependencies)),
-      toastTimer_(dependencies_.makeTimer()),
       profiles_(TweakCatalog::profiles()),
       quickModeProfiles_(TweakCatalog::quickModeProfiles()),
       workflowProfiles_(TweakCatalog::workflowProfiles()),
       auditReport_(TweakAuditReport::empty()),
-      language_(dependencies_.language),
-      filteredTweaks_(new TweakListModel(this)) {
-    orderedPool_.setMaxThreadCount(1);
-    // Its work waits on child processes, not on the processor: a long batch must not hold back
-    // a reload or a restart on a machine with few cores.
-    pool_.setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+      filteredTweaks_(new TweakListModel(this)),
+      session_(std::make_unique<StudioSession>(std::move(dependencies))) {
+    connect(session_.get(), &StudioSession::languageChanged, this,
+            &TweakStudioViewModel::languageChanged);
+    connect(session_.get(), &StudioSession::isBusyChanged, this,
+            &TweakStudioViewModel::isBusyChanged);
+    connect(session_.get(), &StudioSession::isLoadingChanged, this,
+            &TweakStudioViewModel::isLoadingChanged);
+    connect(session_.get(), &StudioSession::toastMessageChanged, this,
+            &TweakStudioViewModel::toastMessageChanged);
+    connect(session_.get(), &StudioSession::toastIsErrorChanged, this,
+            &TweakStudioViewModel::toastIsErrorChanged);
+    session_->setEngineHooks(
+        {.includeProtectedApps = [this] { return catalog_.includeProtectedAppsInModes; },
+         .takeEngineCopy = [this](const StudioEngineCopy& copy) { takeEngineCopy(copy); },
+         .reloaded =
+             [this](bool includeContainers) {
+                 refreshLoginWindowText(false);
+                 session_->logLater(
+                     pelm::PelmLogLevel::info, "engine",
+                     "Loaded live defaults for " + std::to_string(catalog_.catalog->size()) +
+                         " tweaks (" + std::to_string(catalog_.modifiedTweaks().size()) +
+                         " modified, containers=" + (includeContainers ? "true" : "false") + ")");
+             }});
+    const auto& settings = *session_->dependencies().settings;
     catalog_.catalog = TweakCatalog::sharedAllTweaks();
-    catalog_.includeProtectedAppsInModes = dependencies_.settings->includeProtectedAppsInModes();
-    const auto favorites = dependencies_.settings->favoriteTweakIDs();
+    catalog_.includeProtectedAppsInModes = settings.includeProtectedAppsInModes();
+    const auto favorites = settings.favoriteTweakIDs();
     catalog_.favoriteTweakIDs = {favorites.begin(), favorites.end()};
     connect(this, &TweakStudioViewModel::catalogViewChanged, this,
             &TweakStudioViewModel::refreshFilteredTweaks);
     refreshFilteredTweaks();
     // Until the first reload every tweak counts at its macOS default.
-    evaluateAudit({});
+    evaluateAudit();
     loadStoredLists();
     startTelemetryHeartbeat();
     refreshSystemCompanions(false);
@@ -128,53 +106,15 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
 TweakStudioViewModel::~TweakStudioViewModel() = default;
 
 std::string TweakStudioViewModel::text(std::string_view en, std::string_view tr) const {
-    return pelm::pelmText(en, tr, std::nullopt, language_);
-}
-
-// --- Running work off the GUI thread -------------------------------------------------------------
-
-void TweakStudioViewModel::runOffGuiThread(std::function<void()> work,
-                                           std::function<void(std::exception_ptr)> done) {
-    auto future =
-        QtConcurrent::run(&pool_, [this, work = std::move(work), done = std::move(done)]() mutable {
-            std::exception_ptr error;
-            try {
-                work();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            // Queued to this object: should it be destroyed first, the call is dropped with it.
-            QMetaObject::invokeMethod(
-                this, [done = std::move(done), error] { done(error); }, Qt::QueuedConnection);
-        });
-    Q_UNUSED(future)
-}
-
-TweakStudioViewModel::EngineCopy TweakStudioViewModel::readEngineCopy(const TweakEngine& engine) {
-    return {engine.currentState(), engine.unreadTweakIds()};
-}
-
-void TweakStudioViewModel::storeSettingLater(std::function<void(StudioSettings&)> write) {
-    auto future = QtConcurrent::run(
-        &orderedPool_,
-        [settings = dependencies_.settings, write = std::move(write)] { write(*settings); });
-    Q_UNUSED(future)
-}
-
-void TweakStudioViewModel::logLater(pelm::PelmLogLevel level, std::string category,
-                                    std::string message) {
-    auto future = QtConcurrent::run(
-        &orderedPool_, [logger = dependencies_.logger, level, category = std::move(category),
-                        message = std::move(message)] { logger->log(level, category, message); });
-    Q_UNUSED(future)
+    return session_->text(en, tr);
 }
 
 // --- Construction's store read, reloads and the engine copy --------------------------------------
 
 void TweakStudioViewModel::loadStoredLists() {
     auto lists = std::make_shared<StoredLists>();
-    runOffGuiThread(
-        [store = dependencies_.store, lists] {
+    session_->runOffGuiThread(
+        [store = session_->dependencies().store, lists] {
             lists->baseline = store->loadOriginalBaseline();
             lists->snapshots = store->loadSnapshots();
             lists->customProfiles = store->loadCustomProfiles();
@@ -184,7 +124,7 @@ void TweakStudioViewModel::loadStoredLists() {
             if (error) {
                 return;  // the store reads leniently; nothing to show but empty lists
             }
-            if (!engineCopyApplied_) {
+            if (!session_->hasEngineCopy()) {
                 catalog_.originalBaseline = std::move(lists->baseline);
                 emit originalBaselineChanged();
                 snapshots_ = std::move(lists->snapshots);
@@ -192,7 +132,7 @@ void TweakStudioViewModel::loadStoredLists() {
             }
             customProfiles_ = std::move(lists->customProfiles);
             emit customProfilesChanged();
-            if (!engineCopyApplied_) {
+            if (!session_->hasEngineCopy()) {
                 changeHistory_ = std::move(lists->history);
                 emit changeHistoryChanged();
                 emit catalogViewChanged();
@@ -202,25 +142,18 @@ void TweakStudioViewModel::loadStoredLists() {
 
 void TweakStudioViewModel::reloadCustomProfiles() {
     auto profiles = std::make_shared<std::vector<TweakProfile>>();
-    runOffGuiThread(
-        [store = dependencies_.store, profiles] { *profiles = store->loadCustomProfiles(); },
-        [this, profiles](std::exception_ptr error) {
-            if (!error) {
-                customProfiles_ = std::move(*profiles);
-                emit customProfilesChanged();
-            }
-        });
+    session_->runOffGuiThread([store = session_->dependencies().store,
+                               profiles] { *profiles = store->loadCustomProfiles(); },
+                              [this, profiles](std::exception_ptr error) {
+                                  if (!error) {
+                                      customProfiles_ = std::move(*profiles);
+                                      emit customProfilesChanged();
+                                  }
+                              });
 }
 
 void TweakStudioViewModel::reloadAllLiveStates(bool showToastOnComplete) {
-    if (isLoading_) {
-        // Dropping it would keep what the running reload may have read before the change that
-        // prompted this request.
-        reloadRequestedWhileLoading_ = true;
-        reloadToastRequested_ = reloadToastRequested_ || showToastOnComplete;
-        return;
-    }
-    startReload(showToastOnComplete);
+    session_->reloadAllLiveStates(showToastOnComplete);
 }
 
 void TweakStudioViewModel::handleDataChanged() {
@@ -228,45 +161,7 @@ void TweakStudioViewModel::handleDataChanged() {
     reloadCustomProfiles();
 }
 
-void TweakStudioViewModel::startReload(bool showToastOnComplete) {
-    const bool includeContainers = catalog_.includeProtectedAppsInModes;
-    isLoading_ = true;
-    emit isLoadingChanged();
-    auto copy = std::make_shared<EngineCopy>();
-    runOffGuiThread(
-        [engine = dependencies_.engine, includeContainers, copy] {
-            engine->loadAllLiveStates(includeContainers);
-            *copy = readEngineCopy(*engine);
-        },
-        [this, copy, includeContainers, showToastOnComplete](std::exception_ptr error) {
-            if (!error) {
-                liveValuesLoaded_ = true;
-                protectedValuesLoaded_ = includeContainers;
-                applyEngineCopy(*copy);
-                refreshLoginWindowText(false);
-                logLater(pelm::PelmLogLevel::info, "engine",
-                         "Loaded live defaults for " + std::to_string(catalog_.catalog->size()) +
-                             " tweaks (" + std::to_string(catalog_.modifiedTweaks().size()) +
-                             " modified, containers=" + (includeContainers ? "true" : "false") +
-                             ")");
-            }
-            finishReload(showToastOnComplete && !error);
-        });
-}
-
-void TweakStudioViewModel::finishReload(bool showToastOnComplete) {
-    if (showToastOnComplete) {
-        showToast(text("Live macOS defaults refreshed.", "Canlı macOS ayarları yenilendi."), false);
-    }
-    isLoading_ = false;
-    emit isLoadingChanged();
-    if (std::exchange(reloadRequestedWhileLoading_, false)) {
-        startReload(std::exchange(reloadToastRequested_, false));
-    }
-}
-
-void TweakStudioViewModel::applyEngineCopy(const EngineCopy& copy) {
-    engineCopyApplied_ = true;
+void TweakStudioViewModel::takeEngineCopy(const StudioEngineCopy& copy) {
     catalog_.liveValues = copy.state.liveValues;
     emit liveValuesChanged();
     catalog_.originalBaseline = copy.state.originalBaseline;
@@ -278,81 +173,26 @@ void TweakStudioViewModel::applyEngineCopy(const EngineCopy& copy) {
     changeHistory_ = copy.state.history;
     emit changeHistoryChanged();
     emit catalogViewChanged();
-    unreadTweakIds_ = copy.unreadTweakIds;
-    evaluateAudit(copy.unreadTweakIds);
+    evaluateAudit();
     publishTelemetryTile();
 }
 
-void TweakStudioViewModel::evaluateAudit(const std::set<std::string>& unreadTweakIds) {
+void TweakStudioViewModel::evaluateAudit() {
     // The setting as it is now, not as it was when the copied reload began.
     auditReport_ = TweakAuditService::evaluate(catalog_.liveValues, *catalog_.catalog,
                                                catalog_.includeProtectedAppsInModes,
-                                               dependencies_.now(), unreadTweakIds);
+                                               session_->now(), session_->unreadTweakIds());
     emit auditReportChanged();
 }
 
 // --- The operation pattern -----------------------------------------------------------------------
 
-bool TweakStudioViewModel::runBusyWork(BusyGuard guard, std::function<void()> work,
-                                       std::function<void(std::exception_ptr)> finished) {
-    if (guard == BusyGuard::refuseWhileBusy && isBusy()) {
-        return false;
-    }
-    const bool countsAsBusy = guard != BusyGuard::unguarded;
-    if (countsAsBusy) {
-        ++busyCount_;
-        emit isBusyChanged();
-    }
-    runOffGuiThread(std::move(work),
-                    [this, finished = std::move(finished), countsAsBusy](std::exception_ptr error) {
-                        if (finished) {
-                            finished(error);
-                        }
-                        if (countsAsBusy) {
-                            leaveBusy();
-                        }
-                    });
-    return true;
-}
-
-bool TweakStudioViewModel::runEngineOperation(BusyGuard guard,
-                                              std::function<void(TweakEngine&)> work,
-                                              std::function<void(std::exception_ptr)> finished) {
-    auto workError = std::make_shared<std::exception_ptr>();
-    auto copy = std::make_shared<EngineCopy>();
-    return runBusyWork(
-        guard,
-        [engine = dependencies_.engine, work = std::move(work), workError, copy] {
-            try {
-                work(*engine);
-            } catch (...) {
-                *workError = std::current_exception();
-            }
-            *copy = readEngineCopy(*engine);
-        },
-        [this, finished = std::move(finished), workError, copy](std::exception_ptr copyError) {
-            if (!copyError) {
-                applyEngineCopy(*copy);
-            }
-            if (finished) {
-                finished(*workError ? *workError : copyError);
-            }
-        });
-}
-
 bool TweakStudioViewModel::runUnderFlag(bool TweakStudioViewModel::*flag, FlagSignal changed,
                                         std::function<void()> work,
                                         std::function<void(std::exception_ptr)> finished) {
-    if (this->*flag) {
-        return false;
-    }
-    setFlag(flag, changed, true);
-    runOffGuiThread(std::move(work), [this, flag, changed,
-                                      finished = std::move(finished)](std::exception_ptr error) {
-        finished(error);
-        setFlag(flag, changed, false);
-    });
-    return true;
+    return session_->runUnderFlag(
+        this->*flag, [this, changed] { emit(this->*changed)(); }, std::move(work),
+        std::move(finished));
 }
 
 void TweakStudioViewModel::setFlag(bool TweakStudioViewModel::*flag, FlagSignal changed,
@@ -373,36 +213,6 @@ void TweakStudioViewModel::report(std::optional<std::string> TweakStudioViewMode
     showToast(message, isError);
 }
 
-void TweakStudioViewModel::leaveBusy() {
-    --busyCount_;
-    emit isBusyChanged();
-}
-
-std::string TweakStudioViewModel::errorDescription(std::exception_ptr error) const {
-    try {
-        std::rethrow_exception(error);
-    } catch (const DefaultsExecutorError& failure) {
-        return failure.errorDescription(language_);
-    } catch (const TweakEngineError& refusal) {
-        return refusal.errorDescription(language_);
-    } catch (const TweakSnapshotStoreError& refusal) {
-        return refusal.errorDescription(language_);
-    } catch (const pelm::PelmProcessError& failure) {
-        return failure.errorDescription();
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-        return text("Unknown error.", "Bilinmeyen hata.");
-    }
-}
-
-void TweakStudioViewModel::logAndShowError(const std::string& category, const std::string& lead,
-                                           std::exception_ptr error) {
-    const auto description = errorDescription(error);
-    logLater(pelm::PelmLogLevel::error, category, lead + description);
-    showToast(description, true);
-}
-
 // --- Profiles and category batches ---------------------------------------------------------------
 
 void TweakStudioViewModel::applyProfile(const TweakProfile& profile,
@@ -410,29 +220,30 @@ void TweakStudioViewModel::applyProfile(const TweakProfile& profile,
     const bool restart = autoRestart.value_or(profile.isQuickMode() && autoRestartOnQuickMode_);
     const bool containers = catalog_.includeProtectedAppsInModes;
     auto report = std::make_shared<TweakBatchReport>();
-    runEngineOperation(
-        BusyGuard::refuseWhileBusy,
+    session_->runEngineOperation(
+        StudioSession::BusyGuard::refuseWhileBusy,
         [profile, restart, containers, report](TweakEngine& engine) {
             *report = engine.applyProfileWithReport(profile, restart, containers);
         },
         [this, profile, restart, containers, report](std::exception_ptr error) {
             if (error) {
-                logAndShowError("profile", "Failed to apply profile '" + profile.id + "': ", error);
+                session_->logAndShowError("profile",
+                                          "Failed to apply profile '" + profile.id + "': ", error);
                 return;
             }
             lastAppliedProfileID_ = profile.id;
             emit lastAppliedProfileIDChanged();
             updateFDABanner(*report);
             const auto name = text(profile.nameEN, profile.nameTR);
-            logLater(pelm::PelmLogLevel::info, "profile",
-                     "Applied profile '" + profile.id + "' (" +
-                         std::to_string(report->applied.size()) + " changes, " +
-                         std::to_string(report->skipped.size()) +
-                         " skipped, autoRestart=" + (restart ? "true" : "false") +
-                         ", containers=" + (containers ? "true" : "false") + ")");
-            presentBatchToast(name, *report, "'" + name + "' is already active.",
-                              "'" + name + "' modu zaten etkin.", restart);
-            lastProfileActionStatus_ = toastMessage_;
+            session_->logLater(pelm::PelmLogLevel::info, "profile",
+                               "Applied profile '" + profile.id + "' (" +
+                                   std::to_string(report->applied.size()) + " changes, " +
+                                   std::to_string(report->skipped.size()) +
+                                   " skipped, autoRestart=" + (restart ? "true" : "false") +
+                                   ", containers=" + (containers ? "true" : "false") + ")");
+            session_->presentBatchToast(name, *report, "'" + name + "' is already active.",
+                                        "'" + name + "' modu zaten etkin.", restart);
+            lastProfileActionStatus_ = session_->toastMessage();
             emit lastProfileActionStatusChanged();
         });
 }
@@ -469,8 +280,8 @@ void TweakStudioViewModel::runCategoryBatch(TweakCategory category, bool recomme
                             catalog_.includeProtectedAppsInModes;
     const bool restart = autoRestartOnQuickMode_;
     auto report = std::make_shared<TweakBatchReport>();
-    runEngineOperation(
-        BusyGuard::refuseWhileBusy,
+    session_->runEngineOperation(
+        StudioSession::BusyGuard::refuseWhileBusy,
         [category, recommended, restart, containers, report](TweakEngine& engine) {
             *report = recommended
                           ? engine.applyCategoryRecommendedWithReport(category, restart, containers)
@@ -478,30 +289,21 @@ void TweakStudioViewModel::runCategoryBatch(TweakCategory category, bool recomme
         },
         [this, category, recommended, report](std::exception_ptr error) {
             if (error) {
-                showToast(errorDescription(error), true);
+                showToast(session_->errorDescription(error), true);
                 return;
             }
             updateFDABanner(*report);
             const auto title = text(titleEN(category), titleTR(category));
             if (recommended) {
-                presentBatchToast(title, *report, title + " already matches recommended values.",
-                                  title + " zaten önerilen değerlerde.", autoRestartOnQuickMode_);
+                session_->presentBatchToast(
+                    title, *report, title + " already matches recommended values.",
+                    title + " zaten önerilen değerlerde.", autoRestartOnQuickMode_);
             } else {
-                presentBatchToast(title, *report, title + " already matches macOS defaults.",
-                                  title + " zaten macOS varsayılanlarında.",
-                                  autoRestartOnQuickMode_);
+                session_->presentBatchToast(
+                    title, *report, title + " already matches macOS defaults.",
+                    title + " zaten macOS varsayılanlarında.", autoRestartOnQuickMode_);
             }
         });
-}
-
-void TweakStudioViewModel::presentBatchToast(const std::string& name,
-                                             const TweakBatchReport& report,
-                                             const std::string& alreadyActiveEN,
-                                             const std::string& alreadyActiveTR,
-                                             bool didAutoRestart) {
-    showToast(tweakBatchMessage(name, report, alreadyActiveEN, alreadyActiveTR, didAutoRestart,
-                                language_),
-              false);
 }
 
 std::optional<TweakProfile> TweakStudioViewModel::profile(const std::string& profileId) const {
@@ -528,8 +330,8 @@ void TweakStudioViewModel::applyValue(const TweakValue& value, const TweakDescri
     const auto sync = dockMagnificationSync(tweak.id, value, catalog_);
     const bool restart = autoRestart && tweak.restartTarget != TweakServiceTarget::none;
     auto record = std::make_shared<TweakChangeRecord>();
-    runEngineOperation(
-        BusyGuard::unguarded,
+    session_->runEngineOperation(
+        StudioSession::BusyGuard::unguarded,
         [value, id = tweak.id, target = tweak.restartTarget, sync, restart,
          record](TweakEngine& engine) {
             *record = engine.apply(value, id, "manual");
@@ -546,9 +348,10 @@ void TweakStudioViewModel::applyValue(const TweakValue& value, const TweakDescri
                 reportChangeFailure(tweak, error);
                 return;
             }
-            logLater(pelm::PelmLogLevel::info, "tweak",
-                     "Updated " + tweak.id + ": " + record->previousValue.compactDisplay() +
-                         " -> " + record->newValue.compactDisplay());
+            session_->logLater(pelm::PelmLogLevel::info, "tweak",
+                               "Updated " + tweak.id + ": " +
+                                   record->previousValue.compactDisplay() + " -> " +
+                                   record->newValue.compactDisplay());
             const auto title = text(tweak.titleEN, tweak.titleTR);
             const auto note = sync ? text(sync->noteEN, sync->noteTR) : std::string();
             if (tweak.restartTarget == TweakServiceTarget::none || autoRestart) {
@@ -588,8 +391,8 @@ void TweakStudioViewModel::reportChangeFailure(const TweakDescriptor& tweak,
                                                std::exception_ptr error) {
     if (const auto domain = refusedContainerDomain(error)) {
         recordFDABlocked({*domain}, 1);
-        logLater(pelm::PelmLogLevel::info, "tweak",
-                 "TCC container blocked for " + tweak.id + " (" + *domain + ")");
+        session_->logLater(pelm::PelmLogLevel::info, "tweak",
+                           "TCC container blocked for " + tweak.id + " (" + *domain + ")");
         showToast(text("'" + *domain +
                            "' is protected by macOS — grant Full Disk Access above to modify it.",
                        "'" + *domain +
@@ -598,18 +401,19 @@ void TweakStudioViewModel::reportChangeFailure(const TweakDescriptor& tweak,
                   false);
         return;
     }
-    logAndShowError("tweak", "Failed to update " + tweak.id + ": ", error);
+    session_->logAndShowError("tweak", "Failed to update " + tweak.id + ": ", error);
 }
 
 void TweakStudioViewModel::rollbackTweak(const TweakDescriptor& tweak) {
-    runEngineOperation(
-        BusyGuard::unguarded, [id = tweak.id](TweakEngine& engine) { engine.rollbackTweak(id); },
+    session_->runEngineOperation(
+        StudioSession::BusyGuard::unguarded,
+        [id = tweak.id](TweakEngine& engine) { engine.rollbackTweak(id); },
         [this, tweak](std::exception_ptr error) {
             if (error) {
                 reportRollbackFailure(tweak, error);
                 return;
             }
-            logLater(pelm::PelmLogLevel::info, "rollback", "Rolled back " + tweak.id);
+            session_->logLater(pelm::PelmLogLevel::info, "rollback", "Rolled back " + tweak.id);
             const auto title = text(tweak.titleEN, tweak.titleTR);
             showToast(text("Reverted '" + title + "' to baseline.",
                            "'" + title + "' önceki haline döndürüldü."),
@@ -632,7 +436,7 @@ void TweakStudioViewModel::reportRollbackFailure(const TweakDescriptor& tweak,
                   false);
         return;
     }
-    logAndShowError("rollback", "Rollback failed for " + tweak.id + ": ", error);
+    session_->logAndShowError("rollback", "Rollback failed for " + tweak.id + ": ", error);
 }
 
 // --- Service restarts ----------------------------------------------------------------------------
@@ -654,20 +458,20 @@ void TweakStudioViewModel::restartPendingServices() {
         return;
     }
     auto restarted = std::make_shared<std::vector<TweakServiceTarget>>();
-    runEngineOperation(
-        BusyGuard::runAlongside,
+    session_->runEngineOperation(
+        StudioSession::BusyGuard::runAlongside,
         [restarted](TweakEngine& engine) { *restarted = engine.restartPendingServices(); },
         [this, restarted](std::exception_ptr error) {
             if (error) {
-                logAndShowError("service", "Service restart failed: ", error);
+                session_->logAndShowError("service", "Service restart failed: ", error);
                 return;
             }
             std::string names;
             for (const auto target : *restarted) {
                 names += (names.empty() ? "" : ", ") + std::string(displayName(target));
             }
-            logLater(pelm::PelmLogLevel::info, "service",
-                     "Restarted allowlisted services: " + names);
+            session_->logLater(pelm::PelmLogLevel::info, "service",
+                               "Restarted allowlisted services: " + names);
             showToast(
                 text("Restarted " + names + " cleanly.", names + " başarıyla yeniden başlatıldı."),
                 false);
@@ -679,14 +483,17 @@ void TweakStudioViewModel::restartSingleService(TweakServiceTarget target) {
         return;
     }
     const std::string name(displayName(target));
-    runEngineOperation(
-        BusyGuard::unguarded, [target](TweakEngine& engine) { engine.restartService(target); },
+    session_->runEngineOperation(
+        StudioSession::BusyGuard::unguarded,
+        [target](TweakEngine& engine) { engine.restartService(target); },
         [this, name](std::exception_ptr error) {
             if (error) {
-                logAndShowError("service", "Service restart failed (" + name + "): ", error);
+                session_->logAndShowError("service",
+                                          "Service restart failed (" + name + "): ", error);
                 return;
             }
-            logLater(pelm::PelmLogLevel::info, "service", "Restarted allowlisted service: " + name);
+            session_->logLater(pelm::PelmLogLevel::info, "service",
+                               "Restarted allowlisted service: " + name);
             showToast(text("Restarted " + name + ".", name + " yeniden başlatıldı."), false);
         });
 }
@@ -698,8 +505,8 @@ void TweakStudioViewModel::restartSingleService(const QString& target) {
 }
 
 void TweakStudioViewModel::dismissPendingRestarts() {
-    runEngineOperation(BusyGuard::unguarded,
-                       [](TweakEngine& engine) { engine.dismissPendingRestarts(); }, {});
+    session_->runEngineOperation(StudioSession::BusyGuard::unguarded,
+                                 [](TweakEngine& engine) { engine.dismissPendingRestarts(); }, {});
 }
 
 // --- The Full Disk Access banner -----------------------------------------------------------------
@@ -726,27 +533,16 @@ void TweakStudioViewModel::setFDABanner(FullDiskAccessBanner banner) {
 // --- The toast -----------------------------------------------------------------------------------
 
 void TweakStudioViewModel::showToast(const std::string& message, bool isError) {
-    toastTimer_->stop();
-    toastIsError_ = isError;
-    emit toastIsErrorChanged();
-    toastMessage_ = message;
-    emit toastMessageChanged();
-    toastTimer_->start(kToastDuration, [this] { dismissToast(); });
-}
-
-void TweakStudioViewModel::dismissToast() {
-    toastMessage_.reset();
-    emit toastMessageChanged();
+    session_->showToast(message, isError);
 }
 
 void TweakStudioViewModel::tearDown() {
     telemetryTimer_.reset();
-    toastTimer_->stop();
+    session_->stopToastTimer();
     // After every tile still waiting on the ordered pool, so that none comes back.
-    auto future = QtConcurrent::run(&orderedPool_, [bus = dependencies_.telemetryBus] {
+    session_->runOrdered([bus = session_->dependencies().telemetryBus] {
         bus->clearLiveTile(pelm::PelmSuiteApp::dovrel);
     });
-    Q_UNUSED(future)
 }
 
 // --- Navigation, filters, settings and favourites ------------------------------------------------
@@ -785,7 +581,7 @@ void TweakStudioViewModel::setIncludeProtectedAppsInModes(bool include) {
     catalog_.includeProtectedAppsInModes = include;
     emit includeProtectedAppsInModesChanged();
     emit catalogViewChanged();
-    storeSettingLater(
+    session_->storeSettingLater(
         [include](StudioSettings& settings) { settings.setIncludeProtectedAppsInModes(include); });
     if (changed) {
         reloadAllLiveStates(false);
@@ -793,8 +589,7 @@ void TweakStudioViewModel::setIncludeProtectedAppsInModes(bool include) {
 }
 
 void TweakStudioViewModel::setLanguage(pelm::PelmLanguage language) {
-    language_ = language;
-    emit languageChanged();
+    session_->setLanguage(language);
     emit catalogViewChanged();  // the listed titles
 }
 
@@ -806,9 +601,10 @@ void TweakStudioViewModel::setFavoriteTweakIDs(std::set<std::string> ids) {
 void TweakStudioViewModel::publishFavoriteTweakIDs() {
     emit favoriteTweakIDsChanged();
     emit catalogViewChanged();
-    storeSettingLater([sorted = catalog_.sortedFavoriteTweakIDs()](StudioSettings& settings) {
-        settings.setFavoriteTweakIDs(sorted);
-    });
+    session_->storeSettingLater(
+        [sorted = catalog_.sortedFavoriteTweakIDs()](StudioSettings& settings) {
+            settings.setFavoriteTweakIDs(sorted);
+        });
 }
 
 void TweakStudioViewModel::toggleFavorite(const QString& tweakId) {
@@ -946,7 +742,7 @@ QString TweakStudioViewModel::lastProfileActionStatusText() const {
 }
 
 QString TweakStudioViewModel::languageCode() const {
-    return qText(language_.rawValue());
+    return qText(session_->language().rawValue());
 }
 
 void TweakStudioViewModel::setLanguageCode(const QString& code) {
@@ -956,7 +752,7 @@ void TweakStudioViewModel::setLanguageCode(const QString& code) {
 }
 
 QString TweakStudioViewModel::toastMessageText() const {
-    return qTextOrEmpty(toastMessage_);
+    return qTextOrEmpty(session_->toastMessage());
 }
 
 QStringList TweakStudioViewModel::favoriteTweakIDsForView() const {
@@ -1005,14 +801,10 @@ QVariantList TweakStudioViewModel::diffRowsForView(
 }
 
 bool TweakStudioViewModel::wasRead(const TweakDescriptor& tweak) const {
-    return liveValuesLoaded_ && tweak.safetyLevel != TweakSafetyLevel::guidedManual &&
-           unreadTweakIds_.count(tweak.id) == 0 &&
-           (protectedValuesLoaded_ || !tweak.requiresFullDiskAccess()) &&
+    return session_->liveValuesLoaded() && tweak.safetyLevel != TweakSafetyLevel::guidedManual &&
+           session_->unreadTweakIds().count(tweak.id) == 0 &&
+           (session_->protectedValuesLoaded() || !tweak.requiresFullDiskAccess()) &&
            catalog_.liveValues.count(tweak.id) != 0;
-}
-
-std::string TweakStudioViewModel::timeText(Timestamp moment) const {
-    return dependencies_.formatTime(moment);
 }
 
 int TweakStudioViewModel::modifiedTweakCount() const {

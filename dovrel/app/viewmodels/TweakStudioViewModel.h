@@ -2,11 +2,7 @@
 
 #include "dovrel/app/viewmodels/CustomProfileSource.h"
 #include "dovrel/app/viewmodels/FullDiskAccessBanner.h"
-#include "dovrel/app/viewmodels/StudioClipboard.h"
-#include "dovrel/app/viewmodels/StudioDialogs.h"
-#include "dovrel/app/viewmodels/StudioSettings.h"
-#include "dovrel/app/viewmodels/StudioTimer.h"
-#include "dovrel/app/viewmodels/StudioWorkspace.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/app/viewmodels/TweakCatalogState.h"
 #include "dovrel/app/viewmodels/TweakListModel.h"
 #include "dovrel/core/audit/TweakAuditReport.h"
@@ -31,7 +27,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -174,53 +169,8 @@ class TweakStudioViewModel : public QObject {
                    requestedProfileChanged)
 
   public:
-    // What the per-application page's scan found.
-    struct InstalledAppsScan {
-        std::vector<InstalledMacApp> apps;  // by name
-        // Only applications with at least one override.
-        std::map<std::string, PerAppOverrideState> overrides;
-    };
-
-    // What the view model works with. Tests inject fakes; systemDependencies() is the real set.
-    struct Dependencies {
-        std::shared_ptr<TweakSnapshotStore> store;
-        std::shared_ptr<TweakEngine> engine;
-        std::shared_ptr<StudioSettings> settings;
-        StudioTimerFactory makeTimer;
-        std::shared_ptr<pelm::PelmAppLogger> logger;
-        std::function<Timestamp()> now;
-        // The interface language the Studio starts in.
-        pelm::PelmLanguage language = pelm::PelmLanguage::en;
-        // Kept alive with the view model (the assembly that owns the store and the engine).
-        std::shared_ptr<void> owner;
-
-        // Where the live tile goes.
-        std::shared_ptr<pelm::PelmSuiteTelemetryBus> telemetryBus;
-        std::shared_ptr<const PerAppDefaultsExecuting> perAppExecutor;
-        // The installed applications and the overrides among them; runs off the GUI thread.
-        std::function<InstalledAppsScan()> scanInstalledApps;
-        // Over an executor of its own, not the engine's.
-        std::shared_ptr<const HotCornersService> hotCorners;
-        // The Dock extras write through it directly.
-        std::shared_ptr<const SystemDefaultsExecutor> dockExecutor;
-        // The lock-screen message; nothing when none is set or it cannot be read.
-        std::function<std::optional<std::string>()> readLoginWindowText;
-        std::shared_ptr<const PelmSystemCompanionService> companions;
-        std::shared_ptr<StudioWorkspace> workspace;
-        // The panels and the clipboard need the GUI: the application frame supplies them. Without
-        // them the operations that need one say so in an error toast.
-        std::shared_ptr<StudioDialogs> dialogs;
-        std::shared_ptr<StudioClipboard> clipboard;
-        // A moment's clock time in the user's locale, for the summaries ("14:05:09").
-        std::function<std::string(Timestamp)> formatTime;
-        // Stores the interface language chosen in the Studio (PelmLanguage::setCurrent).
-        std::function<void(pelm::PelmLanguage)> storeLanguage;
-        std::int32_t processId = 0;
-    };
-
-    // The store, the system executor and the engine of a TweakEngineAssembly, the settings in
-    // the preference store, Qt timers, the "Dovrel" log, the system clock and the stored
-    // interface language.
+    using Dependencies = StudioDependencies;
+    // The real set (StudioDependencies::system()).
     static Dependencies systemDependencies();
 
     // Reads the two settings; the store's lists arrive a moment later from the thread pool. No
@@ -228,7 +178,6 @@ class TweakStudioViewModel : public QObject {
     explicit TweakStudioViewModel(Dependencies dependencies, QObject* parent = nullptr);
     ~TweakStudioViewModel() override;
 
-    static constexpr std::chrono::milliseconds kToastDuration{3200};
     static constexpr std::chrono::milliseconds kHeartbeatInterval{20000};
 
     // --- Typed state ----------------------------------------------------------------------------
@@ -261,13 +210,13 @@ class TweakStudioViewModel : public QObject {
     const std::optional<std::string>& lastProfileActionStatus() const {
         return lastProfileActionStatus_;
     }
-    bool isLoading() const { return isLoading_; }
+    bool isLoading() const { return session_->isLoading(); }
     // True while at least one guarded engine operation runs.
-    bool isBusy() const { return busyCount_ > 0; }
-    pelm::PelmLanguage language() const { return language_; }
+    bool isBusy() const { return session_->isBusy(); }
+    pelm::PelmLanguage language() const { return session_->language(); }
     void setLanguage(pelm::PelmLanguage language);
-    const std::optional<std::string>& toastMessage() const { return toastMessage_; }
-    bool toastIsError() const { return toastIsError_; }
+    const std::optional<std::string>& toastMessage() const { return session_->toastMessage(); }
+    bool toastIsError() const { return session_->toastIsError(); }
     // Stores the set (sorted) after every assignment.
     void setFavoriteTweakIDs(std::set<std::string> ids);
 
@@ -416,9 +365,6 @@ class TweakStudioViewModel : public QObject {
     // Reads at most kMaximumImportFileSize bytes.
     Q_INVOKABLE void importSnapshotFromDisk();
 
-    // Imported snapshots and profiles are a few kilobytes; anything far larger is the wrong file.
-    static constexpr std::size_t kMaximumImportFileSize = 4 * 1024 * 1024;
-
     // --- Script files, companions and Wi-Fi -----------------------------------------------------
 
     void copyProfileScript(const TweakProfile& profile);
@@ -514,9 +460,11 @@ class TweakStudioViewModel : public QObject {
     // is also an error toast).
     void openTerminalApp(std::function<void(bool started)> finished);
     // Puts the text on the clipboard; false, with an error toast, when there is no clipboard.
-    bool copyTextToClipboard(const std::string& text);
+    bool copyTextToClipboard(const std::string& text) {
+        return session_->copyTextToClipboard(text);
+    }
     // A moment's clock time in the user's locale ("14:05:09").
-    std::string timeText(Timestamp moment) const;
+    std::string timeText(Timestamp moment) const { return session_->timeText(moment); }
     const std::optional<std::string>& lastDockActionStatus() const { return lastDockActionStatus_; }
     const std::optional<std::string>& currentLoginWindowText() const {
         return currentLoginWindowText_;
@@ -526,22 +474,8 @@ class TweakStudioViewModel : public QObject {
         return lastLoginWindowCheckDate_;
     }
 
-    // --- The operation pattern of the engine writes ---------------------------------------------
-
-    enum class BusyGuard {
-        // Refused, silently, while another guarded operation runs.
-        refuseWhileBusy,
-        // Runs whatever else runs (restarting the pending services); still counts as busy.
-        runAlongside,
-        // Neither refused nor counted (a change of one tweak, one service's restart).
-        unguarded,
-    };
-    // Runs `work` on the engine off the GUI thread while isBusy holds; then, on every path (a
-    // failure may come after some writes), copies the engine's state back, calls `finished` on
-    // the GUI thread with the work's exception (null on success), and only then gives up its
-    // share of isBusy. False when refused: nothing ran and nothing changed.
-    bool runEngineOperation(BusyGuard guard, std::function<void(TweakEngine&)> work,
-                            std::function<void(std::exception_ptr)> finished);
+    // The shared services, pools, busy guard, toast and engine copies of the view model.
+    StudioSession& session() const { return *session_; }
 
     // --- Published forms ------------------------------------------------------------------------
 
@@ -655,47 +589,22 @@ class TweakStudioViewModel : public QObject {
   private:
     // Tells the views and the settings file that the favourites changed.
     void publishFavoriteTweakIDs();
-    struct EngineCopy {
-        TweakEngineStateSnapshot state;
-        std::set<std::string> unreadTweakIds;
-    };
     struct StoredLists;
 
-    static EngineCopy readEngineCopy(const TweakEngine& engine);
-    // Runs `work` on the thread pool, then `done` on the GUI thread with what it threw.
-    void runOffGuiThread(std::function<void()> work, std::function<void(std::exception_ptr)> done);
     void loadStoredLists();
     void reloadCustomProfiles();
-    void startReload(bool showToastOnComplete);
-    void finishReload(bool showToastOnComplete);
-    void applyEngineCopy(const EngineCopy& copy);
-    void evaluateAudit(const std::set<std::string>& unreadTweakIds);
-    // Settings and log lines are files: they are written on the ordered pool, in the order made.
-    void storeSettingLater(std::function<void(StudioSettings&)> write);
-    void logLater(pelm::PelmLogLevel level, std::string category, std::string message);
-    void leaveBusy();
+    // The parts of one copy of the engine's state, in the order the views expect them.
+    void takeEngineCopy(const StudioEngineCopy& copy);
+    void evaluateAudit();
     void runCategoryBatch(TweakCategory category, bool recommended);
-    void presentBatchToast(const std::string& name, const TweakBatchReport& report,
-                           const std::string& alreadyActiveEN, const std::string& alreadyActiveTR,
-                           bool didAutoRestart);
     void reportChangeFailure(const TweakDescriptor& tweak, std::exception_ptr error);
     void reportRollbackFailure(const TweakDescriptor& tweak, std::exception_ptr error);
-    // The error's description in the current language.
-    std::string errorDescription(std::exception_ptr error) const;
-    // Logs "<lead><description>" at level error and shows the description as an error toast.
-    void logAndShowError(const std::string& category, const std::string& lead,
-                         std::exception_ptr error);
     void recordFDABlocked(const std::vector<std::string>& domains, int skippedCount);
     void updateFDABanner(const TweakBatchReport& report);
     void setFDABanner(FullDiskAccessBanner banner);
-    void dismissToast();
     void refreshFilteredTweaks();
     std::string text(std::string_view en, std::string_view tr) const;
 
-    // Runs `work` off the GUI thread under the operation's guard (as runEngineOperation does)
-    // without touching the engine; `finished` gets what it threw.
-    bool runBusyWork(BusyGuard guard, std::function<void()> work,
-                     std::function<void(std::exception_ptr)> finished);
     // Runs `work` off the GUI thread while one of the per-family flags holds; refused while it
     // already holds. The flag is cleared after `finished`, on every path.
     using FlagSignal = void (TweakStudioViewModel::*)();
@@ -735,26 +644,6 @@ class TweakStudioViewModel : public QObject {
                               const std::string& name, const TweakBatchReport& report,
                               const std::string& alreadyEN, const std::string& alreadyTR);
 
-    // A panel's answer; nothing (with an error toast) when the frame supplied no panels.
-    std::optional<std::filesystem::path> askSaveLocation(
-        const std::string& title, const std::string& suggestedName,
-        const std::vector<StudioDialogs::FileFilter>& filters);
-    std::optional<std::filesystem::path> askFileToOpen(const std::string& title);
-    // Writes a file the user chose off the GUI thread (atomically; given permissions are set
-    // exactly afterwards, a failure to set them ignored), then calls `written` on the GUI thread;
-    // a failure to write is an error toast.
-    void writeChosenFile(const std::filesystem::path& file, std::string bytes,
-                         std::optional<mode_t> permissions, std::function<void()> written);
-    // Reads a file the user chose, off the GUI thread and at most kMaximumImportFileSize bytes,
-    // then hands its bytes to `imported` there; failures are error toasts.
-    void readImportFile(const std::filesystem::path& file,
-                        std::function<void(std::string)> imported,
-                        std::function<void(const std::string&)> failed);
-    void saveScriptToDisk(const std::string& script, const std::string& suggestedFileName);
-    void copyToClipboard(const std::string& text);
-    // Runs a launch off the GUI thread; its failure is an error toast with the reason.
-    void launch(std::function<void(StudioWorkspace&)> open, std::function<void()> started = {});
-
     std::optional<TweakProfile> customProfileByID(const QString& profileId) const;
     std::map<std::string, TweakValue> capturedValues(
         const std::vector<const TweakDescriptor*>& tweaks) const;
@@ -774,9 +663,6 @@ class TweakStudioViewModel : public QObject {
     void runDockExtra(std::function<void(const SystemDefaultsExecutor&)> extra,
                       std::string statusEN, std::string statusTR, std::string logLine);
 
-    Dependencies dependencies_;
-    std::unique_ptr<StudioTimer> toastTimer_;
-
     const std::vector<TweakProfile> profiles_;
     const std::vector<TweakProfile> quickModeProfiles_;
     const std::vector<TweakProfile> workflowProfiles_;
@@ -790,16 +676,6 @@ class TweakStudioViewModel : public QObject {
     FullDiskAccessBanner fdaBanner_;
     std::optional<std::string> lastAppliedProfileID_;
     std::optional<std::string> lastProfileActionStatus_;
-    bool isLoading_ = false;
-    int busyCount_ = 0;
-    pelm::PelmLanguage language_;
-    std::optional<std::string> toastMessage_;
-    bool toastIsError_ = false;
-
-    // What the engine could not read at its last copy, and what its reloads have covered.
-    std::set<std::string> unreadTweakIds_;
-    bool liveValuesLoaded_ = false;
-    bool protectedValuesLoaded_ = false;
 
     bool isRunningAudit_ = false;
     std::optional<std::string> auditProgressStep_;
@@ -830,19 +706,11 @@ class TweakStudioViewModel : public QObject {
     std::function<void()> onOpenStudioRequested_;
     std::unique_ptr<StudioTimer> telemetryTimer_;
 
-    // A reload asked for while one ran, and whether any such request wanted a toast.
-    bool reloadRequestedWhileLoading_ = false;
-    bool reloadToastRequested_ = false;
     TweakListModel* filteredTweaks_;  // a child of this object
 
-    // Once an engine copy has arrived, the store's lists read at construction are older than it.
-    bool engineCopyApplied_ = false;
-
-    // One thread: settings and log lines reach their files in the order they were made.
-    QThreadPool orderedPool_;
-    // Last, so destroyed first: its destructor waits for the running work, which holds only
-    // shared parts (engine, store), while every member above is still alive.
-    QThreadPool pool_;
+    // Last, so destroyed first: its pools wait for the running work, which holds only shared
+    // parts (engine, store), while every member above is still alive.
+    std::unique_ptr<StudioSession> session_;
 };
 
 }  // namespace dovrel

@@ -15,7 +15,7 @@ constexpr const char* kFullDiskAccessSettingsURL =
 }  // namespace
 
 void TweakStudioViewModel::runLiveAudit() {
-    if (isRunningAudit_ || isLoading_) {
+    if (isRunningAudit_ || session_->isLoading()) {
         return;
     }
     const bool containers = catalog_.includeProtectedAppsInModes;
@@ -24,11 +24,11 @@ void TweakStudioViewModel::runLiveAudit() {
     setText(&TweakStudioViewModel::auditProgressStep_,
             &TweakStudioViewModel::auditProgressStepChanged,
             text("1/2 Scanning live macOS preferences…", "1/2 Canlı macOS tercihleri taranıyor…"));
-    auto copy = std::make_shared<EngineCopy>();
+    auto copy = std::make_shared<StudioEngineCopy>();
     const auto scoringStep =
         text("2/2 Scoring 4 optimization pillars…", "2/2 4 optimizasyon ekseni puanlanıyor…");
-    runOffGuiThread(
-        [this, engine = dependencies_.engine, containers, copy, scoringStep] {
+    session_->runOffGuiThread(
+        [this, engine = session_->dependencies().engine, containers, copy, scoringStep] {
             engine->loadAllLiveStates(containers);
             // Queued to this object: dropped with it should it be gone.
             QMetaObject::invokeMethod(
@@ -40,13 +40,12 @@ void TweakStudioViewModel::runLiveAudit() {
                     }
                 },
                 Qt::QueuedConnection);
-            *copy = readEngineCopy(*engine);
+            *copy = StudioSession::readEngineCopy(*engine);
         },
         [this, copy, containers](std::exception_ptr error) {
             if (!error) {
-                liveValuesLoaded_ = true;
-                protectedValuesLoaded_ = containers;
-                applyEngineCopy(*copy);
+                session_->noteLiveValuesRead(containers);
+                session_->applyEngineCopy(*copy);
             }
             finishLiveAudit(error);
         });
@@ -54,16 +53,18 @@ void TweakStudioViewModel::runLiveAudit() {
 
 void TweakStudioViewModel::finishLiveAudit(std::exception_ptr error) {
     if (!error) {
-        const auto now = dependencies_.now();
+        const auto now = session_->now();
         lastAuditDate_ = now;
         emit lastAuditDateChanged();
-        const auto summary = AuditSummaryText::liveAudit(auditReport_, timeText(now), language_);
+        const auto summary = AuditSummaryText::liveAudit(auditReport_, session_->timeText(now),
+                                                         session_->language());
         setText(&TweakStudioViewModel::lastAuditSummary_,
                 &TweakStudioViewModel::lastAuditSummaryChanged, summary);
-        logLater(pelm::PelmLogLevel::info, "audit",
-                 "Completed live audit: score=" + std::to_string(auditReport_.overallScore) +
-                     "/100 (" + std::to_string(auditReport_.passedCount()) + "/" +
-                     std::to_string(auditReport_.totalCount()) + " passed)");
+        session_->logLater(
+            pelm::PelmLogLevel::info, "audit",
+            "Completed live audit: score=" + std::to_string(auditReport_.overallScore) + "/100 (" +
+                std::to_string(auditReport_.passedCount()) + "/" +
+                std::to_string(auditReport_.totalCount()) + " passed)");
         showToast(summary, false);
     }
     setFlag(&TweakStudioViewModel::isRunningAudit_, &TweakStudioViewModel::isRunningAuditChanged,
@@ -89,8 +90,8 @@ void TweakStudioViewModel::applyAuditFindings(const std::vector<TweakAuditFindin
             text("Applying " + count + " optimization(s) & backing up originals…",
                  count + " iyileştirme uygulanıyor ve orijinal değerler yedekleniyor…"));
     auto report = std::make_shared<TweakBatchReport>();
-    runEngineOperation(
-        BusyGuard::refuseWhileBusy,
+    session_->runEngineOperation(
+        StudioSession::BusyGuard::refuseWhileBusy,
         [values = std::move(values), restart, containers, report](TweakEngine& engine) {
             *report = engine.applyValuesBatchDetailed(values, "audit-fix", restart, containers);
         },
@@ -102,17 +103,18 @@ void TweakStudioViewModel::applyAuditFindings(const std::vector<TweakAuditFindin
 void TweakStudioViewModel::finishAuditFix(const TweakBatchReport& report, int oldScore,
                                           std::exception_ptr error) {
     if (error) {
-        logAndShowError("audit", "Audit fix failed: ", error);
+        session_->logAndShowError("audit", "Audit fix failed: ", error);
     } else {
         updateFDABanner(report);
         const int newScore = auditReport_.overallScore;
         const int applied = static_cast<int>(report.applied.size());
-        const auto summary = AuditSummaryText::auditFix(applied, oldScore, newScore, language_);
+        const auto summary =
+            AuditSummaryText::auditFix(applied, oldScore, newScore, session_->language());
         setText(&TweakStudioViewModel::lastAuditSummary_,
                 &TweakStudioViewModel::lastAuditSummaryChanged, summary);
-        logLater(pelm::PelmLogLevel::info, "audit",
-                 "Applied " + std::to_string(applied) + " audit findings (score " +
-                     std::to_string(oldScore) + " -> " + std::to_string(newScore) + ")");
+        session_->logLater(pelm::PelmLogLevel::info, "audit",
+                           "Applied " + std::to_string(applied) + " audit findings (score " +
+                               std::to_string(oldScore) + " -> " + std::to_string(newScore) + ")");
         showToast(summary, false);
     }
     setText(&TweakStudioViewModel::auditProgressStep_,
@@ -130,13 +132,14 @@ void TweakStudioViewModel::applyAuditFindings(const QStringList& tweakIds) {
 }
 
 void TweakStudioViewModel::openFullDiskAccessSettings() {
-    launch([](StudioWorkspace& workspace) { workspace.openURL(kFullDiskAccessSettingsURL); });
+    session_->launch(
+        [](StudioWorkspace& workspace) { workspace.openURL(kFullDiskAccessSettingsURL); });
 }
 
 void TweakStudioViewModel::relaunchAppForPermissions() {
     // Quitting before the new instance runs would leave the user with no application at all.
-    launch([](StudioWorkspace& workspace) { workspace.startNewInstance(); },
-           [this] { dependencies_.workspace->quit(); });
+    session_->launch([](StudioWorkspace& workspace) { workspace.startNewInstance(); },
+                     [this] { session_->dependencies().workspace->quit(); });
 }
 
 void TweakStudioViewModel::dismissFullDiskAccessBanner() {

@@ -69,7 +69,7 @@ std::map<std::string, TweakValue> TweakStudioViewModel::capturedValues(
 }
 
 bool TweakStudioViewModel::liveValuesReadyForCapture() {
-    if (liveValuesLoaded_) {
+    if (session_->liveValuesLoaded()) {
         return true;
     }
     report(&TweakStudioViewModel::lastProfileActionStatus_,
@@ -85,15 +85,15 @@ void TweakStudioViewModel::changeCustomProfiles(
     std::function<void(const TweakProfile&)> done, std::function<void(const std::string&)> failed) {
     auto changed = std::make_shared<TweakProfile>();
     auto stored = std::make_shared<std::vector<TweakProfile>>();
-    runOffGuiThread(
-        [store = dependencies_.store, change = std::move(change), changed, stored] {
+    session_->runOffGuiThread(
+        [store = session_->dependencies().store, change = std::move(change), changed, stored] {
             *changed = change(*store);
             *stored = store->loadCustomProfiles();
         },
         [this, changed, stored, done = std::move(done),
          failed = std::move(failed)](std::exception_ptr error) {
             if (error) {
-                failed(errorDescription(error));
+                failed(session_->errorDescription(error));
                 return;
             }
             customProfiles_ = std::move(*stored);
@@ -190,9 +190,9 @@ bool TweakStudioViewModel::createCustomProfile(const std::string& name,
                 });
         },
         [this, source, profileName, count](const TweakProfile& saved) {
-            logLater(pelm::PelmLogLevel::info, "profile",
-                     "Created custom profile '" + saved.id + "' (" + count +
-                         " tweaks, source=" + std::string(rawValue(source)) + ")");
+            session_->logLater(pelm::PelmLogLevel::info, "profile",
+                               "Created custom profile '" + saved.id + "' (" + count +
+                                   " tweaks, source=" + std::string(rawValue(source)) + ")");
             report(&TweakStudioViewModel::lastProfileActionStatus_,
                    &TweakStudioViewModel::lastProfileActionStatusChanged,
                    text("✓ Saved custom profile '" + profileName + "' (" + count + " tweaks).",
@@ -260,9 +260,9 @@ bool TweakStudioViewModel::updateCustomProfile(const TweakProfile& profile, cons
         std::move(changed), std::move(values),
         [this, profileName](const TweakProfile& saved) {
             const auto count = std::to_string(saved.values.size());
-            logLater(pelm::PelmLogLevel::info, "profile",
-                     "Updated custom profile '" + saved.id + "' (" + count + " tweaks)");
-            const auto time = timeText(dependencies_.now());
+            session_->logLater(pelm::PelmLogLevel::info, "profile",
+                               "Updated custom profile '" + saved.id + "' (" + count + " tweaks)");
+            const auto time = session_->timeText(session_->dependencies().now());
             report(
                 &TweakStudioViewModel::lastProfileActionStatus_,
                 &TweakStudioViewModel::lastProfileActionStatusChanged,
@@ -300,7 +300,7 @@ void TweakStudioViewModel::refreshCustomProfileFromLive(const TweakProfile& prof
         profile, std::move(values),
         [this, changedCount](const TweakProfile& saved) {
             const auto name = text(saved.nameEN, saved.nameTR);
-            const auto time = timeText(dependencies_.now());
+            const auto time = session_->timeText(session_->dependencies().now());
             const auto changedText = std::to_string(changedCount);
             const auto count = std::to_string(saved.values.size());
             const auto message =
@@ -313,9 +313,9 @@ void TweakStudioViewModel::refreshCustomProfileFromLive(const TweakProfile& prof
                                " tweaks) · " + time,
                            "✓ '" + name + "' zaten mevcut canlı macOS değerleriyle eşleşiyor (" +
                                count + " ayar) · " + time);
-            logLater(pelm::PelmLogLevel::info, "profile",
-                     "Synced custom profile '" + saved.id + "' from live state (" + changedText +
-                         " updated)");
+            session_->logLater(pelm::PelmLogLevel::info, "profile",
+                               "Synced custom profile '" + saved.id + "' from live state (" +
+                                   changedText + " updated)");
             report(&TweakStudioViewModel::lastProfileActionStatus_,
                    &TweakStudioViewModel::lastProfileActionStatusChanged, message, false);
         },
@@ -333,8 +333,8 @@ void TweakStudioViewModel::deleteCustomProfile(const TweakProfile& profile) {
                 lastAppliedProfileID_.reset();
                 emit lastAppliedProfileIDChanged();
             }
-            logLater(pelm::PelmLogLevel::info, "profile",
-                     "Deleted custom profile '" + deleted.id + "'");
+            session_->logLater(pelm::PelmLogLevel::info, "profile",
+                               "Deleted custom profile '" + deleted.id + "'");
             report(&TweakStudioViewModel::lastProfileActionStatus_,
                    &TweakStudioViewModel::lastProfileActionStatusChanged,
                    text("✓ Deleted custom profile '" + deleted.nameEN + "'.",
@@ -346,19 +346,19 @@ void TweakStudioViewModel::deleteCustomProfile(const TweakProfile& profile) {
 }
 
 void TweakStudioViewModel::exportCustomProfileToDisk(const TweakProfile& profile) {
-    const auto file =
-        askSaveLocation(text("Export Custom Profile JSON", "Özel Profil JSON Dışa Aktar"),
-                        StudioFileNames::customProfileExport(profile.id), {{"JSON", {"*.json"}}});
+    const auto file = session_->askSaveLocation(
+        text("Export Custom Profile JSON", "Özel Profil JSON Dışa Aktar"),
+        StudioFileNames::customProfileExport(profile.id), {{"JSON", {"*.json"}}});
     if (!file) {
         return;
     }
-    runOffGuiThread(
-        [store = dependencies_.store, profile, file = *file] {
+    session_->runOffGuiThread(
+        [store = session_->dependencies().store, profile, file = *file] {
             store->exportCustomProfile(profile, file);
         },
         [this, profile, name = file->filename().string()](std::exception_ptr error) {
             if (error) {
-                showToast(errorDescription(error), true);
+                showToast(session_->errorDescription(error), true);
                 return;
             }
             report(&TweakStudioViewModel::lastProfileActionStatus_,
@@ -370,7 +370,7 @@ void TweakStudioViewModel::exportCustomProfileToDisk(const TweakProfile& profile
 }
 
 void TweakStudioViewModel::importCustomProfileFromDisk() {
-    const auto file = askFileToOpen(
+    const auto file = session_->askFileToOpen(
         text("Import Dovrel Custom Profile JSON", "Dovrel Özel Profil JSON İçe Aktar"));
     if (!file) {
         return;
@@ -379,7 +379,7 @@ void TweakStudioViewModel::importCustomProfileFromDisk() {
         report(&TweakStudioViewModel::lastProfileActionStatus_,
                &TweakStudioViewModel::lastProfileActionStatusChanged, reason, true);
     };
-    readImportFile(
+    session_->readImportFile(
         *file,
         [this, failed](std::string bytes) {
             changeCustomProfiles(
@@ -388,7 +388,7 @@ void TweakStudioViewModel::importCustomProfileFromDisk() {
                 },
                 [this](const TweakProfile& imported) {
                     const auto count = std::to_string(imported.values.size());
-                    logLater(
+                    session_->logLater(
                         pelm::PelmLogLevel::info, "profile",
                         "Imported custom profile '" + imported.id + "' (" + count + " tweaks)");
                     report(&TweakStudioViewModel::lastProfileActionStatus_,

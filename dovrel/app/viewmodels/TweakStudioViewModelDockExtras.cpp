@@ -9,16 +9,18 @@ namespace dovrel {
 void TweakStudioViewModel::runDockExtra(std::function<void(const SystemDefaultsExecutor&)> extra,
                                         std::string statusEN, std::string statusTR,
                                         std::string logLine) {
-    runBusyWork(
-        BusyGuard::refuseWhileBusy,
-        [executor = dependencies_.dockExecutor, extra = std::move(extra)] { extra(*executor); },
+    session_->runBusyWork(
+        StudioSession::BusyGuard::refuseWhileBusy,
+        [executor = session_->dependencies().dockExecutor, extra = std::move(extra)] {
+            extra(*executor);
+        },
         [this, statusEN = std::move(statusEN), statusTR = std::move(statusTR),
          logLine = std::move(logLine)](std::exception_ptr error) {
             if (error) {
-                showToast(errorDescription(error), true);
+                showToast(session_->errorDescription(error), true);
                 return;
             }
-            logLater(pelm::PelmLogLevel::info, "dock", logLine);
+            session_->logLater(pelm::PelmLogLevel::info, "dock", logLine);
             report(&TweakStudioViewModel::lastDockActionStatus_,
                    &TweakStudioViewModel::lastDockActionStatusChanged, text(statusEN, statusTR),
                    false);
@@ -60,13 +62,13 @@ void TweakStudioViewModel::refreshLoginWindowText(bool showToastOnComplete) {
     runUnderFlag(
         &TweakStudioViewModel::isReadingLoginWindowText_,
         &TweakStudioViewModel::isReadingLoginWindowTextChanged,
-        [read = dependencies_.readLoginWindowText, message] { *message = read(); },
+        [read = session_->dependencies().readLoginWindowText, message] { *message = read(); },
         [this, message, showToastOnComplete](std::exception_ptr error) {
             // A read that failed counts as no message.
             setText(&TweakStudioViewModel::currentLoginWindowText_,
                     &TweakStudioViewModel::currentLoginWindowTextChanged,
                     error ? std::nullopt : *message);
-            lastLoginWindowCheckDate_ = dependencies_.now();
+            lastLoginWindowCheckDate_ = session_->dependencies().now();
             emit lastLoginWindowCheckDateChanged();
             if (!showToastOnComplete) {
                 return;
@@ -85,15 +87,16 @@ void TweakStudioViewModel::openTerminalApp() {
 }
 
 void TweakStudioViewModel::openTerminalApp(std::function<void(bool started)> finished) {
-    runOffGuiThread([workspace = dependencies_.workspace] { workspace->openTerminal(); },
-                    [this, finished = std::move(finished)](std::exception_ptr error) {
-                        if (error) {
-                            showToast(errorDescription(error), true);
-                        }
-                        if (finished) {
-                            finished(!error);
-                        }
-                    });
+    session_->runOffGuiThread(
+        [workspace = session_->dependencies().workspace] { workspace->openTerminal(); },
+        [this, finished = std::move(finished)](std::exception_ptr error) {
+            if (error) {
+                showToast(session_->errorDescription(error), true);
+            }
+            if (finished) {
+                finished(!error);
+            }
+        });
 }
 
 QString TweakStudioViewModel::lastDockActionStatusText() const {

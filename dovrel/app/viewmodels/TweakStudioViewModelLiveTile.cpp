@@ -5,12 +5,10 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 
-#include <QtConcurrent/QtConcurrent>
-
 namespace dovrel {
 
 void TweakStudioViewModel::startTelemetryHeartbeat() {
-    telemetryTimer_ = dependencies_.makeTimer();
+    telemetryTimer_ = session_->dependencies().makeTimer();
     telemetryTimer_->start(kHeartbeatInterval, [this] { heartbeat(); });
 }
 
@@ -32,20 +30,18 @@ void TweakStudioViewModel::publishTelemetryTile() {
     }
     inputs.snapshotCount = static_cast<int>(snapshots_.size());
     inputs.executableTweakCount = static_cast<int>(TweakCatalog::executableTweaks().size());
-    auto tile = makeStudioLiveTile(inputs, language_, dependencies_.now(), dependencies_.processId);
+    auto tile = makeStudioLiveTile(inputs, session_->language(), session_->now(),
+                                   session_->dependencies().processId);
     // A file and a bus signal: on the ordered pool, so tiles land in the order they were made.
-    auto future = QtConcurrent::run(&orderedPool_,
-                                    [bus = dependencies_.telemetryBus, tile = std::move(tile)] {
-                                        bus->publishLiveTile(tile, true);
-                                    });
-    Q_UNUSED(future)
+    session_->runOrdered([bus = session_->dependencies().telemetryBus, tile = std::move(tile)] {
+        bus->publishLiveTile(tile, true);
+    });
 }
 
 void TweakStudioViewModel::chooseLanguage(pelm::PelmLanguage language) {
     setLanguage(language);
-    auto future = QtConcurrent::run(
-        &orderedPool_, [store = dependencies_.storeLanguage, language] { store(language); });
-    Q_UNUSED(future)
+    session_->runOrdered(
+        [store = session_->dependencies().storeLanguage, language] { store(language); });
     publishTelemetryTile();
 }
 

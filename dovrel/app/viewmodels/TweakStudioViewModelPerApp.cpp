@@ -14,7 +14,7 @@ void TweakStudioViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnC
     runUnderFlag(
         &TweakStudioViewModel::isLoadingInstalledApps_,
         &TweakStudioViewModel::isLoadingInstalledAppsChanged,
-        [scanApps = dependencies_.scanInstalledApps, scan] { *scan = scanApps(); },
+        [scanApps = session_->dependencies().scanInstalledApps, scan] { *scan = scanApps(); },
         [this, scan, showToastOnComplete](std::exception_ptr error) {
             if (error) {
                 return;  // the scan skips whatever it cannot read; nothing else can fail
@@ -66,15 +66,14 @@ void TweakStudioViewModel::selectPerApp(const InstalledMacApp& app) {
     selectedPerAppBundleID_ = app.bundleIdentifier;
     emit selectedPerAppBundleIDChanged();
     auto state = std::make_shared<PerAppOverrideState>();
-    runOffGuiThread(
-        [executor = dependencies_.perAppExecutor, bundleIdentifier = app.bundleIdentifier, state] {
-            *state = executor->readState(bundleIdentifier);
-        },
-        [this, state](std::exception_ptr error) {
-            if (!error) {
-                storePerAppState(std::move(*state));
-            }
-        });
+    session_->runOffGuiThread([executor = session_->dependencies().perAppExecutor,
+                               bundleIdentifier = app.bundleIdentifier,
+                               state] { *state = executor->readState(bundleIdentifier); },
+                              [this, state](std::exception_ptr error) {
+                                  if (!error) {
+                                      storePerAppState(std::move(*state));
+                                  }
+                              });
 }
 
 void TweakStudioViewModel::selectPerApp(const QString& bundleIdentifier) {
@@ -92,7 +91,7 @@ void TweakStudioViewModel::runPerAppWrite(const InstalledMacApp& app,
     auto state = std::make_shared<PerAppOverrideState>();
     runUnderFlag(
         &TweakStudioViewModel::isBusyPerApp_, &TweakStudioViewModel::isBusyPerAppChanged,
-        [executor = dependencies_.perAppExecutor, write = std::move(write),
+        [executor = session_->dependencies().perAppExecutor, write = std::move(write),
          bundleIdentifier = app.bundleIdentifier, state] {
             try {
                 write(*executor);
@@ -110,7 +109,7 @@ void TweakStudioViewModel::runPerAppWrite(const InstalledMacApp& app,
                 handlePerAppError(error, app);
                 return;
             }
-            logLater(pelm::PelmLogLevel::info, "per-app", logLine);
+            session_->logLater(pelm::PelmLogLevel::info, "per-app", logLine);
             report(&TweakStudioViewModel::lastPerAppActionStatus_,
                    &TweakStudioViewModel::lastPerAppActionStatusChanged, message(), false);
         });
@@ -213,9 +212,9 @@ void TweakStudioViewModel::handlePerAppError(std::exception_ptr error, const Ins
         }
         report(&TweakStudioViewModel::lastPerAppActionStatus_,
                &TweakStudioViewModel::lastPerAppActionStatusChanged,
-               failure.errorDescription(language_), true);
+               failure.errorDescription(session_->language()), true);
     } catch (...) {
-        showToast(errorDescription(std::current_exception()), true);
+        showToast(session_->errorDescription(std::current_exception()), true);
     }
 }
 
@@ -223,25 +222,25 @@ void TweakStudioViewModel::handlePerAppError(std::exception_ptr error, const Ins
 
 void TweakStudioViewModel::refreshHotCorners(bool showToastOnComplete) {
     auto state = std::make_shared<HotCornersState>();
-    runOffGuiThread([service = dependencies_.hotCorners, state] { *state = service->readState(); },
-                    [this, state, showToastOnComplete](std::exception_ptr error) {
-                        if (error) {
-                            return;
-                        }
-                        hotCornersState_ = *state;
-                        emit hotCornersStateChanged();
-                        if (!showToastOnComplete) {
-                            return;
-                        }
-                        const auto active = std::to_string(state->activeCount());
-                        const auto time = timeText(dependencies_.now());
-                        report(
-                            &TweakStudioViewModel::lastHotCornerStatus_,
-                            &TweakStudioViewModel::lastHotCornerStatusChanged,
-                            text("✓ Refreshed live Hot Corners (" + active + "/4 active) · " + time,
-                                 "✓ Canlı sıcak köşeler okundu (" + active + "/4 aktif) · " + time),
-                            false);
-                    });
+    session_->runOffGuiThread(
+        [service = session_->dependencies().hotCorners, state] { *state = service->readState(); },
+        [this, state, showToastOnComplete](std::exception_ptr error) {
+            if (error) {
+                return;
+            }
+            hotCornersState_ = *state;
+            emit hotCornersStateChanged();
+            if (!showToastOnComplete) {
+                return;
+            }
+            const auto active = std::to_string(state->activeCount());
+            const auto time = session_->timeText(session_->dependencies().now());
+            report(&TweakStudioViewModel::lastHotCornerStatus_,
+                   &TweakStudioViewModel::lastHotCornerStatusChanged,
+                   text("✓ Refreshed live Hot Corners (" + active + "/4 active) · " + time,
+                        "✓ Canlı sıcak köşeler okundu (" + active + "/4 aktif) · " + time),
+                   false);
+        });
 }
 
 void TweakStudioViewModel::finishHotCornerWrite(const HotCornersState& state,
@@ -252,10 +251,10 @@ void TweakStudioViewModel::finishHotCornerWrite(const HotCornersState& state,
     hotCornersState_ = state;
     emit hotCornersStateChanged();
     if (error) {
-        showToast(errorDescription(error), true);
+        showToast(session_->errorDescription(error), true);
         return;
     }
-    logLater(pelm::PelmLogLevel::info, "hot-corners", logLine);
+    session_->logLater(pelm::PelmLogLevel::info, "hot-corners", logLine);
     report(&TweakStudioViewModel::lastHotCornerStatus_,
            &TweakStudioViewModel::lastHotCornerStatusChanged, message, false);
 }
@@ -275,7 +274,7 @@ void TweakStudioViewModel::updateHotCorner(HotCornerPosition position, HotCorner
     auto state = std::make_shared<HotCornersState>(hotCornersState_);
     runUnderFlag(
         &TweakStudioViewModel::isBusyHotCorners_, &TweakStudioViewModel::isBusyHotCornersChanged,
-        [service = dependencies_.hotCorners, position, action, modifier, state] {
+        [service = session_->dependencies().hotCorners, position, action, modifier, state] {
             try {
                 *state = service->setCorner(position, action, modifier, true);
             } catch (...) {
@@ -302,7 +301,7 @@ void TweakStudioViewModel::clearAllHotCorners() {
     auto state = std::make_shared<HotCornersState>(hotCornersState_);
     runUnderFlag(
         &TweakStudioViewModel::isBusyHotCorners_, &TweakStudioViewModel::isBusyHotCornersChanged,
-        [service = dependencies_.hotCorners, state] {
+        [service = session_->dependencies().hotCorners, state] {
             try {
                 *state = service->clearAll(true);
             } catch (...) {

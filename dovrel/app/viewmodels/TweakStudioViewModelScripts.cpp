@@ -20,29 +20,15 @@ constexpr const char* kBelvastCompanionId = "belvast";
 
 // --- Script files --------------------------------------------------------------------------------
 
-void TweakStudioViewModel::saveScriptToDisk(const std::string& script,
-                                            const std::string& suggestedFileName) {
-    const auto file = askSaveLocation(
-        text("Export Dovrel Shell Script (.sh)", "Dovrel Kabuk Betiğini (.sh) Dışa Aktar"),
-        suggestedFileName, {{"Shell script", {"*.sh"}}, {"Plain text", {"*.txt"}}});
-    if (!file) {
-        return;
-    }
-    writeChosenFile(*file, script, 0755, [this, name = file->filename().string()] {
-        showToast(text("Exported script to " + name + ".", "Betik " + name + " olarak kaydedildi."),
-                  false);
-    });
-}
-
 void TweakStudioViewModel::exportBaselineRollbackScriptToDisk() {
     if (catalog_.originalBaseline.empty()) {
         showToast(text("No captured baseline keys yet.", "Henüz yakalanmış başlangıç değeri yok."),
                   false);
         return;
     }
-    saveScriptToDisk(TweakScriptExporter::exportBaselineRollbackScript(catalog_.originalBaseline,
-                                                                       *catalog_.catalog),
-                     "dovrel-rollback-all.sh");
+    session_->saveScriptToDisk(TweakScriptExporter::exportBaselineRollbackScript(
+                                   catalog_.originalBaseline, *catalog_.catalog),
+                               "dovrel-rollback-all.sh");
 }
 
 void TweakStudioViewModel::exportActiveTweaksScriptToDisk() {
@@ -69,7 +55,7 @@ void TweakStudioViewModel::exportActiveTweaksScriptToDisk() {
     }
     // A value that was never read must not go into a script as the macOS default: running the
     // script would reset the user's real setting.
-    if (!liveValuesLoaded_) {
+    if (!session_->liveValuesLoaded()) {
         showToast(text("Live values are not loaded yet — reload first.",
                        "Canlı değerler henüz yüklenmedi — önce yenileyin."),
                   false);
@@ -81,7 +67,7 @@ void TweakStudioViewModel::exportActiveTweaksScriptToDisk() {
             values[tweak->id] = catalog_.effectiveValue(*tweak);
         }
     }
-    saveScriptToDisk(
+    session_->saveScriptToDisk(
         TweakScriptExporter::exportScript(title, std::nullopt, values, *catalog_.catalog,
                                           "Done: applied Dovrel configuration cleanly."),
         "dovrel-setup.sh");
@@ -95,12 +81,12 @@ void TweakStudioViewModel::exportProfileScriptToDisk(const TweakProfile& profile
         showToast(failure.what(), true);
         return;
     }
-    saveScriptToDisk(script, StudioFileNames::profileApplyScript(profile.id));
+    session_->saveScriptToDisk(script, StudioFileNames::profileApplyScript(profile.id));
 }
 
 void TweakStudioViewModel::copyProfileScript(const TweakProfile& profile) {
     try {
-        copyToClipboard(TweakScriptExporter::exportProfileScript(profile));
+        session_->copyToClipboard(TweakScriptExporter::exportProfileScript(profile));
     } catch (const std::exception& failure) {
         showToast(failure.what(), true);
         return;
@@ -112,7 +98,7 @@ void TweakStudioViewModel::copyProfileScript(const TweakProfile& profile) {
 
 void TweakStudioViewModel::copyProfileRollbackScript(const TweakProfile& profile) {
     try {
-        copyToClipboard(TweakScriptExporter::exportProfileRollbackScript(
+        session_->copyToClipboard(TweakScriptExporter::exportProfileRollbackScript(
             profile, catalog_.originalBaseline, *catalog_.catalog));
     } catch (const std::exception& failure) {
         showToast(failure.what(), true);
@@ -122,14 +108,14 @@ void TweakStudioViewModel::copyProfileRollbackScript(const TweakProfile& profile
         text("Rollback script (rollback.sh) for '" + profile.nameEN + "' copied.",
              "'" + profile.nameTR + "' için geri alma betiği (rollback.sh) panoya kopyalandı."),
         false);
-    lastProfileActionStatus_ = toastMessage_;
+    lastProfileActionStatus_ = session_->toastMessage();
     emit lastProfileActionStatusChanged();
 }
 
 void TweakStudioViewModel::exportProfileRollbackScriptToDisk(const TweakProfile& profile) {
-    saveScriptToDisk(TweakScriptExporter::exportProfileRollbackScript(
-                         profile, catalog_.originalBaseline, *catalog_.catalog),
-                     "dovrel-" + profile.id + "-rollback.sh");
+    session_->saveScriptToDisk(TweakScriptExporter::exportProfileRollbackScript(
+                                   profile, catalog_.originalBaseline, *catalog_.catalog),
+                               "dovrel-" + profile.id + "-rollback.sh");
 }
 
 void TweakStudioViewModel::copyProfileScript(const QString& profileId) {
@@ -154,8 +140,8 @@ void TweakStudioViewModel::exportProfileRollbackScriptToDisk(const QString& prof
 
 void TweakStudioViewModel::refreshSystemCompanions(bool showToastOnComplete) {
     auto statuses = std::make_shared<std::vector<PelmSystemCompanionStatus>>();
-    runOffGuiThread(
-        [companions = dependencies_.companions, statuses] {
+    session_->runOffGuiThread(
+        [companions = session_->dependencies().companions, statuses] {
             *statuses = companions->scanStatuses();
         },
         [this, statuses, showToastOnComplete](std::exception_ptr error) {
@@ -222,7 +208,8 @@ void TweakStudioViewModel::dismissInlineCompanions(const QString& category) {
 }
 
 void TweakStudioViewModel::openCompanionWebsite(const PelmSystemCompanion& companion) {
-    launch([url = companion.websiteURL()](StudioWorkspace& workspace) { workspace.openURL(url); });
+    session_->launch(
+        [url = companion.websiteURL()](StudioWorkspace& workspace) { workspace.openURL(url); });
 }
 
 void TweakStudioViewModel::openCompanionApp(const PelmSystemCompanionStatus& status) {
@@ -230,7 +217,7 @@ void TweakStudioViewModel::openCompanionApp(const PelmSystemCompanionStatus& sta
         openCompanionWebsite(status.companion);
         return;
     }
-    launch([application = *status.installedURL](StudioWorkspace& workspace) {
+    session_->launch([application = *status.installedURL](StudioWorkspace& workspace) {
         workspace.openApplication(application);
     });
 }
@@ -242,7 +229,7 @@ void TweakStudioViewModel::openBelvast() {
             return;
         }
     }
-    launch([](StudioWorkspace& workspace) {
+    session_->launch([](StudioWorkspace& workspace) {
         workspace.openURL(std::string(PelmSystemCompanion::kMakerWebsiteURLString));
     });
 }
@@ -301,16 +288,16 @@ void TweakStudioViewModel::saveWiFiQRAsPNG() {
         png = WiFiQRService::makePNG(wifi_, 16);
     } catch (const WiFiQRError& error) {
         // A blank name and a payload too long for any QR symbol need different fixes.
-        showToast(error.errorDescription(language_), true);
+        showToast(error.errorDescription(session_->language()), true);
         return;
     }
-    const auto file =
-        askSaveLocation(text("Save Wi-Fi QR Code PNG", "Wi-Fi QR Kodunu PNG Olarak Kaydet"),
-                        StudioFileNames::wifiQRCode(wifi_.ssid), {{"PNG", {"*.png"}}});
+    const auto file = session_->askSaveLocation(
+        text("Save Wi-Fi QR Code PNG", "Wi-Fi QR Kodunu PNG Olarak Kaydet"),
+        StudioFileNames::wifiQRCode(wifi_.ssid), {{"PNG", {"*.png"}}});
     if (!file) {
         return;
     }
-    writeChosenFile(*file, *png, std::nullopt, [this, name = file->filename().string()] {
+    session_->writeChosenFile(*file, *png, std::nullopt, [this, name = file->filename().string()] {
         showToast(text("Saved QR PNG to " + name + ".", "QR PNG " + name + " olarak kaydedildi."),
                   false);
     });

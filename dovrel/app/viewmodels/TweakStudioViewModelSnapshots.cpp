@@ -76,19 +76,19 @@ void TweakStudioViewModel::createSnapshot(const std::string& name,
         return;
     }
     auto saved = std::make_shared<TweakSnapshot>();
-    runEngineOperation(
-        BusyGuard::unguarded,
+    session_->runEngineOperation(
+        StudioSession::BusyGuard::unguarded,
         [trimmed, notes, saved](TweakEngine& engine) {
             *saved = engine.createSnapshot(trimmed, notes);
         },
         [this, saved](std::exception_ptr error) {
             if (error) {
-                logAndShowError("snapshot", "Snapshot creation failed: ", error);
+                session_->logAndShowError("snapshot", "Snapshot creation failed: ", error);
                 return;
             }
-            logLater(pelm::PelmLogLevel::info, "snapshot",
-                     "Saved snapshot '" + saved->name + "' (" +
-                         std::to_string(saved->entries.size()) + " keys)");
+            session_->logLater(pelm::PelmLogLevel::info, "snapshot",
+                               "Saved snapshot '" + saved->name + "' (" +
+                                   std::to_string(saved->entries.size()) + " keys)");
             showToast(text("Snapshot '" + saved->name + "' saved.",
                            "'" + saved->name + "' anlık görüntüsü kaydedildi."),
                       false);
@@ -103,14 +103,14 @@ void TweakStudioViewModel::createSnapshot(const QString& name, const QString& no
 void TweakStudioViewModel::restoreSnapshot(const TweakSnapshot& snapshot) {
     const bool restart = autoRestartOnQuickMode_;
     auto report = std::make_shared<TweakBatchReport>();
-    runEngineOperation(
-        BusyGuard::refuseWhileBusy,
+    session_->runEngineOperation(
+        StudioSession::BusyGuard::refuseWhileBusy,
         [snapshot, restart, report](TweakEngine& engine) {
             *report = engine.restoreSnapshotWithReport(snapshot, restart);
         },
         [this, name = snapshot.name, report](std::exception_ptr error) {
             if (error) {
-                logAndShowError("snapshot", "Snapshot restore failed: ", error);
+                session_->logAndShowError("snapshot", "Snapshot restore failed: ", error);
                 return;
             }
             presentRestoreResult(
@@ -128,17 +128,17 @@ void TweakStudioViewModel::presentRestoreResult(const std::string& category,
                                                 const std::string& alreadyEN,
                                                 const std::string& alreadyTR) {
     updateFDABanner(report);
-    logLater(pelm::PelmLogLevel::info, category, logLine);
-    presentBatchToast(name, report, alreadyEN, alreadyTR, autoRestartOnQuickMode_);
+    session_->logLater(pelm::PelmLogLevel::info, category, logLine);
+    session_->presentBatchToast(name, report, alreadyEN, alreadyTR, autoRestartOnQuickMode_);
 }
 
 void TweakStudioViewModel::deleteSnapshot(const TweakSnapshot& snapshot) {
-    runEngineOperation(
-        BusyGuard::unguarded,
+    session_->runEngineOperation(
+        StudioSession::BusyGuard::unguarded,
         [id = snapshot.id](TweakEngine& engine) { engine.deleteSnapshot(id); },
         [this, name = snapshot.name](std::exception_ptr error) {
             if (error) {
-                showToast(errorDescription(error), true);
+                showToast(session_->errorDescription(error), true);
                 return;
             }
             showToast(text("Deleted snapshot '" + name + "'.", "'" + name + "' silindi."), false);
@@ -160,14 +160,14 @@ void TweakStudioViewModel::deleteSnapshot(const QString& snapshotId) {
 void TweakStudioViewModel::restoreAllToOriginalBaseline() {
     const bool restart = autoRestartOnQuickMode_;
     auto report = std::make_shared<TweakBatchReport>();
-    runEngineOperation(
-        BusyGuard::refuseWhileBusy,
+    session_->runEngineOperation(
+        StudioSession::BusyGuard::refuseWhileBusy,
         [restart, report](TweakEngine& engine) {
             *report = engine.restoreAllToOriginalBaselineWithReport(restart);
         },
         [this, report](std::exception_ptr error) {
             if (error) {
-                showToast(errorDescription(error), true);
+                showToast(session_->errorDescription(error), true);
                 return;
             }
             presentRestoreResult("rollback",
@@ -181,11 +181,11 @@ void TweakStudioViewModel::restoreAllToOriginalBaseline() {
 }
 
 void TweakStudioViewModel::clearHistory() {
-    runEngineOperation(
-        BusyGuard::unguarded, [](TweakEngine& engine) { engine.clearHistory(); },
+    session_->runEngineOperation(
+        StudioSession::BusyGuard::unguarded, [](TweakEngine& engine) { engine.clearHistory(); },
         [this](std::exception_ptr error) {
             if (error) {
-                showToast(errorDescription(error), true);
+                showToast(session_->errorDescription(error), true);
                 return;
             }
             showToast(text("Change history cleared.", "Değişiklik geçmişi temizlendi."), false);
@@ -196,19 +196,19 @@ void TweakStudioViewModel::exportSnapshotToDisk(const TweakSnapshot& snapshot) {
     // The save panel runs an event loop of its own, in which a reload or another operation may
     // replace the list that `snapshot` usually lives in: what is exported is the copy made now.
     TweakSnapshot chosen = snapshot;
-    const auto file =
-        askSaveLocation(text("Export Dovrel Snapshot", "Dovrel Anlık Görüntüsünü Dışa Aktar"),
-                        StudioFileNames::snapshotExport(chosen.name), {{"JSON", {"*.json"}}});
+    const auto file = session_->askSaveLocation(
+        text("Export Dovrel Snapshot", "Dovrel Anlık Görüntüsünü Dışa Aktar"),
+        StudioFileNames::snapshotExport(chosen.name), {{"JSON", {"*.json"}}});
     if (!file) {
         return;
     }
-    runOffGuiThread(
-        [store = dependencies_.store, snapshot = std::move(chosen), file = *file] {
+    session_->runOffGuiThread(
+        [store = session_->dependencies().store, snapshot = std::move(chosen), file = *file] {
             store->exportSnapshot(snapshot, file);
         },
         [this, name = file->filename().string()](std::exception_ptr error) {
             if (error) {
-                showToast(errorDescription(error), true);
+                showToast(session_->errorDescription(error), true);
                 return;
             }
             showToast(text("Exported to " + name + ".", name + " olarak dışa aktarıldı."), false);
@@ -222,25 +222,26 @@ void TweakStudioViewModel::exportSnapshotToDisk(const QString& snapshotId) {
 }
 
 void TweakStudioViewModel::importSnapshotFromDisk() {
-    const auto file =
-        askFileToOpen(text("Import Dovrel Snapshot JSON", "Dovrel Anlık Görüntü JSON İçe Aktar"));
+    const auto file = session_->askFileToOpen(
+        text("Import Dovrel Snapshot JSON", "Dovrel Anlık Görüntü JSON İçe Aktar"));
     if (!file) {
         return;
     }
     const auto failed = [this](const std::string& reason) { showToast(reason, true); };
-    readImportFile(
+    session_->readImportFile(
         *file,
         [this, failed](std::string bytes) {
             auto imported = std::make_shared<TweakSnapshot>();
             auto stored = std::make_shared<std::vector<TweakSnapshot>>();
-            runOffGuiThread(
-                [store = dependencies_.store, bytes = std::move(bytes), imported, stored] {
+            session_->runOffGuiThread(
+                [store = session_->dependencies().store, bytes = std::move(bytes), imported,
+                 stored] {
                     *imported = store->importSnapshotData(bytes);
                     *stored = store->loadSnapshots();
                 },
                 [this, imported, stored, failed](std::exception_ptr error) {
                     if (error) {
-                        failed(errorDescription(error));
+                        failed(session_->errorDescription(error));
                         return;
                     }
                     snapshots_ = std::move(*stored);

@@ -28,7 +28,8 @@ std::string describe(const TweakURLCommand& command) {
 }  // namespace
 
 void TweakStudioViewModel::handleURLCommand(const TweakURLCommand& command) {
-    logLater(pelm::PelmLogLevel::info, "url", "Handling URL command: " + describe(command));
+    session_->logLater(pelm::PelmLogLevel::info, "url",
+                       "Handling URL command: " + describe(command));
     if (onOpenStudioRequested_) {
         onOpenStudioRequested_();
     }

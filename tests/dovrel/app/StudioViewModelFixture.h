@@ -227,7 +227,7 @@ class StudioViewModelFixture : public ::testing::Test {
     std::shared_ptr<FakeStudioDialogs> dialogs = std::make_shared<FakeStudioDialogs>();
     std::shared_ptr<FakeStudioClipboard> clipboard = std::make_shared<FakeStudioClipboard>();
     // What the scan and the lock-screen read find; set before they run.
-    dovrel::TweakStudioViewModel::InstalledAppsScan installedAppsScan;
+    dovrel::InstalledAppsScan installedAppsScan;
     std::optional<std::string> loginWindowText;
     // When set, the lock-screen read waits for it.
     std::shared_future<void> loginGate;

@@ -189,8 +189,8 @@ TEST_F(TweakStudioViewModelAuditTest, DockExtrasRunOneAtATimeAndNeverBesideABatc
 
     std::promise<void> release;
     auto gate = release.get_future().share();
-    ASSERT_TRUE(model.runEngineOperation(TweakStudioViewModel::BusyGuard::refuseWhileBusy,
-                                         [gate](TweakEngine&) { gate.wait(); }, {}));
+    ASSERT_TRUE(model.session().runEngineOperation(StudioSession::BusyGuard::refuseWhileBusy,
+                                                   [gate](TweakEngine&) { gate.wait(); }, {}));
     model.resetLaunchpadLayout();
     release.set_value();
     ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));

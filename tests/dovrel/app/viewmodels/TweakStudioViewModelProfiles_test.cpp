@@ -147,7 +147,7 @@ TEST_F(TweakStudioViewModelProfilesTest, EditingDeletingAndFilesOfProfiles) {
     ASSERT_EQ(model.customProfiles().size(), 2U);
 
     const auto large = home.root() / "large.json";
-    std::ofstream(large) << std::string(TweakStudioViewModel::kMaximumImportFileSize + 1, ' ');
+    std::ofstream(large) << std::string(StudioSession::kMaximumImportFileSize + 1, ' ');
     dialogs->answer = large;
     EXPECT_EQ(statusOf([&] { model.importCustomProfileFromDisk(); }),
               "The file 'large.json' is larger than 4 MiB.");

@@ -149,7 +149,7 @@ TEST_F(TweakStudioViewModelSnapshotsTest, SnapshotsTravelThroughFilesOfBoundedSi
 
     // A file far larger than any snapshot is refused before it is read.
     const auto large = home.root() / "large.json";
-    std::ofstream(large) << std::string(TweakStudioViewModel::kMaximumImportFileSize + 1, ' ');
+    std::ofstream(large) << std::string(StudioSession::kMaximumImportFileSize + 1, ' ');
     dialogs->answer = large;
     EXPECT_EQ(toastOf([&] { model.importSnapshotFromDisk(); }),
               "The file 'large.json' is larger than 4 MiB.");

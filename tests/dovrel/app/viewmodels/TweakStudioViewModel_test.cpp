@@ -102,7 +102,7 @@ TEST_F(TweakStudioViewModelTest, RequestsDuringAReloadRunOneMoreReload) {
 
 TEST_F(TweakStudioViewModelTest, ABusyOperationRefusesOthersAndNoOneClearsAnothersGuard) {
     auto& model = viewModel();
-    using Guard = TweakStudioViewModel::BusyGuard;
+    using Guard = StudioSession::BusyGuard;
     std::promise<void> release;
     auto gate = release.get_future().share();
     std::vector<std::string> finished;
@@ -111,19 +111,19 @@ TEST_F(TweakStudioViewModelTest, ABusyOperationRefusesOthersAndNoOneClearsAnothe
         return [&finished, name](std::exception_ptr) { finished.push_back(name); };
     };
 
-    ASSERT_TRUE(model.runEngineOperation(
+    ASSERT_TRUE(model.session().runEngineOperation(
         Guard::refuseWhileBusy, [gate](TweakEngine&) { gate.wait(); }, record("batch")));
     EXPECT_TRUE(model.isBusy());
-    EXPECT_FALSE(model.runEngineOperation(
+    EXPECT_FALSE(model.session().runEngineOperation(
         Guard::refuseWhileBusy, [&](TweakEngine&) { ++refusedWorkRan; }, record("refused")));
     // Restarting the pending services runs alongside, and its end leaves the batch's guard.
-    ASSERT_TRUE(model.runEngineOperation(
+    ASSERT_TRUE(model.session().runEngineOperation(
         Guard::runAlongside, [](TweakEngine& engine) { engine.restartPendingServices(); },
         record("restart")));
     ASSERT_TRUE(processEventsUntil([&] { return finished.size() == 1; }));
     EXPECT_EQ(finished.front(), "restart");
     EXPECT_TRUE(model.isBusy());
-    EXPECT_FALSE(model.runEngineOperation(
+    EXPECT_FALSE(model.session().runEngineOperation(
         Guard::refuseWhileBusy, [&](TweakEngine&) { ++refusedWorkRan; }, record("refused")));
 
     release.set_value();
@@ -139,8 +139,8 @@ TEST_F(TweakStudioViewModelTest, AFailedOperationStillShowsWhatItWrote) {
     ASSERT_TRUE(reloadAndWait(false));
     std::exception_ptr reported;
     bool done = false;
-    ASSERT_TRUE(model.runEngineOperation(
-        TweakStudioViewModel::BusyGuard::refuseWhileBusy,
+    ASSERT_TRUE(model.session().runEngineOperation(
+        StudioSession::BusyGuard::refuseWhileBusy,
         [](TweakEngine& engine) {
             engine.apply(TweakValue::makeBool(false), "dock.autohide", "test");
             throw std::runtime_error("the second write failed");
@@ -172,7 +172,7 @@ TEST_F(TweakStudioViewModelTest, EachToastStaysItsOwnTimeAfterItsCall) {
 
     // An error toast's colour outlives its text.
     model.showToast("failed", true);
-    clock.advance(TweakStudioViewModel::kToastDuration);
+    clock.advance(StudioSession::kToastDuration);
     EXPECT_FALSE(model.toastMessage());
     EXPECT_TRUE(model.toastIsError());
 
@@ -261,8 +261,8 @@ TEST_F(TweakStudioViewModelTest, OneChangedValueUpdatesOnlyItsRow) {
     QObject::connect(list, &QAbstractItemModel::rowsRemoved, [&] { ++structuralChanges; });
 
     bool done = false;
-    ASSERT_TRUE(model.runEngineOperation(
-        TweakStudioViewModel::BusyGuard::refuseWhileBusy,
+    ASSERT_TRUE(model.session().runEngineOperation(
+        StudioSession::BusyGuard::refuseWhileBusy,
         [](TweakEngine& engine) { engine.apply(TweakValue::makeInt(48), "dock.tilesize", "test"); },
         [&](std::exception_ptr) { done = true; }));
     ASSERT_TRUE(processEventsUntil([&] { return done; }));
