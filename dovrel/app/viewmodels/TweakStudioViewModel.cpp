@@ -5,6 +5,7 @@
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
 #include "dovrel/app/viewmodels/QtStudioTimer.h"
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakBatchMessage.h"
 #include "dovrel/app/viewmodels/TweakValueFromQml.h"
@@ -65,6 +66,7 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
       auditReport_(TweakAuditReport::empty()),
       filteredTweaks_(new TweakListModel(this)),
       session_(std::make_unique<StudioSession>(std::move(dependencies))) {
+    fullDiskAccess_ = new FullDiskAccessViewModel(*session_, this);
     connect(session_.get(), &StudioSession::languageChanged, this,
             &TweakStudioViewModel::languageChanged);
     connect(session_.get(), &StudioSession::isBusyChanged, this,
@@ -233,7 +235,7 @@ void TweakStudioViewModel::applyProfile(const TweakProfile& profile,
             }
             lastAppliedProfileID_ = profile.id;
             emit lastAppliedProfileIDChanged();
-            updateFDABanner(*report);
+            fullDiskAccess_->update(*report);
             const auto name = text(profile.nameEN, profile.nameTR);
             session_->logLater(pelm::PelmLogLevel::info, "profile",
                                "Applied profile '" + profile.id + "' (" +
@@ -292,7 +294,7 @@ void TweakStudioViewModel::runCategoryBatch(TweakCategory category, bool recomme
                 showToast(session_->errorDescription(error), true);
                 return;
             }
-            updateFDABanner(*report);
+            fullDiskAccess_->update(*report);
             const auto title = text(titleEN(category), titleTR(category));
             if (recommended) {
                 session_->presentBatchToast(
@@ -390,7 +392,7 @@ void TweakStudioViewModel::applyValue(const QString& tweakId, const QVariant& va
 void TweakStudioViewModel::reportChangeFailure(const TweakDescriptor& tweak,
                                                std::exception_ptr error) {
     if (const auto domain = refusedContainerDomain(error)) {
-        recordFDABlocked({*domain}, 1);
+        fullDiskAccess_->recordBlocked({*domain}, 1);
         session_->logLater(pelm::PelmLogLevel::info, "tweak",
                            "TCC container blocked for " + tweak.id + " (" + *domain + ")");
         showToast(text("'" + *domain +
@@ -430,7 +432,7 @@ void TweakStudioViewModel::rollbackTweak(const QString& tweakId) {
 void TweakStudioViewModel::reportRollbackFailure(const TweakDescriptor& tweak,
                                                  std::exception_ptr error) {
     if (const auto domain = refusedContainerDomain(error)) {
-        recordFDABlocked({*domain}, 1);
+        fullDiskAccess_->recordBlocked({*domain}, 1);
         showToast(text("'" + *domain + "' requires Full Disk Access to revert.",
                        "'" + *domain + "' geri almak için Tam Disk Erişimi gerekiyor."),
                   false);
@@ -507,27 +509,6 @@ void TweakStudioViewModel::restartSingleService(const QString& target) {
 void TweakStudioViewModel::dismissPendingRestarts() {
     session_->runEngineOperation(StudioSession::BusyGuard::unguarded,
                                  [](TweakEngine& engine) { engine.dismissPendingRestarts(); }, {});
-}
-
-// --- The Full Disk Access banner -----------------------------------------------------------------
-
-void TweakStudioViewModel::recordFDABlocked(const std::vector<std::string>& domains,
-                                            int skippedCount) {
-    auto banner = fdaBanner_;
-    banner.record(domains, skippedCount);
-    setFDABanner(std::move(banner));
-}
-
-void TweakStudioViewModel::updateFDABanner(const TweakBatchReport& report) {
-    auto banner = fdaBanner_;
-    banner.update(report);
-    setFDABanner(std::move(banner));
-}
-
-void TweakStudioViewModel::setFDABanner(FullDiskAccessBanner banner) {
-    fdaBanner_ = std::move(banner);
-    emit fdaBlockedDomainsChanged();
-    emit fdaSkippedCountChanged();
 }
 
 // --- The toast -----------------------------------------------------------------------------------
@@ -723,14 +704,6 @@ QVariantList TweakStudioViewModel::pendingRestartListForView() const {
             QVariantMap{{"target", qText(rawValue(target))}, {"name", qText(displayName(target))}});
     }
     return list;
-}
-
-QStringList TweakStudioViewModel::fdaBlockedDomainsForView() const {
-    QStringList domains;
-    for (const auto& domain : fdaBanner_.blockedDomains) {
-        domains.append(qText(domain));
-    }
-    return domains;
 }
 
 QString TweakStudioViewModel::lastAppliedProfileIDText() const {

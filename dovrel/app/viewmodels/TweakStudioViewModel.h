@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dovrel/app/viewmodels/CustomProfileSource.h"
-#include "dovrel/app/viewmodels/FullDiskAccessBanner.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/app/viewmodels/TweakCatalogState.h"
 #include "dovrel/app/viewmodels/TweakListModel.h"
@@ -44,7 +43,12 @@
 #include <string>
 #include <vector>
 
+// The parts are only declared here: what includes this header is not rebuilt when one changes.
+Q_MOC_INCLUDE("dovrel/app/viewmodels/FullDiskAccessViewModel.h")
+
 namespace dovrel {
+
+class FullDiskAccessViewModel;
 
 // The windowed application's single state object. It lives on the GUI thread and publishes every
 // value the Studio window, the menu-bar item and the menus show, one property with its own change
@@ -87,10 +91,7 @@ class TweakStudioViewModel : public QObject {
     Q_PROPERTY(QVariantList customProfiles READ customProfilesForView NOTIFY customProfilesChanged)
     Q_PROPERTY(QVariantList changeHistory READ changeHistoryForView NOTIFY changeHistoryChanged)
     Q_PROPERTY(QVariantMap auditReport READ auditReportForView NOTIFY auditReportChanged)
-    // The Full Disk Access banner.
-    Q_PROPERTY(
-        QStringList fdaBlockedDomains READ fdaBlockedDomainsForView NOTIFY fdaBlockedDomainsChanged)
-    Q_PROPERTY(int fdaSkippedCount READ fdaSkippedCount NOTIFY fdaSkippedCountChanged)
+    Q_PROPERTY(dovrel::FullDiskAccessViewModel* fullDiskAccess READ fullDiskAccessObject CONSTANT)
     // Profiles: empty while none has been applied / no status is shown.
     Q_PROPERTY(QString lastAppliedProfileID READ lastAppliedProfileIDText NOTIFY
                    lastAppliedProfileIDChanged)
@@ -204,8 +205,8 @@ class TweakStudioViewModel : public QObject {
     const std::vector<TweakProfile>& customProfiles() const { return customProfiles_; }
     const std::vector<TweakChangeRecord>& changeHistory() const { return changeHistory_; }
     const TweakAuditReport& auditReport() const { return auditReport_; }
-    const FullDiskAccessBanner& fullDiskAccessBanner() const { return fdaBanner_; }
-    int fdaSkippedCount() const { return fdaBanner_.skippedCount; }
+    FullDiskAccessViewModel& fullDiskAccess() const { return *fullDiskAccess_; }
+    FullDiskAccessViewModel* fullDiskAccessObject() const { return fullDiskAccess_; }
     const std::optional<std::string>& lastAppliedProfileID() const { return lastAppliedProfileID_; }
     const std::optional<std::string>& lastProfileActionStatus() const {
         return lastProfileActionStatus_;
@@ -299,11 +300,6 @@ class TweakStudioViewModel : public QObject {
     void applyAuditFindings(const std::vector<TweakAuditFinding>& findings);
     // The current report's findings of these tweaks.
     Q_INVOKABLE void applyAuditFindings(const QStringList& tweakIds);
-    Q_INVOKABLE void openFullDiskAccessSettings();
-    // Starts a new instance and quits only once it has started; otherwise an error toast.
-    Q_INVOKABLE void relaunchAppForPermissions();
-    // The banner's own dismissal: no domains, no count.
-    Q_INVOKABLE void dismissFullDiskAccessBanner();
     bool isRunningAudit() const { return isRunningAudit_; }
     const std::optional<std::string>& auditProgressStep() const { return auditProgressStep_; }
     const std::optional<std::string>& lastAuditSummary() const { return lastAuditSummary_; }
@@ -495,7 +491,6 @@ class TweakStudioViewModel : public QObject {
     QVariantList changeHistoryForView() const;
     QVariantMap auditReportForView() const;
     QVariantList pendingRestartListForView() const;
-    QStringList fdaBlockedDomainsForView() const;
     QString lastAppliedProfileIDText() const;
     QString lastProfileActionStatusText() const;
     QString languageCode() const;
@@ -547,8 +542,6 @@ class TweakStudioViewModel : public QObject {
     void customProfilesChanged();
     void changeHistoryChanged();
     void auditReportChanged();
-    void fdaBlockedDomainsChanged();
-    void fdaSkippedCountChanged();
     void lastAppliedProfileIDChanged();
     void lastProfileActionStatusChanged();
     void isLoadingChanged();
@@ -599,9 +592,6 @@ class TweakStudioViewModel : public QObject {
     void runCategoryBatch(TweakCategory category, bool recommended);
     void reportChangeFailure(const TweakDescriptor& tweak, std::exception_ptr error);
     void reportRollbackFailure(const TweakDescriptor& tweak, std::exception_ptr error);
-    void recordFDABlocked(const std::vector<std::string>& domains, int skippedCount);
-    void updateFDABanner(const TweakBatchReport& report);
-    void setFDABanner(FullDiskAccessBanner banner);
     void refreshFilteredTweaks();
     std::string text(std::string_view en, std::string_view tr) const;
 
@@ -673,7 +663,6 @@ class TweakStudioViewModel : public QObject {
     std::vector<TweakProfile> customProfiles_;
     std::vector<TweakChangeRecord> changeHistory_;
     TweakAuditReport auditReport_;
-    FullDiskAccessBanner fdaBanner_;
     std::optional<std::string> lastAppliedProfileID_;
     std::optional<std::string> lastProfileActionStatus_;
 
@@ -706,7 +695,8 @@ class TweakStudioViewModel : public QObject {
     std::function<void()> onOpenStudioRequested_;
     std::unique_ptr<StudioTimer> telemetryTimer_;
 
-    TweakListModel* filteredTweaks_;  // a child of this object
+    TweakListModel* filteredTweaks_;                     // a child of this object
+    FullDiskAccessViewModel* fullDiskAccess_ = nullptr;  // a child of this object
 
     // Last, so destroyed first: its pools wait for the running work, which holds only shared
     // parts (engine, store), while every member above is still alive.

@@ -1,18 +1,12 @@
 // The live audit, the audit fix and the Full Disk Access banner's actions.
 
 #include "dovrel/app/viewmodels/AuditSummaryText.h"
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/Iso8601Date.h"
 
 namespace dovrel {
-
-namespace {
-
-constexpr const char* kFullDiskAccessSettingsURL =
-    "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles";
-
-}  // namespace
 
 void TweakStudioViewModel::runLiveAudit() {
     if (isRunningAudit_ || session_->isLoading()) {
@@ -105,7 +99,7 @@ void TweakStudioViewModel::finishAuditFix(const TweakBatchReport& report, int ol
     if (error) {
         session_->logAndShowError("audit", "Audit fix failed: ", error);
     } else {
-        updateFDABanner(report);
+        fullDiskAccess_->update(report);
         const int newScore = auditReport_.overallScore;
         const int applied = static_cast<int>(report.applied.size());
         const auto summary =
@@ -129,21 +123,6 @@ void TweakStudioViewModel::applyAuditFindings(const QStringList& tweakIds) {
         }
     }
     applyAuditFindings(chosen);
-}
-
-void TweakStudioViewModel::openFullDiskAccessSettings() {
-    session_->launch(
-        [](StudioWorkspace& workspace) { workspace.openURL(kFullDiskAccessSettingsURL); });
-}
-
-void TweakStudioViewModel::relaunchAppForPermissions() {
-    // Quitting before the new instance runs would leave the user with no application at all.
-    session_->launch([](StudioWorkspace& workspace) { workspace.startNewInstance(); },
-                     [this] { session_->dependencies().workspace->quit(); });
-}
-
-void TweakStudioViewModel::dismissFullDiskAccessBanner() {
-    setFDABanner({});
 }
 
 QString TweakStudioViewModel::auditProgressStepText() const {

@@ -1,6 +1,7 @@
 // Per-application overrides and hot corners: both bypass the engine and write through their own
 // services, so they leave no change record, baseline entry or pending restart.
 
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
@@ -199,7 +200,7 @@ void TweakStudioViewModel::handlePerAppError(std::exception_ptr error, const Ins
         std::rethrow_exception(error);
     } catch (const DefaultsExecutorError& failure) {
         if (failure.errorCase() == DefaultsExecutorError::Case::containerPermissionDenied) {
-            recordFDABlocked({failure.domain()}, 1);
+            fullDiskAccess_->recordBlocked({failure.domain()}, 1);
             report(&TweakStudioViewModel::lastPerAppActionStatus_,
                    &TweakStudioViewModel::lastPerAppActionStatusChanged,
                    text("'" + app.displayName +

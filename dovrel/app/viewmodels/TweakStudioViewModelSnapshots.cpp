@@ -1,6 +1,7 @@
 // Snapshots, the original baseline and the change history.
 
 #include "dovrel/app/viewmodels/StudioFileNames.h"
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
@@ -127,7 +128,7 @@ void TweakStudioViewModel::presentRestoreResult(const std::string& category,
                                                 const TweakBatchReport& report,
                                                 const std::string& alreadyEN,
                                                 const std::string& alreadyTR) {
-    updateFDABanner(report);
+    fullDiskAccess_->update(report);
     session_->logLater(pelm::PelmLogLevel::info, category, logLine);
     session_->presentBatchToast(name, report, alreadyEN, alreadyTR, autoRestartOnQuickMode_);
 }

@@ -68,7 +68,7 @@ GroundBackground {
             // and a layout would size the row by its unwrapped width.
             Rectangle {
                 objectName: "studio.fdaBanner"
-                visible: root.vm.fdaBlockedDomains.length > 0
+                visible: root.vm.fullDiskAccess.fdaBlockedDomains.length > 0
                 Layout.fillWidth: true
                 implicitHeight: Math.max(fdaText.implicitHeight, fdaButtons.implicitHeight) + 20
                 color: root.faded(root.accent, 0.16)
@@ -117,13 +117,13 @@ GroundBackground {
                         objectName: "studio.fdaBanner.open"
                         text: root.texts.fullDiskAccess ?? ""
                         font.pixelSize: 12
-                        onClicked: root.vm.openFullDiskAccessSettings()
+                        onClicked: root.vm.fullDiskAccess.openFullDiskAccessSettings()
                     }
                     GlassButton {
                         objectName: "studio.fdaBanner.relaunch"
                         text: root.texts.relaunch ?? ""
                         font.pixelSize: 12
-                        onClicked: root.vm.relaunchAppForPermissions()
+                        onClicked: root.vm.fullDiskAccess.relaunchAppForPermissions()
                     }
                     GlassButton {
                         objectName: "studio.fdaBanner.dismiss"
@@ -136,12 +136,12 @@ GroundBackground {
                         }
                         Basic.ToolTip.visible: hovered
                         Basic.ToolTip.text: helpText
-                        onClicked: root.vm.dismissFullDiskAccessBanner()
+                        onClicked: root.vm.fullDiskAccess.dismissFullDiskAccessBanner()
                     }
                 }
             }
             Rectangle {
-                visible: root.vm.fdaBlockedDomains.length > 0
+                visible: root.vm.fullDiskAccess.fdaBlockedDomains.length > 0
                 Layout.fillWidth: true
                 implicitHeight: 1
                 color: Tokens.borderSubtle

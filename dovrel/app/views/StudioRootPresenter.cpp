@@ -1,5 +1,6 @@
 #include "dovrel/app/views/StudioRootPresenter.h"
 
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
@@ -67,12 +68,17 @@ QObject* StudioRootPresenter::viewModelObject() const {
 }
 
 void StudioRootPresenter::setViewModelObject(QObject* viewModel) {
+    constexpr auto changed = &StudioRootPresenter::textsChanged;
     followViewModel(
         this, viewModel_, viewModel,
-        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::fdaBlockedDomainsChanged,
-         &TweakStudioViewModel::pendingRestartsChanged,
-         &TweakStudioViewModel::selectedDestinationChanged},
-        &StudioRootPresenter::textsChanged);
+        [this](TweakStudioViewModel& model) {
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged,
+                   &TweakStudioViewModel::pendingRestartsChanged,
+                   &TweakStudioViewModel::selectedDestinationChanged);
+            follow(model.fullDiskAccess(), this, changed,
+                   &FullDiskAccessViewModel::fdaBlockedDomainsChanged);
+        },
+        changed);
 }
 
 QVariantMap StudioRootPresenter::texts() const {
@@ -80,7 +86,7 @@ QVariantMap StudioRootPresenter::texts() const {
         return {};
     }
     return toVariantMap(rootTexts(viewModel_->language(),
-                                  viewModel_->fullDiskAccessBanner().blockedDomains,
+                                  viewModel_->fullDiskAccess().banner().blockedDomains,
                                   viewModel_->pendingRestartList()));
 }
 

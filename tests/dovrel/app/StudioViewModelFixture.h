@@ -4,6 +4,9 @@
 // results. The engine runs over a fake executor; the Dock extras' executor is the real one (a
 // test that uses it starts the stand-ins).
 
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
+#include "dovrel/app/viewmodels/StudioDependencies.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/companions/PelmSystemCompanionCatalog.h"

@@ -1,5 +1,4 @@
-// The live audit, the audit fix, the Full Disk Access banner's actions, the Dock extras and the
-// lock-screen message.
+// The live audit, the audit fix, the Dock extras and the lock-screen message.
 
 #include "dovrel/app/viewmodels/AuditSummaryText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
@@ -100,32 +99,6 @@ TEST_F(TweakStudioViewModelAuditTest, AFailedAuditFixKeepsTheLastSummary) {
     EXPECT_FALSE(model.auditProgressStep());
     EXPECT_TRUE(
         logged(pelm::PelmLogLevel::error, "audit", "Audit fix failed: " + *model.toastMessage()));
-}
-
-TEST_F(TweakStudioViewModelAuditTest, TheBannersActionsLaunchAndRelaunchOnlyWhenTheyStarted) {
-    auto& model = viewModel();
-    executor->denyDomain("com.apple.Safari");
-    ASSERT_TRUE(toastAfter([&] { model.rollbackTweak(QString("apps.safari-status-bar")); }));
-    ASSERT_EQ(model.fdaBlockedDomainsForView(), QStringList{"com.apple.Safari"});
-    model.dismissFullDiskAccessBanner();
-    EXPECT_TRUE(model.fdaBlockedDomainsForView().isEmpty());
-    EXPECT_EQ(model.fdaSkippedCount(), 0);
-
-    model.openFullDiskAccessSettings();
-    ASSERT_TRUE(processEventsUntil([&] { return workspace->calls().size() == 1; }));
-    EXPECT_EQ(workspace->calls().front(),
-              "url:x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
-    model.relaunchAppForPermissions();
-    ASSERT_TRUE(processEventsUntil([&] { return workspace->calls().size() == 3; }));
-    EXPECT_EQ(workspace->calls()[1], "new-instance");
-    EXPECT_EQ(workspace->calls()[2], "quit");
-
-    // A relaunch that could not start leaves this instance running and says why.
-    workspace->failLaunchesWith("no such program");
-    EXPECT_EQ(toastOf([&] { model.relaunchAppForPermissions(); }), "no such program");
-    EXPECT_TRUE(model.toastIsError());
-    EXPECT_EQ(toastOf([&] { model.openTerminalApp(); }), "no such program");
-    EXPECT_EQ(workspace->calls().size(), 3U);
 }
 
 TEST_F(TweakStudioViewModelAuditTest, TheLockScreenMessageIsReadOneAtATime) {

@@ -139,8 +139,8 @@ TEST_F(TweakStudioViewModelPerAppTest, AProtectedAppJoinsTheBannerOnce) {
     EXPECT_EQ(model.lastPerAppActionStatus(),
               "'Beta' is protected by macOS — grant Full Disk Access above to modify it.");
     EXPECT_FALSE(model.toastIsError());
-    EXPECT_EQ(model.fdaBlockedDomainsForView(), QStringList{"com.example.beta"});
-    EXPECT_EQ(model.fdaSkippedCount(), 1);
+    EXPECT_EQ(model.fullDiskAccess().fdaBlockedDomainsForView(), QStringList{"com.example.beta"});
+    EXPECT_EQ(model.fullDiskAccess().fdaSkippedCount(), 1);
 }
 
 TEST_F(TweakStudioViewModelPerAppTest, HotCornersAreReadChangedAndCleared) {

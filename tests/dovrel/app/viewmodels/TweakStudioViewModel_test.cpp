@@ -378,8 +378,9 @@ TEST_F(TweakStudioViewModelTest, AFailedChangeIsReportedUnderTheUsersTweak) {
         EXPECT_EQ(viewModel().toastIsError(), testCase.isError);
         EXPECT_TRUE(logged(testCase.level, "tweak", testCase.logLine)) << testCase.logLine;
     }
-    EXPECT_EQ(viewModel().fullDiskAccessBanner(), (FullDiskAccessBanner{{"com.apple.Safari"}, 1}));
-    EXPECT_EQ(viewModel().property("fdaBlockedDomains").toStringList(),
+    EXPECT_EQ(viewModel().fullDiskAccess().banner(),
+              (FullDiskAccessBanner{{"com.apple.Safari"}, 1}));
+    EXPECT_EQ(viewModel().fullDiskAccess().property("fdaBlockedDomains").toStringList(),
               QStringList{"com.apple.Safari"});
     // What was written before the failure shows.
     EXPECT_EQ(viewModel().catalogState().liveValues.at("dock.magnification"),
@@ -404,7 +405,7 @@ TEST_F(TweakStudioViewModelTest, RollbackPutsTheBaselineBackOrNamesTheProtectedD
     EXPECT_EQ(viewModel().toastMessage(),
               "'com.apple.Safari' geri almak için Tam Disk Erişimi gerekiyor.");
     EXPECT_FALSE(viewModel().toastIsError());
-    EXPECT_EQ(viewModel().fdaSkippedCount(), 1);
+    EXPECT_EQ(viewModel().fullDiskAccess().fdaSkippedCount(), 1);
 }
 
 TEST_F(TweakStudioViewModelTest, RestartingServicesNeverOpensAnotherOperationsGuard) {
@@ -560,7 +561,7 @@ TEST_F(TweakStudioViewModelTest, CategoryBatchesReportWhatTheyDidAndWhatNeedsFul
     EXPECT_TRUE(model.toastMessage()->ends_with(" updated (" + std::to_string(safariTweaks) +
                                                 " sandboxed app tweaks need Full Disk Access)."))
         << *model.toastMessage();
-    EXPECT_EQ(model.fullDiskAccessBanner(),
+    EXPECT_EQ(model.fullDiskAccess().banner(),
               (FullDiskAccessBanner{{"com.apple.Safari"}, safariTweaks}));
 
     model.setProperty("language", "tr");
