@@ -19,6 +19,7 @@
 #include "dovrel/app/pages/qml/SnapshotsPageModel.h"
 #include "dovrel/app/pages/qml/WiFiQRPageModel.h"
 #include "dovrel/app/viewmodels/TweakListModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/DockCardPresenter.h"
 #include "dovrel/app/views/HotCornersCardPresenter.h"
@@ -92,7 +93,7 @@ std::unique_ptr<TweakStudioViewModel> makeViewModel() {
     if (!waitFor([&] { return !model->isLoading(); })) {
         return nullptr;
     }
-    model->setProperty("selectedDestination", QStringLiteral("category.dock"));
+    model->catalog().setProperty("selectedDestination", QStringLiteral("category.dock"));
     return model;
 }
 
@@ -164,8 +165,8 @@ struct StudioViews {
             page->setProperty("viewModel", QVariant::fromValue<QObject*>(&model));
             views.push_back(page);
         }
-        const auto* list =
-            qobject_cast<QAbstractItemModel*>(model.property("filteredTweaks").value<QObject*>());
+        const auto* list = qobject_cast<QAbstractItemModel*>(
+            model.catalog().property("filteredTweaks").value<QObject*>());
         for (int row = 0; row < list->rowCount(); ++row) {
             auto card = std::make_unique<dovrel::TweakCardPresenter>();
             card->setStore(&store);
@@ -213,8 +214,8 @@ bool flip(TweakStudioViewModel& model, dovrel::TweakCardPresenter& card, bool on
         &model, &TweakStudioViewModel::toastMessageChanged, [&toasted] { toasted = true; });
     card.flipSwitch(on);
     const bool arrived = waitFor([&] {
-        return toasted &&
-               model.catalogState().liveValues.at(kFlippedTweak) == TweakValue::makeBool(on);
+        return toasted && model.catalog().catalogState().liveValues.at(kFlippedTweak) ==
+                              TweakValue::makeBool(on);
     });
     QObject::disconnect(toast);
     return arrived;
@@ -298,8 +299,8 @@ void countOneFlipsWork() {
     }
     QObject::connect(&views.dockCard, SIGNAL(cardChanged()), &factsMaps, SLOT(hit()));
     int changedRows = 0;
-    auto* list =
-        qobject_cast<QAbstractItemModel*>(model->property("filteredTweaks").value<QObject*>());
+    auto* list = qobject_cast<QAbstractItemModel*>(
+        model->catalog().property("filteredTweaks").value<QObject*>());
     QObject::connect(list, &QAbstractItemModel::dataChanged,
                      [&](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                          changedRows += bottomRight.row() - topLeft.row() + 1;

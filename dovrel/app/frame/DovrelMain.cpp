@@ -1,6 +1,7 @@
 #include "dovrel/app/frame/DovrelMain.h"
 
 #include "dovrel/app/frame/DovrelAppDelegate.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/version/PelmAppVersion.h"
@@ -49,7 +50,8 @@ PelmMenuElement item(pelm::PelmMenuTitle itemTitle, std::string key,
 // Selects the page, then brings the window forward.
 pelm::PelmMenuAction show(const std::shared_ptr<DovrelAppDelegate>& delegate, Kind kind) {
     return [delegate, kind] {
-        delegate->viewModel().setSelectedDestination(TweakSidebarDestination::plain(kind));
+        delegate->viewModel().catalog().setSelectedDestination(
+            TweakSidebarDestination::plain(kind));
         delegate->openStudioWindow();
     };
 }
@@ -172,14 +174,14 @@ pelm::PelmCustomMenu DovrelMain::customMenu(const std::shared_ptr<DovrelAppDeleg
         title(delegate, "Quick & Custom Profiles", "Hızlı & Özel Profiller"),
         [delegate] { return profileItems(delegate); }));
     const auto hasPending = [delegate] {
-        return !delegate->viewModel().pendingRestartList().empty();
+        return !delegate->viewModel().catalog().pendingRestartList().empty();
     };
     elements.push_back(item(
         title(delegate, "Restart Pending Services", "Bekleyen Servisleri Yeniden Başlat"), "r",
         PelmMenuModifier::command | PelmMenuModifier::option,
         [delegate, hasPending] {
             if (hasPending()) {
-                delegate->viewModel().restartPendingServices();
+                delegate->viewModel().catalog().restartPendingServices();
             }
         },
         hasPending));

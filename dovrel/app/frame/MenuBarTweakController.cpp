@@ -1,5 +1,6 @@
 #include "dovrel/app/frame/MenuBarTweakController.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
@@ -87,12 +88,13 @@ MenuBarTweakController::MenuBarTweakController(TweakStudioViewModel& viewModel,
     });
     ensureStatusItem();
     // Queued: the view is drawn after the new value is stored, in a later turn of the loop.
+    const auto render = &MenuBarTweakController::renderStatusItem;
     for (auto signal :
-         {&TweakStudioViewModel::liveValuesChanged, &TweakStudioViewModel::pendingRestartsChanged,
-          &TweakStudioViewModel::languageChanged}) {
-        bindings_.append(connect(&viewModel, signal, this,
-                                 &MenuBarTweakController::renderStatusItem, Qt::QueuedConnection));
+         {&CatalogViewModel::liveValuesChanged, &CatalogViewModel::pendingRestartsChanged}) {
+        bindings_.append(connect(&viewModel.catalog(), signal, this, render, Qt::QueuedConnection));
     }
+    bindings_.append(connect(&viewModel, &TweakStudioViewModel::languageChanged, this, render,
+                             Qt::QueuedConnection));
     renderStatusItem();
 }
 
@@ -127,7 +129,8 @@ void MenuBarTweakController::renderStatusItem() {
     }
     ensureStatusItem();
     presentation_ = MenuBarStatusPresentation::make(
-        viewModel_->modifiedTweakCount(), static_cast<int>(viewModel_->pendingRestartList().size()),
+        viewModel_->catalog().modifiedTweakCount(),
+        static_cast<int>(viewModel_->catalog().pendingRestartList().size()),
         viewModel_->language());
     if (statusItem_) {
         statusItem_->setIcon(statusIcon(presentation_));
@@ -237,7 +240,7 @@ void MenuBarTweakController::buildContextMenu(QMenu& menu) {
         addProfiles(viewModel.customProfiles());
     }
 
-    const auto pending = viewModel.pendingRestartList();
+    const auto pending = viewModel.catalog().pendingRestartList();
     if (!pending.empty()) {
         std::string names;
         for (const auto target : pending) {
@@ -248,7 +251,7 @@ void MenuBarTweakController::buildContextMenu(QMenu& menu) {
         restart->setObjectName(QStringLiteral("menuBar.restartPending"));
         connect(restart, &QAction::triggered, this, [this] {
             if (viewModel_) {
-                viewModel_->restartPendingServices();
+                viewModel_->catalog().restartPendingServices();
             }
         });
     }

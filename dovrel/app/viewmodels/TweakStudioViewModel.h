@@ -3,7 +3,6 @@
 #include "dovrel/app/viewmodels/CustomProfileSource.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/app/viewmodels/TweakCatalogState.h"
-#include "dovrel/app/viewmodels/TweakListModel.h"
 #include "dovrel/core/audit/TweakAuditReport.h"
 #include "dovrel/core/companions/PelmSystemCompanionService.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
@@ -44,10 +43,12 @@
 #include <vector>
 
 // The parts are only declared here: what includes this header is not rebuilt when one changes.
+Q_MOC_INCLUDE("dovrel/app/viewmodels/CatalogViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/FullDiskAccessViewModel.h")
 
 namespace dovrel {
 
+class CatalogViewModel;
 class FullDiskAccessViewModel;
 
 // The windowed application's single state object. It lives on the GUI thread and publishes every
@@ -62,31 +63,7 @@ class FullDiskAccessViewModel;
 class TweakStudioViewModel : public QObject {
     Q_OBJECT
 
-    // Navigation and the catalog's filters.
-    Q_PROPERTY(QString selectedDestination READ selectedDestinationId WRITE setSelectedDestinationId
-                   NOTIFY selectedDestinationChanged)
-    Q_PROPERTY(
-        QString searchQuery READ searchQueryText WRITE setSearchQueryText NOTIFY searchQueryChanged)
-    // A TweakSafetyLevel raw value, or empty for every level.
-    Q_PROPERTY(QString safetyFilter READ safetyFilterText WRITE setSafetyFilterText NOTIFY
-                   safetyFilterChanged)
-    Q_PROPERTY(QString statusFilter READ statusFilterText WRITE setStatusFilterText NOTIFY
-                   statusFilterChanged)
-    // Settings.
-    Q_PROPERTY(bool autoRestartOnQuickMode READ autoRestartOnQuickMode WRITE
-                   setAutoRestartOnQuickMode NOTIFY autoRestartOnQuickModeChanged)
-    Q_PROPERTY(bool includeProtectedAppsInModes READ includeProtectedAppsInModes WRITE
-                   setIncludeProtectedAppsInModes NOTIFY includeProtectedAppsInModesChanged)
-    // The engine's state: tweak id -> the value's compact display text.
-    Q_PROPERTY(QVariantMap liveValues READ liveValuesForView NOTIFY liveValuesChanged)
-    Q_PROPERTY(
-        QVariantMap originalBaseline READ originalBaselineForView NOTIFY originalBaselineChanged)
-    // Raw values of the services waiting for a restart, in restart order.
-    Q_PROPERTY(
-        QStringList pendingRestarts READ pendingRestartsForView NOTIFY pendingRestartsChanged)
-    // The same services as the banner lists them: maps of "target" (the raw value) and "name".
-    Q_PROPERTY(QVariantList pendingRestartList READ pendingRestartListForView NOTIFY
-                   pendingRestartsChanged)
+    Q_PROPERTY(dovrel::CatalogViewModel* catalog READ catalogObject CONSTANT)
     Q_PROPERTY(QVariantList snapshots READ snapshotsForView NOTIFY snapshotsChanged)
     Q_PROPERTY(QVariantList customProfiles READ customProfilesForView NOTIFY customProfilesChanged)
     Q_PROPERTY(QVariantList changeHistory READ changeHistoryForView NOTIFY changeHistoryChanged)
@@ -104,12 +81,6 @@ class TweakStudioViewModel : public QObject {
     // Empty while no toast is shown.
     Q_PROPERTY(QString toastMessage READ toastMessageText NOTIFY toastMessageChanged)
     Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY toastIsErrorChanged)
-    Q_PROPERTY(QStringList favoriteTweakIDs READ favoriteTweakIDsForView WRITE
-                   setFavoriteTweakIDsFromView NOTIFY favoriteTweakIDsChanged)
-    // Derived from the fields above; catalogViewChanged follows every change of an input. The
-    // visible list is a model that follows it row by row.
-    Q_PROPERTY(dovrel::TweakListModel* filteredTweaks READ filteredTweaksModel CONSTANT)
-    Q_PROPERTY(int modifiedTweakCount READ modifiedTweakCount NOTIFY catalogViewChanged)
     // The live audit; the texts are empty while there is none.
     Q_PROPERTY(bool isRunningAudit READ isRunningAudit NOTIFY isRunningAuditChanged)
     Q_PROPERTY(QString auditProgressStep READ auditProgressStepText NOTIFY auditProgressStepChanged)
@@ -183,24 +154,12 @@ class TweakStudioViewModel : public QObject {
 
     // --- Typed state ----------------------------------------------------------------------------
 
-    const TweakCatalogState& catalogState() const { return catalog_; }
+    CatalogViewModel& catalog() const { return *catalog_; }
+    CatalogViewModel* catalogObject() const { return catalog_; }
     // The built-in profiles: all seven, the quick modes, the workflow profiles.
     const std::vector<TweakProfile>& profiles() const { return profiles_; }
     const std::vector<TweakProfile>& quickModeProfiles() const { return quickModeProfiles_; }
     const std::vector<TweakProfile>& workflowProfiles() const { return workflowProfiles_; }
-    const TweakSidebarDestination& selectedDestination() const {
-        return catalog_.selectedDestination;
-    }
-    void setSelectedDestination(const TweakSidebarDestination& destination);
-    void setSearchQuery(const std::string& query);
-    void setSafetyFilter(std::optional<TweakSafetyLevel> level);
-    void setStatusFilter(TweakStatusFilter filter);
-    bool autoRestartOnQuickMode() const { return autoRestartOnQuickMode_; }
-    void setAutoRestartOnQuickMode(bool autoRestart);
-    bool includeProtectedAppsInModes() const { return catalog_.includeProtectedAppsInModes; }
-    // Stores the setting (also when unchanged); a change reloads the live values.
-    void setIncludeProtectedAppsInModes(bool include);
-    const std::set<TweakServiceTarget>& pendingRestarts() const { return pendingRestarts_; }
     const std::vector<TweakSnapshot>& snapshots() const { return snapshots_; }
     const std::vector<TweakProfile>& customProfiles() const { return customProfiles_; }
     const std::vector<TweakChangeRecord>& changeHistory() const { return changeHistory_; }
@@ -218,8 +177,6 @@ class TweakStudioViewModel : public QObject {
     void setLanguage(pelm::PelmLanguage language);
     const std::optional<std::string>& toastMessage() const { return session_->toastMessage(); }
     bool toastIsError() const { return session_->toastIsError(); }
-    // Stores the set (sorted) after every assignment.
-    void setFavoriteTweakIDs(std::set<std::string> ids);
 
     // --- Operations -----------------------------------------------------------------------------
 
@@ -230,10 +187,6 @@ class TweakStudioViewModel : public QObject {
     // The command-line tool changed stored state: reload the live values and the custom
     // profiles (a profile imported from a terminal then shows up).
     Q_INVOKABLE void handleDataChanged();
-    Q_INVOKABLE void toggleFavorite(const QString& tweakId);
-    Q_INVOKABLE bool isModified(const QString& tweakId) const;
-    // The category's badge: how many of its tweaks are modified; 0 for an unknown category.
-    Q_INVOKABLE int modifiedCount(const QString& category) const;
     // Shows the text for kToastDuration; a newer toast replaces it and starts the time again.
     void showToast(const std::string& message, bool isError);
     // Before the application ends: no pending toast dismissal (the text stays).
@@ -246,48 +199,11 @@ class TweakStudioViewModel : public QObject {
     void applyProfile(const TweakProfile& profile, std::optional<bool> autoRestart = std::nullopt);
     // A built-in or custom profile by id or alias; nothing for an unknown one.
     Q_INVOKABLE void applyProfile(const QString& profileId);
-    // Privacy and apps always include the protected containers, other categories as set.
-    void applyCategoryRecommended(TweakCategory category);
-    void resetCategoryToDefaults(TweakCategory category);
-    Q_INVOKABLE void applyCategoryRecommended(const QString& category);
-    Q_INVOKABLE void resetCategoryToDefaults(const QString& category);
-    ProfileMatchProgress profileMatchProgress(const TweakProfile& profile) const {
-        return catalog_.profileMatchProgress(profile);
-    }
-    std::vector<TweakProfileDiffItem> profileDiff(const TweakProfile& profile) const {
-        return catalog_.profileDiff(profile);
-    }
+    ProfileMatchProgress profileMatchProgress(const TweakProfile& profile) const;
+    std::vector<TweakProfileDiffItem> profileDiff(const TweakProfile& profile) const;
     // A built-in profile by its trimmed id or alias, in any case; else the first custom profile
     // whose id, or else an alias, equals the id exactly but for case.
     std::optional<TweakProfile> profile(const std::string& profileId) const;
-
-    // --- Changes of one tweak and service restarts ----------------------------------------------
-
-    // Writes the value (source "manual"), lets the Dock's zoom size follow where magnification
-    // would otherwise show nothing, restarts the tweak's service when asked, and ends with one
-    // toast. Not guarded: a change runs whatever else runs.
-    void applyValue(const TweakValue& value, const TweakDescriptor& tweak, bool autoRestart);
-    // Puts the tweak's baseline back; its service is left pending.
-    void rollbackTweak(const TweakDescriptor& tweak);
-    Q_INVOKABLE void rollbackTweak(const QString& tweakId);
-    // The pending services without none, by display name (upper case first).
-    std::vector<TweakServiceTarget> pendingRestartList() const;
-    // Runs while another operation is busy, and counts as busy itself while it runs.
-    Q_INVOKABLE void restartPendingServices();
-    void restartSingleService(TweakServiceTarget target);
-    Q_INVOKABLE void restartSingleService(const QString& target);
-    // Forgets the pending services without restarting any.
-    Q_INVOKABLE void dismissPendingRestarts();
-
-    // Writes a value from QML, converted by the tweak's value type; a value the tweak cannot
-    // take is refused with an error toast and nothing is written.
-    Q_INVOKABLE void applyValue(const QString& tweakId, const QVariant& value, bool autoRestart);
-    // Asks for a folder and makes it the screenshots' folder (restarting the service).
-    Q_INVOKABLE void chooseScreenshotFolder();
-    // Shows a folder in the file manager: "~" expanded, a blank path meaning "~/Desktop". Only an
-    // absolute path to an existing folder is opened; nothing is ever created. A failure is an
-    // error toast.
-    Q_INVOKABLE void revealFolderInFinder(const QString& path);
 
     // --- Live audit and Full Disk Access --------------------------------------------------------
 
@@ -372,8 +288,6 @@ class TweakStudioViewModel : public QObject {
     Q_INVOKABLE void copyProfileRollbackScript(const QString& profileId);
     Q_INVOKABLE void exportProfileRollbackScriptToDisk(const QString& profileId);
     Q_INVOKABLE void exportBaselineRollbackScriptToDisk();
-    // The category page's tweaks, or else the modified ones; only values that were really read.
-    Q_INVOKABLE void exportActiveTweaksScriptToDisk();
     Q_INVOKABLE void refreshSystemCompanions(bool showToastOnComplete);
     Q_INVOKABLE void openBelvast();
     void openCompanionApp(const PelmSystemCompanionStatus& status);
@@ -475,31 +389,15 @@ class TweakStudioViewModel : public QObject {
 
     // --- Published forms ------------------------------------------------------------------------
 
-    QString selectedDestinationId() const;
-    void setSelectedDestinationId(const QString& id);
-    QString searchQueryText() const;
-    void setSearchQueryText(const QString& query);
-    QString safetyFilterText() const;
-    void setSafetyFilterText(const QString& level);
-    QString statusFilterText() const;
-    void setStatusFilterText(const QString& filter);
-    QVariantMap liveValuesForView() const;
-    QVariantMap originalBaselineForView() const;
-    QStringList pendingRestartsForView() const;
     QVariantList snapshotsForView() const;
     QVariantList customProfilesForView() const;
     QVariantList changeHistoryForView() const;
     QVariantMap auditReportForView() const;
-    QVariantList pendingRestartListForView() const;
     QString lastAppliedProfileIDText() const;
     QString lastProfileActionStatusText() const;
     QString languageCode() const;
     void setLanguageCode(const QString& code);
     QString toastMessageText() const;
-    QStringList favoriteTweakIDsForView() const;
-    void setFavoriteTweakIDsFromView(const QStringList& ids);
-    TweakListModel* filteredTweaksModel() const { return filteredTweaks_; }
-    int modifiedTweakCount() const;
     QString auditProgressStepText() const;
     QString lastAuditSummaryText() const;
     QString lastAuditDateText() const;
@@ -529,15 +427,6 @@ class TweakStudioViewModel : public QObject {
     QVariantList requestedProfileDiffForView() const;
 
   signals:
-    void selectedDestinationChanged();
-    void searchQueryChanged();
-    void safetyFilterChanged();
-    void statusFilterChanged();
-    void autoRestartOnQuickModeChanged();
-    void includeProtectedAppsInModesChanged();
-    void liveValuesChanged();
-    void originalBaselineChanged();
-    void pendingRestartsChanged();
     void snapshotsChanged();
     void customProfilesChanged();
     void changeHistoryChanged();
@@ -549,8 +438,6 @@ class TweakStudioViewModel : public QObject {
     void languageChanged();
     void toastMessageChanged();
     void toastIsErrorChanged();
-    void favoriteTweakIDsChanged();
-    void catalogViewChanged();
     void isRunningAuditChanged();
     void auditProgressStepChanged();
     void lastAuditSummaryChanged();
@@ -580,8 +467,6 @@ class TweakStudioViewModel : public QObject {
     void requestedProfileChanged();
 
   private:
-    // Tells the views and the settings file that the favourites changed.
-    void publishFavoriteTweakIDs();
     struct StoredLists;
 
     void loadStoredLists();
@@ -589,10 +474,6 @@ class TweakStudioViewModel : public QObject {
     // The parts of one copy of the engine's state, in the order the views expect them.
     void takeEngineCopy(const StudioEngineCopy& copy);
     void evaluateAudit();
-    void runCategoryBatch(TweakCategory category, bool recommended);
-    void reportChangeFailure(const TweakDescriptor& tweak, std::exception_ptr error);
-    void reportRollbackFailure(const TweakDescriptor& tweak, std::exception_ptr error);
-    void refreshFilteredTweaks();
     std::string text(std::string_view en, std::string_view tr) const;
 
     // Runs `work` off the GUI thread while one of the per-family flags holds; refused while it
@@ -606,10 +487,6 @@ class TweakStudioViewModel : public QObject {
     // A status line that is also shown as a toast.
     void report(std::optional<std::string> TweakStudioViewModel::*status, FlagSignal changed,
                 const std::string& message, bool isError);
-
-    // Whether the engine really read the tweak's live value (not a placeholder for a tweak that
-    // was left out, could not be read, or was never loaded).
-    bool wasRead(const TweakDescriptor& tweak) const;
 
     void startTelemetryHeartbeat();
     void heartbeat();
@@ -656,9 +533,6 @@ class TweakStudioViewModel : public QObject {
     const std::vector<TweakProfile> profiles_;
     const std::vector<TweakProfile> quickModeProfiles_;
     const std::vector<TweakProfile> workflowProfiles_;
-    TweakCatalogState catalog_;
-    bool autoRestartOnQuickMode_ = true;
-    std::set<TweakServiceTarget> pendingRestarts_;
     std::vector<TweakSnapshot> snapshots_;
     std::vector<TweakProfile> customProfiles_;
     std::vector<TweakChangeRecord> changeHistory_;
@@ -695,8 +569,9 @@ class TweakStudioViewModel : public QObject {
     std::function<void()> onOpenStudioRequested_;
     std::unique_ptr<StudioTimer> telemetryTimer_;
 
-    TweakListModel* filteredTweaks_;                     // a child of this object
-    FullDiskAccessViewModel* fullDiskAccess_ = nullptr;  // a child of this object
+    // The parts, children of this object.
+    FullDiskAccessViewModel* fullDiskAccess_ = nullptr;
+    CatalogViewModel* catalog_ = nullptr;
 
     // Last, so destroyed first: its pools wait for the running work, which holds only shared
     // parts (engine, store), while every member above is still alive.

@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/AuditSummaryText.h"
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/Iso8601Date.h"
@@ -12,7 +13,7 @@ void TweakStudioViewModel::runLiveAudit() {
     if (isRunningAudit_ || session_->isLoading()) {
         return;
     }
-    const bool containers = catalog_.includeProtectedAppsInModes;
+    const bool containers = catalog_->includeProtectedAppsInModes();
     setFlag(&TweakStudioViewModel::isRunningAudit_, &TweakStudioViewModel::isRunningAuditChanged,
             true);
     setText(&TweakStudioViewModel::auditProgressStep_,
@@ -72,8 +73,8 @@ void TweakStudioViewModel::applyAuditFindings(const std::vector<TweakAuditFindin
         return;
     }
     const int oldScore = auditReport_.overallScore;
-    const bool containers = catalog_.includeProtectedAppsInModes;
-    const bool restart = autoRestartOnQuickMode_;
+    const bool containers = catalog_->includeProtectedAppsInModes();
+    const bool restart = catalog_->autoRestartOnQuickMode();
     std::map<std::string, TweakValue> values;
     for (const auto& finding : findings) {
         values[finding.id()] = finding.recommendedValue();

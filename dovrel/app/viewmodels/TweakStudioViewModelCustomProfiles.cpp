@@ -3,6 +3,7 @@
 
 #include "dovrel/app/viewmodels/CustomProfileIdentity.h"
 #include "dovrel/app/viewmodels/StudioFileNames.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
@@ -35,14 +36,14 @@ std::vector<const TweakDescriptor*> TweakStudioViewModel::customProfileCandidate
     std::vector<const TweakDescriptor*> pool;
     switch (source) {
         case CustomProfileSource::modifiedTweaks:
-            pool = catalog_.modifiedTweaks();
+            pool = catalog_->catalogState().modifiedTweaks();
             break;
         case CustomProfileSource::favoriteTweaks:
-            pool = catalog_.favoriteTweaks();
+            pool = catalog_->catalogState().favoriteTweaks();
             break;
         case CustomProfileSource::allLiveCoreTweaks:
-            for (const auto& tweak : *catalog_.catalog) {
-                if (!tweak.requiresFullDiskAccess() || catalog_.includeProtectedAppsInModes) {
+            for (const auto& tweak : *catalog_->catalogState().catalog) {
+                if (!tweak.requiresFullDiskAccess() || catalog_->includeProtectedAppsInModes()) {
                     pool.push_back(&tweak);
                 }
             }
@@ -50,7 +51,8 @@ std::vector<const TweakDescriptor*> TweakStudioViewModel::customProfileCandidate
     }
     // Guided tweaks have no value to capture; a value that was never read would be captured as
     // the macOS default and put back over the user's real setting when the profile is applied.
-    std::erase_if(pool, [this](const TweakDescriptor* tweak) { return !wasRead(*tweak); });
+    std::erase_if(pool,
+                  [this](const TweakDescriptor* tweak) { return !catalog_->wasRead(*tweak); });
     return pool;
 }
 
@@ -63,7 +65,7 @@ std::map<std::string, TweakValue> TweakStudioViewModel::capturedValues(
     const std::vector<const TweakDescriptor*>& tweaks) const {
     std::map<std::string, TweakValue> values;
     for (const auto* tweak : tweaks) {
-        values[tweak->id] = catalog_.effectiveValue(*tweak);
+        values[tweak->id] = catalog_->catalogState().effectiveValue(*tweak);
     }
     return values;
 }
@@ -236,7 +238,8 @@ bool TweakStudioViewModel::updateCustomProfile(const TweakProfile& profile, cons
         // What could not be read this time keeps the value the profile holds.
         for (const auto& [tweakId, stored] : profile.values) {
             const auto* tweak = TweakCatalog::tweak(tweakId);
-            if (tweak && tweak->safetyLevel != TweakSafetyLevel::guidedManual && !wasRead(*tweak)) {
+            if (tweak && tweak->safetyLevel != TweakSafetyLevel::guidedManual &&
+                !catalog_->wasRead(*tweak)) {
                 values.emplace(tweakId, stored);
             }
         }
@@ -287,7 +290,8 @@ void TweakStudioViewModel::refreshCustomProfileFromLive(const TweakProfile& prof
             continue;  // dropped from the profile
         }
         // A value the engine did not read (left out, unreadable) keeps what the profile holds.
-        const auto captured = wasRead(*tweak) ? catalog_.effectiveValue(*tweak) : stored;
+        const auto captured =
+            catalog_->wasRead(*tweak) ? catalog_->catalogState().effectiveValue(*tweak) : stored;
         changedCount += captured.matches(stored) ? 0 : 1;
         values[tweakId] = captured;
     }

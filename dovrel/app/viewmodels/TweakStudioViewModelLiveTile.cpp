@@ -1,6 +1,7 @@
 // The live tile the Studio publishes to the suite, its heartbeat and the language menu.
 
 #include "dovrel/app/viewmodels/StudioLiveTile.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
@@ -20,8 +21,8 @@ void TweakStudioViewModel::heartbeat() {
 
 void TweakStudioViewModel::publishTelemetryTile() {
     StudioLiveTileInputs inputs;
-    inputs.modifiedCount = modifiedTweakCount();
-    inputs.pendingRestarts = pendingRestartList();
+    inputs.modifiedCount = catalog_->modifiedTweakCount();
+    inputs.pendingRestarts = catalog_->pendingRestartList();
     if (lastAppliedProfileID_) {
         if (const auto applied = profile(*lastAppliedProfileID_)) {
             inputs.lastProfileNameEN = applied->nameEN;

@@ -1,6 +1,7 @@
 // Script files, the suite's companion applications and the Wi-Fi code.
 
 #include "dovrel/app/viewmodels/StudioFileNames.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
@@ -21,56 +22,15 @@ constexpr const char* kBelvastCompanionId = "belvast";
 // --- Script files --------------------------------------------------------------------------------
 
 void TweakStudioViewModel::exportBaselineRollbackScriptToDisk() {
-    if (catalog_.originalBaseline.empty()) {
+    if (catalog_->catalogState().originalBaseline.empty()) {
         showToast(text("No captured baseline keys yet.", "Henüz yakalanmış başlangıç değeri yok."),
                   false);
         return;
     }
-    session_->saveScriptToDisk(TweakScriptExporter::exportBaselineRollbackScript(
-                                   catalog_.originalBaseline, *catalog_.catalog),
-                               "dovrel-rollback-all.sh");
-}
-
-void TweakStudioViewModel::exportActiveTweaksScriptToDisk() {
-    const auto category = catalog_.selectedDestination.sectionCategory();
-    std::vector<const TweakDescriptor*> tweaks;
-    std::string title;
-    if (category) {
-        for (const auto& tweak : *catalog_.catalog) {
-            if (tweak.category == *category &&
-                tweak.safetyLevel != TweakSafetyLevel::guidedManual) {
-                tweaks.push_back(&tweak);
-            }
-        }
-        title = "Dovrel Category Export — " + std::string(titleEN(*category));
-    } else {
-        tweaks = catalog_.modifiedTweaks();
-        if (tweaks.empty()) {
-            showToast(text("No modified tweaks to export yet.",
-                           "Dışa aktarılacak değiştirilmiş ayar yok."),
-                      false);
-            return;
-        }
-        title = "Dovrel Active Modified Tweaks (" + std::to_string(tweaks.size()) + ")";
-    }
-    // A value that was never read must not go into a script as the macOS default: running the
-    // script would reset the user's real setting.
-    if (!session_->liveValuesLoaded()) {
-        showToast(text("Live values are not loaded yet — reload first.",
-                       "Canlı değerler henüz yüklenmedi — önce yenileyin."),
-                  false);
-        return;
-    }
-    std::map<std::string, TweakValue> values;
-    for (const auto* tweak : tweaks) {
-        if (wasRead(*tweak)) {
-            values[tweak->id] = catalog_.effectiveValue(*tweak);
-        }
-    }
     session_->saveScriptToDisk(
-        TweakScriptExporter::exportScript(title, std::nullopt, values, *catalog_.catalog,
-                                          "Done: applied Dovrel configuration cleanly."),
-        "dovrel-setup.sh");
+        TweakScriptExporter::exportBaselineRollbackScript(catalog_->catalogState().originalBaseline,
+                                                          *catalog_->catalogState().catalog),
+        "dovrel-rollback-all.sh");
 }
 
 void TweakStudioViewModel::exportProfileScriptToDisk(const TweakProfile& profile) {
@@ -99,7 +59,7 @@ void TweakStudioViewModel::copyProfileScript(const TweakProfile& profile) {
 void TweakStudioViewModel::copyProfileRollbackScript(const TweakProfile& profile) {
     try {
         session_->copyToClipboard(TweakScriptExporter::exportProfileRollbackScript(
-            profile, catalog_.originalBaseline, *catalog_.catalog));
+            profile, catalog_->catalogState().originalBaseline, *catalog_->catalogState().catalog));
     } catch (const std::exception& failure) {
         showToast(failure.what(), true);
         return;
@@ -113,9 +73,10 @@ void TweakStudioViewModel::copyProfileRollbackScript(const TweakProfile& profile
 }
 
 void TweakStudioViewModel::exportProfileRollbackScriptToDisk(const TweakProfile& profile) {
-    session_->saveScriptToDisk(TweakScriptExporter::exportProfileRollbackScript(
-                                   profile, catalog_.originalBaseline, *catalog_.catalog),
-                               "dovrel-" + profile.id + "-rollback.sh");
+    session_->saveScriptToDisk(
+        TweakScriptExporter::exportProfileRollbackScript(
+            profile, catalog_->catalogState().originalBaseline, *catalog_->catalogState().catalog),
+        "dovrel-" + profile.id + "-rollback.sh");
 }
 
 void TweakStudioViewModel::copyProfileScript(const QString& profileId) {

@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/StudioFileNames.h"
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
@@ -18,10 +19,10 @@ std::vector<TweakProfileDiffItem> TweakStudioViewModel::snapshotDiff(
     for (const auto& [tweakId, target] : snapshot.entries) {
         const auto* tweak = TweakCatalog::tweak(tweakId);
         if (!tweak || tweak->safetyLevel == TweakSafetyLevel::guidedManual ||
-            (tweak->requiresFullDiskAccess() && !catalog_.includeProtectedAppsInModes)) {
+            (tweak->requiresFullDiskAccess() && !catalog_->includeProtectedAppsInModes())) {
             continue;
         }
-        const auto current = catalog_.liveValue(*tweak);
+        const auto current = catalog_->catalogState().liveValue(*tweak);
         if (!current.matches(target)) {
             rows.push_back({*tweak, current, target});
         }
@@ -49,14 +50,14 @@ void TweakStudioViewModel::undoHistoryRecord(const TweakChangeRecord& record) {
     }
     const auto& target = record.previousValue;
     // Compared with the values last copied from the engine, not a fresh read.
-    if (catalog_.liveValue(*tweak).matches(target)) {
+    if (catalog_->catalogState().liveValue(*tweak).matches(target)) {
         const auto title = text(tweak->titleEN, tweak->titleTR);
         showToast(text("✓ '" + title + "' already matches " + target.compactDisplay() + ".",
                        "✓ '" + title + "' zaten " + target.compactDisplay() + " değerinde."),
                   false);
         return;
     }
-    applyValue(target, *tweak, autoRestartOnQuickMode_);
+    catalog_->applyValue(target, *tweak, catalog_->autoRestartOnQuickMode());
 }
 
 void TweakStudioViewModel::undoHistoryRecord(const QString& recordId) {
@@ -102,7 +103,7 @@ void TweakStudioViewModel::createSnapshot(const QString& name, const QString& no
 }
 
 void TweakStudioViewModel::restoreSnapshot(const TweakSnapshot& snapshot) {
-    const bool restart = autoRestartOnQuickMode_;
+    const bool restart = catalog_->autoRestartOnQuickMode();
     auto report = std::make_shared<TweakBatchReport>();
     session_->runEngineOperation(
         StudioSession::BusyGuard::refuseWhileBusy,
@@ -130,7 +131,8 @@ void TweakStudioViewModel::presentRestoreResult(const std::string& category,
                                                 const std::string& alreadyTR) {
     fullDiskAccess_->update(report);
     session_->logLater(pelm::PelmLogLevel::info, category, logLine);
-    session_->presentBatchToast(name, report, alreadyEN, alreadyTR, autoRestartOnQuickMode_);
+    session_->presentBatchToast(name, report, alreadyEN, alreadyTR,
+                                catalog_->autoRestartOnQuickMode());
 }
 
 void TweakStudioViewModel::deleteSnapshot(const TweakSnapshot& snapshot) {
@@ -159,7 +161,7 @@ void TweakStudioViewModel::deleteSnapshot(const QString& snapshotId) {
 }
 
 void TweakStudioViewModel::restoreAllToOriginalBaseline() {
-    const bool restart = autoRestartOnQuickMode_;
+    const bool restart = catalog_->autoRestartOnQuickMode();
     auto report = std::make_shared<TweakBatchReport>();
     session_->runEngineOperation(
         StudioSession::BusyGuard::refuseWhileBusy,

@@ -1,5 +1,6 @@
 // What the Studio does with a "dovrel:" address.
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioURLSection.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
@@ -34,11 +35,11 @@ void TweakStudioViewModel::handleURLCommand(const TweakURLCommand& command) {
         onOpenStudioRequested_();
     }
     if (const auto* category = std::get_if<TweakURLCommand::OpenCategory>(&command.command)) {
-        setSelectedDestination(TweakSidebarDestination::category(category->category));
+        catalog_->setSelectedDestination(TweakSidebarDestination::category(category->category));
     } else if (const auto* open = std::get_if<TweakURLCommand::Open>(&command.command)) {
-        setSelectedDestination(destinationForURLSection(open->section));
+        catalog_->setSelectedDestination(destinationForURLSection(open->section));
     } else if (const auto* apply = std::get_if<TweakURLCommand::ApplyProfile>(&command.command)) {
-        setSelectedDestination(
+        catalog_->setSelectedDestination(
             TweakSidebarDestination::plain(TweakSidebarDestination::Kind::profiles));
         if (const auto found = profile(apply->id)) {
             // Any web page can open an address: the user sees what would change and applies it

@@ -1,5 +1,6 @@
 #include "dovrel/app/views/DockCardPresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
@@ -55,11 +56,11 @@ void DockCardPresenter::setViewModelObject(QObject* viewModel) {
         return;
     }
     if (viewModel_) {
-        disconnect(viewModel_, nullptr, this, nullptr);
+        forgetViewModel(*viewModel_, this);
     }
     viewModel_ = qobject_cast<TweakStudioViewModel*>(viewModel);
     if (viewModel_) {
-        connect(viewModel_, &TweakStudioViewModel::catalogViewChanged, this,
+        connect(&viewModel_->catalog(), &CatalogViewModel::catalogViewChanged, this,
                 &DockCardPresenter::followLiveSizes);
         for (auto signal :
              {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::isBusyChanged,
@@ -75,7 +76,7 @@ TweakValue DockCardPresenter::effective(const char* tweakId) const {
     if (tweak == nullptr || !viewModel_) {
         return TweakValue();
     }
-    const TweakValue live = viewModel_->catalogState().liveValue(*tweak);
+    const TweakValue live = viewModel_->catalog().catalogState().liveValue(*tweak);
     return live.isUnset() ? tweak->macOSDefaultValue : live;
 }
 
@@ -218,7 +219,7 @@ void DockCardPresenter::write(const char* tweakId, const TweakValue& value) {
     const TweakDescriptor* tweak = TweakCatalog::tweak(tweakId);
     if (tweak != nullptr && viewModel_) {
         // Every change on this card restarts the Dock at once.
-        viewModel_->applyValue(value, *tweak, true);
+        viewModel_->catalog().applyValue(value, *tweak, true);
     }
 }
 

@@ -150,7 +150,7 @@ GroundBackground {
             // The pending-restart banner.
             Rectangle {
                 objectName: "studio.restartBanner"
-                visible: root.vm.pendingRestartList.length > 0
+                visible: root.vm.catalog.pendingRestartList.length > 0
                 Layout.fillWidth: true
                 implicitHeight: restartRow.implicitHeight + 20
                 color: root.faded(Tokens.warning, 0.16)
@@ -194,7 +194,7 @@ GroundBackground {
                         objectName: "studio.restartBanner.later"
                         text: root.texts.later ?? ""
                         font.pixelSize: 12
-                        onClicked: root.vm.dismissPendingRestarts()
+                        onClicked: root.vm.catalog.dismissPendingRestarts()
                     }
                     PrimaryButton {
                         objectName: "studio.restartBanner.apply"
@@ -202,12 +202,12 @@ GroundBackground {
                         opacity: enabled ? 1 : 0.5
                         text: "↻ " + (root.texts.applyRestart ?? "")
                         font.pixelSize: 12
-                        onClicked: root.vm.restartPendingServices()
+                        onClicked: root.vm.catalog.restartPendingServices()
                     }
                 }
             }
             Rectangle {
-                visible: root.vm.pendingRestartList.length > 0
+                visible: root.vm.catalog.pendingRestartList.length > 0
                 Layout.fillWidth: true
                 implicitHeight: 1
                 color: Tokens.borderSubtle
@@ -227,7 +227,7 @@ GroundBackground {
             Rectangle {
                 objectName: "studio.linkedProfile"
                 visible: studioLinks.linkedProfileID !== ""
-                         && root.vm.selectedDestination === "profiles"
+                         && root.vm.catalog.selectedDestination === "profiles"
                 Layout.fillWidth: true
                 implicitHeight: 56
                 color: root.faded(root.accent, 0.16)
@@ -263,7 +263,7 @@ GroundBackground {
             Loader {
                 id: page
                 objectName: "studio.page"
-                readonly property string destination: visible ? root.vm.selectedDestination : ""
+                readonly property string destination: visible ? root.vm.catalog.selectedDestination : ""
                 readonly property var files: ({
                     profiles: "../Pages/ProfilesPage.qml",
                     snapshots: "../Pages/SnapshotsPage.qml",

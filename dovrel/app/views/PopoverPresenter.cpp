@@ -1,5 +1,6 @@
 #include "dovrel/app/views/PopoverPresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/QuickModePresenter.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
@@ -67,22 +68,27 @@ QObject* PopoverPresenter::viewModelObject() const {
 }
 
 void PopoverPresenter::setViewModelObject(QObject* viewModel) {
+    constexpr auto changed = &PopoverPresenter::popoverChanged;
     followViewModel(
         this, viewModel_, viewModel,
-        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-         &TweakStudioViewModel::auditReportChanged, &TweakStudioViewModel::pendingRestartsChanged,
-         &TweakStudioViewModel::customProfilesChanged,
-         &TweakStudioViewModel::includeProtectedAppsInModesChanged},
-        &PopoverPresenter::popoverChanged);
+        [this](TweakStudioViewModel& model) {
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged,
+                   &TweakStudioViewModel::auditReportChanged,
+                   &TweakStudioViewModel::customProfilesChanged);
+            follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged,
+                   &CatalogViewModel::pendingRestartsChanged,
+                   &CatalogViewModel::includeProtectedAppsInModesChanged);
+        },
+        changed);
 }
 
 QVariantMap PopoverPresenter::texts() const {
     if (!viewModel_) {
         return {};
     }
-    return toVariantMap(popoverTexts(viewModel_->modifiedTweakCount(),
-                                     viewModel_->auditReport().overallScore,
-                                     viewModel_->pendingRestartList(), viewModel_->language()));
+    return toVariantMap(popoverTexts(
+        viewModel_->catalog().modifiedTweakCount(), viewModel_->auditReport().overallScore,
+        viewModel_->catalog().pendingRestartList(), viewModel_->language()));
 }
 
 QVariantList PopoverPresenter::rows(const std::vector<TweakProfile>& profiles,
@@ -123,7 +129,7 @@ void PopoverPresenter::applyProfile(const QString& profileId) {
         return;
     }
     if (const auto profile = viewModel_->profile(stdText(profileId))) {
-        viewModel_->applyProfile(*profile, viewModel_->autoRestartOnQuickMode());
+        viewModel_->applyProfile(*profile, viewModel_->catalog().autoRestartOnQuickMode());
     }
 }
 

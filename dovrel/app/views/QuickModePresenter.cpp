@@ -1,5 +1,6 @@
 #include "dovrel/app/views/QuickModePresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
@@ -49,11 +50,15 @@ QObject* QuickModePresenter::viewModelObject() const {
 }
 
 void QuickModePresenter::setViewModelObject(QObject* viewModel) {
+    constexpr auto changed = &QuickModePresenter::barChanged;
     followViewModel(
         this, viewModel_, viewModel,
-        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-         &TweakStudioViewModel::includeProtectedAppsInModesChanged},
-        &QuickModePresenter::barChanged);
+        [this](TweakStudioViewModel& model) {
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged);
+            follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged,
+                   &CatalogViewModel::includeProtectedAppsInModesChanged);
+        },
+        changed);
 }
 
 QVariantList QuickModePresenter::pills() const {
@@ -96,7 +101,7 @@ void QuickModePresenter::applyMode(const QString& profileId) {
     }
     for (const auto& profile : viewModel_->quickModeProfiles()) {
         if (qText(profile.id) == profileId) {
-            viewModel_->applyProfile(profile, viewModel_->autoRestartOnQuickMode());
+            viewModel_->applyProfile(profile, viewModel_->catalog().autoRestartOnQuickMode());
             return;
         }
     }

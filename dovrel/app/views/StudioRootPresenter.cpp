@@ -1,5 +1,6 @@
 #include "dovrel/app/views/StudioRootPresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
@@ -72,9 +73,9 @@ void StudioRootPresenter::setViewModelObject(QObject* viewModel) {
     followViewModel(
         this, viewModel_, viewModel,
         [this](TweakStudioViewModel& model) {
-            follow(model, this, changed, &TweakStudioViewModel::languageChanged,
-                   &TweakStudioViewModel::pendingRestartsChanged,
-                   &TweakStudioViewModel::selectedDestinationChanged);
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged);
+            follow(model.catalog(), this, changed, &CatalogViewModel::pendingRestartsChanged,
+                   &CatalogViewModel::selectedDestinationChanged);
             follow(model.fullDiskAccess(), this, changed,
                    &FullDiskAccessViewModel::fdaBlockedDomainsChanged);
         },
@@ -87,7 +88,7 @@ QVariantMap StudioRootPresenter::texts() const {
     }
     return toVariantMap(rootTexts(viewModel_->language(),
                                   viewModel_->fullDiskAccess().banner().blockedDomains,
-                                  viewModel_->pendingRestartList()));
+                                  viewModel_->catalog().pendingRestartList()));
 }
 
 bool StudioRootPresenter::showsCatalog() const {
@@ -95,7 +96,7 @@ bool StudioRootPresenter::showsCatalog() const {
     if (!viewModel_) {
         return false;
     }
-    const Kind kind = viewModel_->selectedDestination().kind();
+    const Kind kind = viewModel_->catalog().selectedDestination().kind();
     return kind == Kind::category || kind == Kind::all || kind == Kind::favorites ||
            kind == Kind::modified;
 }

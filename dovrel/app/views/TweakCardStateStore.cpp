@@ -1,5 +1,7 @@
 #include "dovrel/app/views/TweakCardStateStore.h"
 
+#include "dovrel/app/views/StudioPresenterSupport.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/LockScreenMessageBuilder.h"
@@ -17,18 +19,18 @@ void TweakCardStateStore::setViewModelObject(QObject* viewModel) {
         return;
     }
     if (viewModel_) {
-        disconnect(viewModel_, nullptr, this, nullptr);
+        forgetViewModel(*viewModel_, this);
     }
     viewModel_ = qobject_cast<TweakStudioViewModel*>(viewModel);
     entries_.clear();
     catalog_.clear();
     if (viewModel_) {
-        if (const auto& catalog = viewModel_->catalogState().catalog) {
+        if (const auto& catalog = viewModel_->catalog().catalogState().catalog) {
             for (const auto& tweak : *catalog) {
                 catalog_[tweak.id] = &tweak;
             }
         }
-        connect(viewModel_, &TweakStudioViewModel::catalogViewChanged, this,
+        connect(&viewModel_->catalog(), &CatalogViewModel::catalogViewChanged, this,
                 &TweakCardStateStore::followViewModel);
         connect(viewModel_, &TweakStudioViewModel::currentLoginWindowTextChanged, this,
                 &TweakCardStateStore::followLoginMessage);
@@ -44,7 +46,7 @@ const TweakDescriptor* TweakCardStateStore::tweak(const std::string& id) const {
 }
 
 TweakValue TweakCardStateStore::liveValue(const TweakDescriptor& tweak) const {
-    return viewModel_ ? viewModel_->catalogState().liveValue(tweak) : TweakValue();
+    return viewModel_ ? viewModel_->catalog().catalogState().liveValue(tweak) : TweakValue();
 }
 
 TweakCardDrafts& TweakCardStateStore::drafts(const TweakDescriptor& tweak) {
@@ -101,7 +103,7 @@ void TweakCardStateStore::followLoginCheck() {
 // what the user typed.
 void TweakCardStateStore::followViewModel() {
     std::set<std::string> listed;
-    for (const auto& row : viewModel_->filteredTweaksModel()->rows()) {
+    for (const auto& row : viewModel_->catalog().filteredTweaksModel()->rows()) {
         listed.insert(stdText(row.id));
     }
     std::vector<std::string> changed;

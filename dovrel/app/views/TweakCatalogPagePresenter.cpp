@@ -1,5 +1,6 @@
 #include "dovrel/app/views/TweakCatalogPagePresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
@@ -168,13 +169,18 @@ TweakCatalogPagePresenter::TweakCatalogPagePresenter(QObject* parent) : QObject(
 }
 
 void TweakCatalogPagePresenter::setViewModelObject(QObject* viewModel) {
+    constexpr auto changed = &TweakCatalogPagePresenter::pageChanged;
     followViewModel(
         this, viewModel_, viewModel,
-        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-         &TweakStudioViewModel::isLoadingChanged, &TweakStudioViewModel::liveValuesChanged,
-         &TweakStudioViewModel::systemCompanionStatusesChanged,
-         &TweakStudioViewModel::dismissedInlineCompanionCategoriesChanged},
-        &TweakCatalogPagePresenter::pageChanged);
+        [this](TweakStudioViewModel& model) {
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged,
+                   &TweakStudioViewModel::isLoadingChanged,
+                   &TweakStudioViewModel::systemCompanionStatusesChanged,
+                   &TweakStudioViewModel::dismissedInlineCompanionCategoriesChanged);
+            follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged,
+                   &CatalogViewModel::liveValuesChanged);
+        },
+        changed);
 }
 
 TweakCatalogPagePresenter::Inputs TweakCatalogPagePresenter::inputs() const {
@@ -182,10 +188,10 @@ TweakCatalogPagePresenter::Inputs TweakCatalogPagePresenter::inputs() const {
     if (!viewModel_) {
         return inputs;
     }
-    const auto& state = viewModel_->catalogState();
+    const auto& state = viewModel_->catalog().catalogState();
     inputs.destination = state.selectedDestination;
-    inputs.modifiedCount = viewModel_->modifiedTweakCount();
-    inputs.shownCount = viewModel_->filteredTweaksModel()->rowCount();
+    inputs.modifiedCount = viewModel_->catalog().modifiedTweakCount();
+    inputs.shownCount = viewModel_->catalog().filteredTweaksModel()->rowCount();
     inputs.isLoading = viewModel_->isLoading();
     inputs.hasLiveValues = !state.liveValues.empty();
     inputs.searchQuery = state.searchQuery;
@@ -228,9 +234,9 @@ void TweakCatalogPagePresenter::chooseChip(const QString& group, const QString& 
         return;
     }
     if (group == QLatin1String("safety")) {
-        viewModel_->setSafetyFilterText(value);
+        viewModel_->catalog().setSafetyFilterText(value);
     } else if (group == QLatin1String("status")) {
-        viewModel_->setStatusFilterText(value);
+        viewModel_->catalog().setStatusFilterText(value);
     }
 }
 
@@ -238,14 +244,14 @@ void TweakCatalogPagePresenter::clearFilters() {
     if (!viewModel_) {
         return;
     }
-    viewModel_->setSearchQuery("");
-    viewModel_->setSafetyFilter(std::nullopt);
-    viewModel_->setStatusFilter(TweakStatusFilter::all);
+    viewModel_->catalog().setSearchQuery("");
+    viewModel_->catalog().setSafetyFilter(std::nullopt);
+    viewModel_->catalog().setStatusFilter(TweakStatusFilter::all);
 }
 
 void TweakCatalogPagePresenter::viewAllCompanions() {
     if (viewModel_) {
-        viewModel_->setSelectedDestination(
+        viewModel_->catalog().setSelectedDestination(
             TweakSidebarDestination::plain(TweakSidebarDestination::Kind::systemApps));
     }
 }
@@ -254,7 +260,7 @@ void TweakCatalogPagePresenter::hideSuggestion() {
     if (!viewModel_) {
         return;
     }
-    if (const auto category = viewModel_->selectedDestination().sectionCategory()) {
+    if (const auto category = viewModel_->catalog().selectedDestination().sectionCategory()) {
         viewModel_->dismissInlineCompanions(qText(rawValue(*category)));
     }
 }

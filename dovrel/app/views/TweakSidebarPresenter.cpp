@@ -1,5 +1,6 @@
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
@@ -87,14 +88,19 @@ QObject* TweakSidebarPresenter::viewModelObject() const {
 
 void TweakSidebarPresenter::setViewModelObject(QObject* viewModel) {
     const QObject* previous = viewModel_;
+    constexpr auto changed = &TweakSidebarPresenter::refresh;
     followViewModel(
         this, viewModel_, viewModel,
-        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-         &TweakStudioViewModel::auditReportChanged, &TweakStudioViewModel::customProfilesChanged,
-         &TweakStudioViewModel::perAppStatesChanged,
-         &TweakStudioViewModel::systemCompanionStatusesChanged,
-         &TweakStudioViewModel::snapshotsChanged},
-        &TweakSidebarPresenter::refresh);
+        [this](TweakStudioViewModel& model) {
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged,
+                   &TweakStudioViewModel::auditReportChanged,
+                   &TweakStudioViewModel::customProfilesChanged,
+                   &TweakStudioViewModel::perAppStatesChanged,
+                   &TweakStudioViewModel::systemCompanionStatusesChanged,
+                   &TweakStudioViewModel::snapshotsChanged);
+            follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged);
+        },
+        changed);
     if (viewModel_ != previous) {
         emit viewModelChanged();
     }
@@ -105,7 +111,7 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
     if (!viewModel_) {
         return counts;
     }
-    const auto& state = viewModel_->catalogState();
+    const auto& state = viewModel_->catalog().catalogState();
     counts.catalogSize = state.catalog ? static_cast<int>(state.catalog->size()) : 0;
     counts.auditScore = viewModel_->auditReport().overallScore;
     counts.favorites = static_cast<int>(state.favoriteTweaks().size());

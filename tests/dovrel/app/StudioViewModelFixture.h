@@ -7,6 +7,7 @@
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/companions/PelmSystemCompanionCatalog.h"
@@ -178,8 +179,14 @@ class StudioViewModelFixture : public ::testing::Test {
     // Runs an operation and waits until the view model sends the signal.
     template <typename Signal, typename Operation>
     bool signalAfter(Signal signal, Operation operation) {
+        return signalAfter(viewModel(), signal, operation);
+    }
+
+    // The same for a signal of one of its parts.
+    template <typename Sender, typename Signal, typename Operation>
+    bool signalAfter(Sender& sender, Signal signal, Operation operation) {
         bool sent = false;
-        const auto connection = QObject::connect(&viewModel(), signal, [&] { sent = true; });
+        const auto connection = QObject::connect(&sender, signal, [&] { sent = true; });
         operation();
         const bool arrived = processEventsUntil([&] { return sent; });
         QObject::disconnect(connection);

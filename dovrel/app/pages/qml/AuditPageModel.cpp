@@ -1,5 +1,6 @@
 #include "dovrel/app/pages/qml/AuditPageModel.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
 namespace dovrel {
@@ -287,8 +288,8 @@ void AuditPageModel::inspect(const QString& findingId) {
             const auto key = finding.descriptor.key;
             const auto category = finding.descriptor.category;
             auto* model = viewModel();
-            model->setSelectedDestination(TweakSidebarDestination::category(category));
-            model->setSearchQuery(key);
+            model->catalog().setSelectedDestination(TweakSidebarDestination::category(category));
+            model->catalog().setSearchQuery(key);
             return;
         }
     }

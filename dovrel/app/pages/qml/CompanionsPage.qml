@@ -202,7 +202,7 @@ Item {
                                                 Symbol { name: relatedChip.modelData.symbol; color: Tokens.textMuted; size: 9 }
                                                 Text { text: relatedChip.modelData.title; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 10; font.weight: Font.Medium }
                                             }
-                                            onClicked: root.viewModel.selectedDestination = modelData.destination
+                                            onClicked: root.viewModel.catalog.selectedDestination = modelData.destination
                                         }
                                     }
                                 }

@@ -6,6 +6,8 @@
 #include <QMetaMethod>
 #include <QMetaObject>
 
+#include <vector>
+
 namespace dovrel {
 
 PageModelBase::PageModelBase(QObject* parent) : QObject(parent) {
@@ -16,20 +18,32 @@ void PageModelBase::setViewModel(TweakStudioViewModel* viewModel) {
     if (viewModel_ == viewModel) {
         return;
     }
+    const auto parts = [](TweakStudioViewModel& model) {
+        std::vector<QObject*> objects{&model};
+        for (QObject* part : model.children()) {
+            objects.push_back(part);
+        }
+        return objects;
+    };
     if (viewModel_) {
-        disconnect(viewModel_, nullptr, this, nullptr);
+        for (QObject* object : parts(*viewModel_)) {
+            disconnect(object, nullptr, this, nullptr);
+        }
     }
     viewModel_ = viewModel;
     if (viewModel_) {
-        // Every notify signal of the view model: the pages derive all they show from it. Several
-        // properties share one signal, which must still reach a page once per emission.
+        // Every notify signal of the view model and its parts: the pages derive all they show
+        // from them. Several properties share one signal, which must still reach a page once per
+        // emission.
         const auto changedSlot = metaObject()->method(metaObject()->indexOfSignal("changed()"));
-        const auto* meta = viewModel_->metaObject();
-        for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index) {
-            const auto property = meta->property(index);
-            if (property.hasNotifySignal()) {
-                connect(viewModel_, property.notifySignal(), this, changedSlot,
-                        Qt::UniqueConnection);
+        for (QObject* object : parts(*viewModel_)) {
+            const auto* meta = object->metaObject();
+            for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index) {
+                const auto property = meta->property(index);
+                if (property.hasNotifySignal()) {
+                    connect(object, property.notifySignal(), this, changedSlot,
+                            Qt::UniqueConnection);
+                }
             }
         }
         attached();

@@ -83,8 +83,8 @@ Item {
             }
             Basic.Switch {
                 objectName: "profilesPage.protectedSwitch"
-                checked: root.viewModel.includeProtectedAppsInModes
-                onToggled: root.viewModel.includeProtectedAppsInModes = checked
+                checked: root.viewModel.catalog.includeProtectedAppsInModes
+                onToggled: root.viewModel.catalog.includeProtectedAppsInModes = checked
                 Basic.ToolTip.text: root.texts.protectedHelp
                 Basic.ToolTip.visible: hovered
             }

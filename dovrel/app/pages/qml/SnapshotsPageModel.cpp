@@ -2,6 +2,7 @@
 
 #include "dovrel/app/pages/CappedRows.h"
 #include "dovrel/app/pages/PageDateFormat.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
 #include <QLocale>
@@ -10,7 +11,8 @@
 namespace dovrel {
 
 QVariantMap SnapshotsPageModel::texts() const {
-    const auto baseline = viewModel() ? viewModel()->catalogState().originalBaseline.size() : 0;
+    const auto baseline =
+        viewModel() ? viewModel()->catalog().catalogState().originalBaseline.size() : 0;
     const auto snapshotCount = viewModel() ? viewModel()->snapshots().size() : 0;
     return {
         {"title", text("Snapshots & Change History", "Anlık Görüntüler & Değişiklik Geçmişi")},
@@ -68,14 +70,14 @@ void SnapshotsPageModel::setSnapshotNotes(const QString& notes) {
 bool SnapshotsPageModel::exportBaselineEnabled() const {
     return viewModel() &&
            TweakSnapshotsUIState::baselineButtons(
-               viewModel()->catalogState().originalBaseline.size(), viewModel()->isBusy())
+               viewModel()->catalog().catalogState().originalBaseline.size(), viewModel()->isBusy())
                .exportEnabled;
 }
 
 bool SnapshotsPageModel::restoreBaselineEnabled() const {
     return viewModel() &&
            TweakSnapshotsUIState::baselineButtons(
-               viewModel()->catalogState().originalBaseline.size(), viewModel()->isBusy())
+               viewModel()->catalog().catalogState().originalBaseline.size(), viewModel()->isBusy())
                .restoreEnabled;
 }
 

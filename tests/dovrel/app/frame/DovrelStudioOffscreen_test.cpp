@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
 #include "dovrel/app/frame/MenuBarTweakController.h"
@@ -92,7 +93,7 @@ class DovrelStudioStartedWithAnAddressTest : public DovrelStudioOffscreenTest {
 
 TEST_F(DovrelStudioStartedWithAnAddressTest, TheWindowOpensOnTheAddressedPage) {
     EXPECT_TRUE(window()->isVisible());
-    EXPECT_EQ(viewModel().selectedDestination(),
+    EXPECT_EQ(viewModel().catalog().selectedDestination(),
               TweakSidebarDestination::category(dovrel::TweakCategory::dock));
 }
 
@@ -162,24 +163,24 @@ TEST_F(DovrelStudioOffscreenTest, MenuEntriesOpenTheirPagesAndRestartWaitsForAPe
 
     window()->hide();
     menuEntry(dovrelMenu, "Health Audit")->trigger();
-    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::audit);
+    EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::audit);
     EXPECT_TRUE(window()->isVisible());
     EXPECT_FALSE(viewModel().isLoading()) << "showing the audit page runs no audit";
 
-    viewModel().setSelectedDestination(TweakSidebarDestination::all());
+    viewModel().catalog().setSelectedDestination(TweakSidebarDestination::all());
     menuEntry(dovrelMenu, "Run Health & Optimization Audit")->trigger();
-    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::audit);
+    EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::audit);
     EXPECT_TRUE(viewModel().isRunningAudit());
     ASSERT_TRUE(test_support::processEventsUntil([this] { return !viewModel().isRunningAudit(); }));
     EXPECT_TRUE(viewModel().lastAuditDate().has_value());
     EXPECT_TRUE(viewModel().lastAuditSummary().has_value());
 
     opened(0)->actions()[0]->trigger();  // Settings…
-    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::versionAndLogs);
+    EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::versionAndLogs);
 }
 
 TEST_F(DovrelStudioOffscreenTest, ClosingTheWindowKeepsTheApplicationAndReopeningShowsTheSamePage) {
-    viewModel().setSelectedDestination(TweakSidebarDestination::plain(Kind::snapshots));
+    viewModel().catalog().setSelectedDestination(TweakSidebarDestination::plain(Kind::snapshots));
     QMainWindow* shown = window();
     shown->resize(1300, 820);
     shown->close();
@@ -189,7 +190,7 @@ TEST_F(DovrelStudioOffscreenTest, ClosingTheWindowKeepsTheApplicationAndReopenin
     EXPECT_FALSE(delegate->applicationShouldHandleReopen(false));
     EXPECT_EQ(window(), shown);
     EXPECT_TRUE(shown->isVisible());
-    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::snapshots);
+    EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::snapshots);
 
     // The frame is kept under the autosave name: another window opens at the same size.
     dovrel::TweakStudioWindowController another(delegate->qmlEngine(), nullptr);
@@ -252,7 +253,7 @@ TEST_F(DovrelStudioOffscreenTest, AProfileAddressOffersTheProfileOnItsPageWithou
         QQuickItem* offer = qmlItem("studio.linkedProfile");
         return offer != nullptr && offer->isVisible();
     }));
-    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::profiles);
+    EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::profiles);
     EXPECT_NE(viewModel().lastAppliedProfileID(), id);
 
     QMetaObject::invokeMethod(qmlItem("studio.linkedProfile.apply"), "clicked");

@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/frame/StudioFramePresenter.h"
 
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
@@ -60,7 +61,7 @@ TEST(StudioFramePresenter, TheSidebarListsEveryPageOnceInTheCurrentLanguage) {
     viewModel.setLanguage(PelmLanguage::tr);
     EXPECT_GT(changes, 0);
     EXPECT_EQ(presenter.sidebarItems().front().title, "Tüm Ayarlar");
-    viewModel.setSelectedDestination(
+    viewModel.catalog().setSelectedDestination(
         TweakSidebarDestination::category(dovrel::TweakCategory::dock));
     EXPECT_EQ(presenter.selectedTitle().toStdString(), "Dock");
     EXPECT_TRUE(presenter.selectedListsTweaks());

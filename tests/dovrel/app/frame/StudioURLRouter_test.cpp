@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/frame/StudioURLRouter.h"
 
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
@@ -26,18 +27,19 @@ class StudioURLRouterTest : public ::testing::Test {
     StudioURLRouter router{*viewModel};
 
     void SetUp() override {
-        viewModel->setOnOpenStudioRequested(
-            [this] { destinationsWhenOpened.push_back(viewModel->selectedDestination().id()); });
+        viewModel->setOnOpenStudioRequested([this] {
+            destinationsWhenOpened.push_back(viewModel->catalog().selectedDestination().id());
+        });
     }
 };
 
 TEST_F(StudioURLRouterTest, ACategoryAddressBringsTheStudioForwardThenOpensTheCategory) {
     EXPECT_TRUE(router.open("dovrel://category/dock"));
-    EXPECT_EQ(viewModel->selectedDestination(),
+    EXPECT_EQ(viewModel->catalog().selectedDestination(),
               TweakSidebarDestination::category(dovrel::TweakCategory::dock));
     EXPECT_EQ(destinationsWhenOpened, std::vector<std::string>{"all"});
     EXPECT_TRUE(router.open("dovrel://open?section=AUDIT"));
-    EXPECT_EQ(viewModel->selectedDestination().kind(), Kind::audit);
+    EXPECT_EQ(viewModel->catalog().selectedDestination().kind(), Kind::audit);
 }
 
 TEST_F(StudioURLRouterTest, AddressesThatAreNotOursDoNothingAtAll) {
@@ -46,12 +48,12 @@ TEST_F(StudioURLRouterTest, AddressesThatAreNotOursDoNothingAtAll) {
         EXPECT_FALSE(router.open(url));
     }
     EXPECT_TRUE(destinationsWhenOpened.empty());
-    EXPECT_EQ(viewModel->selectedDestination().kind(), Kind::all);
+    EXPECT_EQ(viewModel->catalog().selectedDestination().kind(), Kind::all);
 }
 
 TEST_F(StudioURLRouterTest, AProfileAddressOnlyOffersTheProfileUntilTheUserApplies) {
     ASSERT_TRUE(router.open("dovrel://profile?id=ultra-producer"));
-    EXPECT_EQ(viewModel->selectedDestination().kind(), Kind::profiles);
+    EXPECT_EQ(viewModel->catalog().selectedDestination().kind(), Kind::profiles);
     EXPECT_EQ(router.linkedProfileIDText().toStdString(), "ultra-producer");
     EXPECT_EQ(router.linkedProfileName().toStdString(), "Ultra Producer Mode");
     EXPECT_FALSE(viewModel->isBusy()) << "a link applies nothing by itself";
@@ -82,7 +84,7 @@ TEST_F(StudioURLRouterTest, TheOfferIsTheViewModelsRequestWhicheverWayTheAddress
 TEST_F(StudioURLRouterTest, AnUnknownProfileShowsTheProfilesPageAndAnErrorToast) {
     viewModel->setLanguage(pelm::PelmLanguage::tr);
     ASSERT_TRUE(router.open("dovrel://profile?id=nope"));
-    EXPECT_EQ(viewModel->selectedDestination().kind(), Kind::profiles);
+    EXPECT_EQ(viewModel->catalog().selectedDestination().kind(), Kind::profiles);
     EXPECT_EQ(viewModel->toastMessage(), std::optional<std::string>("Bilinmeyen profil 'nope'."));
     EXPECT_TRUE(viewModel->toastIsError());
     EXPECT_TRUE(router.linkedProfileIDText().isEmpty());

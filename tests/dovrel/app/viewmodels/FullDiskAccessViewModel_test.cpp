@@ -17,7 +17,8 @@ TEST_F(FullDiskAccessViewModelTest, TheBannersActionsLaunchAndRelaunchOnlyWhenTh
     auto& model = viewModel();
     auto& banner = model.fullDiskAccess();
     executor->denyDomain("com.apple.Safari");
-    ASSERT_TRUE(toastAfter([&] { model.rollbackTweak(QString("apps.safari-status-bar")); }));
+    ASSERT_TRUE(toastAfter(
+        [&] { model.catalog().rollbackTweak(*TweakCatalog::tweak("apps.safari-status-bar")); }));
     ASSERT_EQ(banner.fdaBlockedDomainsForView(), QStringList{"com.apple.Safari"});
     banner.dismissFullDiskAccessBanner();
     EXPECT_TRUE(banner.fdaBlockedDomainsForView().isEmpty());

@@ -187,7 +187,8 @@ TEST_F(TweakStudioViewModelProfilesTest, AddressesOpenPagesAndNeverApplyAProfile
     };
     for (const auto& testCase : cases) {
         model.handleURL(testCase.url);
-        EXPECT_EQ(model.selectedDestination().id(), testCase.page) << testCase.url.toStdString();
+        EXPECT_EQ(model.catalog().selectedDestination().id(), testCase.page)
+            << testCase.url.toStdString();
     }
     EXPECT_EQ(opened, 5);
     EXPECT_TRUE(
@@ -196,7 +197,7 @@ TEST_F(TweakStudioViewModelProfilesTest, AddressesOpenPagesAndNeverApplyAProfile
     model.handleURL("dovrel://profile/turbo");
     const auto turbo = model.profile("turbo");
     ASSERT_TRUE(turbo);
-    EXPECT_EQ(model.selectedDestination().id(), "profiles");
+    EXPECT_EQ(model.catalog().selectedDestination().id(), "profiles");
     EXPECT_EQ(model.requestedProfileID(), turbo->id);
     EXPECT_EQ(model.requestedProfileDiffForView().size(),
               static_cast<qsizetype>(model.profileDiff(*turbo).size()));

@@ -23,16 +23,16 @@ class TweakStudioViewModelScriptsTest : public test_support::StudioViewModelFixt
 
 TEST_F(TweakStudioViewModelScriptsTest, TheActiveTweaksScriptHoldsOnlyValuesThatWereRead) {
     auto& model = viewModel();
-    model.setProperty("selectedDestination", "category.privacy");
+    model.catalog().setProperty("selectedDestination", "category.privacy");
     // Before the first reload nothing was read: no script, no panel.
-    EXPECT_EQ(toastOf([&] { model.exportActiveTweaksScriptToDisk(); }),
+    EXPECT_EQ(toastOf([&] { model.catalog().exportActiveTweaksScriptToDisk(); }),
               "Live values are not loaded yet — reload first.");
     EXPECT_TRUE(dialogs->requests.empty());
 
     ASSERT_TRUE(reloadAndWait(false));
     const auto file = home.root() / "dovrel-setup.sh";
     dialogs->answer = file;
-    EXPECT_EQ(toastOf([&] { model.exportActiveTweaksScriptToDisk(); }),
+    EXPECT_EQ(toastOf([&] { model.catalog().exportActiveTweaksScriptToDisk(); }),
               "Exported script to dovrel-setup.sh.");
     EXPECT_EQ(dialogs->requests.back().suggestedName, "dovrel-setup.sh");
     // The protected containers were left out of the reload, so their tweaks are left out of the
@@ -54,14 +54,14 @@ TEST_F(TweakStudioViewModelScriptsTest, TheActiveTweaksScriptHoldsOnlyValuesThat
     EXPECT_EQ(status.st_mode & 07777, 0755U);
 
     // Outside a category page: the modified tweaks.
-    model.setProperty("selectedDestination", "favorites");
+    model.catalog().setProperty("selectedDestination", "favorites");
     dialogs->answer = file;
-    ASSERT_TRUE(toastAfter([&] { model.exportActiveTweaksScriptToDisk(); }));
+    ASSERT_TRUE(toastAfter([&] { model.catalog().exportActiveTweaksScriptToDisk(); }));
     EXPECT_NE(test_support::readFile(file).find("Dovrel Active Modified Tweaks (1)"),
               std::string::npos);
     executor->set("com.apple.dock", "autohide", TweakValue::makeUnset());
     ASSERT_TRUE(reloadAndWait(false));
-    EXPECT_EQ(toastOf([&] { model.exportActiveTweaksScriptToDisk(); }),
+    EXPECT_EQ(toastOf([&] { model.catalog().exportActiveTweaksScriptToDisk(); }),
               "No modified tweaks to export yet.");
 }
 

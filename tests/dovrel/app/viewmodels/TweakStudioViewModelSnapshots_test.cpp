@@ -79,7 +79,8 @@ TEST_F(TweakStudioViewModelSnapshotsTest, SnapshotsAreCapturedRestoredAndDeleted
     ASSERT_TRUE(reloadAndWait(false));
     model.restoreSnapshot(QString::fromStdString(snapshot.id.toString()));
     ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
-    EXPECT_EQ(model.catalogState().liveValues.at("dock.autohide"), TweakValue::makeBool(true));
+    EXPECT_EQ(model.catalog().catalogState().liveValues.at("dock.autohide"),
+              TweakValue::makeBool(true));
     EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "snapshot",
                        "Restored snapshot 'Travel' (1 changes, 0 skipped)"));
     // Nothing left to do the second time.
@@ -98,14 +99,15 @@ TEST_F(TweakStudioViewModelSnapshotsTest, UndoAppliesThePreviousValueUnlessItHol
     auto& model = viewModel();
     ASSERT_TRUE(reloadAndWait(false));
     const auto& autohide = *TweakCatalog::tweak("dock.autohide");
-    model.applyValue(TweakValue::makeBool(false), autohide, false);
+    model.catalog().applyValue(TweakValue::makeBool(false), autohide, false);
     ASSERT_TRUE(processEventsUntil([&] { return model.changeHistory().size() == 1; }));
     const auto record = model.changeHistory().front();
 
     model.undoHistoryRecord(QString::fromStdString(record.id.toString()));
     ASSERT_TRUE(processEventsUntil([&] { return model.changeHistory().size() == 2; }));
     EXPECT_EQ(model.changeHistory().front().source, "manual");
-    EXPECT_EQ(model.catalogState().liveValues.at("dock.autohide"), TweakValue::makeBool(true));
+    EXPECT_EQ(model.catalog().catalogState().liveValues.at("dock.autohide"),
+              TweakValue::makeBool(true));
 
     EXPECT_EQ(toastOf([&] { model.undoHistoryRecord(record); }),
               "✓ '" + autohide.titleEN + "' already matches ON.");
@@ -115,7 +117,7 @@ TEST_F(TweakStudioViewModelSnapshotsTest, UndoAppliesThePreviousValueUnlessItHol
     ASSERT_TRUE(processEventsUntil([&] { return model.changeHistory().empty(); }));
     ASSERT_TRUE(
         processEventsUntil([&] { return model.toastMessage() == "Change history cleared."; }));
-    EXPECT_FALSE(model.catalogState().originalBaseline.empty());
+    EXPECT_FALSE(model.catalog().catalogState().originalBaseline.empty());
 
     model.restoreAllToOriginalBaseline();
     ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));

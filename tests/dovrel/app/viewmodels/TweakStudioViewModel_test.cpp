@@ -35,9 +35,10 @@ class TweakStudioViewModelTest : public test_support::StudioViewModelFixture {};
 TEST_F(TweakStudioViewModelTest, StartsWithTheStoredListsAndNoLiveValue) {
     store->saveOriginalBaseline({{"dock.tilesize", TweakValue::makeInt(48)}});
     auto& model = viewModel();
-    EXPECT_TRUE(model.catalogState().liveValues.empty());
-    EXPECT_EQ(model.catalogState().originalBaseline.at("dock.tilesize"), TweakValue::makeInt(48));
-    EXPECT_EQ(model.modifiedTweakCount(), 0);
+    EXPECT_TRUE(model.catalog().catalogState().liveValues.empty());
+    EXPECT_EQ(model.catalog().catalogState().originalBaseline.at("dock.tilesize"),
+              TweakValue::makeInt(48));
+    EXPECT_EQ(model.catalog().modifiedTweakCount(), 0);
     EXPECT_EQ(model.profiles().size(), 7U);
     EXPECT_EQ(model.quickModeProfiles().size() + model.workflowProfiles().size(), 7U);
     // Scored over the macOS defaults, not the placeholder.
@@ -47,10 +48,11 @@ TEST_F(TweakStudioViewModelTest, StartsWithTheStoredListsAndNoLiveValue) {
 
 TEST_F(TweakStudioViewModelTest, ReloadCopiesTheEngineStateAndToastsOnlyWhenAsked) {
     ASSERT_TRUE(reloadAndWait(false));
-    EXPECT_EQ(viewModel().catalogState().liveValues.at("dock.autohide"),
+    EXPECT_EQ(viewModel().catalog().catalogState().liveValues.at("dock.autohide"),
               TweakValue::makeBool(true));
-    EXPECT_TRUE(viewModel().isModified("dock.autohide"));
-    EXPECT_EQ(viewModel().liveValuesForView().value("dock.autohide").toString(), "ON");
+    EXPECT_TRUE(
+        viewModel().catalog().catalogState().isModified(*TweakCatalog::tweak("dock.autohide")));
+    EXPECT_EQ(viewModel().catalog().liveValuesForView().value("dock.autohide").toString(), "ON");
     EXPECT_FALSE(viewModel().toastMessage());
     ASSERT_TRUE(processEventsUntil(
         [&] { return !logger->recentEntries(10, pelm::PelmLogLevel::debug).empty(); }));
@@ -151,8 +153,10 @@ TEST_F(TweakStudioViewModelTest, AFailedOperationStillShowsWhatItWrote) {
         }));
     ASSERT_TRUE(processEventsUntil([&] { return done && !model.isBusy(); }));
     EXPECT_THROW(std::rethrow_exception(reported), std::runtime_error);
-    EXPECT_EQ(model.catalogState().liveValues.at("dock.autohide"), TweakValue::makeBool(false));
-    EXPECT_EQ(model.pendingRestarts(), (std::set<TweakServiceTarget>{TweakServiceTarget::dock}));
+    EXPECT_EQ(model.catalog().catalogState().liveValues.at("dock.autohide"),
+              TweakValue::makeBool(false));
+    EXPECT_EQ(model.catalog().pendingRestarts(),
+              (std::set<TweakServiceTarget>{TweakServiceTarget::dock}));
     ASSERT_FALSE(model.changeHistory().empty());
     EXPECT_EQ(model.changeHistory().front().tweakId, "dock.autohide");
 }
@@ -183,311 +187,9 @@ TEST_F(TweakStudioViewModelTest, EachToastStaysItsOwnTimeAfterItsCall) {
     EXPECT_EQ(model.toastMessage(), "last");
 }
 
-TEST_F(TweakStudioViewModelTest, TheContainerSettingIsStoredAndReloadsOnlyWhenChanged) {
-    auto& model = viewModel();
-    model.setIncludeProtectedAppsInModes(false);
-    EXPECT_FALSE(model.isLoading());
-    ASSERT_TRUE(processEventsUntil([&] { return settings->includeWrites() == 1; }));
-    EXPECT_EQ(dockDomainReads(), 0);
-
-    model.setProperty("includeProtectedAppsInModes", true);
-    EXPECT_TRUE(model.isLoading());
-    ASSERT_TRUE(processEventsUntil([&] { return !model.isLoading(); }));
-    ASSERT_TRUE(processEventsUntil([&] { return settings->includeWrites() == 2; }));
-    EXPECT_TRUE(settings->includeProtectedAppsInModes());
-    EXPECT_EQ(dockDomainReads(), 1);
-}
-
-TEST_F(TweakStudioViewModelTest, FavouritesAreStoredSortedAfterEveryChange) {
-    auto& model = viewModel();
-    for (const char* id : {"finder.showhidden", "dock.autohide", "finder.showhidden"}) {
-        model.toggleFavorite(id);
-    }
-    model.toggleFavorite("dock.tilesize");
-    ASSERT_TRUE(processEventsUntil([&] { return settings->favoriteWrites() == 4; }));
-    EXPECT_EQ(settings->favoriteTweakIDs(),
-              (std::vector<std::string>{"dock.autohide", "dock.tilesize"}));
-    EXPECT_EQ(model.favoriteTweakIDsForView(), (QStringList{"dock.autohide", "dock.tilesize"}));
-}
-
-TEST_F(TweakStudioViewModelTest, TheViewsListFollowsNavigationAndFilters) {
-    auto& model = viewModel();
-    ASSERT_TRUE(reloadAndWait(false));
-    int viewChanges = 0;
-    QObject::connect(&model, &TweakStudioViewModel::catalogViewChanged, [&] { ++viewChanges; });
-
-    model.setProperty("selectedDestination", "category.dock");
-    auto* list = model.property("filteredTweaks").value<TweakListModel*>();
-    ASSERT_EQ(list, model.filteredTweaksModel());
-    EXPECT_EQ(list->rowCount(), static_cast<int>(TweakCatalog::tweaks(TweakCategory::dock).size()));
-    for (int row = 0; row < list->rowCount(); ++row) {
-        EXPECT_EQ(list->data(list->index(row), TweakListModel::categoryRole).toString(), "dock");
-    }
-    model.setProperty("statusFilter", "modifiedOnly");
-    ASSERT_EQ(list->rowCount(), 1);
-    const auto index = list->index(0);
-    EXPECT_EQ(list->data(index, TweakListModel::idRole).toString(), "dock.autohide");
-    EXPECT_EQ(list->data(index, TweakListModel::valueRole).toString(), "ON");
-    EXPECT_TRUE(list->data(index, TweakListModel::isModifiedRole).toBool());
-    EXPECT_EQ(model.modifiedCount("dock"), 1);
-    EXPECT_EQ(model.modifiedCount("nothing"), 0);
-    EXPECT_EQ(viewChanges, 2);
-
-    // Texts that name nothing leave the state as it is.
-    model.setProperty("selectedDestination", "category.Dock");
-    model.setProperty("statusFilter", "ALL");
-    model.setProperty("safetyFilter", "risky");
-    EXPECT_EQ(model.selectedDestinationId(), "category.dock");
-    EXPECT_EQ(model.statusFilterText(), "modifiedOnly");
-    EXPECT_EQ(model.safetyFilterText(), "");
-    EXPECT_EQ(viewChanges, 2);
-}
-
-TEST_F(TweakStudioViewModelTest, OneChangedValueUpdatesOnlyItsRow) {
-    auto& model = viewModel();
-    ASSERT_TRUE(reloadAndWait(false));
-    auto* list = model.filteredTweaksModel();
-    std::vector<int> changedRows;
-    int structuralChanges = 0;
-    QObject::connect(list, &QAbstractItemModel::dataChanged,
-                     [&](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                         for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-                             changedRows.push_back(row);
-                         }
-                     });
-    QObject::connect(list, &QAbstractItemModel::modelReset, [&] { ++structuralChanges; });
-    QObject::connect(list, &QAbstractItemModel::layoutChanged, [&] { ++structuralChanges; });
-    QObject::connect(list, &QAbstractItemModel::rowsInserted, [&] { ++structuralChanges; });
-    QObject::connect(list, &QAbstractItemModel::rowsRemoved, [&] { ++structuralChanges; });
-
-    bool done = false;
-    ASSERT_TRUE(model.session().runEngineOperation(
-        StudioSession::BusyGuard::refuseWhileBusy,
-        [](TweakEngine& engine) { engine.apply(TweakValue::makeInt(48), "dock.tilesize", "test"); },
-        [&](std::exception_ptr) { done = true; }));
-    ASSERT_TRUE(processEventsUntil([&] { return done; }));
-    ASSERT_EQ(changedRows.size(), 1U);
-    EXPECT_EQ(list->data(list->index(changedRows.front()), TweakListModel::idRole).toString(),
-              "dock.tilesize");
-    EXPECT_EQ(list->data(list->index(changedRows.front()), TweakListModel::valueRole).toString(),
-              "48");
-    EXPECT_EQ(structuralChanges, 0);
-}
-
-const TweakDescriptor& catalogTweak(const std::string& id) {
-    const auto* tweak = TweakCatalog::tweak(id);
-    if (!tweak) {
-        throw std::out_of_range(id);
-    }
-    return *tweak;
-}
-
-TEST_F(TweakStudioViewModelTest, AChangeEndsWithOneToastAndItsService) {
-    const auto& autohide = catalogTweak("dock.autohide");
-    struct Case {
-        const char* language;
-        bool autoRestart;
-        std::string toast;
-        std::set<TweakServiceTarget> pending;
-        int dockRestarts;
-    };
-    const Case cases[] = {
-        {"en",
-         false,
-         "Updated '" + autohide.titleEN + "' — restart Dock to apply.",
-         {TweakServiceTarget::dock},
-         0},
-        {"tr",
-         false,
-         "'" + autohide.titleTR + "' güncellendi — etkili olması için Dock yeniden başlatın.",
-         {TweakServiceTarget::dock},
-         0},
-        {"en", true, "Updated '" + autohide.titleEN + "' -> OFF", {}, 1},
-    };
-    for (const auto& testCase : cases) {
-        executor->set("com.apple.dock", "autohide", TweakValue::makeBool(true));
-        executor->clearCalls();
-        ASSERT_TRUE(signalAfter(&TweakStudioViewModel::pendingRestartsChanged,
-                                [&] { viewModel().dismissPendingRestarts(); }));
-        viewModel().setProperty("language", testCase.language);
-        ASSERT_TRUE(toastAfter([&] {
-            viewModel().applyValue(TweakValue::makeBool(false), autohide, testCase.autoRestart);
-        }));
-        EXPECT_FALSE(viewModel().isBusy());
-        EXPECT_EQ(viewModel().toastMessage(), testCase.toast);
-        EXPECT_FALSE(viewModel().toastIsError());
-        EXPECT_EQ(viewModel().pendingRestarts(), testCase.pending);
-        EXPECT_EQ(restarts(TweakServiceTarget::dock), testCase.dockRestarts);
-        EXPECT_EQ(viewModel().catalogState().liveValues.at("dock.autohide"),
-                  TweakValue::makeBool(false));
-        ASSERT_FALSE(viewModel().changeHistory().empty());
-        EXPECT_EQ(viewModel().changeHistory().front().source, "manual");
-    }
-    EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "tweak", "Updated dock.autohide: ON -> OFF"));
-}
-
-TEST_F(TweakStudioViewModelTest, TurningMagnificationOnRaisesTheZoomSizeInTheSameChange) {
-    executor->set("com.apple.dock", "tilesize", TweakValue::makeInt(64));
-    ASSERT_TRUE(reloadAndWait(false));
-    const auto& magnification = catalogTweak("dock.magnification");
-    ASSERT_TRUE(toastAfter(
-        [&] { viewModel().applyValue(TweakValue::makeBool(true), magnification, true); }));
-    EXPECT_EQ(viewModel().toastMessage(),
-              "Updated '" + magnification.titleEN + "' -> ON (zoom size auto-set to 96 px)");
-    EXPECT_EQ(executor->stored("com.apple.dock", "largesize"), TweakValue::makeInt(96));
-    EXPECT_EQ(viewModel().catalogState().liveValues.at("dock.largesize"), TweakValue::makeInt(96));
-    ASSERT_GE(viewModel().changeHistory().size(), 2U);
-    EXPECT_EQ(viewModel().changeHistory().front().source, "manual-magnification-sync");
-    EXPECT_EQ(restarts(TweakServiceTarget::dock), 1);
-}
-
-TEST_F(TweakStudioViewModelTest, AFailedChangeIsReportedUnderTheUsersTweak) {
-    executor->set("com.apple.dock", "tilesize", TweakValue::makeInt(64));
-    executor->denyDomain("com.apple.Safari");
-    const auto commandFailed =
-        DefaultsExecutorError::commandFailed("defaults write", 1, "disk full");
-    executor->failChanges("com.apple.dock", "largesize", commandFailed);
-    ASSERT_TRUE(reloadAndWait(false));
-    const auto outOfRange =
-        TweakEngineError::outOfRange("dock.tilesize", 16, 128).errorDescription();
-    struct Case {
-        std::string tweakId;
-        TweakValue value;
-        std::string toast;
-        bool isError;
-        pelm::PelmLogLevel level;
-        std::string logLine;
-    };
-    const Case cases[] = {
-        {"privacy.safari-dnt", TweakValue::makeBool(true),
-         "'com.apple.Safari' is protected by macOS — grant Full Disk Access above to modify it.",
-         false, pelm::PelmLogLevel::info,
-         "TCC container blocked for privacy.safari-dnt (com.apple.Safari)"},
-        {"dock.tilesize", TweakValue::makeInt(500), outOfRange, true, pelm::PelmLogLevel::error,
-         "Failed to update dock.tilesize: " + outOfRange},
-        // The zoom-size write fails after the user's own write.
-        {"dock.magnification", TweakValue::makeBool(true), commandFailed.errorDescription(), true,
-         pelm::PelmLogLevel::error,
-         "Failed to update dock.magnification: " + commandFailed.errorDescription()},
-    };
-    for (const auto& testCase : cases) {
-        ASSERT_TRUE(toastAfter([&] {
-            viewModel().applyValue(testCase.value, catalogTweak(testCase.tweakId), false);
-        }));
-        EXPECT_EQ(viewModel().toastMessage(), testCase.toast);
-        EXPECT_EQ(viewModel().toastIsError(), testCase.isError);
-        EXPECT_TRUE(logged(testCase.level, "tweak", testCase.logLine)) << testCase.logLine;
-    }
-    EXPECT_EQ(viewModel().fullDiskAccess().banner(),
-              (FullDiskAccessBanner{{"com.apple.Safari"}, 1}));
-    EXPECT_EQ(viewModel().fullDiskAccess().property("fdaBlockedDomains").toStringList(),
-              QStringList{"com.apple.Safari"});
-    // What was written before the failure shows.
-    EXPECT_EQ(viewModel().catalogState().liveValues.at("dock.magnification"),
-              TweakValue::makeBool(true));
-    EXPECT_EQ(viewModel().catalogState().liveValues.at("dock.tilesize"), TweakValue::makeInt(64));
-}
-
-TEST_F(TweakStudioViewModelTest, RollbackPutsTheBaselineBackOrNamesTheProtectedDomain) {
-    const auto& autohide = catalogTweak("dock.autohide");
-    ASSERT_TRUE(
-        toastAfter([&] { viewModel().applyValue(TweakValue::makeBool(false), autohide, false); }));
-    ASSERT_TRUE(toastAfter([&] { viewModel().rollbackTweak(QString("dock.autohide")); }));
-    EXPECT_EQ(viewModel().toastMessage(), "Reverted '" + autohide.titleEN + "' to baseline.");
-    EXPECT_EQ(viewModel().catalogState().liveValues.at("dock.autohide"),
-              TweakValue::makeBool(true));
-    EXPECT_EQ(viewModel().changeHistory().front().source, "rollback");
-    EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "rollback", "Rolled back dock.autohide"));
-
-    executor->denyDomain("com.apple.Safari");
-    viewModel().setProperty("language", "tr");
-    ASSERT_TRUE(toastAfter([&] { viewModel().rollbackTweak(QString("privacy.safari-dnt")); }));
-    EXPECT_EQ(viewModel().toastMessage(),
-              "'com.apple.Safari' geri almak için Tam Disk Erişimi gerekiyor.");
-    EXPECT_FALSE(viewModel().toastIsError());
-    EXPECT_EQ(viewModel().fullDiskAccess().fdaSkippedCount(), 1);
-}
-
-TEST_F(TweakStudioViewModelTest, RestartingServicesNeverOpensAnotherOperationsGuard) {
-    auto& model = viewModel();
-    ASSERT_TRUE(toastAfter([&] {
-        model.applyValue(TweakValue::makeBool(false), catalogTweak("dock.autohide"), false);
-    }));
-    std::promise<void> release;
-    auto gate = release.get_future().share();
-    executor->setReadHook([gate] { gate.wait(); });
-    TweakProfile profile;
-    profile.id = "held";
-    profile.values = {{"finder.show-pathbar", TweakValue::makeBool(true)}};
-    model.applyProfile(profile);
-    ASSERT_TRUE(model.isBusy());
-
-    ASSERT_TRUE(toastAfter([&] { model.restartPendingServices(); }));
-    EXPECT_EQ(model.toastMessage(), "Restarted Dock cleanly.");
-    EXPECT_TRUE(model.isBusy());
-    executor->clearCalls();
-    model.applyCategoryRecommended(TweakCategory::dock);
-    model.applyProfile(profile);
-    EXPECT_TRUE(executor->calls().empty());
-
-    executor->setReadHook({});
-    release.set_value();
-    ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
-    EXPECT_EQ(model.lastAppliedProfileID(), "held");
-    EXPECT_TRUE(
-        logged(pelm::PelmLogLevel::info, "service", "Restarted allowlisted services: Dock"));
-}
-
-TEST_F(TweakStudioViewModelTest, PendingServicesAreListedByNameRestartedAndDismissed) {
-    auto& model = viewModel();
-    // One tweak per service, changed without a restart.
-    for (const auto target : {TweakServiceTarget::systemUIServer, TweakServiceTarget::finder,
-                              TweakServiceTarget::dock}) {
-        const auto tweak = std::find_if(
-            TweakCatalog::executableTweaks().begin(), TweakCatalog::executableTweaks().end(),
-            [target](const auto& candidate) {
-                return candidate.restartTarget == target && !candidate.requiresFullDiskAccess();
-            });
-        ASSERT_NE(tweak, TweakCatalog::executableTweaks().end());
-        ASSERT_TRUE(toastAfter([&] { model.applyValue(tweak->recommendedValue, *tweak, false); }));
-    }
-    using Target = TweakServiceTarget;
-    EXPECT_EQ(model.pendingRestartList(),
-              (std::vector<Target>{Target::dock, Target::finder, Target::systemUIServer}));
-    EXPECT_EQ(model.pendingRestartListForView().front().toMap().value("name").toString(), "Dock");
-
-    ASSERT_TRUE(toastAfter([&] { model.restartSingleService(QString("finder")); }));
-    EXPECT_EQ(model.toastMessage(), "Restarted Finder.");
-    EXPECT_TRUE(
-        logged(pelm::PelmLogLevel::info, "service", "Restarted allowlisted service: Finder"));
-
-    const auto refused =
-        DefaultsExecutorError::commandFailed("killall SystemUIServer", 1, "no SystemUIServer");
-    executor->failRestart(Target::systemUIServer, refused);
-    ASSERT_TRUE(toastAfter([&] { model.restartPendingServices(); }));
-    EXPECT_EQ(model.toastMessage(), refused.errorDescription());
-    EXPECT_TRUE(model.toastIsError());
-    EXPECT_FALSE(model.isBusy());
-    EXPECT_TRUE(logged(pelm::PelmLogLevel::error, "service",
-                       "Service restart failed: " + refused.errorDescription()));
-    // The Dock went before the failure; the copy shows it.
-    EXPECT_EQ(model.pendingRestartList(), (std::vector<Target>{Target::systemUIServer}));
-
-    executor->clearCalls();
-    model.restartSingleService(Target::none);
-    model.dismissPendingRestarts();
-    ASSERT_TRUE(processEventsUntil([&] { return model.pendingRestartList().empty(); }));
-    int busyChanges = 0;
-    QObject::connect(&model, &TweakStudioViewModel::isBusyChanged, [&] { ++busyChanges; });
-    model.restartPendingServices();
-    EXPECT_EQ(busyChanges, 0);
-    EXPECT_TRUE(
-        executor->calls(test_support::FakeDefaultsExecutor::Operation::restartService).empty());
-}
-
 TEST_F(TweakStudioViewModelTest, ApplyingAProfileRemembersItAndReportsTheBatch) {
     auto& model = viewModel();
-    model.setAutoRestartOnQuickMode(false);
+    model.catalog().setAutoRestartOnQuickMode(false);
     TweakProfile quick;
     quick.id = "quick";
     quick.nameEN = "Quick";
@@ -522,7 +224,7 @@ TEST_F(TweakStudioViewModelTest, ApplyingAProfileRemembersItAndReportsTheBatch) 
         {failing, true, commandFailed.errorDescription(), 1, "flow"},
     };
     for (const auto& step : steps) {
-        model.setAutoRestartOnQuickMode(step.autoRestartSetting);
+        model.catalog().setAutoRestartOnQuickMode(step.autoRestartSetting);
         if (&step.profile == &failing) {
             executor->failChanges("com.apple.dock", "tilesize", commandFailed);
         }
@@ -544,36 +246,6 @@ TEST_F(TweakStudioViewModelTest, ApplyingAProfileRemembersItAndReportsTheBatch) 
     ASSERT_TRUE(toastAfter([&] { model.applyProfile(quick); }));
     EXPECT_EQ(model.toastMessage(), "Applied 'Quick' (1 tweaks) & refreshed services.");
     EXPECT_EQ(restarts(TweakServiceTarget::dock), 2);
-}
-
-TEST_F(TweakStudioViewModelTest, CategoryBatchesReportWhatTheyDidAndWhatNeedsFullDiskAccess) {
-    auto& model = viewModel();
-    model.setAutoRestartOnQuickMode(false);
-    executor->denyDomain("com.apple.Safari");
-    int safariTweaks = 0;
-    for (const auto& tweak : TweakCatalog::executableTweaks()) {
-        safariTweaks +=
-            tweak.category == TweakCategory::privacy && tweak.domain == "com.apple.Safari" ? 1 : 0;
-    }
-    ASSERT_GT(safariTweaks, 0);
-    // Privacy includes the protected containers although the setting leaves them out.
-    ASSERT_TRUE(toastAfter([&] { model.applyCategoryRecommended(QString("privacy")); }));
-    EXPECT_TRUE(model.toastMessage()->ends_with(" updated (" + std::to_string(safariTweaks) +
-                                                " sandboxed app tweaks need Full Disk Access)."))
-        << *model.toastMessage();
-    EXPECT_EQ(model.fullDiskAccess().banner(),
-              (FullDiskAccessBanner{{"com.apple.Safari"}, safariTweaks}));
-
-    model.setProperty("language", "tr");
-    const std::string dock(titleTR(TweakCategory::dock));
-    ASSERT_TRUE(toastAfter([&] { model.resetCategoryToDefaults(TweakCategory::dock); }));
-    ASSERT_TRUE(toastAfter([&] { model.resetCategoryToDefaults(TweakCategory::dock); }));
-    EXPECT_EQ(model.toastMessage(), dock + " zaten macOS varsayılanlarında.");
-    ASSERT_TRUE(toastAfter([&] { model.applyCategoryRecommended(TweakCategory::dock); }));
-    ASSERT_TRUE(toastAfter([&] { model.applyCategoryRecommended(TweakCategory::dock); }));
-    EXPECT_EQ(model.toastMessage(), dock + " zaten önerilen değerlerde.");
-    EXPECT_EQ(restarts(TweakServiceTarget::dock), 0);
-    EXPECT_FALSE(model.lastProfileActionStatus());
 }
 
 TEST_F(TweakStudioViewModelTest, ProfilesAreFoundByIdOrAlias) {
@@ -600,6 +272,7 @@ TEST_F(TweakStudioViewModelTest, ProfilesAreFoundByIdOrAlias) {
 }
 
 // The real engine, the `defaults` stand-in and the real settings file, as the application runs.
+// The real engine, the `defaults` stand-in and the real settings file, as the application runs.
 TEST(TweakStudioViewModelSystem, ReloadReadsTheStandinAndSettingsPersist) {
     test_support::ScopedTestHome home;
     test_support::ScopedStandins standins;
@@ -608,13 +281,14 @@ TEST(TweakStudioViewModelSystem, ReloadReadsTheStandinAndSettingsPersist) {
     auto model = std::make_unique<TweakStudioViewModel>(TweakStudioViewModel::systemDependencies());
     model->reloadAllLiveStates(true);
     ASSERT_TRUE(processEventsUntil([&] { return !model->isLoading(); }));
-    EXPECT_EQ(model->catalogState().liveValues.at("dock.autohide"), TweakValue::makeBool(true));
-    EXPECT_TRUE(model->isModified("dock.autohide"));
+    EXPECT_EQ(model->catalog().catalogState().liveValues.at("dock.autohide"),
+              TweakValue::makeBool(true));
+    EXPECT_TRUE(model->catalog().catalogState().isModified(*TweakCatalog::tweak("dock.autohide")));
     EXPECT_EQ(model->toastMessage(), kRefreshedToast);
 
-    model->toggleFavorite("dock.autohide");
-    model->setAutoRestartOnQuickMode(false);
-    model->setIncludeProtectedAppsInModes(true);
+    model->catalog().toggleFavorite("dock.autohide");
+    model->catalog().setAutoRestartOnQuickMode(false);
+    model->catalog().setIncludeProtectedAppsInModes(true);
     ASSERT_TRUE(processEventsUntil([&] { return !model->isLoading(); }));
     model.reset();  // waits for the settings to be written
     PreferenceStoreStudioSettings stored;
@@ -622,6 +296,7 @@ TEST(TweakStudioViewModelSystem, ReloadReadsTheStandinAndSettingsPersist) {
     EXPECT_TRUE(stored.includeProtectedAppsInModes());
 }
 
+// A profile and a single change written through the real engine into the stand-in's store.
 // A profile and a single change written through the real engine into the stand-in's store.
 TEST(TweakStudioViewModelSystem, ProfileAndChangeReachTheStandin) {
     test_support::ScopedTestHome home;
@@ -641,12 +316,12 @@ TEST(TweakStudioViewModelSystem, ProfileAndChangeReachTheStandin) {
     EXPECT_EQ(defaults.read("com.apple.dock", "tilesize", tileSize.valueType).value,
               TweakValue::makeInt(40));
 
-    model->applyValue(TweakValue::makeInt(56), tileSize, false);
+    model->catalog().applyValue(TweakValue::makeInt(56), tileSize, false);
     ASSERT_TRUE(processEventsUntil([&] { return model->changeHistory().size() == 3; }));
     EXPECT_EQ(model->toastMessage(), "Updated '" + tileSize.titleEN + "' — restart Dock to apply.");
     EXPECT_EQ(defaults.read("com.apple.dock", "tilesize", tileSize.valueType).value,
               TweakValue::makeInt(56));
-    EXPECT_EQ(model->pendingRestartList(), std::vector{TweakServiceTarget::dock});
+    EXPECT_EQ(model->catalog().pendingRestartList(), std::vector{TweakServiceTarget::dock});
     EXPECT_EQ(model->lastAppliedProfileID(), "desk");
 }
 

@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
 
 #include <QPointer>
@@ -18,11 +19,11 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
     click("sidebar.row.category.dock");
     ASSERT_TRUE(eventually([this] { return text("catalog.title") == QStringLiteral("Dock"); }))
         << text("catalog.title").toStdString();
-    EXPECT_EQ(viewModel().selectedDestination(),
+    EXPECT_EQ(viewModel().catalog().selectedDestination(),
               TweakSidebarDestination::category(dovrel::TweakCategory::dock));
     EXPECT_TRUE(shown(item("catalog.recommended")));
     EXPECT_EQ(text("catalog.shown"),
-              QString::number(viewModel().filteredTweaksModel()->rowCount()) + " shown");
+              QString::number(viewModel().catalog().filteredTweaksModel()->rowCount()) + " shown");
 
     // A flip writes through the stand-in; the switch and the pill follow the live value.
     EXPECT_EQ(text("card.dock.magnification.live"), QStringLiteral("Live: OFF (unset)"));
@@ -41,9 +42,9 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
     })) << text("sidebar.row.modified.badge").toStdString();
     EXPECT_EQ(item("sidebar.row.modified"), modifiedRow.data());
     EXPECT_EQ(item("catalog.chip.status.all"), statusChip.data());
-    EXPECT_EQ(
-        text("sidebar.row.category.dock.badge"),
-        QStringLiteral("1/") + QString::number(viewModel().filteredTweaksModel()->rowCount()));
+    EXPECT_EQ(text("sidebar.row.category.dock.badge"),
+              QStringLiteral("1/") +
+                  QString::number(viewModel().catalog().filteredTweaksModel()->rowCount()));
     EXPECT_TRUE(item("card.dock.magnification.switch")->property("checked").toBool());
     EXPECT_TRUE(item("card.dock.magnification.modified")->isVisible());
     EXPECT_TRUE(item("card.dock.magnification.reset")->isEnabled());
@@ -55,7 +56,7 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
               QStringLiteral("Allowlisted targets queued: Dock"));
 
     click("studio.restartBanner.apply");
-    ASSERT_TRUE(eventually([this] { return viewModel().pendingRestarts().empty(); }));
+    ASSERT_TRUE(eventually([this] { return viewModel().catalog().pendingRestarts().empty(); }));
     EXPECT_TRUE(eventually([this] { return !shown(item("studio.restartBanner")); }));
 
     click("card.dock.magnification.reset");
@@ -68,11 +69,11 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
     click("catalog.search");
     QTest::keyClicks(content(), QStringLiteral("qqqzzz"));
     ASSERT_TRUE(eventually([this] { return shown(item("catalog.empty")); }));
-    EXPECT_EQ(viewModel().searchQueryText(), QStringLiteral("qqqzzz"));
+    EXPECT_EQ(viewModel().catalog().searchQueryText(), QStringLiteral("qqqzzz"));
     EXPECT_EQ(text("catalog.shown"), QStringLiteral("0 shown"));
     click("catalog.clearFilters");
     ASSERT_TRUE(eventually([this] { return shown(item("studio.tweakList")); }));
-    EXPECT_EQ(viewModel().searchQueryText(), QString());
+    EXPECT_EQ(viewModel().catalog().searchQueryText(), QString());
 }
 
 TEST_F(StudioViewsOffscreenTest, TheDockCardResizesZoomsAndShowsItsTools) {
@@ -113,9 +114,9 @@ TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestar
     const auto progress = viewModel().profileMatchProgress(recommended);
     EXPECT_EQ(text("quickModes.pill.recommended.counter"),
               QString::number(progress.matched) + "/" + QString::number(progress.total));
-    ASSERT_TRUE(viewModel().autoRestartOnQuickMode());
+    ASSERT_TRUE(viewModel().catalog().autoRestartOnQuickMode());
     click("quickModes.autoRestart");
-    EXPECT_TRUE(eventually([this] { return !viewModel().autoRestartOnQuickMode(); }));
+    EXPECT_TRUE(eventually([this] { return !viewModel().catalog().autoRestartOnQuickMode(); }));
 
     const QPointer<QQuickItem> pill = item("quickModes.pill.recommended");
     click("quickModes.pill.recommended");
@@ -197,7 +198,7 @@ TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts)
     EXPECT_FALSE(findItem(root, QStringLiteral("popover.restart"))->isVisible());
     EXPECT_FALSE(findItem(root, QStringLiteral("popover.section.custom"))->isVisible());
 
-    viewModel().setAutoRestartOnQuickMode(false);
+    viewModel().catalog().setAutoRestartOnQuickMode(false);
     QQuickItem* row = findItem(root, QStringLiteral("popover.profile.recommended"));
     ASSERT_NE(row, nullptr);
     QMetaObject::invokeMethod(row, "clicked");
@@ -220,7 +221,7 @@ TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts)
     keepPicture(view, "popover-tr");
     keepPicture(content(), "studio-banners-tr");
     QMetaObject::invokeMethod(findItem(root, QStringLiteral("popover.restart")), "clicked");
-    EXPECT_TRUE(eventually([this] { return viewModel().pendingRestarts().empty(); }));
+    EXPECT_TRUE(eventually([this] { return viewModel().catalog().pendingRestarts().empty(); }));
 }
 
 TEST_F(StudioViewsOffscreenTest, TheHotCornersCardEditsTheCornersOnTheWindowsPage) {
@@ -278,7 +279,7 @@ TEST_F(StudioViewsOffscreenTest, TheHotCornersCardEditsTheCornersOnTheWindowsPag
 }
 
 TEST_F(StudioViewsOffscreenTest, TheLockScreenBuilderCopiesACommandItNeverRuns) {
-    viewModel().setSearchQueryText(QStringLiteral("guided-login-message"));
+    viewModel().catalog().setSearchQueryText(QStringLiteral("guided-login-message"));
     const char* draft = "card.privacy.guided-login-message.lockScreen.draft";
     ASSERT_TRUE(eventually([this, draft] { return showing(draft); }));
     const QString set = QStringLiteral(
@@ -338,7 +339,7 @@ TEST_F(StudioViewsOffscreenTest, ASwitchWhoseWriteFailsShowsTheLiveValueAgain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tweak);
-        viewModel().setSearchQueryText(QString::fromLatin1(c.tweak));
+        viewModel().catalog().setSearchQueryText(QString::fromLatin1(c.tweak));
         const std::string card = std::string("card.") + c.tweak;
         const std::string toggle = card + ".switch";
         ASSERT_TRUE(eventually([&] { return showing(toggle.c_str()); }));

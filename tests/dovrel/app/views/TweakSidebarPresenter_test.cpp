@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
 #include "tests/dovrel/app/StudioViewModelFixture.h"
@@ -136,13 +137,13 @@ TEST_F(TweakSidebarPresenterOverViewModel,
     EXPECT_EQ(presenter.rows().size(), 22);
 
     const QVariantList before = presenter.rows();
-    emit model.catalogViewChanged();
+    emit model.catalog().catalogViewChanged();
     emit model.snapshotsChanged();
     EXPECT_EQ(rowChanges, 1);
     EXPECT_EQ(presenter.rows().constData(), before.constData());
 
-    const auto& firstTweak = model.catalogState().catalog->front();
-    model.toggleFavorite(QString::fromStdString(firstTweak.id));
+    const auto& firstTweak = model.catalog().catalogState().catalog->front();
+    model.catalog().toggleFavorite(firstTweak.id);
     EXPECT_EQ(rowChanges, 2);
     EXPECT_EQ(rowWithId(presenter.rows(), QStringLiteral("favorites")).value("badge").toString(),
               QStringLiteral("1"));

@@ -4,6 +4,7 @@
 // picture in for a look.
 
 #include "dovrel/app/pages/qml/ProfilesPageModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
@@ -147,7 +148,7 @@ TEST_F(PagesOffscreen, APageHearsASharedNotifySignalOnce) {
     page.setViewModel(viewModel_.get());
     int changes = 0;
     QObject::connect(&page, &PageModelBase::changed, [&] { ++changes; });
-    emit viewModel_->pendingRestartsChanged();
+    emit viewModel_->catalog().pendingRestartsChanged();
     EXPECT_EQ(changes, 1);
 }
 
@@ -212,7 +213,7 @@ TEST_F(PagesOffscreen, ACardBeingEditedKeepsFocusAndTypedTextThroughAViewModelCh
     ASSERT_NE(card, nullptr);
     const auto before = card->property("profile").toMap();
     // A change the form has nothing to do with: one live value, written through the engine.
-    viewModel_->applyValue(QStringLiteral("dock.magnification"), true, false);
+    viewModel_->catalog().applyValue(QStringLiteral("dock.magnification"), true, false);
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(test_support::processEventsUntil([&] {
         return card && card->property("profile").toMap() != before;
@@ -333,8 +334,8 @@ TEST_F(PagesOffscreen, CompanionsLeadToTheirRelatedCategories) {
               nullptr);
     click(("companionsPage.related." + destination).c_str());
     ASSERT_TRUE(test_support::processEventsUntil([&] {
-        return viewModel_->selectedDestination().id() == destination;
-    })) << viewModel_->selectedDestination().id();
+        return viewModel_->catalog().selectedDestination().id() == destination;
+    })) << viewModel_->catalog().selectedDestination().id();
 }
 
 // The code the page draws and the PNG the page saves both decode back to the payload.
