@@ -2,6 +2,7 @@
 
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/version/PelmAppVersion.h"
@@ -156,7 +157,7 @@ pelm::PelmCustomMenu DovrelMain::customMenu(const std::shared_ptr<DovrelAppDeleg
         item(title(delegate, "Run Health & Optimization Audit", "Canlı Sağlık Denetimini Çalıştır"),
              "a", PelmMenuModifier::command | PelmMenuModifier::shift, [delegate] {
                  show(delegate, Kind::audit)();
-                 delegate->viewModel().runLiveAudit();
+                 delegate->viewModel().audit().runLiveAudit();
              }));
     elements.push_back(PelmMenuElement::divider());
     elements.push_back(item(title(delegate, "All Tweaks", "Tüm Ayarlar"), "1", command,

@@ -1,5 +1,6 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 
+#include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
@@ -50,10 +51,11 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
       profiles_(TweakCatalog::profiles()),
       quickModeProfiles_(TweakCatalog::quickModeProfiles()),
       workflowProfiles_(TweakCatalog::workflowProfiles()),
-      auditReport_(TweakAuditReport::empty()),
       session_(std::make_unique<StudioSession>(std::move(dependencies))) {
     fullDiskAccess_ = new FullDiskAccessViewModel(*session_, this);
     catalog_ = new CatalogViewModel(*session_, *fullDiskAccess_, this);
+    // Scores the audit at once: until the first reload every tweak counts at its macOS default.
+    audit_ = new AuditViewModel(*session_, *catalog_, *fullDiskAccess_, this);
     connect(session_.get(), &StudioSession::languageChanged, this,
             &TweakStudioViewModel::languageChanged);
     connect(session_.get(), &StudioSession::isBusyChanged, this,
@@ -77,8 +79,6 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
                          std::to_string(catalog_->modifiedTweakCount()) +
                          " modified, containers=" + (includeContainers ? "true" : "false") + ")");
              }});
-    // Until the first reload every tweak counts at its macOS default.
-    evaluateAudit();
     loadStoredLists();
     startTelemetryHeartbeat();
     refreshSystemCompanions(false);
@@ -149,17 +149,8 @@ void TweakStudioViewModel::takeEngineCopy(const StudioEngineCopy& copy) {
     changeHistory_ = copy.state.history;
     emit changeHistoryChanged();
     catalog_->notifyViewChanged();
-    evaluateAudit();
+    audit_->evaluate();
     publishTelemetryTile();
-}
-
-void TweakStudioViewModel::evaluateAudit() {
-    // The setting as it is now, not as it was when the copied reload began.
-    const auto& state = catalog_->catalogState();
-    auditReport_ = TweakAuditService::evaluate(state.liveValues, *state.catalog,
-                                               state.includeProtectedAppsInModes, session_->now(),
-                                               session_->unreadTweakIds());
-    emit auditReportChanged();
 }
 
 // --- The operation pattern -----------------------------------------------------------------------
@@ -296,13 +287,6 @@ QVariantList TweakStudioViewModel::changeHistoryForView() const {
     return list;
 }
 
-QVariantMap TweakStudioViewModel::auditReportForView() const {
-    return {{"overallScore", auditReport_.overallScore},
-            {"grade", qText(rawValue(auditReport_.grade))},
-            {"passedCount", auditReport_.passedCount()},
-            {"totalCount", auditReport_.totalCount()}};
-}
-
 QString TweakStudioViewModel::lastAppliedProfileIDText() const {
     return qTextOrEmpty(lastAppliedProfileID_);
 }
@@ -336,6 +320,18 @@ QVariantList TweakStudioViewModel::diffRowsForView(
                         {"targetValue", qText(item.targetValue.compactDisplay())}});
     }
     return rows;
+}
+
+void TweakStudioViewModel::dismissPageStatus(const QString& page) {
+    if (page == QStringLiteral("profiles")) {
+        setText(&TweakStudioViewModel::lastProfileActionStatus_,
+                &TweakStudioViewModel::lastProfileActionStatusChanged, std::nullopt);
+    } else if (page == QStringLiteral("audit")) {
+        audit_->dismissSummary();
+    } else if (page == QStringLiteral("perApp")) {
+        setText(&TweakStudioViewModel::lastPerAppActionStatus_,
+                &TweakStudioViewModel::lastPerAppActionStatusChanged, std::nullopt);
+    }
 }
 
 void TweakStudioViewModel::setLanguage(pelm::PelmLanguage language) {

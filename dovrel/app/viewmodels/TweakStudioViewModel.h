@@ -3,7 +3,6 @@
 #include "dovrel/app/viewmodels/CustomProfileSource.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/app/viewmodels/TweakCatalogState.h"
-#include "dovrel/core/audit/TweakAuditReport.h"
 #include "dovrel/core/companions/PelmSystemCompanionService.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/engine/TweakEngine.h"
@@ -43,11 +42,13 @@
 #include <vector>
 
 // The parts are only declared here: what includes this header is not rebuilt when one changes.
+Q_MOC_INCLUDE("dovrel/app/viewmodels/AuditViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/CatalogViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/FullDiskAccessViewModel.h")
 
 namespace dovrel {
 
+class AuditViewModel;
 class CatalogViewModel;
 class FullDiskAccessViewModel;
 
@@ -64,10 +65,10 @@ class TweakStudioViewModel : public QObject {
     Q_OBJECT
 
     Q_PROPERTY(dovrel::CatalogViewModel* catalog READ catalogObject CONSTANT)
+    Q_PROPERTY(dovrel::AuditViewModel* audit READ auditObject CONSTANT)
     Q_PROPERTY(QVariantList snapshots READ snapshotsForView NOTIFY snapshotsChanged)
     Q_PROPERTY(QVariantList customProfiles READ customProfilesForView NOTIFY customProfilesChanged)
     Q_PROPERTY(QVariantList changeHistory READ changeHistoryForView NOTIFY changeHistoryChanged)
-    Q_PROPERTY(QVariantMap auditReport READ auditReportForView NOTIFY auditReportChanged)
     Q_PROPERTY(dovrel::FullDiskAccessViewModel* fullDiskAccess READ fullDiskAccessObject CONSTANT)
     // Profiles: empty while none has been applied / no status is shown.
     Q_PROPERTY(QString lastAppliedProfileID READ lastAppliedProfileIDText NOTIFY
@@ -81,12 +82,6 @@ class TweakStudioViewModel : public QObject {
     // Empty while no toast is shown.
     Q_PROPERTY(QString toastMessage READ toastMessageText NOTIFY toastMessageChanged)
     Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY toastIsErrorChanged)
-    // The live audit; the texts are empty while there is none.
-    Q_PROPERTY(bool isRunningAudit READ isRunningAudit NOTIFY isRunningAuditChanged)
-    Q_PROPERTY(QString auditProgressStep READ auditProgressStepText NOTIFY auditProgressStepChanged)
-    Q_PROPERTY(QString lastAuditSummary READ lastAuditSummaryText NOTIFY lastAuditSummaryChanged)
-    // ISO-8601 text, empty before the first live audit.
-    Q_PROPERTY(QString lastAuditDate READ lastAuditDateText NOTIFY lastAuditDateChanged)
     // Per-application overrides: maps of "bundleIdentifier", "displayName" and "appURL".
     Q_PROPERTY(QVariantList installedApps READ installedAppsForView NOTIFY installedAppsChanged)
     Q_PROPERTY(QString selectedPerAppBundleID READ selectedPerAppBundleIDText NOTIFY
@@ -155,6 +150,8 @@ class TweakStudioViewModel : public QObject {
     // --- Typed state ----------------------------------------------------------------------------
 
     CatalogViewModel& catalog() const { return *catalog_; }
+    AuditViewModel& audit() const { return *audit_; }
+    AuditViewModel* auditObject() const { return audit_; }
     CatalogViewModel* catalogObject() const { return catalog_; }
     // The built-in profiles: all seven, the quick modes, the workflow profiles.
     const std::vector<TweakProfile>& profiles() const { return profiles_; }
@@ -163,7 +160,6 @@ class TweakStudioViewModel : public QObject {
     const std::vector<TweakSnapshot>& snapshots() const { return snapshots_; }
     const std::vector<TweakProfile>& customProfiles() const { return customProfiles_; }
     const std::vector<TweakChangeRecord>& changeHistory() const { return changeHistory_; }
-    const TweakAuditReport& auditReport() const { return auditReport_; }
     FullDiskAccessViewModel& fullDiskAccess() const { return *fullDiskAccess_; }
     FullDiskAccessViewModel* fullDiskAccessObject() const { return fullDiskAccess_; }
     const std::optional<std::string>& lastAppliedProfileID() const { return lastAppliedProfileID_; }
@@ -210,16 +206,6 @@ class TweakStudioViewModel : public QObject {
     // A page's banner closed by the user: "profiles", "audit" or "perApp" sets that page's
     // status line to none.
     Q_INVOKABLE void dismissPageStatus(const QString& page);
-    // Reads every live value again and scores the audit; not while a reload runs.
-    Q_INVOKABLE void runLiveAudit();
-    // Writes the findings' recommended values as one batch (source "audit-fix").
-    void applyAuditFindings(const std::vector<TweakAuditFinding>& findings);
-    // The current report's findings of these tweaks.
-    Q_INVOKABLE void applyAuditFindings(const QStringList& tweakIds);
-    bool isRunningAudit() const { return isRunningAudit_; }
-    const std::optional<std::string>& auditProgressStep() const { return auditProgressStep_; }
-    const std::optional<std::string>& lastAuditSummary() const { return lastAuditSummary_; }
-    const std::optional<Timestamp>& lastAuditDate() const { return lastAuditDate_; }
 
     // --- Per-application overrides and hot corners ----------------------------------------------
 
@@ -392,15 +378,11 @@ class TweakStudioViewModel : public QObject {
     QVariantList snapshotsForView() const;
     QVariantList customProfilesForView() const;
     QVariantList changeHistoryForView() const;
-    QVariantMap auditReportForView() const;
     QString lastAppliedProfileIDText() const;
     QString lastProfileActionStatusText() const;
     QString languageCode() const;
     void setLanguageCode(const QString& code);
     QString toastMessageText() const;
-    QString auditProgressStepText() const;
-    QString lastAuditSummaryText() const;
-    QString lastAuditDateText() const;
     QVariantList installedAppsForView() const;
     QString selectedPerAppBundleIDText() const;
     QVariantMap perAppStatesForView() const;
@@ -430,7 +412,6 @@ class TweakStudioViewModel : public QObject {
     void snapshotsChanged();
     void customProfilesChanged();
     void changeHistoryChanged();
-    void auditReportChanged();
     void lastAppliedProfileIDChanged();
     void lastProfileActionStatusChanged();
     void isLoadingChanged();
@@ -438,10 +419,6 @@ class TweakStudioViewModel : public QObject {
     void languageChanged();
     void toastMessageChanged();
     void toastIsErrorChanged();
-    void isRunningAuditChanged();
-    void auditProgressStepChanged();
-    void lastAuditSummaryChanged();
-    void lastAuditDateChanged();
     void installedAppsChanged();
     void selectedPerAppBundleIDChanged();
     void perAppStatesChanged();
@@ -473,7 +450,6 @@ class TweakStudioViewModel : public QObject {
     void reloadCustomProfiles();
     // The parts of one copy of the engine's state, in the order the views expect them.
     void takeEngineCopy(const StudioEngineCopy& copy);
-    void evaluateAudit();
     std::string text(std::string_view en, std::string_view tr) const;
 
     // Runs `work` off the GUI thread while one of the per-family flags holds; refused while it
@@ -493,9 +469,6 @@ class TweakStudioViewModel : public QObject {
     void setRequestedProfile(std::optional<std::string> profileId);
     // Maps of "tweakId", "title", "currentValue" and "targetValue".
     QVariantList diffRowsForView(const std::vector<TweakProfileDiffItem>& items) const;
-
-    void finishLiveAudit(std::exception_ptr error);
-    void finishAuditFix(const TweakBatchReport& report, int oldScore, std::exception_ptr error);
 
     const InstalledMacApp* installedApp(const QString& bundleIdentifier) const;
     void storePerAppState(PerAppOverrideState state);
@@ -536,14 +509,8 @@ class TweakStudioViewModel : public QObject {
     std::vector<TweakSnapshot> snapshots_;
     std::vector<TweakProfile> customProfiles_;
     std::vector<TweakChangeRecord> changeHistory_;
-    TweakAuditReport auditReport_;
     std::optional<std::string> lastAppliedProfileID_;
     std::optional<std::string> lastProfileActionStatus_;
-
-    bool isRunningAudit_ = false;
-    std::optional<std::string> auditProgressStep_;
-    std::optional<std::string> lastAuditSummary_;
-    std::optional<Timestamp> lastAuditDate_;
 
     std::vector<InstalledMacApp> installedApps_;
     std::optional<std::string> selectedPerAppBundleID_;
@@ -572,6 +539,7 @@ class TweakStudioViewModel : public QObject {
     // The parts, children of this object.
     FullDiskAccessViewModel* fullDiskAccess_ = nullptr;
     CatalogViewModel* catalog_ = nullptr;
+    AuditViewModel* audit_ = nullptr;
 
     // Last, so destroyed first: its pools wait for the running work, which holds only shared
     // parts (engine, store), while every member above is still alive.

@@ -1,5 +1,6 @@
 #include "dovrel/app/views/PopoverPresenter.h"
 
+#include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/QuickModePresenter.h"
@@ -73,11 +74,11 @@ void PopoverPresenter::setViewModelObject(QObject* viewModel) {
         this, viewModel_, viewModel,
         [this](TweakStudioViewModel& model) {
             follow(model, this, changed, &TweakStudioViewModel::languageChanged,
-                   &TweakStudioViewModel::auditReportChanged,
                    &TweakStudioViewModel::customProfilesChanged);
             follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged,
                    &CatalogViewModel::pendingRestartsChanged,
                    &CatalogViewModel::includeProtectedAppsInModesChanged);
+            follow(model.audit(), this, changed, &AuditViewModel::auditReportChanged);
         },
         changed);
 }
@@ -87,7 +88,7 @@ QVariantMap PopoverPresenter::texts() const {
         return {};
     }
     return toVariantMap(popoverTexts(
-        viewModel_->catalog().modifiedTweakCount(), viewModel_->auditReport().overallScore,
+        viewModel_->catalog().modifiedTweakCount(), viewModel_->audit().auditReport().overallScore,
         viewModel_->catalog().pendingRestartList(), viewModel_->language()));
 }
 

@@ -1,5 +1,6 @@
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
+#include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
@@ -93,12 +94,12 @@ void TweakSidebarPresenter::setViewModelObject(QObject* viewModel) {
         this, viewModel_, viewModel,
         [this](TweakStudioViewModel& model) {
             follow(model, this, changed, &TweakStudioViewModel::languageChanged,
-                   &TweakStudioViewModel::auditReportChanged,
                    &TweakStudioViewModel::customProfilesChanged,
                    &TweakStudioViewModel::perAppStatesChanged,
                    &TweakStudioViewModel::systemCompanionStatusesChanged,
                    &TweakStudioViewModel::snapshotsChanged);
             follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged);
+            follow(model.audit(), this, changed, &AuditViewModel::auditReportChanged);
         },
         changed);
     if (viewModel_ != previous) {
@@ -113,7 +114,7 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
     }
     const auto& state = viewModel_->catalog().catalogState();
     counts.catalogSize = state.catalog ? static_cast<int>(state.catalog->size()) : 0;
-    counts.auditScore = viewModel_->auditReport().overallScore;
+    counts.auditScore = viewModel_->audit().auditReport().overallScore;
     counts.favorites = static_cast<int>(state.favoriteTweaks().size());
     counts.modified = static_cast<int>(state.modifiedTweaks().size());
     const auto& categories = allTweakCategories();

@@ -1,5 +1,6 @@
 #include "dovrel/app/pages/qml/AuditPageModel.h"
 
+#include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
@@ -42,13 +43,13 @@ QString gradeToneOf(TweakAuditGrade grade) {
 }  // namespace
 
 void AuditPageModel::attached() {
-    connect(viewModel(), &TweakStudioViewModel::auditReportChanged, this,
+    connect(&viewModel()->audit(), &AuditViewModel::auditReportChanged, this,
             &AuditPageModel::reportChanged);
     reportChanged();
 }
 
 void AuditPageModel::reportChanged() {
-    const auto& report = viewModel()->auditReport();
+    const auto& report = viewModel()->audit().auditReport();
     if (lastReport_ && *lastReport_ == report) {
         return;
     }
@@ -58,7 +59,7 @@ void AuditPageModel::reportChanged() {
 }
 
 QVariantMap AuditPageModel::texts() const {
-    const bool running = viewModel() && viewModel()->isRunningAudit();
+    const bool running = viewModel() && viewModel()->audit().isRunningAudit();
     return {
         {"title",
          text("macOS Health & Optimization Audit", "macOS Ayar Sağlık & Optimizasyon Denetimi")},
@@ -88,18 +89,18 @@ QVariantMap AuditPageModel::banner() const {
     if (!viewModel()) {
         return bannerMap({});
     }
-    const auto& step = viewModel()->auditProgressStep();
-    const bool busy = viewModel()->isRunningAudit() || step.has_value();
+    const auto& step = viewModel()->audit().auditProgressStep();
+    const bool busy = viewModel()->audit().isRunningAudit() || step.has_value();
     return bannerMap(PageStatusBanner::of(
         busy, step.value_or(stdText(text("Running audit…", "Denetim çalışıyor…"))),
-        viewModel()->lastAuditSummary().value_or("")));
+        viewModel()->audit().lastAuditSummary().value_or("")));
 }
 
 QVariantMap AuditPageModel::hero() const {
     if (!viewModel()) {
         return {};
     }
-    const auto& report = viewModel()->auditReport();
+    const auto& report = viewModel()->audit().auditReport();
     const auto actionable = report.actionableFindings();
     const auto high = static_cast<std::size_t>(report.highImpactActionableCount());
     const auto selected = state_.selectedActionableFindings(report).size();
@@ -135,7 +136,7 @@ QVariantList AuditPageModel::pillars() const {
     if (!viewModel()) {
         return list;
     }
-    for (const auto& pillar : viewModel()->auditReport().pillarReports) {
+    for (const auto& pillar : viewModel()->audit().auditReport().pillarReports) {
         list.append(QVariantMap{
             {"id", qText(rawValue(pillar.pillar))},
             {"symbol", qText(symbolName(pillar.pillar))},
@@ -157,7 +158,7 @@ QVariantList AuditPageModel::filterChips() const {
     if (!viewModel()) {
         return {};
     }
-    const auto& report = viewModel()->auditReport();
+    const auto& report = viewModel()->audit().auditReport();
     const auto passed = static_cast<std::size_t>(report.passedCount());
     const auto all = report.findings.size();
     const std::array<std::pair<QString, std::size_t>, 3> chips{{
@@ -180,7 +181,7 @@ QVariantList AuditPageModel::findings() const {
     if (!viewModel()) {
         return list;
     }
-    for (const auto& finding : state_.visibleFindings(viewModel()->auditReport())) {
+    for (const auto& finding : state_.visibleFindings(viewModel()->audit().auditReport())) {
         const auto& tweak = finding.descriptor;
         QString values = text("Current", "Mevcut") + QStringLiteral(": ") +
                          qText(auditValueLabel(finding.currentValue, tweak, language())) +
@@ -206,12 +207,12 @@ QVariantList AuditPageModel::findings() const {
 }
 
 bool AuditPageModel::runEnabled() const {
-    return viewModel() && !viewModel()->isRunningAudit() && !viewModel()->isBusy();
+    return viewModel() && !viewModel()->audit().isRunningAudit() && !viewModel()->isBusy();
 }
 
 void AuditPageModel::runAudit() {
     if (viewModel()) {
-        viewModel()->runLiveAudit();
+        viewModel()->audit().runLiveAudit();
     }
 }
 
@@ -219,19 +220,19 @@ void AuditPageModel::applyTapped() {
     if (!viewModel()) {
         return;
     }
-    const auto& report = viewModel()->auditReport();
+    const auto& report = viewModel()->audit().auditReport();
     auto selected = state_.selectedActionableFindings(report);
     if (selected.empty()) {
         state_.selectAll(report.actionableFindings());
         emit changed();
         return;
     }
-    viewModel()->applyAuditFindings(selected);
+    viewModel()->audit().applyAuditFindings(selected);
 }
 
 void AuditPageModel::selectHighImpact() {
     if (viewModel()) {
-        state_.selectHighImpact(viewModel()->auditReport().actionableFindings());
+        state_.selectHighImpact(viewModel()->audit().auditReport().actionableFindings());
         emit changed();
     }
 }
@@ -240,7 +241,7 @@ void AuditPageModel::thirdButtonTapped() {
     if (!viewModel()) {
         return;
     }
-    const auto& report = viewModel()->auditReport();
+    const auto& report = viewModel()->audit().auditReport();
     if (state_.selectedActionableFindings(report).empty()) {
         state_.selectAll(report.actionableFindings());
     } else {
@@ -275,7 +276,13 @@ void AuditPageModel::setFilter(const QString& mode) {
 
 void AuditPageModel::fix(const QString& findingId) {
     if (viewModel()) {
-        viewModel()->applyAuditFindings(QStringList{findingId});
+        std::vector<TweakAuditFinding> chosen;
+        for (const auto& finding : viewModel()->audit().auditReport().actionableFindings()) {
+            if (qText(finding.id()) == findingId) {
+                chosen.push_back(finding);
+            }
+        }
+        viewModel()->audit().applyAuditFindings(chosen);
     }
 }
 
@@ -283,7 +290,7 @@ void AuditPageModel::inspect(const QString& findingId) {
     if (!viewModel()) {
         return;
     }
-    for (const auto& finding : viewModel()->auditReport().findings) {
+    for (const auto& finding : viewModel()->audit().auditReport().findings) {
         if (qText(finding.id()) == findingId) {
             const auto key = finding.descriptor.key;
             const auto category = finding.descriptor.category;
@@ -297,7 +304,7 @@ void AuditPageModel::inspect(const QString& findingId) {
 
 void AuditPageModel::dismissStatus() {
     if (viewModel()) {
-        viewModel()->dismissPageStatus(QStringLiteral("audit"));
+        viewModel()->audit().dismissSummary();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
@@ -170,10 +171,11 @@ TEST_F(DovrelStudioOffscreenTest, MenuEntriesOpenTheirPagesAndRestartWaitsForAPe
     viewModel().catalog().setSelectedDestination(TweakSidebarDestination::all());
     menuEntry(dovrelMenu, "Run Health & Optimization Audit")->trigger();
     EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::audit);
-    EXPECT_TRUE(viewModel().isRunningAudit());
-    ASSERT_TRUE(test_support::processEventsUntil([this] { return !viewModel().isRunningAudit(); }));
-    EXPECT_TRUE(viewModel().lastAuditDate().has_value());
-    EXPECT_TRUE(viewModel().lastAuditSummary().has_value());
+    EXPECT_TRUE(viewModel().audit().isRunningAudit());
+    ASSERT_TRUE(
+        test_support::processEventsUntil([this] { return !viewModel().audit().isRunningAudit(); }));
+    EXPECT_TRUE(viewModel().audit().lastAuditDate().has_value());
+    EXPECT_TRUE(viewModel().audit().lastAuditSummary().has_value());
 
     opened(0)->actions()[0]->trigger();  // Settings…
     EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::versionAndLogs);

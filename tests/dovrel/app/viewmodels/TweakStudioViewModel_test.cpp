@@ -42,7 +42,7 @@ TEST_F(TweakStudioViewModelTest, StartsWithTheStoredListsAndNoLiveValue) {
     EXPECT_EQ(model.profiles().size(), 7U);
     EXPECT_EQ(model.quickModeProfiles().size() + model.workflowProfiles().size(), 7U);
     // Scored over the macOS defaults, not the placeholder.
-    EXPECT_GT(model.auditReport().totalCount(), 0);
+    EXPECT_GT(model.audit().auditReport().totalCount(), 0);
     EXPECT_TRUE(executor->calls().empty());
 }
 

@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
 
@@ -194,7 +195,7 @@ TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts)
     };
     EXPECT_EQ(popoverText("popover.summary"),
               QStringLiteral("0 active · Audit: ") +
-                  QString::number(viewModel().auditReport().overallScore) + "/100");
+                  QString::number(viewModel().audit().auditReport().overallScore) + "/100");
     EXPECT_FALSE(findItem(root, QStringLiteral("popover.restart"))->isVisible());
     EXPECT_FALSE(findItem(root, QStringLiteral("popover.section.custom"))->isVisible());
 
@@ -213,7 +214,7 @@ TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts)
     keepPicture(content(), "studio-banners-en");
     EXPECT_NE(popoverText("popover.summary"),
               QStringLiteral("0 active · Audit: ") +
-                  QString::number(viewModel().auditReport().overallScore) + "/100");
+                  QString::number(viewModel().audit().auditReport().overallScore) + "/100");
 
     viewModel().setLanguage(pelm::PelmLanguage::tr);
     EXPECT_EQ(popoverText("popover.section.quickModes"), QStringLiteral("HIZLI MODLAR"));

@@ -5,6 +5,7 @@
 
 #include "dovrel/app/pages/qml/ProfilesPageModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
@@ -96,7 +97,7 @@ class PagesOffscreen : public test_support::QuickTest {
     bool waitIdle() {
         return test_support::processEventsUntil([&] {
             return !viewModel_->isBusy() && !viewModel_->isLoading() &&
-                   !viewModel_->isRunningAudit() && !viewModel_->isBusyPerApp() &&
+                   !viewModel_->audit().isRunningAudit() && !viewModel_->isBusyPerApp() &&
                    !viewModel_->isLoadingInstalledApps();
         });
     }
@@ -265,14 +266,15 @@ TEST_F(PagesOffscreen, AuditRunsAndAppliesTheSelectedFindings) {
     open("AuditPage");
     click("auditPage.run");
     ASSERT_TRUE(waitIdle());
-    ASSERT_TRUE(viewModel_->lastAuditSummary().has_value());
-    const auto before = viewModel_->auditReport().actionableFindings().size();
+    ASSERT_TRUE(viewModel_->audit().lastAuditSummary().has_value());
+    const auto before = viewModel_->audit().auditReport().actionableFindings().size();
     ASSERT_GT(before, 0U);
     click("auditPage.apply");
-    ASSERT_TRUE(test_support::processEventsUntil(
-        [&] { return viewModel_->lastAuditSummary()->find("Applied") != std::string::npos; }));
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        return viewModel_->audit().lastAuditSummary()->find("Applied") != std::string::npos;
+    }));
     ASSERT_TRUE(waitIdle());
-    EXPECT_LT(viewModel_->auditReport().actionableFindings().size(), before);
+    EXPECT_LT(viewModel_->audit().auditReport().actionableFindings().size(), before);
     keepScreenshot("AuditPage-after-apply");
 }
 
