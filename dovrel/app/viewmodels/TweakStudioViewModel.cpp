@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/LiveTilePublisher.h"
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
 #include "dovrel/app/viewmodels/QtStudioTimer.h"
@@ -80,7 +81,7 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
                          " modified, containers=" + (includeContainers ? "true" : "false") + ")");
              }});
     loadStoredLists();
-    startTelemetryHeartbeat();
+    liveTile_ = std::make_unique<LiveTilePublisher>(*session_, [this] { return liveTileInputs(); });
     refreshSystemCompanions(false);
     refreshLoginWindowText(false);
 }
@@ -150,7 +151,7 @@ void TweakStudioViewModel::takeEngineCopy(const StudioEngineCopy& copy) {
     emit changeHistoryChanged();
     catalog_->notifyViewChanged();
     audit_->evaluate();
-    publishTelemetryTile();
+    liveTile_->publish();
 }
 
 // --- The operation pattern -----------------------------------------------------------------------
@@ -246,12 +247,36 @@ void TweakStudioViewModel::showToast(const std::string& message, bool isError) {
 }
 
 void TweakStudioViewModel::tearDown() {
-    telemetryTimer_.reset();
+    liveTile_->stop();
     session_->stopToastTimer();
-    // After every tile still waiting on the ordered pool, so that none comes back.
-    session_->runOrdered([bus = session_->dependencies().telemetryBus] {
-        bus->clearLiveTile(pelm::PelmSuiteApp::dovrel);
-    });
+}
+
+// --- The live tile and the language menu ---------------------------------------------------------
+
+StudioLiveTileInputs TweakStudioViewModel::liveTileInputs() const {
+    StudioLiveTileInputs inputs;
+    inputs.modifiedCount = catalog_->modifiedTweakCount();
+    inputs.pendingRestarts = catalog_->pendingRestartList();
+    if (lastAppliedProfileID_) {
+        if (const auto applied = profile(*lastAppliedProfileID_)) {
+            inputs.lastProfileNameEN = applied->nameEN;
+            inputs.lastProfileNameTR = applied->nameTR;
+        }
+    }
+    inputs.snapshotCount = static_cast<int>(snapshots_.size());
+    inputs.executableTweakCount = static_cast<int>(TweakCatalog::executableTweaks().size());
+    return inputs;
+}
+
+void TweakStudioViewModel::chooseLanguage(const QString& code) {
+    const auto language = pelm::PelmLanguage::fromRawValue(stdText(code));
+    if (!language) {
+        return;
+    }
+    session_->setLanguage(*language);
+    session_->runOrdered(
+        [store = session_->dependencies().storeLanguage, chosen = *language] { store(chosen); });
+    liveTile_->publish();
 }
 
 QVariantList TweakStudioViewModel::snapshotsForView() const {

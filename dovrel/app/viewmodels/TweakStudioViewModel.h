@@ -49,6 +49,8 @@ Q_MOC_INCLUDE("dovrel/app/viewmodels/FullDiskAccessViewModel.h")
 namespace dovrel {
 
 class AuditViewModel;
+class LiveTilePublisher;
+struct StudioLiveTileInputs;
 class CatalogViewModel;
 class FullDiskAccessViewModel;
 
@@ -144,8 +146,6 @@ class TweakStudioViewModel : public QObject {
     // live value is read: that is the first reloadAllLiveStates.
     explicit TweakStudioViewModel(Dependencies dependencies, QObject* parent = nullptr);
     ~TweakStudioViewModel() override;
-
-    static constexpr std::chrono::milliseconds kHeartbeatInterval{20000};
 
     // --- Typed state ----------------------------------------------------------------------------
 
@@ -296,10 +296,7 @@ class TweakStudioViewModel : public QObject {
 
     // --- The live tile ---------------------------------------------------------------------------
 
-    // Writes Dovrel's tile to the suite's telemetry folder and tells the suite.
-    void publishTelemetryTile();
     // The sidebar's language menu: sets the language, stores the choice, republishes the tile.
-    void chooseLanguage(pelm::PelmLanguage language);
     Q_INVOKABLE void chooseLanguage(const QString& code);
 
     // --- URL commands ---------------------------------------------------------------------------
@@ -464,8 +461,8 @@ class TweakStudioViewModel : public QObject {
     void report(std::optional<std::string> TweakStudioViewModel::*status, FlagSignal changed,
                 const std::string& message, bool isError);
 
-    void startTelemetryHeartbeat();
-    void heartbeat();
+    // What the live tile shows now.
+    StudioLiveTileInputs liveTileInputs() const;
     void setRequestedProfile(std::optional<std::string> profileId);
     // Maps of "tweakId", "title", "currentValue" and "targetValue".
     QVariantList diffRowsForView(const std::vector<TweakProfileDiffItem>& items) const;
@@ -534,7 +531,7 @@ class TweakStudioViewModel : public QObject {
 
     std::optional<std::string> requestedProfileID_;
     std::function<void()> onOpenStudioRequested_;
-    std::unique_ptr<StudioTimer> telemetryTimer_;
+    std::unique_ptr<LiveTilePublisher> liveTile_;
 
     // The parts, children of this object.
     FullDiskAccessViewModel* fullDiskAccess_ = nullptr;

@@ -4,6 +4,7 @@
 #include "dovrel/app/viewmodels/CustomProfileIdentity.h"
 #include "dovrel/app/viewmodels/StudioFileNames.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/LiveTilePublisher.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
@@ -272,7 +273,7 @@ bool TweakStudioViewModel::updateCustomProfile(const TweakProfile& profile, cons
                 text("✓ Updated '" + profileName + "' (" + count + " tweaks) · " + time,
                      "✓ '" + profileName + "' profili güncellendi (" + count + " ayar) · " + time),
                 false);
-            publishTelemetryTile();
+            liveTile_->publish();
         },
         statusError);
     return true;
@@ -344,7 +345,7 @@ void TweakStudioViewModel::deleteCustomProfile(const TweakProfile& profile) {
                    text("✓ Deleted custom profile '" + deleted.nameEN + "'.",
                         "✓ '" + deleted.nameTR + "' özel profili silindi."),
                    false);
-            publishTelemetryTile();
+            liveTile_->publish();
         },
         [this](const std::string& reason) { showToast(reason, true); });
 }
@@ -402,7 +403,7 @@ void TweakStudioViewModel::importCustomProfileFromDisk() {
                                 "✓ '" + imported.nameTR + "' özel profili içe aktarıldı (" + count +
                                     " ayar)."),
                            false);
-                    publishTelemetryTile();
+                    liveTile_->publish();
                 },
                 failed);
         },

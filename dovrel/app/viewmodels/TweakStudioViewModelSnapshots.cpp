@@ -3,6 +3,7 @@
 #include "dovrel/app/viewmodels/StudioFileNames.h"
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/LiveTilePublisher.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
@@ -249,7 +250,7 @@ void TweakStudioViewModel::importSnapshotFromDisk() {
                     }
                     snapshots_ = std::move(*stored);
                     emit snapshotsChanged();
-                    publishTelemetryTile();
+                    liveTile_->publish();
                     showToast(text("Imported snapshot '" + imported->name + "'.",
                                    "'" + imported->name + "' anlık görüntüsü içe aktarıldı."),
                               false);

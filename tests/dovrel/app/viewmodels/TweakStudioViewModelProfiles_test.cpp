@@ -1,4 +1,4 @@
-// Custom profiles, URL commands and the live tile.
+// Custom profiles and URL commands.
 
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
@@ -26,15 +26,6 @@ class TweakStudioViewModelProfilesTest : public test_support::StudioViewModelFix
         const bool arrived =
             signalAfter(&TweakStudioViewModel::lastProfileActionStatusChanged, operation);
         return arrived ? viewModel().lastProfileActionStatus() : std::nullopt;
-    }
-
-    std::optional<pelm::PelmLiveActivityTile> tile() const {
-        const auto file = home.root() / "suite" / "LiveTiles" / "dovrel.json";
-        if (!std::filesystem::exists(file)) {
-            return std::nullopt;
-        }
-        const auto json = pelm::parseSuiteJSON(test_support::readFile(file));
-        return json ? std::optional(pelm::PelmLiveActivityTile::fromJSON(*json)) : std::nullopt;
     }
 };
 
@@ -215,37 +206,6 @@ TEST_F(TweakStudioViewModelProfilesTest, AddressesOpenPagesAndNeverApplyAProfile
     EXPECT_FALSE(model.requestedProfileID());
     model.handleURL("mailto:someone");
     EXPECT_EQ(opened, 7);
-}
-
-TEST_F(TweakStudioViewModelProfilesTest, TheLiveTileFollowsTheStateAndGoesAtTearDown) {
-    auto& model = viewModel();
-    EXPECT_FALSE(tile());  // construction publishes none
-    ASSERT_TRUE(reloadAndWait(false));
-    ASSERT_TRUE(processEventsUntil([&] { return tile().has_value(); }));
-    EXPECT_EQ(tile()->primaryMetric, "1 modified");
-    EXPECT_EQ(tile()->secondaryMetric,
-              std::to_string(TweakCatalog::executableTweaks().size()) + " tweaks");
-    EXPECT_EQ(tile()->senderPID, 4242);
-
-    model.chooseLanguage(QString("tr"));
-    EXPECT_EQ(model.language(), pelm::PelmLanguage::tr);
-    ASSERT_TRUE(processEventsUntil([&] { return tile()->primaryMetric == "1 aktif"; }));
-    EXPECT_EQ(storedLanguages(), std::vector<pelm::PelmLanguage>{pelm::PelmLanguage::tr});
-
-    // The heartbeat publishes again every 20 seconds.
-    std::filesystem::remove(home.root() / "suite" / "LiveTiles" / "dovrel.json");
-    clock.advance(TweakStudioViewModel::kHeartbeatInterval - 1ms);
-    EXPECT_FALSE(tile());
-    clock.advance(1ms);
-    ASSERT_TRUE(processEventsUntil([&] { return tile().has_value(); }));
-    std::filesystem::remove(home.root() / "suite" / "LiveTiles" / "dovrel.json");
-    clock.advance(TweakStudioViewModel::kHeartbeatInterval);
-    ASSERT_TRUE(processEventsUntil([&] { return tile().has_value(); }));
-
-    model.tearDown();
-    ASSERT_TRUE(processEventsUntil([&] { return !tile().has_value(); }));
-    clock.advance(TweakStudioViewModel::kHeartbeatInterval * 3);
-    EXPECT_FALSE(tile());
 }
 
 }  // namespace
