@@ -3,6 +3,7 @@
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/LiveTilePublisher.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
 #include "dovrel/app/viewmodels/QtStudioTimer.h"
@@ -57,6 +58,8 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
     catalog_ = new CatalogViewModel(*session_, *fullDiskAccess_, this);
     // Scores the audit at once: until the first reload every tweak counts at its macOS default.
     audit_ = new AuditViewModel(*session_, *catalog_, *fullDiskAccess_, this);
+    liveTile_ = std::make_unique<LiveTilePublisher>(*session_, [this] { return liveTileInputs(); });
+    snapshots_ = new SnapshotsViewModel(*session_, *catalog_, *fullDiskAccess_, *liveTile_, this);
     connect(session_.get(), &StudioSession::languageChanged, this,
             &TweakStudioViewModel::languageChanged);
     connect(session_.get(), &StudioSession::isBusyChanged, this,
@@ -81,7 +84,6 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
                          " modified, containers=" + (includeContainers ? "true" : "false") + ")");
              }});
     loadStoredLists();
-    liveTile_ = std::make_unique<LiveTilePublisher>(*session_, [this] { return liveTileInputs(); });
     refreshSystemCompanions(false);
     refreshLoginWindowText(false);
 }
@@ -109,14 +111,11 @@ void TweakStudioViewModel::loadStoredLists() {
             }
             if (!session_->hasEngineCopy()) {
                 catalog_->takeStoredBaseline(std::move(lists->baseline));
-                snapshots_ = std::move(lists->snapshots);
-                emit snapshotsChanged();
             }
             customProfiles_ = std::move(lists->customProfiles);
             emit customProfilesChanged();
             if (!session_->hasEngineCopy()) {
-                changeHistory_ = std::move(lists->history);
-                emit changeHistoryChanged();
+                snapshots_->takeStoredLists(std::move(lists->snapshots), std::move(lists->history));
                 catalog_->notifyViewChanged();
             }
         });
@@ -145,10 +144,7 @@ void TweakStudioViewModel::handleDataChanged() {
 
 void TweakStudioViewModel::takeEngineCopy(const StudioEngineCopy& copy) {
     catalog_->takeEngineState(copy.state);
-    snapshots_ = copy.state.snapshots;
-    emit snapshotsChanged();
-    changeHistory_ = copy.state.history;
-    emit changeHistoryChanged();
+    snapshots_->takeEngineState(copy.state);
     catalog_->notifyViewChanged();
     audit_->evaluate();
     liveTile_->publish();
@@ -263,7 +259,7 @@ StudioLiveTileInputs TweakStudioViewModel::liveTileInputs() const {
             inputs.lastProfileNameTR = applied->nameTR;
         }
     }
-    inputs.snapshotCount = static_cast<int>(snapshots_.size());
+    inputs.snapshotCount = static_cast<int>(snapshots_->snapshots().size());
     inputs.executableTweakCount = static_cast<int>(TweakCatalog::executableTweaks().size());
     return inputs;
 }
@@ -279,35 +275,12 @@ void TweakStudioViewModel::chooseLanguage(const QString& code) {
     liveTile_->publish();
 }
 
-QVariantList TweakStudioViewModel::snapshotsForView() const {
-    QVariantList list;
-    for (const auto& snapshot : snapshots_) {
-        list.append(QVariantMap{{"id", qText(snapshot.id.toString())},
-                                {"name", qText(snapshot.name)},
-                                {"createdAt", qText(iso8601Text(snapshot.createdAt))},
-                                {"entryCount", static_cast<int>(snapshot.entries.size())}});
-    }
-    return list;
-}
-
 QVariantList TweakStudioViewModel::customProfilesForView() const {
     QVariantList list;
     for (const auto& profile : customProfiles_) {
         list.append(QVariantMap{{"id", qText(profile.id)},
                                 {"name", qText(text(profile.nameEN, profile.nameTR))},
                                 {"valueCount", static_cast<int>(profile.values.size())}});
-    }
-    return list;
-}
-
-QVariantList TweakStudioViewModel::changeHistoryForView() const {
-    QVariantList list;
-    for (const auto& record : changeHistory_) {
-        list.append(QVariantMap{{"id", qText(record.id.toString())},
-                                {"tweakId", qText(record.tweakId)},
-                                {"previousValue", qText(record.previousValue.compactDisplay())},
-                                {"newValue", qText(record.newValue.compactDisplay())},
-                                {"source", qText(record.source)}});
     }
     return list;
 }

@@ -45,11 +45,13 @@
 Q_MOC_INCLUDE("dovrel/app/viewmodels/AuditViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/CatalogViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/FullDiskAccessViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/SnapshotsViewModel.h")
 
 namespace dovrel {
 
 class AuditViewModel;
 class LiveTilePublisher;
+class SnapshotsViewModel;
 struct StudioLiveTileInputs;
 class CatalogViewModel;
 class FullDiskAccessViewModel;
@@ -68,9 +70,8 @@ class TweakStudioViewModel : public QObject {
 
     Q_PROPERTY(dovrel::CatalogViewModel* catalog READ catalogObject CONSTANT)
     Q_PROPERTY(dovrel::AuditViewModel* audit READ auditObject CONSTANT)
-    Q_PROPERTY(QVariantList snapshots READ snapshotsForView NOTIFY snapshotsChanged)
+    Q_PROPERTY(dovrel::SnapshotsViewModel* snapshots READ snapshotsObject CONSTANT)
     Q_PROPERTY(QVariantList customProfiles READ customProfilesForView NOTIFY customProfilesChanged)
-    Q_PROPERTY(QVariantList changeHistory READ changeHistoryForView NOTIFY changeHistoryChanged)
     Q_PROPERTY(dovrel::FullDiskAccessViewModel* fullDiskAccess READ fullDiskAccessObject CONSTANT)
     // Profiles: empty while none has been applied / no status is shown.
     Q_PROPERTY(QString lastAppliedProfileID READ lastAppliedProfileIDText NOTIFY
@@ -157,9 +158,9 @@ class TweakStudioViewModel : public QObject {
     const std::vector<TweakProfile>& profiles() const { return profiles_; }
     const std::vector<TweakProfile>& quickModeProfiles() const { return quickModeProfiles_; }
     const std::vector<TweakProfile>& workflowProfiles() const { return workflowProfiles_; }
-    const std::vector<TweakSnapshot>& snapshots() const { return snapshots_; }
+    SnapshotsViewModel& snapshots() const { return *snapshots_; }
+    SnapshotsViewModel* snapshotsObject() const { return snapshots_; }
     const std::vector<TweakProfile>& customProfiles() const { return customProfiles_; }
-    const std::vector<TweakChangeRecord>& changeHistory() const { return changeHistory_; }
     FullDiskAccessViewModel& fullDiskAccess() const { return *fullDiskAccess_; }
     FullDiskAccessViewModel* fullDiskAccessObject() const { return fullDiskAccess_; }
     const std::optional<std::string>& lastAppliedProfileID() const { return lastAppliedProfileID_; }
@@ -242,27 +243,6 @@ class TweakStudioViewModel : public QObject {
     bool isBusyHotCorners() const { return isBusyHotCorners_; }
     const std::optional<std::string>& lastHotCornerStatus() const { return lastHotCornerStatus_; }
 
-    // --- Snapshots, baseline and history --------------------------------------------------------
-
-    // The snapshot's entries the live state differs from, in tweak-id order.
-    std::vector<TweakProfileDiffItem> snapshotDiff(const TweakSnapshot& snapshot) const;
-    // Maps of "tweakId", "title", "currentValue" and "targetValue".
-    Q_INVOKABLE QVariantList snapshotDiff(const QString& snapshotId) const;
-    void undoHistoryRecord(const TweakChangeRecord& record);
-    Q_INVOKABLE void undoHistoryRecord(const QString& recordId);
-    Q_INVOKABLE void createSnapshot(const QString& name, const QString& notes);
-    void createSnapshot(const std::string& name, const std::optional<std::string>& notes);
-    void restoreSnapshot(const TweakSnapshot& snapshot);
-    void deleteSnapshot(const TweakSnapshot& snapshot);
-    void exportSnapshotToDisk(const TweakSnapshot& snapshot);
-    Q_INVOKABLE void restoreSnapshot(const QString& snapshotId);
-    Q_INVOKABLE void deleteSnapshot(const QString& snapshotId);
-    Q_INVOKABLE void exportSnapshotToDisk(const QString& snapshotId);
-    Q_INVOKABLE void restoreAllToOriginalBaseline();
-    Q_INVOKABLE void clearHistory();
-    // Reads at most kMaximumImportFileSize bytes.
-    Q_INVOKABLE void importSnapshotFromDisk();
-
     // --- Script files, companions and Wi-Fi -----------------------------------------------------
 
     void copyProfileScript(const TweakProfile& profile);
@@ -273,7 +253,6 @@ class TweakStudioViewModel : public QObject {
     Q_INVOKABLE void copyProfileScript(const QString& profileId);
     Q_INVOKABLE void copyProfileRollbackScript(const QString& profileId);
     Q_INVOKABLE void exportProfileRollbackScriptToDisk(const QString& profileId);
-    Q_INVOKABLE void exportBaselineRollbackScriptToDisk();
     Q_INVOKABLE void refreshSystemCompanions(bool showToastOnComplete);
     Q_INVOKABLE void openBelvast();
     void openCompanionApp(const PelmSystemCompanionStatus& status);
@@ -372,9 +351,7 @@ class TweakStudioViewModel : public QObject {
 
     // --- Published forms ------------------------------------------------------------------------
 
-    QVariantList snapshotsForView() const;
     QVariantList customProfilesForView() const;
-    QVariantList changeHistoryForView() const;
     QString lastAppliedProfileIDText() const;
     QString lastProfileActionStatusText() const;
     QString languageCode() const;
@@ -406,9 +383,7 @@ class TweakStudioViewModel : public QObject {
     QVariantList requestedProfileDiffForView() const;
 
   signals:
-    void snapshotsChanged();
     void customProfilesChanged();
-    void changeHistoryChanged();
     void lastAppliedProfileIDChanged();
     void lastProfileActionStatusChanged();
     void isLoadingChanged();
@@ -476,11 +451,6 @@ class TweakStudioViewModel : public QObject {
     void finishHotCornerWrite(const HotCornersState& state, std::exception_ptr error,
                               const std::string& message, const std::string& logLine);
 
-    const TweakSnapshot* snapshot(const QString& snapshotId) const;
-    void presentRestoreResult(const std::string& category, const std::string& logLine,
-                              const std::string& name, const TweakBatchReport& report,
-                              const std::string& alreadyEN, const std::string& alreadyTR);
-
     std::optional<TweakProfile> customProfileByID(const QString& profileId) const;
     std::map<std::string, TweakValue> capturedValues(
         const std::vector<const TweakDescriptor*>& tweaks) const;
@@ -503,9 +473,7 @@ class TweakStudioViewModel : public QObject {
     const std::vector<TweakProfile> profiles_;
     const std::vector<TweakProfile> quickModeProfiles_;
     const std::vector<TweakProfile> workflowProfiles_;
-    std::vector<TweakSnapshot> snapshots_;
     std::vector<TweakProfile> customProfiles_;
-    std::vector<TweakChangeRecord> changeHistory_;
     std::optional<std::string> lastAppliedProfileID_;
     std::optional<std::string> lastProfileActionStatus_;
 
@@ -537,6 +505,7 @@ class TweakStudioViewModel : public QObject {
     FullDiskAccessViewModel* fullDiskAccess_ = nullptr;
     CatalogViewModel* catalog_ = nullptr;
     AuditViewModel* audit_ = nullptr;
+    SnapshotsViewModel* snapshots_ = nullptr;
 
     // Last, so destroyed first: its pools wait for the running work, which holds only shared
     // parts (engine, store), while every member above is still alive.

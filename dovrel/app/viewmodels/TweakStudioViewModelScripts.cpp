@@ -21,18 +21,6 @@ constexpr const char* kBelvastCompanionId = "belvast";
 
 // --- Script files --------------------------------------------------------------------------------
 
-void TweakStudioViewModel::exportBaselineRollbackScriptToDisk() {
-    if (catalog_->catalogState().originalBaseline.empty()) {
-        showToast(text("No captured baseline keys yet.", "Henüz yakalanmış başlangıç değeri yok."),
-                  false);
-        return;
-    }
-    session_->saveScriptToDisk(
-        TweakScriptExporter::exportBaselineRollbackScript(catalog_->catalogState().originalBaseline,
-                                                          *catalog_->catalogState().catalog),
-        "dovrel-rollback-all.sh");
-}
-
 void TweakStudioViewModel::exportProfileScriptToDisk(const TweakProfile& profile) {
     std::string script;
     try {

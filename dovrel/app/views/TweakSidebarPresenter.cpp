@@ -4,6 +4,7 @@
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/companions/PelmSystemCompanionService.h"
 
@@ -96,10 +97,10 @@ void TweakSidebarPresenter::setViewModelObject(QObject* viewModel) {
             follow(model, this, changed, &TweakStudioViewModel::languageChanged,
                    &TweakStudioViewModel::customProfilesChanged,
                    &TweakStudioViewModel::perAppStatesChanged,
-                   &TweakStudioViewModel::systemCompanionStatusesChanged,
-                   &TweakStudioViewModel::snapshotsChanged);
+                   &TweakStudioViewModel::systemCompanionStatusesChanged);
             follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged);
             follow(model.audit(), this, changed, &AuditViewModel::auditReportChanged);
+            follow(model.snapshots(), this, changed, &SnapshotsViewModel::snapshotsChanged);
         },
         changed);
     if (viewModel_ != previous) {
@@ -134,7 +135,7 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
     counts.companions = static_cast<int>(viewModel_->systemCompanionStatuses().size());
     counts.uninstalledCompanions = static_cast<int>(
         PelmSystemCompanionService::uninstalled(viewModel_->systemCompanionStatuses()).size());
-    counts.snapshots = static_cast<int>(viewModel_->snapshots().size());
+    counts.snapshots = static_cast<int>(viewModel_->snapshots().snapshots().size());
     return counts;
 }
 

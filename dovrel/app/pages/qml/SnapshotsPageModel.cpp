@@ -3,6 +3,7 @@
 #include "dovrel/app/pages/CappedRows.h"
 #include "dovrel/app/pages/PageDateFormat.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
 #include <QLocale>
@@ -13,7 +14,7 @@ namespace dovrel {
 QVariantMap SnapshotsPageModel::texts() const {
     const auto baseline =
         viewModel() ? viewModel()->catalog().catalogState().originalBaseline.size() : 0;
-    const auto snapshotCount = viewModel() ? viewModel()->snapshots().size() : 0;
+    const auto snapshotCount = viewModel() ? viewModel()->snapshots().snapshots().size() : 0;
     return {
         {"title", text("Snapshots & Change History", "Anlık Görüntüler & Değişiklik Geçmişi")},
         {"subtitle", text("Capture, export, import, and restore full preference states with "
@@ -86,9 +87,9 @@ QVariantList SnapshotsPageModel::snapshots() const {
     if (!viewModel()) {
         return list;
     }
-    for (const auto& snapshot : viewModel()->snapshots()) {
+    for (const auto& snapshot : viewModel()->snapshots().snapshots()) {
         const auto id = snapshot.id.toString();
-        const auto diff = viewModel()->snapshotDiff(snapshot);
+        const auto diff = viewModel()->snapshots().snapshotDiff(snapshot);
         const auto capped =
             CappedRows<TweakProfileDiffItem>::of(diff, TweakSnapshotsUIState::kDiffRowCap);
         QVariantList rows;
@@ -135,7 +136,7 @@ QVariantList SnapshotsPageModel::history() const {
     if (!viewModel()) {
         return list;
     }
-    const auto& records = viewModel()->changeHistory();
+    const auto& records = viewModel()->snapshots().changeHistory();
     const auto capped =
         CappedRows<TweakChangeRecord>::of(records, TweakSnapshotsUIState::kHistoryRowCap);
     for (const auto& record : capped.rows) {
@@ -161,7 +162,7 @@ void SnapshotsPageModel::saveSnapshot() {
         return;
     }
     const auto arguments = state_.takeSaveArguments();
-    viewModel()->createSnapshot(arguments.name, arguments.notes);
+    viewModel()->snapshots().createSnapshot(arguments.name, arguments.notes);
     emit formChanged();
 }
 

@@ -75,8 +75,8 @@ TEST_F(AuditViewModelTest, AnAuditFixWritesTheRecommendedValuesAndReportsTheGain
     EXPECT_EQ(model.toastMessage(), model.audit().lastAuditSummary());
     EXPECT_FALSE(model.audit().auditProgressStep());
     EXPECT_FALSE(model.audit().lastAuditDate());  // only a live audit dates the report
-    ASSERT_GE(model.changeHistory().size(), 2U);
-    EXPECT_EQ(model.changeHistory().front().source, "audit-fix");
+    ASSERT_GE(model.snapshots().changeHistory().size(), 2U);
+    EXPECT_EQ(model.snapshots().changeHistory().front().source, "audit-fix");
     EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "audit",
                        "Applied 2 audit findings (score " + std::to_string(oldScore) + " -> " +
                            std::to_string(newScore) + ")"));

@@ -168,8 +168,8 @@ TEST_F(CatalogViewModelTest, AChangeEndsWithOneToastAndItsService) {
         EXPECT_EQ(restarts(TweakServiceTarget::dock), testCase.dockRestarts);
         EXPECT_EQ(viewModel().catalog().catalogState().liveValues.at("dock.autohide"),
                   TweakValue::makeBool(false));
-        ASSERT_FALSE(viewModel().changeHistory().empty());
-        EXPECT_EQ(viewModel().changeHistory().front().source, "manual");
+        ASSERT_FALSE(viewModel().snapshots().changeHistory().empty());
+        EXPECT_EQ(viewModel().snapshots().changeHistory().front().source, "manual");
     }
     EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "tweak", "Updated dock.autohide: ON -> OFF"));
 }
@@ -186,8 +186,8 @@ TEST_F(CatalogViewModelTest, TurningMagnificationOnRaisesTheZoomSizeInTheSameCha
     EXPECT_EQ(executor->stored("com.apple.dock", "largesize"), TweakValue::makeInt(96));
     EXPECT_EQ(viewModel().catalog().catalogState().liveValues.at("dock.largesize"),
               TweakValue::makeInt(96));
-    ASSERT_GE(viewModel().changeHistory().size(), 2U);
-    EXPECT_EQ(viewModel().changeHistory().front().source, "manual-magnification-sync");
+    ASSERT_GE(viewModel().snapshots().changeHistory().size(), 2U);
+    EXPECT_EQ(viewModel().snapshots().changeHistory().front().source, "manual-magnification-sync");
     EXPECT_EQ(restarts(TweakServiceTarget::dock), 1);
 }
 
@@ -248,7 +248,7 @@ TEST_F(CatalogViewModelTest, RollbackPutsTheBaselineBackOrNamesTheProtectedDomai
     EXPECT_EQ(viewModel().toastMessage(), "Reverted '" + autohide.titleEN + "' to baseline.");
     EXPECT_EQ(viewModel().catalog().catalogState().liveValues.at("dock.autohide"),
               TweakValue::makeBool(true));
-    EXPECT_EQ(viewModel().changeHistory().front().source, "rollback");
+    EXPECT_EQ(viewModel().snapshots().changeHistory().front().source, "rollback");
     EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "rollback", "Rolled back dock.autohide"));
 
     executor->denyDomain("com.apple.Safari");
@@ -376,7 +376,7 @@ TEST_F(CatalogViewModelTest, QmlValuesAreWrittenOnlyAsTheTweaksKind) {
     ASSERT_TRUE(reloadAndWait(false));
     // QML hands every number over as a double.
     model.catalog().applyValue(QString("dock.tilesize"), QVariant(64.0), false);
-    ASSERT_TRUE(processEventsUntil([&] { return model.changeHistory().size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return model.snapshots().changeHistory().size() == 1; }));
     EXPECT_EQ(model.catalog().catalogState().liveValues.at("dock.tilesize"),
               TweakValue::makeInt(64));
 
@@ -400,7 +400,7 @@ TEST_F(CatalogViewModelTest, TheChosenScreenshotFolderIsWrittenAndItsServiceRest
     std::filesystem::create_directories(folder);
     dialogs->answer = folder;
     model.catalog().chooseScreenshotFolder();
-    ASSERT_TRUE(processEventsUntil([&] { return model.changeHistory().size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return model.snapshots().changeHistory().size() == 1; }));
     EXPECT_EQ(model.catalog().catalogState().liveValues.at("screenshots.location"),
               TweakValue::makeString(folder.string()));
     EXPECT_EQ(restarts(TweakServiceTarget::systemUIServer), 1);

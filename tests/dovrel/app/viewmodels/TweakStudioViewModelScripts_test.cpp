@@ -67,7 +67,7 @@ TEST_F(TweakStudioViewModelScriptsTest, TheActiveTweaksScriptHoldsOnlyValuesThat
 
 TEST_F(TweakStudioViewModelScriptsTest, ProfileAndBaselineScriptsGoToTheClipboardOrAFile) {
     auto& model = viewModel();
-    EXPECT_EQ(toastOf([&] { model.exportBaselineRollbackScriptToDisk(); }),
+    EXPECT_EQ(toastOf([&] { model.snapshots().exportBaselineRollbackScriptToDisk(); }),
               "No captured baseline keys yet.");
     const auto profile = model.profiles().front();
     EXPECT_EQ(toastOf([&] { model.copyProfileScript(QString::fromStdString(profile.id)); }),

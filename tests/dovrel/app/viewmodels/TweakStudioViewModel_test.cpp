@@ -157,8 +157,8 @@ TEST_F(TweakStudioViewModelTest, AFailedOperationStillShowsWhatItWrote) {
               TweakValue::makeBool(false));
     EXPECT_EQ(model.catalog().pendingRestarts(),
               (std::set<TweakServiceTarget>{TweakServiceTarget::dock}));
-    ASSERT_FALSE(model.changeHistory().empty());
-    EXPECT_EQ(model.changeHistory().front().tweakId, "dock.autohide");
+    ASSERT_FALSE(model.snapshots().changeHistory().empty());
+    EXPECT_EQ(model.snapshots().changeHistory().front().tweakId, "dock.autohide");
 }
 
 TEST_F(TweakStudioViewModelTest, EachToastStaysItsOwnTimeAfterItsCall) {
@@ -317,7 +317,7 @@ TEST(TweakStudioViewModelSystem, ProfileAndChangeReachTheStandin) {
               TweakValue::makeInt(40));
 
     model->catalog().applyValue(TweakValue::makeInt(56), tileSize, false);
-    ASSERT_TRUE(processEventsUntil([&] { return model->changeHistory().size() == 3; }));
+    ASSERT_TRUE(processEventsUntil([&] { return model->snapshots().changeHistory().size() == 3; }));
     EXPECT_EQ(model->toastMessage(), "Updated '" + tileSize.titleEN + "' — restart Dock to apply.");
     EXPECT_EQ(defaults.read("com.apple.dock", "tilesize", tileSize.valueType).value,
               TweakValue::makeInt(56));

@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
@@ -138,7 +139,7 @@ TEST_F(TweakSidebarPresenterOverViewModel,
 
     const QVariantList before = presenter.rows();
     emit model.catalog().catalogViewChanged();
-    emit model.snapshotsChanged();
+    emit model.snapshots().snapshotsChanged();
     EXPECT_EQ(rowChanges, 1);
     EXPECT_EQ(presenter.rows().constData(), before.constData());
 

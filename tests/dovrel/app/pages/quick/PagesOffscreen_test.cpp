@@ -6,6 +6,7 @@
 #include "dovrel/app/pages/qml/ProfilesPageModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
@@ -243,8 +244,8 @@ TEST_F(PagesOffscreen, SnapshotsTakeExportImportAndRestore) {
 
     page->setProperty("snapshotName", QStringLiteral("Demo Setup"));
     click("snapshotsPage.save");
-    ASSERT_TRUE(
-        test_support::processEventsUntil([&] { return viewModel_->snapshots().size() == 1; }));
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->snapshots().snapshots().size() == 1; }));
     EXPECT_EQ(page->property("snapshotName").toString(), QString());
 
     const auto file = home_.root() / "demo.dovrel.json";
@@ -254,8 +255,8 @@ TEST_F(PagesOffscreen, SnapshotsTakeExportImportAndRestore) {
 
     dialogs_->answer = file;
     click("snapshotsPage.import");
-    ASSERT_TRUE(
-        test_support::processEventsUntil([&] { return viewModel_->snapshots().size() == 2; }));
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->snapshots().snapshots().size() == 2; }));
 
     click("snapshotsPage.restore");
     ASSERT_TRUE(waitIdle());
