@@ -3,6 +3,7 @@
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/version/PelmAppVersion.h"
@@ -59,16 +60,16 @@ pelm::PelmMenuAction show(const std::shared_ptr<DovrelAppDelegate>& delegate, Ki
 
 std::vector<PelmMenuElement> profileItems(const std::shared_ptr<DovrelAppDelegate>& delegate) {
     const auto& viewModel = delegate->viewModel();
-    std::vector<TweakProfile> profiles = viewModel.profiles();
-    profiles.insert(profiles.end(), viewModel.customProfiles().begin(),
-                    viewModel.customProfiles().end());
+    std::vector<TweakProfile> profiles = viewModel.profiles().profiles();
+    profiles.insert(profiles.end(), viewModel.profiles().customProfiles().begin(),
+                    viewModel.profiles().customProfiles().end());
     std::vector<PelmMenuElement> items;
     for (auto& profile : profiles) {
         auto name = title(delegate, profile.nameEN, profile.nameTR);
         // The profile as it was when the submenu was built.
         items.push_back(item(std::move(name), "", pelm::menuModifiers(PelmMenuModifier::command),
                              [delegate, profile = std::move(profile)] {
-                                 delegate->viewModel().applyProfile(profile);
+                                 delegate->viewModel().profiles().applyProfile(profile);
                              }));
     }
     return items;

@@ -1,6 +1,7 @@
 #include "dovrel/app/frame/MenuBarTweakController.h"
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
@@ -234,10 +235,10 @@ void MenuBarTweakController::buildContextMenu(QMenu& menu) {
             connect(action, &QAction::triggered, this, [this, id] { applyProfileById(id); });
         }
     };
-    addProfiles(viewModel.profiles());
-    if (!viewModel.customProfiles().empty()) {
+    addProfiles(viewModel.profiles().profiles());
+    if (!viewModel.profiles().customProfiles().empty()) {
         profiles->addSeparator();
-        addProfiles(viewModel.customProfiles());
+        addProfiles(viewModel.profiles().customProfiles());
     }
 
     const auto pending = viewModel.catalog().pendingRestartList();
@@ -276,14 +277,14 @@ void MenuBarTweakController::applyProfileById(const QString& profileId) {
     const std::string id = profileId.toStdString();
     // By id, among the profiles as they are now: one deleted since the menu opened is ignored.
     const auto matches = [&id](const TweakProfile& profile) { return profile.id == id; };
-    const auto& builtIn = viewModel_->profiles();
-    const auto& custom = viewModel_->customProfiles();
+    const auto& builtIn = viewModel_->profiles().profiles();
+    const auto& custom = viewModel_->profiles().customProfiles();
     if (auto found = std::find_if(builtIn.begin(), builtIn.end(), matches);
         found != builtIn.end()) {
-        viewModel_->applyProfile(*found);
+        viewModel_->profiles().applyProfile(*found);
     } else if (auto other = std::find_if(custom.begin(), custom.end(), matches);
                other != custom.end()) {
-        viewModel_->applyProfile(*other);
+        viewModel_->profiles().applyProfile(*other);
     }
 }
 

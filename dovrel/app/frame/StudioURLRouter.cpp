@@ -1,5 +1,6 @@
 #include "dovrel/app/frame/StudioURLRouter.h"
 
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/TweakURLCommand.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
@@ -13,7 +14,7 @@ StudioURLRouter::StudioURLRouter(TweakStudioViewModel& viewModel, QObject* paren
     // The name follows the language and a custom profile's renaming.
     connect(&viewModel, &TweakStudioViewModel::languageChanged, this,
             &StudioURLRouter::linkedProfileChanged);
-    connect(&viewModel, &TweakStudioViewModel::customProfilesChanged, this,
+    connect(&viewModel.profiles(), &ProfilesViewModel::customProfilesChanged, this,
             &StudioURLRouter::linkedProfileChanged);
 }
 
@@ -34,7 +35,7 @@ QString StudioURLRouter::linkedProfileName() const {
     if (!viewModel_ || !viewModel_->requestedProfileID()) {
         return {};
     }
-    const auto profile = viewModel_->profile(*viewModel_->requestedProfileID());
+    const auto profile = viewModel_->profiles().profile(*viewModel_->requestedProfileID());
     if (!profile) {
         return {};
     }

@@ -3,6 +3,7 @@
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/LiveTilePublisher.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
@@ -49,17 +50,14 @@ TweakStudioViewModel::Dependencies TweakStudioViewModel::systemDependencies() {
 }
 
 TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent),
-      profiles_(TweakCatalog::profiles()),
-      quickModeProfiles_(TweakCatalog::quickModeProfiles()),
-      workflowProfiles_(TweakCatalog::workflowProfiles()),
-      session_(std::make_unique<StudioSession>(std::move(dependencies))) {
+    : QObject(parent), session_(std::make_unique<StudioSession>(std::move(dependencies))) {
     fullDiskAccess_ = new FullDiskAccessViewModel(*session_, this);
     catalog_ = new CatalogViewModel(*session_, *fullDiskAccess_, this);
     // Scores the audit at once: until the first reload every tweak counts at its macOS default.
     audit_ = new AuditViewModel(*session_, *catalog_, *fullDiskAccess_, this);
     liveTile_ = std::make_unique<LiveTilePublisher>(*session_, [this] { return liveTileInputs(); });
     snapshots_ = new SnapshotsViewModel(*session_, *catalog_, *fullDiskAccess_, *liveTile_, this);
+    profiles_ = new ProfilesViewModel(*session_, *catalog_, *fullDiskAccess_, *liveTile_, this);
     connect(session_.get(), &StudioSession::languageChanged, this,
             &TweakStudioViewModel::languageChanged);
     connect(session_.get(), &StudioSession::isBusyChanged, this,
@@ -112,25 +110,12 @@ void TweakStudioViewModel::loadStoredLists() {
             if (!session_->hasEngineCopy()) {
                 catalog_->takeStoredBaseline(std::move(lists->baseline));
             }
-            customProfiles_ = std::move(lists->customProfiles);
-            emit customProfilesChanged();
+            profiles_->takeStoredProfiles(std::move(lists->customProfiles));
             if (!session_->hasEngineCopy()) {
                 snapshots_->takeStoredLists(std::move(lists->snapshots), std::move(lists->history));
                 catalog_->notifyViewChanged();
             }
         });
-}
-
-void TweakStudioViewModel::reloadCustomProfiles() {
-    auto profiles = std::make_shared<std::vector<TweakProfile>>();
-    session_->runOffGuiThread([store = session_->dependencies().store,
-                               profiles] { *profiles = store->loadCustomProfiles(); },
-                              [this, profiles](std::exception_ptr error) {
-                                  if (!error) {
-                                      customProfiles_ = std::move(*profiles);
-                                      emit customProfilesChanged();
-                                  }
-                              });
 }
 
 void TweakStudioViewModel::reloadAllLiveStates(bool showToastOnComplete) {
@@ -139,7 +124,7 @@ void TweakStudioViewModel::reloadAllLiveStates(bool showToastOnComplete) {
 
 void TweakStudioViewModel::handleDataChanged() {
     reloadAllLiveStates(false);
-    reloadCustomProfiles();
+    profiles_->reloadCustomProfiles();
 }
 
 void TweakStudioViewModel::takeEngineCopy(const StudioEngineCopy& copy) {
@@ -180,62 +165,6 @@ void TweakStudioViewModel::report(std::optional<std::string> TweakStudioViewMode
 
 // --- Profiles and category batches ---------------------------------------------------------------
 
-void TweakStudioViewModel::applyProfile(const TweakProfile& profile,
-                                        std::optional<bool> autoRestart) {
-    const bool restart =
-        autoRestart.value_or(profile.isQuickMode() && catalog_->autoRestartOnQuickMode());
-    const bool containers = catalog_->includeProtectedAppsInModes();
-    auto report = std::make_shared<TweakBatchReport>();
-    session_->runEngineOperation(
-        StudioSession::BusyGuard::refuseWhileBusy,
-        [profile, restart, containers, report](TweakEngine& engine) {
-            *report = engine.applyProfileWithReport(profile, restart, containers);
-        },
-        [this, profile, restart, containers, report](std::exception_ptr error) {
-            if (error) {
-                session_->logAndShowError("profile",
-                                          "Failed to apply profile '" + profile.id + "': ", error);
-                return;
-            }
-            lastAppliedProfileID_ = profile.id;
-            emit lastAppliedProfileIDChanged();
-            fullDiskAccess_->update(*report);
-            const auto name = text(profile.nameEN, profile.nameTR);
-            session_->logLater(pelm::PelmLogLevel::info, "profile",
-                               "Applied profile '" + profile.id + "' (" +
-                                   std::to_string(report->applied.size()) + " changes, " +
-                                   std::to_string(report->skipped.size()) +
-                                   " skipped, autoRestart=" + (restart ? "true" : "false") +
-                                   ", containers=" + (containers ? "true" : "false") + ")");
-            session_->presentBatchToast(name, *report, "'" + name + "' is already active.",
-                                        "'" + name + "' modu zaten etkin.", restart);
-            lastProfileActionStatus_ = session_->toastMessage();
-            emit lastProfileActionStatusChanged();
-        });
-}
-
-void TweakStudioViewModel::applyProfile(const QString& profileId) {
-    if (const auto found = profile(stdText(profileId))) {
-        applyProfile(*found);
-    }
-}
-
-std::optional<TweakProfile> TweakStudioViewModel::profile(const std::string& profileId) const {
-    if (const auto* builtIn = TweakCatalog::profile(profileId)) {
-        return *builtIn;
-    }
-    const auto sameIgnoringCase = [&profileId](const std::string& candidate) {
-        return QString::compare(qText(candidate), qText(profileId), Qt::CaseInsensitive) == 0;
-    };
-    for (const auto& custom : customProfiles_) {
-        if (sameIgnoringCase(custom.id) ||
-            std::any_of(custom.aliases.begin(), custom.aliases.end(), sameIgnoringCase)) {
-            return custom;
-        }
-    }
-    return std::nullopt;
-}
-
 // --- The toast -----------------------------------------------------------------------------------
 
 void TweakStudioViewModel::showToast(const std::string& message, bool isError) {
@@ -253,10 +182,10 @@ StudioLiveTileInputs TweakStudioViewModel::liveTileInputs() const {
     StudioLiveTileInputs inputs;
     inputs.modifiedCount = catalog_->modifiedTweakCount();
     inputs.pendingRestarts = catalog_->pendingRestartList();
-    if (lastAppliedProfileID_) {
-        if (const auto applied = profile(*lastAppliedProfileID_)) {
-            inputs.lastProfileNameEN = applied->nameEN;
-            inputs.lastProfileNameTR = applied->nameTR;
+    if (const auto& applied = profiles_->lastAppliedProfileID()) {
+        if (const auto profile = profiles_->profile(*applied)) {
+            inputs.lastProfileNameEN = profile->nameEN;
+            inputs.lastProfileNameTR = profile->nameTR;
         }
     }
     inputs.snapshotCount = static_cast<int>(snapshots_->snapshots().size());
@@ -273,24 +202,6 @@ void TweakStudioViewModel::chooseLanguage(const QString& code) {
     session_->runOrdered(
         [store = session_->dependencies().storeLanguage, chosen = *language] { store(chosen); });
     liveTile_->publish();
-}
-
-QVariantList TweakStudioViewModel::customProfilesForView() const {
-    QVariantList list;
-    for (const auto& profile : customProfiles_) {
-        list.append(QVariantMap{{"id", qText(profile.id)},
-                                {"name", qText(text(profile.nameEN, profile.nameTR))},
-                                {"valueCount", static_cast<int>(profile.values.size())}});
-    }
-    return list;
-}
-
-QString TweakStudioViewModel::lastAppliedProfileIDText() const {
-    return qTextOrEmpty(lastAppliedProfileID_);
-}
-
-QString TweakStudioViewModel::lastProfileActionStatusText() const {
-    return qTextOrEmpty(lastProfileActionStatus_);
 }
 
 QString TweakStudioViewModel::languageCode() const {
@@ -322,8 +233,7 @@ QVariantList TweakStudioViewModel::diffRowsForView(
 
 void TweakStudioViewModel::dismissPageStatus(const QString& page) {
     if (page == QStringLiteral("profiles")) {
-        setText(&TweakStudioViewModel::lastProfileActionStatus_,
-                &TweakStudioViewModel::lastProfileActionStatusChanged, std::nullopt);
+        profiles_->dismissActionStatus();
     } else if (page == QStringLiteral("audit")) {
         audit_->dismissSummary();
     } else if (page == QStringLiteral("perApp")) {
@@ -334,15 +244,6 @@ void TweakStudioViewModel::dismissPageStatus(const QString& page) {
 
 void TweakStudioViewModel::setLanguage(pelm::PelmLanguage language) {
     session_->setLanguage(language);
-}
-
-ProfileMatchProgress TweakStudioViewModel::profileMatchProgress(const TweakProfile& profile) const {
-    return catalog_->catalogState().profileMatchProgress(profile);
-}
-
-std::vector<TweakProfileDiffItem> TweakStudioViewModel::profileDiff(
-    const TweakProfile& profile) const {
-    return catalog_->catalogState().profileDiff(profile);
 }
 
 }  // namespace dovrel

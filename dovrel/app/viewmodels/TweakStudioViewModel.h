@@ -45,12 +45,14 @@
 Q_MOC_INCLUDE("dovrel/app/viewmodels/AuditViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/CatalogViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/FullDiskAccessViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/ProfilesViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/SnapshotsViewModel.h")
 
 namespace dovrel {
 
 class AuditViewModel;
 class LiveTilePublisher;
+class ProfilesViewModel;
 class SnapshotsViewModel;
 struct StudioLiveTileInputs;
 class CatalogViewModel;
@@ -71,13 +73,8 @@ class TweakStudioViewModel : public QObject {
     Q_PROPERTY(dovrel::CatalogViewModel* catalog READ catalogObject CONSTANT)
     Q_PROPERTY(dovrel::AuditViewModel* audit READ auditObject CONSTANT)
     Q_PROPERTY(dovrel::SnapshotsViewModel* snapshots READ snapshotsObject CONSTANT)
-    Q_PROPERTY(QVariantList customProfiles READ customProfilesForView NOTIFY customProfilesChanged)
+    Q_PROPERTY(dovrel::ProfilesViewModel* profiles READ profilesObject CONSTANT)
     Q_PROPERTY(dovrel::FullDiskAccessViewModel* fullDiskAccess READ fullDiskAccessObject CONSTANT)
-    // Profiles: empty while none has been applied / no status is shown.
-    Q_PROPERTY(QString lastAppliedProfileID READ lastAppliedProfileIDText NOTIFY
-                   lastAppliedProfileIDChanged)
-    Q_PROPERTY(QString lastProfileActionStatus READ lastProfileActionStatusText NOTIFY
-                   lastProfileActionStatusChanged)
     // Progress and messages.
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
@@ -154,19 +151,12 @@ class TweakStudioViewModel : public QObject {
     AuditViewModel& audit() const { return *audit_; }
     AuditViewModel* auditObject() const { return audit_; }
     CatalogViewModel* catalogObject() const { return catalog_; }
-    // The built-in profiles: all seven, the quick modes, the workflow profiles.
-    const std::vector<TweakProfile>& profiles() const { return profiles_; }
-    const std::vector<TweakProfile>& quickModeProfiles() const { return quickModeProfiles_; }
-    const std::vector<TweakProfile>& workflowProfiles() const { return workflowProfiles_; }
+    ProfilesViewModel& profiles() const { return *profiles_; }
+    ProfilesViewModel* profilesObject() const { return profiles_; }
     SnapshotsViewModel& snapshots() const { return *snapshots_; }
     SnapshotsViewModel* snapshotsObject() const { return snapshots_; }
-    const std::vector<TweakProfile>& customProfiles() const { return customProfiles_; }
     FullDiskAccessViewModel& fullDiskAccess() const { return *fullDiskAccess_; }
     FullDiskAccessViewModel* fullDiskAccessObject() const { return fullDiskAccess_; }
-    const std::optional<std::string>& lastAppliedProfileID() const { return lastAppliedProfileID_; }
-    const std::optional<std::string>& lastProfileActionStatus() const {
-        return lastProfileActionStatus_;
-    }
     bool isLoading() const { return session_->isLoading(); }
     // True while at least one guarded engine operation runs.
     bool isBusy() const { return session_->isBusy(); }
@@ -188,19 +178,6 @@ class TweakStudioViewModel : public QObject {
     void showToast(const std::string& message, bool isError);
     // Before the application ends: no pending toast dismissal (the text stays).
     Q_INVOKABLE void tearDown();
-
-    // --- Profiles and category batches ---------------------------------------------------------
-
-    // Refused silently while busy. Without a restart choice, a quick mode restarts services as
-    // the Auto-Restart setting says and any other profile never does.
-    void applyProfile(const TweakProfile& profile, std::optional<bool> autoRestart = std::nullopt);
-    // A built-in or custom profile by id or alias; nothing for an unknown one.
-    Q_INVOKABLE void applyProfile(const QString& profileId);
-    ProfileMatchProgress profileMatchProgress(const TweakProfile& profile) const;
-    std::vector<TweakProfileDiffItem> profileDiff(const TweakProfile& profile) const;
-    // A built-in profile by its trimmed id or alias, in any case; else the first custom profile
-    // whose id, or else an alias, equals the id exactly but for case.
-    std::optional<TweakProfile> profile(const std::string& profileId) const;
 
     // --- Live audit and Full Disk Access --------------------------------------------------------
 
@@ -245,14 +222,6 @@ class TweakStudioViewModel : public QObject {
 
     // --- Script files, companions and Wi-Fi -----------------------------------------------------
 
-    void copyProfileScript(const TweakProfile& profile);
-    // Offers the apply script as "dovrel-<id>.sh".
-    void exportProfileScriptToDisk(const TweakProfile& profile);
-    void copyProfileRollbackScript(const TweakProfile& profile);
-    void exportProfileRollbackScriptToDisk(const TweakProfile& profile);
-    Q_INVOKABLE void copyProfileScript(const QString& profileId);
-    Q_INVOKABLE void copyProfileRollbackScript(const QString& profileId);
-    Q_INVOKABLE void exportProfileRollbackScriptToDisk(const QString& profileId);
     Q_INVOKABLE void refreshSystemCompanions(bool showToastOnComplete);
     Q_INVOKABLE void openBelvast();
     void openCompanionApp(const PelmSystemCompanionStatus& status);
@@ -294,33 +263,6 @@ class TweakStudioViewModel : public QObject {
     Q_INVOKABLE void applyRequestedProfile();
     Q_INVOKABLE void dismissRequestedProfile();
 
-    // --- Custom profiles ------------------------------------------------------------------------
-
-    // The tweaks a profile of that source would capture: only those whose live value was read.
-    std::vector<const TweakDescriptor*> customProfileCandidates(CustomProfileSource source) const;
-    Q_INVOKABLE int customProfileCandidateCount(const QString& source) const;
-    // True when the request was accepted; the profile is saved off the GUI thread and the result
-    // arrives as a status line and a toast.
-    bool createCustomProfile(const std::string& name, const std::string& description,
-                             const std::string& symbolName, CustomProfileSource source);
-    bool updateCustomProfile(const TweakProfile& profile, const std::string& name,
-                             const std::string& description, const std::string& symbolName,
-                             std::optional<CustomProfileSource> refreshSource);
-    void refreshCustomProfileFromLive(const TweakProfile& profile);
-    void deleteCustomProfile(const TweakProfile& profile);
-    void exportCustomProfileToDisk(const TweakProfile& profile);
-    Q_INVOKABLE bool createCustomProfile(const QString& name, const QString& description,
-                                         const QString& symbolName, const QString& source);
-    // An empty refresh source keeps the profile's values.
-    Q_INVOKABLE bool updateCustomProfile(const QString& profileId, const QString& name,
-                                         const QString& description, const QString& symbolName,
-                                         const QString& refreshSource);
-    Q_INVOKABLE void refreshCustomProfileFromLive(const QString& profileId);
-    Q_INVOKABLE void deleteCustomProfile(const QString& profileId);
-    Q_INVOKABLE void exportCustomProfileToDisk(const QString& profileId);
-    // Reads at most kMaximumImportFileSize bytes.
-    Q_INVOKABLE void importCustomProfileFromDisk();
-
     // --- Dock extras and the lock-screen message ------------------------------------------------
 
     Q_INVOKABLE void addDockSpacer(bool small);
@@ -351,9 +293,6 @@ class TweakStudioViewModel : public QObject {
 
     // --- Published forms ------------------------------------------------------------------------
 
-    QVariantList customProfilesForView() const;
-    QString lastAppliedProfileIDText() const;
-    QString lastProfileActionStatusText() const;
     QString languageCode() const;
     void setLanguageCode(const QString& code);
     QString toastMessageText() const;
@@ -383,9 +322,6 @@ class TweakStudioViewModel : public QObject {
     QVariantList requestedProfileDiffForView() const;
 
   signals:
-    void customProfilesChanged();
-    void lastAppliedProfileIDChanged();
-    void lastProfileActionStatusChanged();
     void isLoadingChanged();
     void isBusyChanged();
     void languageChanged();
@@ -419,7 +355,6 @@ class TweakStudioViewModel : public QObject {
     struct StoredLists;
 
     void loadStoredLists();
-    void reloadCustomProfiles();
     // The parts of one copy of the engine's state, in the order the views expect them.
     void takeEngineCopy(const StudioEngineCopy& copy);
     std::string text(std::string_view en, std::string_view tr) const;
@@ -451,31 +386,8 @@ class TweakStudioViewModel : public QObject {
     void finishHotCornerWrite(const HotCornersState& state, std::exception_ptr error,
                               const std::string& message, const std::string& logLine);
 
-    std::optional<TweakProfile> customProfileByID(const QString& profileId) const;
-    std::map<std::string, TweakValue> capturedValues(
-        const std::vector<const TweakDescriptor*>& tweaks) const;
-    // Runs a change of the stored profiles off the GUI thread and reloads customProfiles; then
-    // `done` gets the profile the change returned, or `failed` the error's description.
-    void changeCustomProfiles(std::function<TweakProfile(TweakSnapshotStore&)> change,
-                              std::function<void(const TweakProfile&)> done,
-                              std::function<void(const std::string&)> failed);
-    // Saves a changed custom profile under its own id with these values (badges filled, tier
-    // custom), as changeCustomProfiles does.
-    void saveEditedCustomProfile(TweakProfile profile, TweakProfile::Values values,
-                                 std::function<void(const TweakProfile&)> done,
-                                 std::function<void(const std::string&)> failed);
-    // Refuses, with a plain toast, a capture before the first reload has read the live values.
-    bool liveValuesReadyForCapture();
-
     void runDockExtra(std::function<void(const SystemDefaultsExecutor&)> extra,
                       std::string statusEN, std::string statusTR, std::string logLine);
-
-    const std::vector<TweakProfile> profiles_;
-    const std::vector<TweakProfile> quickModeProfiles_;
-    const std::vector<TweakProfile> workflowProfiles_;
-    std::vector<TweakProfile> customProfiles_;
-    std::optional<std::string> lastAppliedProfileID_;
-    std::optional<std::string> lastProfileActionStatus_;
 
     std::vector<InstalledMacApp> installedApps_;
     std::optional<std::string> selectedPerAppBundleID_;
@@ -506,6 +418,7 @@ class TweakStudioViewModel : public QObject {
     CatalogViewModel* catalog_ = nullptr;
     AuditViewModel* audit_ = nullptr;
     SnapshotsViewModel* snapshots_ = nullptr;
+    ProfilesViewModel* profiles_ = nullptr;
 
     // Last, so destroyed first: its pools wait for the running work, which holds only shared
     // parts (engine, store), while every member above is still alive.

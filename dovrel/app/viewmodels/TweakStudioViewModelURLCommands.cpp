@@ -1,6 +1,7 @@
 // What the Studio does with a "dovrel:" address.
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioURLSection.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
@@ -41,7 +42,7 @@ void TweakStudioViewModel::handleURLCommand(const TweakURLCommand& command) {
     } else if (const auto* apply = std::get_if<TweakURLCommand::ApplyProfile>(&command.command)) {
         catalog_->setSelectedDestination(
             TweakSidebarDestination::plain(TweakSidebarDestination::Kind::profiles));
-        if (const auto found = profile(apply->id)) {
+        if (const auto found = profiles_->profile(apply->id)) {
             // Any web page can open an address: the user sees what would change and applies it
             // with the page's own button.
             setRequestedProfile(found->id);
@@ -68,10 +69,10 @@ void TweakStudioViewModel::applyRequestedProfile() {
     if (!requestedProfileID_) {
         return;
     }
-    const auto requested = profile(*requestedProfileID_);
+    const auto requested = profiles_->profile(*requestedProfileID_);
     setRequestedProfile(std::nullopt);
     if (requested) {
-        applyProfile(*requested);
+        profiles_->applyProfile(*requested);
     }
 }
 
@@ -84,8 +85,9 @@ QString TweakStudioViewModel::requestedProfileIDText() const {
 }
 
 QVariantList TweakStudioViewModel::requestedProfileDiffForView() const {
-    const auto requested = requestedProfileID_ ? profile(*requestedProfileID_) : std::nullopt;
-    return requested ? diffRowsForView(profileDiff(*requested)) : QVariantList();
+    const auto requested =
+        requestedProfileID_ ? profiles_->profile(*requestedProfileID_) : std::nullopt;
+    return requested ? diffRowsForView(profiles_->profileDiff(*requested)) : QVariantList();
 }
 
 }  // namespace dovrel

@@ -1,5 +1,6 @@
 #include "dovrel/app/views/PopoverPresenter.h"
 
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
@@ -73,8 +74,8 @@ void PopoverPresenter::setViewModelObject(QObject* viewModel) {
     followViewModel(
         this, viewModel_, viewModel,
         [this](TweakStudioViewModel& model) {
-            follow(model, this, changed, &TweakStudioViewModel::languageChanged,
-                   &TweakStudioViewModel::customProfilesChanged);
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged);
+            follow(model.profiles(), this, changed, &ProfilesViewModel::customProfilesChanged);
             follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged,
                    &CatalogViewModel::pendingRestartsChanged,
                    &CatalogViewModel::includeProtectedAppsInModesChanged);
@@ -99,8 +100,9 @@ QVariantList PopoverPresenter::rows(const std::vector<TweakProfile>& profiles,
         return list;
     }
     for (const auto& profile : profiles) {
-        const Row row = profileRow(profile, section, viewModel_->profileMatchProgress(profile),
-                                   viewModel_->language());
+        const Row row =
+            profileRow(profile, section, viewModel_->profiles().profileMatchProgress(profile),
+                       viewModel_->language());
         list.append(QVariantMap{{QStringLiteral("id"), QVariant(qText(row.id))},
                                 {QStringLiteral("symbol"), QVariant(qText(row.symbol))},
                                 {QStringLiteral("name"), QVariant(row.name)},
@@ -114,23 +116,27 @@ QVariantList PopoverPresenter::rows(const std::vector<TweakProfile>& profiles,
 }
 
 QVariantList PopoverPresenter::quickModeRows() const {
-    return viewModel_ ? rows(viewModel_->quickModeProfiles(), Section::quickMode) : QVariantList();
+    return viewModel_ ? rows(viewModel_->profiles().quickModeProfiles(), Section::quickMode)
+                      : QVariantList();
 }
 
 QVariantList PopoverPresenter::workflowRows() const {
-    return viewModel_ ? rows(viewModel_->workflowProfiles(), Section::workflow) : QVariantList();
+    return viewModel_ ? rows(viewModel_->profiles().workflowProfiles(), Section::workflow)
+                      : QVariantList();
 }
 
 QVariantList PopoverPresenter::customRows() const {
-    return viewModel_ ? rows(viewModel_->customProfiles(), Section::custom) : QVariantList();
+    return viewModel_ ? rows(viewModel_->profiles().customProfiles(), Section::custom)
+                      : QVariantList();
 }
 
 void PopoverPresenter::applyProfile(const QString& profileId) {
     if (!viewModel_) {
         return;
     }
-    if (const auto profile = viewModel_->profile(stdText(profileId))) {
-        viewModel_->applyProfile(*profile, viewModel_->catalog().autoRestartOnQuickMode());
+    if (const auto profile = viewModel_->profiles().profile(stdText(profileId))) {
+        viewModel_->profiles().applyProfile(*profile,
+                                            viewModel_->catalog().autoRestartOnQuickMode());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "dovrel/app/views/QuickModePresenter.h"
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
@@ -66,9 +67,9 @@ QVariantList QuickModePresenter::pills() const {
     if (!viewModel_) {
         return list;
     }
-    for (const auto& profile : viewModel_->quickModeProfiles()) {
-        const Pill pill =
-            modePill(profile, viewModel_->profileMatchProgress(profile), viewModel_->language());
+    for (const auto& profile : viewModel_->profiles().quickModeProfiles()) {
+        const Pill pill = modePill(profile, viewModel_->profiles().profileMatchProgress(profile),
+                                   viewModel_->language());
         list.append(QVariantMap{{QStringLiteral("id"), QVariant(qText(pill.id))},
                                 {QStringLiteral("symbol"), QVariant(qText(pill.symbol))},
                                 {QStringLiteral("label"), QVariant(pill.label)},
@@ -99,9 +100,10 @@ void QuickModePresenter::applyMode(const QString& profileId) {
     if (!viewModel_) {
         return;
     }
-    for (const auto& profile : viewModel_->quickModeProfiles()) {
+    for (const auto& profile : viewModel_->profiles().quickModeProfiles()) {
         if (qText(profile.id) == profileId) {
-            viewModel_->applyProfile(profile, viewModel_->catalog().autoRestartOnQuickMode());
+            viewModel_->profiles().applyProfile(profile,
+                                                viewModel_->catalog().autoRestartOnQuickMode());
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
@@ -95,11 +96,11 @@ void TweakSidebarPresenter::setViewModelObject(QObject* viewModel) {
         this, viewModel_, viewModel,
         [this](TweakStudioViewModel& model) {
             follow(model, this, changed, &TweakStudioViewModel::languageChanged,
-                   &TweakStudioViewModel::customProfilesChanged,
                    &TweakStudioViewModel::perAppStatesChanged,
                    &TweakStudioViewModel::systemCompanionStatusesChanged);
             follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged);
             follow(model.audit(), this, changed, &AuditViewModel::auditReportChanged);
+            follow(model.profiles(), this, changed, &ProfilesViewModel::customProfilesChanged);
             follow(model.snapshots(), this, changed, &SnapshotsViewModel::snapshotsChanged);
         },
         changed);
@@ -127,8 +128,8 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
             ++counts.categoryTotal[static_cast<std::size_t>(tweak.category)];
         }
     }
-    counts.builtInProfiles = static_cast<int>(viewModel_->profiles().size());
-    counts.customProfiles = static_cast<int>(viewModel_->customProfiles().size());
+    counts.builtInProfiles = static_cast<int>(viewModel_->profiles().profiles().size());
+    counts.customProfiles = static_cast<int>(viewModel_->profiles().customProfiles().size());
     for (const auto& [bundle, overrides] : viewModel_->perAppStates()) {
         counts.appsWithOverrides += overrides.hasAnyOverride() ? 1 : 0;
     }

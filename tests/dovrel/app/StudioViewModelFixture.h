@@ -10,6 +10,7 @@
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/companions/PelmSystemCompanionCatalog.h"
@@ -78,7 +79,7 @@ class StudioViewModelFixture : public ::testing::Test {
             int profilesArrived = 0;
             int companionsArrived = 0;
             const auto profiles = QObject::connect(
-                viewModel_.get(), &dovrel::TweakStudioViewModel::customProfilesChanged,
+                &viewModel_->profiles(), &dovrel::ProfilesViewModel::customProfilesChanged,
                 [&] { ++profilesArrived; });
             const auto companions = QObject::connect(
                 viewModel_.get(), &dovrel::TweakStudioViewModel::systemCompanionStatusesChanged,

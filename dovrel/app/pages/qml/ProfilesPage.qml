@@ -138,7 +138,7 @@ Item {
                             objectName: "profilesPage.import"
                             text: root.texts.importJSON
                             font.pixelSize: 12
-                            onClicked: root.viewModel.importCustomProfileFromDisk()
+                            onClicked: root.viewModel.profiles.importCustomProfileFromDisk()
                         }
                         PrimaryButton {
                             objectName: "profilesPage.builderToggle"

@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/frame/DovrelAppDelegate.h"
@@ -153,8 +154,8 @@ TEST_F(DovrelStudioOffscreenTest, MenusFollowTheStudiosLanguage) {
     EXPECT_EQ(menuEntries(opened(0)).back(), "Dovrel Uygulamasından Çık");
     QMenu* profiles = menuEntry(menu(2), "Hızlı & Özel Profiller")->menu();
     pelm::PelmAppKitLauncher::menuController()->menuNeedsUpdate(profiles);
-    EXPECT_EQ(menuEntries(profiles).size(), viewModel().profiles().size());
-    EXPECT_EQ(menuEntries(profiles).front(), viewModel().profiles().front().nameTR);
+    EXPECT_EQ(menuEntries(profiles).size(), viewModel().profiles().profiles().size());
+    EXPECT_EQ(menuEntries(profiles).front(), viewModel().profiles().profiles().front().nameTR);
 }
 
 TEST_F(DovrelStudioOffscreenTest, MenuEntriesOpenTheirPagesAndRestartWaitsForAPendingService) {
@@ -208,14 +209,16 @@ TEST_F(DovrelStudioOffscreenTest, TheContextMenuAppliesTheProfileItNamedByItsId)
     EXPECT_THAT(menuEntries(&menu), ElementsAre("Open Dovrel Studio (⌃⌥T)", "-", "Apply Profile",
                                                 "Reload Live Defaults", "-", "Quit Dovrel"));
     QMenu* profiles = menuEntry(&menu, "Apply Profile")->menu();
-    ASSERT_EQ(profiles->actions().size(), static_cast<qsizetype>(viewModel().profiles().size()));
+    ASSERT_EQ(profiles->actions().size(),
+              static_cast<qsizetype>(viewModel().profiles().profiles().size()));
     QAction* second = profiles->actions()[1];
     EXPECT_EQ(second->property("dovrelProfileId").toString().toStdString(),
-              viewModel().profiles()[1].id);
+              viewModel().profiles().profiles()[1].id);
 
     second->trigger();
     ASSERT_TRUE(test_support::processEventsUntil([this] {
-        return viewModel().lastAppliedProfileID() == viewModel().profiles()[1].id &&
+        return viewModel().profiles().lastAppliedProfileID() ==
+                   viewModel().profiles().profiles()[1].id &&
                !viewModel().isBusy();
     }));
 
@@ -249,17 +252,17 @@ TEST_F(DovrelStudioOffscreenTest, ThePopoverOpensAndItsButtonBringsTheStudioForw
 }  // namespace
 
 TEST_F(DovrelStudioOffscreenTest, AProfileAddressOffersTheProfileOnItsPageWithoutApplyingIt) {
-    const std::string id = viewModel().profiles()[1].id;
+    const std::string id = viewModel().profiles().profiles()[1].id;
     ASSERT_TRUE(delegate->urlRouter().open("dovrel://profile/" + id));
     ASSERT_TRUE(test_support::processEventsUntil([this] {
         QQuickItem* offer = qmlItem("studio.linkedProfile");
         return offer != nullptr && offer->isVisible();
     }));
     EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::profiles);
-    EXPECT_NE(viewModel().lastAppliedProfileID(), id);
+    EXPECT_NE(viewModel().profiles().lastAppliedProfileID(), id);
 
     QMetaObject::invokeMethod(qmlItem("studio.linkedProfile.apply"), "clicked");
     ASSERT_TRUE(test_support::processEventsUntil(
-        [this, &id] { return viewModel().lastAppliedProfileID() == id; }));
+        [this, &id] { return viewModel().profiles().lastAppliedProfileID() == id; }));
     EXPECT_FALSE(qmlItem("studio.linkedProfile")->isVisible());
 }

@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/frame/StudioURLRouter.h"
 
@@ -60,7 +61,8 @@ TEST_F(StudioURLRouterTest, AProfileAddressOnlyOffersTheProfileUntilTheUserAppli
 
     router.applyLinkedProfile();
     EXPECT_TRUE(test_support::processEventsUntil([this] {
-        return viewModel->lastAppliedProfileID() == std::optional<std::string>("ultra-producer") &&
+        return viewModel->profiles().lastAppliedProfileID() ==
+                   std::optional<std::string>("ultra-producer") &&
                !viewModel->isBusy();
     }));
     EXPECT_TRUE(router.linkedProfileIDText().isEmpty());

@@ -273,7 +273,7 @@ TEST_F(CatalogViewModelTest, RestartingServicesNeverOpensAnotherOperationsGuard)
     TweakProfile profile;
     profile.id = "held";
     profile.values = {{"finder.show-pathbar", TweakValue::makeBool(true)}};
-    model.applyProfile(profile);
+    model.profiles().applyProfile(profile);
     ASSERT_TRUE(model.isBusy());
 
     ASSERT_TRUE(toastAfter([&] { model.catalog().restartPendingServices(); }));
@@ -281,13 +281,13 @@ TEST_F(CatalogViewModelTest, RestartingServicesNeverOpensAnotherOperationsGuard)
     EXPECT_TRUE(model.isBusy());
     executor->clearCalls();
     model.catalog().applyCategoryRecommended(QString("dock"));
-    model.applyProfile(profile);
+    model.profiles().applyProfile(profile);
     EXPECT_TRUE(executor->calls().empty());
 
     executor->setReadHook({});
     release.set_value();
     ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
-    EXPECT_EQ(model.lastAppliedProfileID(), "held");
+    EXPECT_EQ(model.profiles().lastAppliedProfileID(), "held");
     EXPECT_TRUE(
         logged(pelm::PelmLogLevel::info, "service", "Restarted allowlisted services: Dock"));
 }
@@ -368,7 +368,7 @@ TEST_F(CatalogViewModelTest, CategoryBatchesReportWhatTheyDidAndWhatNeedsFullDis
     ASSERT_TRUE(toastAfter([&] { model.catalog().applyCategoryRecommended(QString("dock")); }));
     EXPECT_EQ(model.toastMessage(), dock + " zaten önerilen değerlerde.");
     EXPECT_EQ(restarts(TweakServiceTarget::dock), 0);
-    EXPECT_FALSE(model.lastProfileActionStatus());
+    EXPECT_FALSE(model.profiles().lastProfileActionStatus());
 }
 
 TEST_F(CatalogViewModelTest, QmlValuesAreWrittenOnlyAsTheTweaksKind) {

@@ -69,17 +69,17 @@ TEST_F(TweakStudioViewModelScriptsTest, ProfileAndBaselineScriptsGoToTheClipboar
     auto& model = viewModel();
     EXPECT_EQ(toastOf([&] { model.snapshots().exportBaselineRollbackScriptToDisk(); }),
               "No captured baseline keys yet.");
-    const auto profile = model.profiles().front();
-    EXPECT_EQ(toastOf([&] { model.copyProfileScript(QString::fromStdString(profile.id)); }),
+    const auto profile = model.profiles().profiles().front();
+    EXPECT_EQ(toastOf([&] { model.profiles().copyProfileScript(profile); }),
               "Bash script for '" + profile.nameEN + "' copied.");
     EXPECT_EQ(clipboard->text, TweakScriptExporter::exportProfileScript(profile));
-    EXPECT_FALSE(model.lastProfileActionStatus());
+    EXPECT_FALSE(model.profiles().lastProfileActionStatus());
     model.setLanguage(pelm::PelmLanguage::tr);
-    ASSERT_TRUE(toastAfter([&] { model.copyProfileRollbackScript(profile); }));
-    EXPECT_EQ(model.lastProfileActionStatus(),
+    ASSERT_TRUE(toastAfter([&] { model.profiles().copyProfileRollbackScript(profile); }));
+    EXPECT_EQ(model.profiles().lastProfileActionStatus(),
               "'" + profile.nameTR + "' için geri alma betiği (rollback.sh) panoya kopyalandı.");
 
-    model.exportProfileRollbackScriptToDisk(profile);  // cancelled
+    model.profiles().exportProfileRollbackScriptToDisk(profile);  // cancelled
     EXPECT_EQ(dialogs->requests.back().suggestedName, "dovrel-" + profile.id + "-rollback.sh");
     EXPECT_EQ(dialogs->requests.back().title, "Dovrel Kabuk Betiğini (.sh) Dışa Aktar");
 }

@@ -39,8 +39,10 @@ TEST_F(TweakStudioViewModelTest, StartsWithTheStoredListsAndNoLiveValue) {
     EXPECT_EQ(model.catalog().catalogState().originalBaseline.at("dock.tilesize"),
               TweakValue::makeInt(48));
     EXPECT_EQ(model.catalog().modifiedTweakCount(), 0);
-    EXPECT_EQ(model.profiles().size(), 7U);
-    EXPECT_EQ(model.quickModeProfiles().size() + model.workflowProfiles().size(), 7U);
+    EXPECT_EQ(model.profiles().profiles().size(), 7U);
+    EXPECT_EQ(
+        model.profiles().quickModeProfiles().size() + model.profiles().workflowProfiles().size(),
+        7U);
     // Scored over the macOS defaults, not the placeholder.
     EXPECT_GT(model.audit().auditReport().totalCount(), 0);
     EXPECT_TRUE(executor->calls().empty());
@@ -98,8 +100,8 @@ TEST_F(TweakStudioViewModelTest, RequestsDuringAReloadRunOneMoreReload) {
     // The three waiting requests became one reload, with the toast one of them asked for.
     EXPECT_EQ(dockDomainReads(), 2);
     EXPECT_EQ(model.toastMessage(), kRefreshedToast);
-    ASSERT_EQ(model.customProfiles().size(), 1U);
-    EXPECT_EQ(model.customProfiles().front().id, "custom-imported");
+    ASSERT_EQ(model.profiles().customProfiles().size(), 1U);
+    EXPECT_EQ(model.profiles().customProfiles().front().id, "custom-imported");
 }
 
 TEST_F(TweakStudioViewModelTest, ABusyOperationRefusesOthersAndNoOneClearsAnothersGuard) {
@@ -187,90 +189,6 @@ TEST_F(TweakStudioViewModelTest, EachToastStaysItsOwnTimeAfterItsCall) {
     EXPECT_EQ(model.toastMessage(), "last");
 }
 
-TEST_F(TweakStudioViewModelTest, ApplyingAProfileRemembersItAndReportsTheBatch) {
-    auto& model = viewModel();
-    model.catalog().setAutoRestartOnQuickMode(false);
-    TweakProfile quick;
-    quick.id = "quick";
-    quick.nameEN = "Quick";
-    quick.nameTR = "Hızlı";
-    quick.tier = TweakProfileTier::quickMode;
-    quick.values = {{"dock.autohide", TweakValue::makeBool(false)},
-                    {"dock.tilesize", TweakValue::makeInt(40)},
-                    // Left out while protected apps are.
-                    {"privacy.safari-dnt", TweakValue::makeBool(true)}};
-    auto workflow = quick;
-    workflow.id = "flow";
-    workflow.tier = TweakProfileTier::workflow;
-    workflow.values = {{"dock.tilesize", TweakValue::makeInt(50)}};
-    auto failing = workflow;
-    failing.id = "failing";
-    failing.values = {{"dock.tilesize", TweakValue::makeInt(60)}};
-    const auto commandFailed = DefaultsExecutorError::commandFailed("defaults write", 1, "locked");
-
-    struct Step {
-        const TweakProfile& profile;
-        bool autoRestartSetting;
-        std::string toast;
-        int dockRestarts;
-        std::string lastApplied;
-    };
-    const Step steps[] = {
-        {quick, false, "Applied 'Quick' (2 tweaks updated).", 0, "quick"},
-        // Nothing to write, but the Dock left pending above is refreshed.
-        {quick, true, "'Quick' is already active.", 1, "quick"},
-        // The setting is for quick modes only.
-        {workflow, true, "Applied 'Quick' (1 tweaks updated).", 1, "flow"},
-        {failing, true, commandFailed.errorDescription(), 1, "flow"},
-    };
-    for (const auto& step : steps) {
-        model.catalog().setAutoRestartOnQuickMode(step.autoRestartSetting);
-        if (&step.profile == &failing) {
-            executor->failChanges("com.apple.dock", "tilesize", commandFailed);
-        }
-        ASSERT_TRUE(toastAfter([&] { model.applyProfile(step.profile); }));
-        EXPECT_EQ(model.toastMessage(), step.toast);
-        EXPECT_EQ(restarts(TweakServiceTarget::dock), step.dockRestarts);
-        EXPECT_EQ(model.lastAppliedProfileID(), step.lastApplied);
-    }
-    EXPECT_TRUE(model.toastIsError());
-    EXPECT_EQ(model.lastProfileActionStatus(), "Applied 'Quick' (1 tweaks updated).");
-    EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "profile",
-                       "Applied profile 'quick' (2 changes, 0 skipped, autoRestart=false, "
-                       "containers=false)"));
-    EXPECT_TRUE(logged(pelm::PelmLogLevel::error, "profile",
-                       "Failed to apply profile 'failing': " + commandFailed.errorDescription()));
-
-    // A quick mode with Auto-Restart on refreshes the services it touched.
-    quick.values = {{"dock.autohide", TweakValue::makeBool(true)}};
-    ASSERT_TRUE(toastAfter([&] { model.applyProfile(quick); }));
-    EXPECT_EQ(model.toastMessage(), "Applied 'Quick' (1 tweaks) & refreshed services.");
-    EXPECT_EQ(restarts(TweakServiceTarget::dock), 2);
-}
-
-TEST_F(TweakStudioViewModelTest, ProfilesAreFoundByIdOrAlias) {
-    TweakProfile custom;
-    custom.id = "custom-mine";
-    custom.nameEN = custom.nameTR = "Mine";
-    custom.values = {{"dock.autohide", TweakValue::makeBool(true)}};
-    custom.aliases = {"Mine"};
-    store->saveCustomProfile(custom);
-    auto& model = viewModel();
-    struct Case {
-        std::string asked;
-        std::optional<std::string> found;
-    };
-    const Case cases[] = {
-        {" Recommended ", "recommended"}, {"CUSTOM-MINE", "custom-mine"}, {"mine", "custom-mine"},
-        {" custom-mine", std::nullopt},   {"nothing", std::nullopt},
-    };
-    for (const auto& testCase : cases) {
-        const auto found = model.profile(testCase.asked);
-        EXPECT_EQ(found ? std::optional(found->id) : std::nullopt, testCase.found)
-            << testCase.asked;
-    }
-}
-
 // The real engine, the `defaults` stand-in and the real settings file, as the application runs.
 // The real engine, the `defaults` stand-in and the real settings file, as the application runs.
 TEST(TweakStudioViewModelSystem, ReloadReadsTheStandinAndSettingsPersist) {
@@ -308,7 +226,7 @@ TEST(TweakStudioViewModelSystem, ProfileAndChangeReachTheStandin) {
     profile.tier = TweakProfileTier::workflow;
     profile.values = {{"dock.autohide", TweakValue::makeBool(true)},
                       {"dock.tilesize", TweakValue::makeInt(40)}};
-    model->applyProfile(profile);
+    model->profiles().applyProfile(profile);
     ASSERT_TRUE(processEventsUntil([&] { return !model->isBusy(); }));
     EXPECT_EQ(model->toastMessage(), "Applied 'Desk' (2 tweaks updated).");
     const auto& tileSize = *TweakCatalog::tweak("dock.tilesize");
@@ -322,7 +240,7 @@ TEST(TweakStudioViewModelSystem, ProfileAndChangeReachTheStandin) {
     EXPECT_EQ(defaults.read("com.apple.dock", "tilesize", tileSize.valueType).value,
               TweakValue::makeInt(56));
     EXPECT_EQ(model->catalog().pendingRestartList(), std::vector{TweakServiceTarget::dock});
-    EXPECT_EQ(model->lastAppliedProfileID(), "desk");
+    EXPECT_EQ(model->profiles().lastAppliedProfileID(), "desk");
 }
 
 }  // namespace

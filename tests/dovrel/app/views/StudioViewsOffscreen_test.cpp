@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
@@ -111,8 +112,8 @@ TEST_F(StudioViewsOffscreenTest, TheDockCardResizesZoomsAndShowsItsTools) {
 }
 
 TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestart) {
-    const auto& recommended = viewModel().quickModeProfiles()[1];
-    const auto progress = viewModel().profileMatchProgress(recommended);
+    const auto& recommended = viewModel().profiles().quickModeProfiles()[1];
+    const auto progress = viewModel().profiles().profileMatchProgress(recommended);
     EXPECT_EQ(text("quickModes.pill.recommended.counter"),
               QString::number(progress.matched) + "/" + QString::number(progress.total));
     ASSERT_TRUE(viewModel().catalog().autoRestartOnQuickMode());

@@ -7,6 +7,7 @@
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
@@ -163,27 +164,28 @@ TEST_F(PagesOffscreen, ProfilesCreateEditAndApplyACustomProfile) {
     page->setProperty("newProfileName", QStringLiteral("Night Desk"));
     page->setProperty("selectedSource", QStringLiteral("allLiveCoreTweaks"));
     click("profilesPage.creator.save");
-    ASSERT_TRUE(
-        test_support::processEventsUntil([&] { return viewModel_->customProfiles().size() == 1; }));
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->profiles().customProfiles().size() == 1; }));
     EXPECT_FALSE(page->property("creatorExpanded").toBool());
     EXPECT_EQ(page->property("newProfileName").toString(), QString());
     QCoreApplication::processEvents();
 
-    const auto id = QString::fromStdString(viewModel_->customProfiles().at(0).id);
+    const auto id = QString::fromStdString(viewModel_->profiles().customProfiles().at(0).id);
     QMetaObject::invokeMethod(page, "beginEditing", Q_ARG(QString, id));
     QCoreApplication::processEvents();
     page->setProperty("editName", QStringLiteral("Night Desk 2"));
     click("profileEdit.save");
     ASSERT_TRUE(test_support::processEventsUntil(
-        [&] { return viewModel_->customProfiles().at(0).nameEN == "Night Desk 2"; }));
+        [&] { return viewModel_->profiles().customProfiles().at(0).nameEN == "Night Desk 2"; }));
     EXPECT_EQ(page->property("editingProfileID").toString(), QString());
 
     viewModel_->dismissPageStatus(QStringLiteral("profiles"));
     QMetaObject::invokeMethod(page, "apply", Q_ARG(QString, id));
     ASSERT_TRUE(waitIdle());
-    ASSERT_TRUE(viewModel_->lastProfileActionStatus().has_value());
-    EXPECT_TRUE(viewModel_->lastProfileActionStatus()->starts_with("Applied 'Night Desk 2'"))
-        << *viewModel_->lastProfileActionStatus();
+    ASSERT_TRUE(viewModel_->profiles().lastProfileActionStatus().has_value());
+    EXPECT_TRUE(
+        viewModel_->profiles().lastProfileActionStatus()->starts_with("Applied 'Night Desk 2'"))
+        << *viewModel_->profiles().lastProfileActionStatus();
     QCoreApplication::processEvents();
     keepScreenshot("ProfilesPage-after-apply");
 }
@@ -192,9 +194,8 @@ TEST_F(PagesOffscreen, ProfilesCreateEditAndApplyACustomProfile) {
 // its edit form keeps the keyboard focus and what was typed, though the card's own match and
 // pending changes follow the new live values.
 TEST_F(PagesOffscreen, ACardBeingEditedKeepsFocusAndTypedTextThroughAViewModelChange) {
-    ASSERT_TRUE(viewModel_->createCustomProfile(QStringLiteral("Desk"), QString(),
-                                                QStringLiteral("star.fill"),
-                                                QStringLiteral("allLiveCoreTweaks")));
+    ASSERT_TRUE(viewModel_->profiles().createCustomProfile("Desk", "", "star.fill",
+                                                           CustomProfileSource::allLiveCoreTweaks));
     open("ProfilesPage");
     click("profileCard.edit");
     QPointer<QQuickItem> field = item("profileEdit.name");
@@ -210,7 +211,7 @@ TEST_F(PagesOffscreen, ACardBeingEditedKeepsFocusAndTypedTextThroughAViewModelCh
     }
     ASSERT_EQ(field->property("text").toString(), QStringLiteral("Desk Draft"));
 
-    const auto id = QString::fromStdString(viewModel_->customProfiles().at(0).id);
+    const auto id = QString::fromStdString(viewModel_->profiles().customProfiles().at(0).id);
     QPointer<QQuickItem> card = item(("profileCard." + id.toStdString()).c_str());
     ASSERT_NE(card, nullptr);
     const auto before = card->property("profile").toMap();
