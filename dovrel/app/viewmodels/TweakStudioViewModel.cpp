@@ -3,6 +3,7 @@
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/LiveTilePublisher.h"
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
@@ -58,6 +59,7 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
     liveTile_ = std::make_unique<LiveTilePublisher>(*session_, [this] { return liveTileInputs(); });
     snapshots_ = new SnapshotsViewModel(*session_, *catalog_, *fullDiskAccess_, *liveTile_, this);
     profiles_ = new ProfilesViewModel(*session_, *catalog_, *fullDiskAccess_, *liveTile_, this);
+    perApp_ = new PerAppViewModel(*session_, *fullDiskAccess_, this);
     connect(session_.get(), &StudioSession::languageChanged, this,
             &TweakStudioViewModel::languageChanged);
     connect(session_.get(), &StudioSession::isBusyChanged, this,
@@ -237,8 +239,7 @@ void TweakStudioViewModel::dismissPageStatus(const QString& page) {
     } else if (page == QStringLiteral("audit")) {
         audit_->dismissSummary();
     } else if (page == QStringLiteral("perApp")) {
-        setText(&TweakStudioViewModel::lastPerAppActionStatus_,
-                &TweakStudioViewModel::lastPerAppActionStatusChanged, std::nullopt);
+        perApp_->dismissActionStatus();
     }
 }
 

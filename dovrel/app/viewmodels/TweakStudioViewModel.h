@@ -13,8 +13,6 @@
 #include "dovrel/core/models/TweakSnapshot.h"
 #include "dovrel/core/models/TweakURLCommand.h"
 #include "dovrel/core/perapp/InstalledMacApp.h"
-#include "dovrel/core/perapp/PerAppDefaultsExecuting.h"
-#include "dovrel/core/perapp/PerAppOverrideState.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
 #include "dovrel/core/wifiqr/WiFiQRConfiguration.h"
 #include "pelmkit/core/localization/PelmLanguage.h"
@@ -45,6 +43,7 @@
 Q_MOC_INCLUDE("dovrel/app/viewmodels/AuditViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/CatalogViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/FullDiskAccessViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/PerAppViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/ProfilesViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/SnapshotsViewModel.h")
 
@@ -52,6 +51,7 @@ namespace dovrel {
 
 class AuditViewModel;
 class LiveTilePublisher;
+class PerAppViewModel;
 class ProfilesViewModel;
 class SnapshotsViewModel;
 struct StudioLiveTileInputs;
@@ -82,17 +82,7 @@ class TweakStudioViewModel : public QObject {
     // Empty while no toast is shown.
     Q_PROPERTY(QString toastMessage READ toastMessageText NOTIFY toastMessageChanged)
     Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY toastIsErrorChanged)
-    // Per-application overrides: maps of "bundleIdentifier", "displayName" and "appURL".
-    Q_PROPERTY(QVariantList installedApps READ installedAppsForView NOTIFY installedAppsChanged)
-    Q_PROPERTY(QString selectedPerAppBundleID READ selectedPerAppBundleIDText NOTIFY
-                   selectedPerAppBundleIDChanged)
-    // Bundle identifier -> map of "languageCode" and the three Booleans (absent: no override).
-    Q_PROPERTY(QVariantMap perAppStates READ perAppStatesForView NOTIFY perAppStatesChanged)
-    Q_PROPERTY(bool isLoadingInstalledApps READ isLoadingInstalledApps NOTIFY
-                   isLoadingInstalledAppsChanged)
-    Q_PROPERTY(bool isBusyPerApp READ isBusyPerApp NOTIFY isBusyPerAppChanged)
-    Q_PROPERTY(QString lastPerAppActionStatus READ lastPerAppActionStatusText NOTIFY
-                   lastPerAppActionStatusChanged)
+    Q_PROPERTY(dovrel::PerAppViewModel* perApp READ perAppObject CONSTANT)
     // Hot corners: position raw value -> map of "action" (code) and "modifier" (mask).
     Q_PROPERTY(
         QVariantMap hotCornersState READ hotCornersStateForView NOTIFY hotCornersStateChanged)
@@ -153,6 +143,8 @@ class TweakStudioViewModel : public QObject {
     CatalogViewModel* catalogObject() const { return catalog_; }
     ProfilesViewModel& profiles() const { return *profiles_; }
     ProfilesViewModel* profilesObject() const { return profiles_; }
+    PerAppViewModel& perApp() const { return *perApp_; }
+    PerAppViewModel* perAppObject() const { return perApp_; }
     SnapshotsViewModel& snapshots() const { return *snapshots_; }
     SnapshotsViewModel* snapshotsObject() const { return snapshots_; }
     FullDiskAccessViewModel& fullDiskAccess() const { return *fullDiskAccess_; }
@@ -187,35 +179,12 @@ class TweakStudioViewModel : public QObject {
 
     // --- Per-application overrides and hot corners ----------------------------------------------
 
-    Q_INVOKABLE void loadInstalledAppsForPerAppOverrides(bool showToastOnComplete);
-    void selectPerApp(const InstalledMacApp& app);
-    void setPerAppLanguage(const std::optional<std::string>& code, const InstalledMacApp& app);
-    void setPerAppBoolOverride(std::optional<bool> value, PerAppOverrideKey key,
-                               const InstalledMacApp& app);
-    void resetAllPerAppOverrides(const InstalledMacApp& app);
-    // The same for an application of installedApps by bundle identifier; an empty (null) code
-    // or value means the system default.
-    Q_INVOKABLE void selectPerApp(const QString& bundleIdentifier);
-    Q_INVOKABLE void setPerAppLanguage(const QVariant& code, const QString& bundleIdentifier);
-    Q_INVOKABLE void setPerAppBoolOverride(const QVariant& value, const QString& key,
-                                           const QString& bundleIdentifier);
-    Q_INVOKABLE void resetAllPerAppOverrides(const QString& bundleIdentifier);
     Q_INVOKABLE void refreshHotCorners(bool showToastOnComplete);
     void updateHotCorner(HotCornerPosition position, HotCornerAction action,
                          HotCornerModifier modifier);
     Q_INVOKABLE void updateHotCorner(const QString& position, qint64 actionCode,
                                      qint64 modifierMask);
     Q_INVOKABLE void clearAllHotCorners();
-    const std::vector<InstalledMacApp>& installedApps() const { return installedApps_; }
-    const std::optional<std::string>& selectedPerAppBundleID() const {
-        return selectedPerAppBundleID_;
-    }
-    const std::map<std::string, PerAppOverrideState>& perAppStates() const { return perAppStates_; }
-    bool isLoadingInstalledApps() const { return isLoadingInstalledApps_; }
-    bool isBusyPerApp() const { return isBusyPerApp_; }
-    const std::optional<std::string>& lastPerAppActionStatus() const {
-        return lastPerAppActionStatus_;
-    }
     const HotCornersState& hotCornersState() const { return hotCornersState_; }
     bool isBusyHotCorners() const { return isBusyHotCorners_; }
     const std::optional<std::string>& lastHotCornerStatus() const { return lastHotCornerStatus_; }
@@ -296,10 +265,6 @@ class TweakStudioViewModel : public QObject {
     QString languageCode() const;
     void setLanguageCode(const QString& code);
     QString toastMessageText() const;
-    QVariantList installedAppsForView() const;
-    QString selectedPerAppBundleIDText() const;
-    QVariantMap perAppStatesForView() const;
-    QString lastPerAppActionStatusText() const;
     QVariantMap hotCornersStateForView() const;
     QString lastHotCornerStatusText() const;
     QString lastDockActionStatusText() const;
@@ -327,12 +292,6 @@ class TweakStudioViewModel : public QObject {
     void languageChanged();
     void toastMessageChanged();
     void toastIsErrorChanged();
-    void installedAppsChanged();
-    void selectedPerAppBundleIDChanged();
-    void perAppStatesChanged();
-    void isLoadingInstalledAppsChanged();
-    void isBusyPerAppChanged();
-    void lastPerAppActionStatusChanged();
     void hotCornersStateChanged();
     void isBusyHotCornersChanged();
     void lastHotCornerStatusChanged();
@@ -377,24 +336,12 @@ class TweakStudioViewModel : public QObject {
     // Maps of "tweakId", "title", "currentValue" and "targetValue".
     QVariantList diffRowsForView(const std::vector<TweakProfileDiffItem>& items) const;
 
-    const InstalledMacApp* installedApp(const QString& bundleIdentifier) const;
-    void storePerAppState(PerAppOverrideState state);
-    void runPerAppWrite(const InstalledMacApp& app,
-                        std::function<void(const PerAppDefaultsExecuting&)> write,
-                        std::function<std::string()> message, std::string logLine);
-    void handlePerAppError(std::exception_ptr error, const InstalledMacApp& app);
     void finishHotCornerWrite(const HotCornersState& state, std::exception_ptr error,
                               const std::string& message, const std::string& logLine);
 
     void runDockExtra(std::function<void(const SystemDefaultsExecutor&)> extra,
                       std::string statusEN, std::string statusTR, std::string logLine);
 
-    std::vector<InstalledMacApp> installedApps_;
-    std::optional<std::string> selectedPerAppBundleID_;
-    std::map<std::string, PerAppOverrideState> perAppStates_;
-    bool isLoadingInstalledApps_ = false;
-    bool isBusyPerApp_ = false;
-    std::optional<std::string> lastPerAppActionStatus_;
     HotCornersState hotCornersState_;
     bool isBusyHotCorners_ = false;
     std::optional<std::string> lastHotCornerStatus_;
@@ -419,6 +366,7 @@ class TweakStudioViewModel : public QObject {
     AuditViewModel* audit_ = nullptr;
     SnapshotsViewModel* snapshots_ = nullptr;
     ProfilesViewModel* profiles_ = nullptr;
+    PerAppViewModel* perApp_ = nullptr;
 
     // Last, so destroyed first: its pools wait for the running work, which holds only shared
     // parts (engine, store), while every member above is still alive.

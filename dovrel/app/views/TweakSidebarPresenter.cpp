@@ -1,5 +1,6 @@
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
@@ -96,11 +97,11 @@ void TweakSidebarPresenter::setViewModelObject(QObject* viewModel) {
         this, viewModel_, viewModel,
         [this](TweakStudioViewModel& model) {
             follow(model, this, changed, &TweakStudioViewModel::languageChanged,
-                   &TweakStudioViewModel::perAppStatesChanged,
                    &TweakStudioViewModel::systemCompanionStatusesChanged);
             follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged);
             follow(model.audit(), this, changed, &AuditViewModel::auditReportChanged);
             follow(model.profiles(), this, changed, &ProfilesViewModel::customProfilesChanged);
+            follow(model.perApp(), this, changed, &PerAppViewModel::perAppStatesChanged);
             follow(model.snapshots(), this, changed, &SnapshotsViewModel::snapshotsChanged);
         },
         changed);
@@ -130,7 +131,7 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
     }
     counts.builtInProfiles = static_cast<int>(viewModel_->profiles().profiles().size());
     counts.customProfiles = static_cast<int>(viewModel_->profiles().customProfiles().size());
-    for (const auto& [bundle, overrides] : viewModel_->perAppStates()) {
+    for (const auto& [bundle, overrides] : viewModel_->perApp().perAppStates()) {
         counts.appsWithOverrides += overrides.hasAnyOverride() ? 1 : 0;
     }
     counts.companions = static_cast<int>(viewModel_->systemCompanionStatuses().size());

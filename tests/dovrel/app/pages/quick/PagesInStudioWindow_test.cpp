@@ -7,6 +7,7 @@
 #include "dovrel/app/frame/DovrelMain.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
@@ -114,8 +115,9 @@ TEST_F(PagesInStudioWindow, EverySidebarPageOpensWithItsTitleInBothLanguages) {
                 << ", destination: " << viewModel().catalog().selectedDestination().id();
             EXPECT_EQ(viewModel().catalog().selectedDestination().id(), page.destination);
             // The pages' scans and reads end before the next page replaces this one.
-            ASSERT_TRUE(test_support::processEventsUntil(
-                [&] { return !viewModel().isLoadingInstalledApps() && !viewModel().isBusy(); }));
+            ASSERT_TRUE(test_support::processEventsUntil([&] {
+                return !viewModel().perApp().isLoadingInstalledApps() && !viewModel().isBusy();
+            }));
         }
     }
 }

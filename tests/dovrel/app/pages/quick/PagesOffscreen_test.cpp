@@ -8,6 +8,7 @@
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
@@ -99,8 +100,8 @@ class PagesOffscreen : public test_support::QuickTest {
     bool waitIdle() {
         return test_support::processEventsUntil([&] {
             return !viewModel_->isBusy() && !viewModel_->isLoading() &&
-                   !viewModel_->audit().isRunningAudit() && !viewModel_->isBusyPerApp() &&
-                   !viewModel_->isLoadingInstalledApps();
+                   !viewModel_->audit().isRunningAudit() && !viewModel_->perApp().isBusyPerApp() &&
+                   !viewModel_->perApp().isLoadingInstalledApps();
         });
     }
 
@@ -109,7 +110,7 @@ class PagesOffscreen : public test_support::QuickTest {
     void openPerAppPageWithOneApplication() {
         open("PerAppPage");
         ASSERT_TRUE(test_support::processEventsUntil(
-            [&] { return viewModel_->installedApps().size() == 1; }));
+            [&] { return viewModel_->perApp().installedApps().size() == 1; }));
         ASSERT_TRUE(waitIdle());
     }
 
@@ -287,8 +288,8 @@ TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
     // "Rapid Key Repeat" writes ApplePressAndHoldEnabled false.
     click("perAppPage.chip.ApplePressAndHoldEnabled.1");
     ASSERT_TRUE(test_support::processEventsUntil([&] {
-        const auto entry = viewModel_->perAppStates().find("com.example.editor");
-        return entry != viewModel_->perAppStates().end() &&
+        const auto entry = viewModel_->perApp().perAppStates().find("com.example.editor");
+        return entry != viewModel_->perApp().perAppStates().end() &&
                entry->second.pressAndHoldEnabled == false;
     }));
     ASSERT_TRUE(waitIdle());
@@ -296,8 +297,9 @@ TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
     keepScreenshot("PerAppPage-after-override");
     EXPECT_EQ(item("perAppPage.sandboxNotice"), nullptr);
     click("perAppPage.resetAll");
-    ASSERT_TRUE(test_support::processEventsUntil(
-        [&] { return !viewModel_->perAppStates().at("com.example.editor").hasAnyOverride(); }));
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        return !viewModel_->perApp().perAppStates().at("com.example.editor").hasAnyOverride();
+    }));
     ASSERT_TRUE(waitIdle());
     QCoreApplication::processEvents();
     // Nothing left to reset.
