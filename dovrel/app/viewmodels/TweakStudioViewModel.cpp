@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "dovrel/app/viewmodels/LiveTilePublisher.h"
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
@@ -60,6 +61,7 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
     snapshots_ = new SnapshotsViewModel(*session_, *catalog_, *fullDiskAccess_, *liveTile_, this);
     profiles_ = new ProfilesViewModel(*session_, *catalog_, *fullDiskAccess_, *liveTile_, this);
     perApp_ = new PerAppViewModel(*session_, *fullDiskAccess_, this);
+    hotCorners_ = new HotCornersViewModel(*session_, this);
     connect(session_.get(), &StudioSession::languageChanged, this,
             &TweakStudioViewModel::languageChanged);
     connect(session_.get(), &StudioSession::isBusyChanged, this,

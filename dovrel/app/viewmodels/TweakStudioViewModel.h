@@ -43,6 +43,7 @@
 Q_MOC_INCLUDE("dovrel/app/viewmodels/AuditViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/CatalogViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/FullDiskAccessViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/HotCornersViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/PerAppViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/ProfilesViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/SnapshotsViewModel.h")
@@ -51,6 +52,7 @@ namespace dovrel {
 
 class AuditViewModel;
 class LiveTilePublisher;
+class HotCornersViewModel;
 class PerAppViewModel;
 class ProfilesViewModel;
 class SnapshotsViewModel;
@@ -83,12 +85,7 @@ class TweakStudioViewModel : public QObject {
     Q_PROPERTY(QString toastMessage READ toastMessageText NOTIFY toastMessageChanged)
     Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY toastIsErrorChanged)
     Q_PROPERTY(dovrel::PerAppViewModel* perApp READ perAppObject CONSTANT)
-    // Hot corners: position raw value -> map of "action" (code) and "modifier" (mask).
-    Q_PROPERTY(
-        QVariantMap hotCornersState READ hotCornersStateForView NOTIFY hotCornersStateChanged)
-    Q_PROPERTY(bool isBusyHotCorners READ isBusyHotCorners NOTIFY isBusyHotCornersChanged)
-    Q_PROPERTY(
-        QString lastHotCornerStatus READ lastHotCornerStatusText NOTIFY lastHotCornerStatusChanged)
+    Q_PROPERTY(dovrel::HotCornersViewModel* hotCorners READ hotCornersObject CONSTANT)
     // Dock extras and the lock-screen message.
     Q_PROPERTY(QString lastDockActionStatus READ lastDockActionStatusText NOTIFY
                    lastDockActionStatusChanged)
@@ -145,6 +142,8 @@ class TweakStudioViewModel : public QObject {
     ProfilesViewModel* profilesObject() const { return profiles_; }
     PerAppViewModel& perApp() const { return *perApp_; }
     PerAppViewModel* perAppObject() const { return perApp_; }
+    HotCornersViewModel& hotCorners() const { return *hotCorners_; }
+    HotCornersViewModel* hotCornersObject() const { return hotCorners_; }
     SnapshotsViewModel& snapshots() const { return *snapshots_; }
     SnapshotsViewModel* snapshotsObject() const { return snapshots_; }
     FullDiskAccessViewModel& fullDiskAccess() const { return *fullDiskAccess_; }
@@ -176,18 +175,6 @@ class TweakStudioViewModel : public QObject {
     // A page's banner closed by the user: "profiles", "audit" or "perApp" sets that page's
     // status line to none.
     Q_INVOKABLE void dismissPageStatus(const QString& page);
-
-    // --- Per-application overrides and hot corners ----------------------------------------------
-
-    Q_INVOKABLE void refreshHotCorners(bool showToastOnComplete);
-    void updateHotCorner(HotCornerPosition position, HotCornerAction action,
-                         HotCornerModifier modifier);
-    Q_INVOKABLE void updateHotCorner(const QString& position, qint64 actionCode,
-                                     qint64 modifierMask);
-    Q_INVOKABLE void clearAllHotCorners();
-    const HotCornersState& hotCornersState() const { return hotCornersState_; }
-    bool isBusyHotCorners() const { return isBusyHotCorners_; }
-    const std::optional<std::string>& lastHotCornerStatus() const { return lastHotCornerStatus_; }
 
     // --- Script files, companions and Wi-Fi -----------------------------------------------------
 
@@ -265,8 +252,6 @@ class TweakStudioViewModel : public QObject {
     QString languageCode() const;
     void setLanguageCode(const QString& code);
     QString toastMessageText() const;
-    QVariantMap hotCornersStateForView() const;
-    QString lastHotCornerStatusText() const;
     QString lastDockActionStatusText() const;
     QString currentLoginWindowTextForView() const;
     QString lastLoginWindowCheckDateText() const;
@@ -292,9 +277,6 @@ class TweakStudioViewModel : public QObject {
     void languageChanged();
     void toastMessageChanged();
     void toastIsErrorChanged();
-    void hotCornersStateChanged();
-    void isBusyHotCornersChanged();
-    void lastHotCornerStatusChanged();
     void lastDockActionStatusChanged();
     void currentLoginWindowTextChanged();
     void isReadingLoginWindowTextChanged();
@@ -336,15 +318,8 @@ class TweakStudioViewModel : public QObject {
     // Maps of "tweakId", "title", "currentValue" and "targetValue".
     QVariantList diffRowsForView(const std::vector<TweakProfileDiffItem>& items) const;
 
-    void finishHotCornerWrite(const HotCornersState& state, std::exception_ptr error,
-                              const std::string& message, const std::string& logLine);
-
     void runDockExtra(std::function<void(const SystemDefaultsExecutor&)> extra,
                       std::string statusEN, std::string statusTR, std::string logLine);
-
-    HotCornersState hotCornersState_;
-    bool isBusyHotCorners_ = false;
-    std::optional<std::string> lastHotCornerStatus_;
 
     std::optional<std::string> lastDockActionStatus_;
     std::optional<std::string> currentLoginWindowText_;
@@ -367,6 +342,7 @@ class TweakStudioViewModel : public QObject {
     SnapshotsViewModel* snapshots_ = nullptr;
     ProfilesViewModel* profiles_ = nullptr;
     PerAppViewModel* perApp_ = nullptr;
+    HotCornersViewModel* hotCorners_ = nullptr;
 
     // Last, so destroyed first: its pools wait for the running work, which holds only shared
     // parts (engine, store), while every member above is still alive.

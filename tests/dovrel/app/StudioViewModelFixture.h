@@ -12,6 +12,7 @@
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
+#include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/companions/PelmSystemCompanionCatalog.h"

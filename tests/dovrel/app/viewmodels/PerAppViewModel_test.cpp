@@ -1,4 +1,4 @@
-// Per-application overrides and hot corners.
+// Per-application overrides.
 
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 
@@ -146,48 +146,6 @@ TEST_F(PerAppViewModelTest, AProtectedAppJoinsTheBannerOnce) {
     EXPECT_FALSE(model.toastIsError());
     EXPECT_EQ(model.fullDiskAccess().fdaBlockedDomainsForView(), QStringList{"com.example.beta"});
     EXPECT_EQ(model.fullDiskAccess().fdaSkippedCount(), 1);
-}
-
-TEST_F(PerAppViewModelTest, HotCornersAreReadChangedAndCleared) {
-    auto& model = viewModel();
-    cornerExecutor->set("com.apple.dock", "wvous-tl-corner", TweakValue::makeInt(2));
-    cornerExecutor->set("com.apple.dock", "wvous-br-corner", TweakValue::makeInt(13));
-    EXPECT_EQ(toastOf([&] { model.refreshHotCorners(true); }),
-              "✓ Refreshed live Hot Corners (2/4 active) · 12:34:56");
-    EXPECT_EQ(model.lastHotCornerStatus(), model.toastMessage());
-    EXPECT_EQ(model.hotCornersStateForView().value("br").toMap().value("action").toLongLong(), 13);
-
-    model.updateHotCorner(HotCornerPosition::topRight, HotCornerAction::desktop,
-                          HotCornerModifier::command);
-    model.clearAllHotCorners();  // refused: one write at a time
-    ASSERT_TRUE(processEventsUntil([&] { return !model.isBusyHotCorners(); }));
-    EXPECT_EQ(model.lastHotCornerStatus(), "✓ Updated Top-Right → Desktop (⌘) & refreshed Dock.");
-    EXPECT_EQ(model.hotCornersState().topRight,
-              HotCornerAssignment(HotCornerAction::desktop, HotCornerModifier::command));
-    EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "hot-corners", "Hot corner tr -> desktop (cmd)"));
-
-    // A modifier on a disabled corner: no badge, but the log names the chosen key.
-    model.setLanguage(pelm::PelmLanguage::tr);
-    model.updateHotCorner("bl", 1, static_cast<qint64>(HotCornerModifier::option));
-    ASSERT_TRUE(processEventsUntil([&] { return !model.isBusyHotCorners(); }));
-    EXPECT_EQ(model.lastHotCornerStatus(), "✓ Sol Alt → Kapalı uygulandı ve Dock yenilendi.");
-    EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "hot-corners", "Hot corner bl -> off (opt)"));
-
-    model.clearAllHotCorners();
-    ASSERT_TRUE(processEventsUntil([&] { return !model.isBusyHotCorners(); }));
-    EXPECT_EQ(model.hotCornersState(), HotCornersState::allDisabled());
-    EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "hot-corners", "Cleared all 4 hot corners"));
-
-    // A failed restart after the writes: the card shows what the Dock now holds.
-    cornerExecutor->failRestart(TweakServiceTarget::dock,
-                                DefaultsExecutorError::commandFailed("killall Dock", 1, "no Dock"));
-    const auto status = model.lastHotCornerStatus();
-    model.updateHotCorner(HotCornerPosition::topLeft, HotCornerAction::launchpad,
-                          HotCornerModifier::none);
-    ASSERT_TRUE(processEventsUntil([&] { return !model.isBusyHotCorners(); }));
-    EXPECT_TRUE(model.toastIsError());
-    EXPECT_EQ(model.lastHotCornerStatus(), status);
-    EXPECT_EQ(model.hotCornersState().topLeft.action, HotCornerAction::launchpad);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
@@ -245,7 +246,7 @@ TEST_F(StudioViewsOffscreenTest, TheHotCornersCardEditsTheCornersOnTheWindowsPag
     EXPECT_EQ(text("card.hotCorners.tl.actionTitle"), QStringLiteral("Mission Control"));
     EXPECT_EQ(text("card.hotCorners.tl.modifierFace"), QStringLiteral("Direct"));
     EXPECT_FALSE(shown(item("card.hotCorners.tl.guard")));
-    ASSERT_TRUE(eventually([this] { return !viewModel().isBusyHotCorners(); }));
+    ASSERT_TRUE(eventually([this] { return !viewModel().hotCorners().isBusyHotCorners(); }));
     EXPECT_TRUE(showing("card.hotCorners.status"));
     EXPECT_EQ(text("card.hotCorners.statusText"),
               QStringLiteral("✓ Updated Top-Left → Mission Control & refreshed Dock."));
@@ -253,7 +254,7 @@ TEST_F(StudioViewsOffscreenTest, TheHotCornersCardEditsTheCornersOnTheWindowsPag
     choose("card.hotCorners.tl.modifier", "card.hotCorners.tl.modifier.1048576");
     ASSERT_TRUE(eventually([this] { return showing("card.hotCorners.tl.guard"); }));
     EXPECT_EQ(text("card.hotCorners.tl.modifierFace"), QStringLiteral("⌘"));
-    ASSERT_TRUE(eventually([this] { return !viewModel().isBusyHotCorners(); }));
+    ASSERT_TRUE(eventually([this] { return !viewModel().hotCorners().isBusyHotCorners(); }));
 
     viewModel().chooseLanguage(QStringLiteral("tr"));
     ASSERT_TRUE(eventually([this] { return text("card.hotCorners.badge") == "1/4 aktif"; }));
