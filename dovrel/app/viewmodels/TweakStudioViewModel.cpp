@@ -10,6 +10,7 @@
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
 #include "dovrel/app/viewmodels/QtStudioTimer.h"
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakBatchMessage.h"
@@ -62,6 +63,7 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
     profiles_ = new ProfilesViewModel(*session_, *catalog_, *fullDiskAccess_, *liveTile_, this);
     perApp_ = new PerAppViewModel(*session_, *fullDiskAccess_, this);
     hotCorners_ = new HotCornersViewModel(*session_, this);
+    dockExtras_ = new DockExtrasViewModel(*session_, this);
     connect(session_.get(), &StudioSession::languageChanged, this,
             &TweakStudioViewModel::languageChanged);
     connect(session_.get(), &StudioSession::isBusyChanged, this,
@@ -77,7 +79,7 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
          .takeEngineCopy = [this](const StudioEngineCopy& copy) { takeEngineCopy(copy); },
          .reloaded =
              [this](bool includeContainers) {
-                 refreshLoginWindowText(false);
+                 dockExtras_->refreshLoginWindowText(false);
                  session_->logLater(
                      pelm::PelmLogLevel::info, "engine",
                      "Loaded live defaults for " +
@@ -87,7 +89,7 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
              }});
     loadStoredLists();
     refreshSystemCompanions(false);
-    refreshLoginWindowText(false);
+    dockExtras_->refreshLoginWindowText(false);
 }
 
 TweakStudioViewModel::~TweakStudioViewModel() = default;

@@ -42,6 +42,7 @@
 // The parts are only declared here: what includes this header is not rebuilt when one changes.
 Q_MOC_INCLUDE("dovrel/app/viewmodels/AuditViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/CatalogViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/DockExtrasViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/FullDiskAccessViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/HotCornersViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/PerAppViewModel.h")
@@ -58,6 +59,7 @@ class ProfilesViewModel;
 class SnapshotsViewModel;
 struct StudioLiveTileInputs;
 class CatalogViewModel;
+class DockExtrasViewModel;
 class FullDiskAccessViewModel;
 
 // The windowed application's single state object. It lives on the GUI thread and publishes every
@@ -86,15 +88,7 @@ class TweakStudioViewModel : public QObject {
     Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY toastIsErrorChanged)
     Q_PROPERTY(dovrel::PerAppViewModel* perApp READ perAppObject CONSTANT)
     Q_PROPERTY(dovrel::HotCornersViewModel* hotCorners READ hotCornersObject CONSTANT)
-    // Dock extras and the lock-screen message.
-    Q_PROPERTY(QString lastDockActionStatus READ lastDockActionStatusText NOTIFY
-                   lastDockActionStatusChanged)
-    Q_PROPERTY(QString currentLoginWindowText READ currentLoginWindowTextForView NOTIFY
-                   currentLoginWindowTextChanged)
-    Q_PROPERTY(bool isReadingLoginWindowText READ isReadingLoginWindowText NOTIFY
-                   isReadingLoginWindowTextChanged)
-    Q_PROPERTY(QString lastLoginWindowCheckDate READ lastLoginWindowCheckDateText NOTIFY
-                   lastLoginWindowCheckDateChanged)
+    Q_PROPERTY(dovrel::DockExtrasViewModel* dockExtras READ dockExtrasObject CONSTANT)
     // Companions: maps of "id", "name", "isInstalled" and "installedURL", catalog order.
     Q_PROPERTY(QVariantList systemCompanionStatuses READ systemCompanionStatusesForView NOTIFY
                    systemCompanionStatusesChanged)
@@ -144,6 +138,8 @@ class TweakStudioViewModel : public QObject {
     PerAppViewModel* perAppObject() const { return perApp_; }
     HotCornersViewModel& hotCorners() const { return *hotCorners_; }
     HotCornersViewModel* hotCornersObject() const { return hotCorners_; }
+    DockExtrasViewModel& dockExtras() const { return *dockExtras_; }
+    DockExtrasViewModel* dockExtrasObject() const { return dockExtras_; }
     SnapshotsViewModel& snapshots() const { return *snapshots_; }
     SnapshotsViewModel* snapshotsObject() const { return snapshots_; }
     FullDiskAccessViewModel& fullDiskAccess() const { return *fullDiskAccess_; }
@@ -219,30 +215,12 @@ class TweakStudioViewModel : public QObject {
     Q_INVOKABLE void applyRequestedProfile();
     Q_INVOKABLE void dismissRequestedProfile();
 
-    // --- Dock extras and the lock-screen message ------------------------------------------------
-
-    Q_INVOKABLE void addDockSpacer(bool small);
-    Q_INVOKABLE void addDockRecentsStack();
-    Q_INVOKABLE void resetLaunchpadLayout();
-    Q_INVOKABLE void refreshLoginWindowText(bool showToastOnComplete);
-    Q_INVOKABLE void openTerminalApp();
-    // The same; `finished` then learns on the GUI thread whether the Terminal started (a failure
-    // is also an error toast).
-    void openTerminalApp(std::function<void(bool started)> finished);
     // Puts the text on the clipboard; false, with an error toast, when there is no clipboard.
     bool copyTextToClipboard(const std::string& text) {
         return session_->copyTextToClipboard(text);
     }
     // A moment's clock time in the user's locale ("14:05:09").
     std::string timeText(Timestamp moment) const { return session_->timeText(moment); }
-    const std::optional<std::string>& lastDockActionStatus() const { return lastDockActionStatus_; }
-    const std::optional<std::string>& currentLoginWindowText() const {
-        return currentLoginWindowText_;
-    }
-    bool isReadingLoginWindowText() const { return isReadingLoginWindowText_; }
-    const std::optional<Timestamp>& lastLoginWindowCheckDate() const {
-        return lastLoginWindowCheckDate_;
-    }
 
     // The shared services, pools, busy guard, toast and engine copies of the view model.
     StudioSession& session() const { return *session_; }
@@ -252,9 +230,6 @@ class TweakStudioViewModel : public QObject {
     QString languageCode() const;
     void setLanguageCode(const QString& code);
     QString toastMessageText() const;
-    QString lastDockActionStatusText() const;
-    QString currentLoginWindowTextForView() const;
-    QString lastLoginWindowCheckDateText() const;
     QVariantList systemCompanionStatusesForView() const;
     QStringList dismissedInlineCompanionCategoriesForView() const;
     QString wifiSSIDText() const;
@@ -277,10 +252,6 @@ class TweakStudioViewModel : public QObject {
     void languageChanged();
     void toastMessageChanged();
     void toastIsErrorChanged();
-    void lastDockActionStatusChanged();
-    void currentLoginWindowTextChanged();
-    void isReadingLoginWindowTextChanged();
-    void lastLoginWindowCheckDateChanged();
     void systemCompanionStatusesChanged();
     void dismissedInlineCompanionCategoriesChanged();
     void wifiSSIDChanged();
@@ -318,14 +289,6 @@ class TweakStudioViewModel : public QObject {
     // Maps of "tweakId", "title", "currentValue" and "targetValue".
     QVariantList diffRowsForView(const std::vector<TweakProfileDiffItem>& items) const;
 
-    void runDockExtra(std::function<void(const SystemDefaultsExecutor&)> extra,
-                      std::string statusEN, std::string statusTR, std::string logLine);
-
-    std::optional<std::string> lastDockActionStatus_;
-    std::optional<std::string> currentLoginWindowText_;
-    bool isReadingLoginWindowText_ = false;
-    std::optional<Timestamp> lastLoginWindowCheckDate_;
-
     std::vector<PelmSystemCompanionStatus> systemCompanionStatuses_;
     std::set<TweakCategory> dismissedInlineCompanionCategories_;
     WiFiQRConfiguration wifi_;
@@ -343,6 +306,7 @@ class TweakStudioViewModel : public QObject {
     ProfilesViewModel* profiles_ = nullptr;
     PerAppViewModel* perApp_ = nullptr;
     HotCornersViewModel* hotCorners_ = nullptr;
+    DockExtrasViewModel* dockExtras_ = nullptr;
 
     // Last, so destroyed first: its pools wait for the running work, which holds only shared
     // parts (engine, store), while every member above is still alive.

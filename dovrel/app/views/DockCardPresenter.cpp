@@ -1,5 +1,6 @@
 #include "dovrel/app/views/DockCardPresenter.h"
 
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
@@ -62,11 +63,10 @@ void DockCardPresenter::setViewModelObject(QObject* viewModel) {
     if (viewModel_) {
         connect(&viewModel_->catalog(), &CatalogViewModel::catalogViewChanged, this,
                 &DockCardPresenter::followLiveSizes);
-        for (auto signal :
-             {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::isBusyChanged,
-              &TweakStudioViewModel::lastDockActionStatusChanged}) {
-            connect(viewModel_, signal, this, &DockCardPresenter::cardChanged);
-        }
+        follow(*viewModel_, this, &DockCardPresenter::cardChanged,
+               &TweakStudioViewModel::languageChanged, &TweakStudioViewModel::isBusyChanged);
+        follow(viewModel_->dockExtras(), this, &DockCardPresenter::cardChanged,
+               &DockExtrasViewModel::lastDockActionStatusChanged);
     }
     followLiveSizes();
 }
@@ -169,7 +169,8 @@ QVariantMap DockCardPresenter::facts() const {
     const auto [hint, warning] = zoomHint(tile, zoom, language);
     const ZoomBounds bounds = zoomBounds(tile);
     const bool busy = viewModel_ && viewModel_->isBusy();
-    const QString status = viewModel_ ? viewModel_->lastDockActionStatusText() : QString();
+    const QString status =
+        viewModel_ ? viewModel_->dockExtras().lastDockActionStatusText() : QString();
     return {
         {QStringLiteral("title"),
          text("Dock Icon Quick Studio", "Dock İkon Hızlı Kontrol Merkezi")},

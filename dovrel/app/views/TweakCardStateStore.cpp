@@ -1,5 +1,6 @@
 #include "dovrel/app/views/TweakCardStateStore.h"
 
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
@@ -32,10 +33,10 @@ void TweakCardStateStore::setViewModelObject(QObject* viewModel) {
         }
         connect(&viewModel_->catalog(), &CatalogViewModel::catalogViewChanged, this,
                 &TweakCardStateStore::followViewModel);
-        connect(viewModel_, &TweakStudioViewModel::currentLoginWindowTextChanged, this,
-                &TweakCardStateStore::followLoginMessage);
-        connect(viewModel_, &TweakStudioViewModel::lastLoginWindowCheckDateChanged, this,
-                &TweakCardStateStore::followLoginCheck);
+        connect(&viewModel_->dockExtras(), &DockExtrasViewModel::currentLoginWindowTextChanged,
+                this, &TweakCardStateStore::followLoginMessage);
+        connect(&viewModel_->dockExtras(), &DockExtrasViewModel::lastLoginWindowCheckDateChanged,
+                this, &TweakCardStateStore::followLoginCheck);
     }
     emit viewModelChanged();
 }
@@ -57,7 +58,7 @@ TweakCardDrafts& TweakCardStateStore::drafts(const TweakDescriptor& tweak) {
                                tweakEffectiveValue(tweak, entry->second.seededFrom));
         if (tweak.id == LockScreenMessageBuilder::kTweakId && viewModel_) {
             LockScreenMessageBuilder::seedLoginMessageIfNeeded(
-                entry->second.drafts, viewModel_->currentLoginWindowText());
+                entry->second.drafts, viewModel_->dockExtras().currentLoginWindowText());
         }
     }
     return entry->second.drafts;
@@ -80,19 +81,19 @@ void TweakCardStateStore::followLoginMessage() {
     if (found == entries_.end()) {
         return;
     }
-    LockScreenMessageBuilder::seedLoginMessageIfNeeded(found->second.drafts,
-                                                       viewModel_->currentLoginWindowText());
+    LockScreenMessageBuilder::seedLoginMessageIfNeeded(
+        found->second.drafts, viewModel_->dockExtras().currentLoginWindowText());
     emit stateChanged(qText(found->first));
 }
 
 // A card made after a read does not react to it: only reads that complete while it exists do.
 void TweakCardStateStore::followLoginCheck() {
     const auto found = entries_.find(std::string(LockScreenMessageBuilder::kTweakId));
-    const auto& checked = viewModel_->lastLoginWindowCheckDate();
+    const auto& checked = viewModel_->dockExtras().lastLoginWindowCheckDate();
     if (found == entries_.end() || !checked) {
         return;
     }
-    const auto& message = viewModel_->currentLoginWindowText();
+    const auto& message = viewModel_->dockExtras().currentLoginWindowText();
     LockScreenMessageBuilder::reactToCheck(found->second.drafts, message && !message->empty(),
                                            viewModel_->timeText(*checked), viewModel_->language());
     emit stateChanged(qText(found->first));

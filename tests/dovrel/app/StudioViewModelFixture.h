@@ -13,6 +13,7 @@
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/HotCornersViewModel.h"
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/companions/PelmSystemCompanionCatalog.h"
@@ -88,7 +89,7 @@ class StudioViewModelFixture : public ::testing::Test {
                 [&] { ++companionsArrived; });
             EXPECT_TRUE(processEventsUntil([&] {
                 return profilesArrived > 0 && companionsArrived > 0 &&
-                       !viewModel_->isReadingLoginWindowText();
+                       !viewModel_->dockExtras().isReadingLoginWindowText();
             }));
             QObject::disconnect(profiles);
             QObject::disconnect(companions);

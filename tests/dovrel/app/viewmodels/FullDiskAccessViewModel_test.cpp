@@ -37,7 +37,7 @@ TEST_F(FullDiskAccessViewModelTest, TheBannersActionsLaunchAndRelaunchOnlyWhenTh
     workspace->failLaunchesWith("no such program");
     EXPECT_EQ(toastOf([&] { banner.relaunchAppForPermissions(); }), "no such program");
     EXPECT_TRUE(model.toastIsError());
-    EXPECT_EQ(toastOf([&] { model.openTerminalApp(); }), "no such program");
+    EXPECT_EQ(toastOf([&] { model.dockExtras().openTerminalApp(); }), "no such program");
     EXPECT_EQ(workspace->calls().size(), 3U);
 }
 

@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
@@ -109,7 +110,7 @@ TEST_F(StudioViewsOffscreenTest, TheDockCardResizesZoomsAndShowsItsTools) {
         return !viewModel().isBusy() && shown(item("card.dock.status")) &&
                !text("card.dock.statusText").isEmpty();
     }));
-    EXPECT_EQ(text("card.dock.statusText"), viewModel().lastDockActionStatusText());
+    EXPECT_EQ(text("card.dock.statusText"), viewModel().dockExtras().lastDockActionStatusText());
 }
 
 TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestart) {

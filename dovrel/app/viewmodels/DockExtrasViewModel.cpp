@@ -1,33 +1,39 @@
-// The Dock extras beside the catalog and the lock-screen message.
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 
 #include "dovrel/app/viewmodels/StudioQtText.h"
-#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/core/engine/DockExtras.h"
+
+#include <memory>
+#include <utility>
 
 namespace dovrel {
 
-void TweakStudioViewModel::runDockExtra(std::function<void(const SystemDefaultsExecutor&)> extra,
-                                        std::string statusEN, std::string statusTR,
-                                        std::string logLine) {
-    session_->runBusyWork(
+DockExtrasViewModel::DockExtrasViewModel(StudioSession& session, QObject* parent)
+    : QObject(parent), session_(session) {}
+
+void DockExtrasViewModel::runDockExtra(std::function<void(const SystemDefaultsExecutor&)> extra,
+                                       std::string statusEN, std::string statusTR,
+                                       std::string logLine) {
+    session_.runBusyWork(
         StudioSession::BusyGuard::refuseWhileBusy,
-        [executor = session_->dependencies().dockExecutor, extra = std::move(extra)] {
+        [executor = session_.dependencies().dockExecutor, extra = std::move(extra)] {
             extra(*executor);
         },
         [this, statusEN = std::move(statusEN), statusTR = std::move(statusTR),
          logLine = std::move(logLine)](std::exception_ptr error) {
             if (error) {
-                showToast(session_->errorDescription(error), true);
+                session_.showToast(session_.errorDescription(error), true);
                 return;
             }
-            session_->logLater(pelm::PelmLogLevel::info, "dock", logLine);
-            report(&TweakStudioViewModel::lastDockActionStatus_,
-                   &TweakStudioViewModel::lastDockActionStatusChanged, text(statusEN, statusTR),
-                   false);
+            session_.logLater(pelm::PelmLogLevel::info, "dock", logLine);
+            lastDockActionStatus_ = session_.text(statusEN, statusTR);
+            emit lastDockActionStatusChanged();
+            session_.showToast(*lastDockActionStatus_, false);
         });
 }
 
-void TweakStudioViewModel::addDockSpacer(bool small) {
+void DockExtrasViewModel::addDockSpacer(bool small) {
     runDockExtra(
         [small](const SystemDefaultsExecutor& executor) {
             DockExtras::addDockSpacer(executor, small);
@@ -39,7 +45,7 @@ void TweakStudioViewModel::addDockSpacer(bool small) {
         std::string("Added Dock spacer (small=") + (small ? "true" : "false") + ")");
 }
 
-void TweakStudioViewModel::addDockRecentsStack() {
+void DockExtrasViewModel::addDockRecentsStack() {
     runDockExtra(
         [](const SystemDefaultsExecutor& executor) { DockExtras::addDockRecentsStack(executor); },
         "✓ Added Recent Apps smart stack to Dock (right-click it in Dock to switch to "
@@ -49,7 +55,7 @@ void TweakStudioViewModel::addDockRecentsStack() {
         "Added Dock Recent Apps smart stack");
 }
 
-void TweakStudioViewModel::resetLaunchpadLayout() {
+void DockExtrasViewModel::resetLaunchpadLayout() {
     runDockExtra(
         [](const SystemDefaultsExecutor& executor) { DockExtras::resetLaunchpadLayout(executor); },
         "✓ Launchpad layout reset to factory order and Dock refreshed.",
@@ -57,41 +63,41 @@ void TweakStudioViewModel::resetLaunchpadLayout() {
         "Reset Launchpad icon layout and restarted Dock");
 }
 
-void TweakStudioViewModel::refreshLoginWindowText(bool showToastOnComplete) {
+void DockExtrasViewModel::refreshLoginWindowText(bool showToastOnComplete) {
     auto message = std::make_shared<std::optional<std::string>>();
-    runUnderFlag(
-        &TweakStudioViewModel::isReadingLoginWindowText_,
-        &TweakStudioViewModel::isReadingLoginWindowTextChanged,
-        [read = session_->dependencies().readLoginWindowText, message] { *message = read(); },
+    session_.runUnderFlag(
+        isReadingLoginWindowText_, [this] { emit isReadingLoginWindowTextChanged(); },
+        [read = session_.dependencies().readLoginWindowText, message] { *message = read(); },
         [this, message, showToastOnComplete](std::exception_ptr error) {
             // A read that failed counts as no message.
-            setText(&TweakStudioViewModel::currentLoginWindowText_,
-                    &TweakStudioViewModel::currentLoginWindowTextChanged,
-                    error ? std::nullopt : *message);
-            lastLoginWindowCheckDate_ = session_->dependencies().now();
+            currentLoginWindowText_ = error ? std::nullopt : *message;
+            emit currentLoginWindowTextChanged();
+            lastLoginWindowCheckDate_ = session_.now();
             emit lastLoginWindowCheckDateChanged();
             if (!showToastOnComplete) {
                 return;
             }
             const auto& current = currentLoginWindowText_;
-            showToast(current ? text("✓ Lock screen message is currently set: \"" + *current + "\"",
-                                     "✓ Kilit ekranı mesajı aktif: \"" + *current + "\"")
-                              : text("✓ Checked — no Lock Screen message is currently set.",
-                                     "✓ Kontrol edildi — şu an ayarlı kilit ekranı mesajı yok."),
-                      false);
+            session_.showToast(
+                current
+                    ? session_.text("✓ Lock screen message is currently set: \"" + *current + "\"",
+                                    "✓ Kilit ekranı mesajı aktif: \"" + *current + "\"")
+                    : session_.text("✓ Checked — no Lock Screen message is currently set.",
+                                    "✓ Kontrol edildi — şu an ayarlı kilit ekranı mesajı yok."),
+                false);
         });
 }
 
-void TweakStudioViewModel::openTerminalApp() {
+void DockExtrasViewModel::openTerminalApp() {
     openTerminalApp({});
 }
 
-void TweakStudioViewModel::openTerminalApp(std::function<void(bool started)> finished) {
-    session_->runOffGuiThread(
-        [workspace = session_->dependencies().workspace] { workspace->openTerminal(); },
+void DockExtrasViewModel::openTerminalApp(std::function<void(bool started)> finished) {
+    session_.runOffGuiThread(
+        [workspace = session_.dependencies().workspace] { workspace->openTerminal(); },
         [this, finished = std::move(finished)](std::exception_ptr error) {
             if (error) {
-                showToast(session_->errorDescription(error), true);
+                session_.showToast(session_.errorDescription(error), true);
             }
             if (finished) {
                 finished(!error);
@@ -99,15 +105,15 @@ void TweakStudioViewModel::openTerminalApp(std::function<void(bool started)> fin
         });
 }
 
-QString TweakStudioViewModel::lastDockActionStatusText() const {
+QString DockExtrasViewModel::lastDockActionStatusText() const {
     return qTextOrEmpty(lastDockActionStatus_);
 }
 
-QString TweakStudioViewModel::currentLoginWindowTextForView() const {
+QString DockExtrasViewModel::currentLoginWindowTextForView() const {
     return qTextOrEmpty(currentLoginWindowText_);
 }
 
-QString TweakStudioViewModel::lastLoginWindowCheckDateText() const {
+QString DockExtrasViewModel::lastLoginWindowCheckDateText() const {
     return lastLoginWindowCheckDate_ ? qText(iso8601Text(*lastLoginWindowCheckDate_)) : QString();
 }
 

@@ -1,6 +1,7 @@
 // The Dock extras and the lock-screen message.
 
-#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
+
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 #include "tests/support/PlistFiles.h"
@@ -20,33 +21,33 @@ namespace {
 
 using test_support::processEventsUntil;
 
-class TweakStudioViewModelAuditTest : public test_support::StudioViewModelFixture {};
+class DockExtrasViewModelTest : public test_support::StudioViewModelFixture {};
 
-TEST_F(TweakStudioViewModelAuditTest, TheLockScreenMessageIsReadOneAtATime) {
+TEST_F(DockExtrasViewModelTest, TheLockScreenMessageIsReadOneAtATime) {
     auto& model = viewModel();
     EXPECT_EQ(loginReads(), 1);  // at construction, without a toast
     EXPECT_FALSE(model.toastMessage());
-    EXPECT_TRUE(model.lastLoginWindowCheckDate());
+    EXPECT_TRUE(model.dockExtras().lastLoginWindowCheckDate());
 
-    EXPECT_EQ(toastOf([&] { model.refreshLoginWindowText(true); }),
+    EXPECT_EQ(toastOf([&] { model.dockExtras().refreshLoginWindowText(true); }),
               "✓ Checked — no Lock Screen message is currently set.");
-    EXPECT_FALSE(model.currentLoginWindowText());
+    EXPECT_FALSE(model.dockExtras().currentLoginWindowText());
 
     loginWindowText = "Return to desk 4";
     std::promise<void> release;
     loginGate = release.get_future().share();
-    model.refreshLoginWindowText(true);
-    EXPECT_TRUE(model.isReadingLoginWindowText());
-    model.refreshLoginWindowText(true);  // dropped
+    model.dockExtras().refreshLoginWindowText(true);
+    EXPECT_TRUE(model.dockExtras().isReadingLoginWindowText());
+    model.dockExtras().refreshLoginWindowText(true);  // dropped
     release.set_value();
-    ASSERT_TRUE(processEventsUntil([&] { return !model.isReadingLoginWindowText(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !model.dockExtras().isReadingLoginWindowText(); }));
     EXPECT_EQ(model.toastMessage(), "✓ Lock screen message is currently set: \"Return to desk 4\"");
-    EXPECT_EQ(model.currentLoginWindowText(), "Return to desk 4");
+    EXPECT_EQ(model.dockExtras().currentLoginWindowText(), "Return to desk 4");
     EXPECT_EQ(loginReads(), 3);
 
     // Every full reload reads it again, silently.
     ASSERT_TRUE(reloadAndWait(false));
-    ASSERT_TRUE(processEventsUntil([&] { return !model.isReadingLoginWindowText(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !model.dockExtras().isReadingLoginWindowText(); }));
     EXPECT_EQ(loginReads(), 4);
 }
 
@@ -61,23 +62,23 @@ std::size_t dockTileCount(const std::filesystem::path& preferences, const char* 
 }
 
 // The Dock extras write through the real executor into the stand-in's store.
-TEST_F(TweakStudioViewModelAuditTest, DockExtrasRunOneAtATimeAndNeverBesideABatch) {
+TEST_F(DockExtrasViewModelTest, DockExtrasRunOneAtATimeAndNeverBesideABatch) {
     test_support::ScopedStandins standins;
     auto& model = viewModel();
-    model.addDockSpacer(false);
-    model.addDockSpacer(false);  // refused: the first still runs
+    model.dockExtras().addDockSpacer(false);
+    model.dockExtras().addDockSpacer(false);  // refused: the first still runs
     ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
     EXPECT_EQ(dockTileCount(home.preferences(), "persistent-apps"), 1U);
-    EXPECT_EQ(model.lastDockActionStatus(),
+    EXPECT_EQ(model.dockExtras().lastDockActionStatus(),
               "✓ Added wide Dock icon spacer (drag off Dock anytime to remove).");
-    EXPECT_EQ(model.toastMessage(), model.lastDockActionStatus());
+    EXPECT_EQ(model.toastMessage(), model.dockExtras().lastDockActionStatus());
     EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "dock", "Added Dock spacer (small=false)"));
 
     model.setLanguage(pelm::PelmLanguage::tr);
-    model.addDockRecentsStack();
+    model.dockExtras().addDockRecentsStack();
     ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
     EXPECT_EQ(dockTileCount(home.preferences(), "persistent-others"), 1U);
-    EXPECT_EQ(model.lastDockActionStatus(),
+    EXPECT_EQ(model.dockExtras().lastDockActionStatus(),
               "✓ Dock'a Son Kullanılanlar akıllı yığını eklendi (sağ tıklayıp Belgeler/Favoriler "
               "seçebilirsiniz).");
 
@@ -85,10 +86,10 @@ TEST_F(TweakStudioViewModelAuditTest, DockExtrasRunOneAtATimeAndNeverBesideABatc
     auto gate = release.get_future().share();
     ASSERT_TRUE(model.session().runEngineOperation(StudioSession::BusyGuard::refuseWhileBusy,
                                                    [gate](TweakEngine&) { gate.wait(); }, {}));
-    model.resetLaunchpadLayout();
+    model.dockExtras().resetLaunchpadLayout();
     release.set_value();
     ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
-    EXPECT_NE(model.lastDockActionStatus(),
+    EXPECT_NE(model.dockExtras().lastDockActionStatus(),
               "✓ Launchpad simge düzeni fabrika sıralamasına sıfırlandı ve Dock yenilendi.");
 }
 
