@@ -10,6 +10,7 @@
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
 #include "dovrel/app/viewmodels/QtStudioTimer.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
@@ -64,6 +65,7 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
     perApp_ = new PerAppViewModel(*session_, *fullDiskAccess_, this);
     hotCorners_ = new HotCornersViewModel(*session_, this);
     dockExtras_ = new DockExtrasViewModel(*session_, this);
+    companions_ = new CompanionsViewModel(*session_, this);
     connect(session_.get(), &StudioSession::languageChanged, this,
             &TweakStudioViewModel::languageChanged);
     connect(session_.get(), &StudioSession::isBusyChanged, this,
@@ -88,7 +90,7 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
                          " modified, containers=" + (includeContainers ? "true" : "false") + ")");
              }});
     loadStoredLists();
-    refreshSystemCompanions(false);
+    companions_->refreshSystemCompanions(false);
     dockExtras_->refreshLoginWindowText(false);
 }
 

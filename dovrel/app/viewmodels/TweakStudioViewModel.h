@@ -42,6 +42,7 @@
 // The parts are only declared here: what includes this header is not rebuilt when one changes.
 Q_MOC_INCLUDE("dovrel/app/viewmodels/AuditViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/CatalogViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/CompanionsViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/DockExtrasViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/FullDiskAccessViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/HotCornersViewModel.h")
@@ -59,6 +60,7 @@ class ProfilesViewModel;
 class SnapshotsViewModel;
 struct StudioLiveTileInputs;
 class CatalogViewModel;
+class CompanionsViewModel;
 class DockExtrasViewModel;
 class FullDiskAccessViewModel;
 
@@ -89,14 +91,7 @@ class TweakStudioViewModel : public QObject {
     Q_PROPERTY(dovrel::PerAppViewModel* perApp READ perAppObject CONSTANT)
     Q_PROPERTY(dovrel::HotCornersViewModel* hotCorners READ hotCornersObject CONSTANT)
     Q_PROPERTY(dovrel::DockExtrasViewModel* dockExtras READ dockExtrasObject CONSTANT)
-    // Companions: maps of "id", "name", "isInstalled" and "installedURL", catalog order.
-    Q_PROPERTY(QVariantList systemCompanionStatuses READ systemCompanionStatusesForView NOTIFY
-                   systemCompanionStatusesChanged)
-    Q_PROPERTY(QStringList dismissedInlineCompanionCategories READ
-                   dismissedInlineCompanionCategoriesForView NOTIFY
-                       dismissedInlineCompanionCategoriesChanged)
-    Q_PROPERTY(
-        bool isBelvastInstalled READ isBelvastInstalled NOTIFY systemCompanionStatusesChanged)
+    Q_PROPERTY(dovrel::CompanionsViewModel* companions READ companionsObject CONSTANT)
     // The Wi-Fi form. The password stays in memory; the preview holds it in clear, so the page
     // masks it itself.
     Q_PROPERTY(QString wifiSSID READ wifiSSIDText WRITE setWifiSSIDText NOTIFY wifiSSIDChanged)
@@ -140,6 +135,8 @@ class TweakStudioViewModel : public QObject {
     HotCornersViewModel* hotCornersObject() const { return hotCorners_; }
     DockExtrasViewModel& dockExtras() const { return *dockExtras_; }
     DockExtrasViewModel* dockExtrasObject() const { return dockExtras_; }
+    CompanionsViewModel& companions() const { return *companions_; }
+    CompanionsViewModel* companionsObject() const { return companions_; }
     SnapshotsViewModel& snapshots() const { return *snapshots_; }
     SnapshotsViewModel* snapshotsObject() const { return snapshots_; }
     FullDiskAccessViewModel& fullDiskAccess() const { return *fullDiskAccess_; }
@@ -174,22 +171,7 @@ class TweakStudioViewModel : public QObject {
 
     // --- Script files, companions and Wi-Fi -----------------------------------------------------
 
-    Q_INVOKABLE void refreshSystemCompanions(bool showToastOnComplete);
-    Q_INVOKABLE void openBelvast();
-    void openCompanionApp(const PelmSystemCompanionStatus& status);
-    void openCompanionWebsite(const PelmSystemCompanion& companion);
-    Q_INVOKABLE void openCompanionApp(const QString& companionId);
-    Q_INVOKABLE void openCompanionWebsite(const QString& companionId);
     Q_INVOKABLE void saveWiFiQRAsPNG();
-    // Hides the category's companion suggestion until the application quits.
-    Q_INVOKABLE void dismissInlineCompanions(const QString& category);
-    const std::vector<PelmSystemCompanionStatus>& systemCompanionStatuses() const {
-        return systemCompanionStatuses_;
-    }
-    std::vector<PelmSystemCompanionStatus> installedSystemCompanions() const;
-    bool isBelvastInstalled() const;
-    std::vector<PelmSystemCompanionStatus> uninstalledCompanions(TweakCategory category) const;
-    Q_INVOKABLE QVariantList uninstalledCompanions(const QString& category) const;
     WiFiQRConfiguration wifiConfiguration() const;
     std::string wifiPayloadPreview() const;
     void setWifiSecurity(WiFiSecurityType security);
@@ -230,8 +212,6 @@ class TweakStudioViewModel : public QObject {
     QString languageCode() const;
     void setLanguageCode(const QString& code);
     QString toastMessageText() const;
-    QVariantList systemCompanionStatusesForView() const;
-    QStringList dismissedInlineCompanionCategoriesForView() const;
     QString wifiSSIDText() const;
     void setWifiSSIDText(const QString& ssid);
     QString wifiPasswordText() const;
@@ -252,8 +232,6 @@ class TweakStudioViewModel : public QObject {
     void languageChanged();
     void toastMessageChanged();
     void toastIsErrorChanged();
-    void systemCompanionStatusesChanged();
-    void dismissedInlineCompanionCategoriesChanged();
     void wifiSSIDChanged();
     void wifiPasswordChanged();
     void wifiSecurityChanged();
@@ -289,8 +267,6 @@ class TweakStudioViewModel : public QObject {
     // Maps of "tweakId", "title", "currentValue" and "targetValue".
     QVariantList diffRowsForView(const std::vector<TweakProfileDiffItem>& items) const;
 
-    std::vector<PelmSystemCompanionStatus> systemCompanionStatuses_;
-    std::set<TweakCategory> dismissedInlineCompanionCategories_;
     WiFiQRConfiguration wifi_;
     bool wifiShowPassword_ = false;
 
@@ -307,6 +283,7 @@ class TweakStudioViewModel : public QObject {
     PerAppViewModel* perApp_ = nullptr;
     HotCornersViewModel* hotCorners_ = nullptr;
     DockExtrasViewModel* dockExtras_ = nullptr;
+    CompanionsViewModel* companions_ = nullptr;
 
     // Last, so destroyed first: its pools wait for the running work, which holds only shared
     // parts (engine, store), while every member above is still alive.

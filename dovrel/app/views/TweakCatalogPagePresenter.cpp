@@ -1,5 +1,6 @@
 #include "dovrel/app/views/TweakCatalogPagePresenter.h"
 
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
@@ -174,9 +175,10 @@ void TweakCatalogPagePresenter::setViewModelObject(QObject* viewModel) {
         this, viewModel_, viewModel,
         [this](TweakStudioViewModel& model) {
             follow(model, this, changed, &TweakStudioViewModel::languageChanged,
-                   &TweakStudioViewModel::isLoadingChanged,
-                   &TweakStudioViewModel::systemCompanionStatusesChanged,
-                   &TweakStudioViewModel::dismissedInlineCompanionCategoriesChanged);
+                   &TweakStudioViewModel::isLoadingChanged);
+            follow(model.companions(), this, changed,
+                   &CompanionsViewModel::systemCompanionStatusesChanged,
+                   &CompanionsViewModel::dismissedInlineCompanionCategoriesChanged);
             follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged,
                    &CatalogViewModel::liveValuesChanged);
         },
@@ -198,7 +200,7 @@ TweakCatalogPagePresenter::Inputs TweakCatalogPagePresenter::inputs() const {
     inputs.safetyFilter = state.safetyFilter;
     inputs.statusFilter = state.statusFilter;
     if (const auto category = state.selectedDestination.sectionCategory()) {
-        for (auto& status : viewModel_->uninstalledCompanions(*category)) {
+        for (auto& status : viewModel_->companions().uninstalledCompanions(*category)) {
             inputs.companions.push_back(std::move(status.companion));
         }
     }
@@ -261,13 +263,13 @@ void TweakCatalogPagePresenter::hideSuggestion() {
         return;
     }
     if (const auto category = viewModel_->catalog().selectedDestination().sectionCategory()) {
-        viewModel_->dismissInlineCompanions(qText(rawValue(*category)));
+        viewModel_->companions().dismissInlineCompanions(*category);
     }
 }
 
 void TweakCatalogPagePresenter::openCompanion(const QString& companionId) {
     if (viewModel_) {
-        viewModel_->openCompanionWebsite(companionId);
+        viewModel_->companions().openCompanionWebsite(companionId);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
@@ -96,8 +97,9 @@ void TweakSidebarPresenter::setViewModelObject(QObject* viewModel) {
     followViewModel(
         this, viewModel_, viewModel,
         [this](TweakStudioViewModel& model) {
-            follow(model, this, changed, &TweakStudioViewModel::languageChanged,
-                   &TweakStudioViewModel::systemCompanionStatusesChanged);
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged);
+            follow(model.companions(), this, changed,
+                   &CompanionsViewModel::systemCompanionStatusesChanged);
             follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged);
             follow(model.audit(), this, changed, &AuditViewModel::auditReportChanged);
             follow(model.profiles(), this, changed, &ProfilesViewModel::customProfilesChanged);
@@ -134,9 +136,10 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
     for (const auto& [bundle, overrides] : viewModel_->perApp().perAppStates()) {
         counts.appsWithOverrides += overrides.hasAnyOverride() ? 1 : 0;
     }
-    counts.companions = static_cast<int>(viewModel_->systemCompanionStatuses().size());
+    counts.companions = static_cast<int>(viewModel_->companions().systemCompanionStatuses().size());
     counts.uninstalledCompanions = static_cast<int>(
-        PelmSystemCompanionService::uninstalled(viewModel_->systemCompanionStatuses()).size());
+        PelmSystemCompanionService::uninstalled(viewModel_->companions().systemCompanionStatuses())
+            .size());
     counts.snapshots = static_cast<int>(viewModel_->snapshots().snapshots().size());
     return counts;
 }

@@ -14,6 +14,7 @@
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "dovrel/app/viewmodels/DockExtrasViewModel.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/companions/PelmSystemCompanionCatalog.h"
@@ -84,9 +85,10 @@ class StudioViewModelFixture : public ::testing::Test {
             const auto profiles = QObject::connect(
                 &viewModel_->profiles(), &dovrel::ProfilesViewModel::customProfilesChanged,
                 [&] { ++profilesArrived; });
-            const auto companions = QObject::connect(
-                viewModel_.get(), &dovrel::TweakStudioViewModel::systemCompanionStatusesChanged,
-                [&] { ++companionsArrived; });
+            const auto companions =
+                QObject::connect(&viewModel_->companions(),
+                                 &dovrel::CompanionsViewModel::systemCompanionStatusesChanged,
+                                 [&] { ++companionsArrived; });
             EXPECT_TRUE(processEventsUntil([&] {
                 return profilesArrived > 0 && companionsArrived > 0 &&
                        !viewModel_->dockExtras().isReadingLoginWindowText();

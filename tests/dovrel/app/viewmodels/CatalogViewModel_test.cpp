@@ -6,11 +6,15 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/TweakEngineError.h"
+#include "dovrel/core/scripts/TweakScriptExporter.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
+#include "tests/support/TextFiles.h"
 
 #include <QVariant>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -438,6 +442,50 @@ TEST_F(CatalogViewModelTest, OnlyExistingFoldersAtFullPathsAreShown) {
     // Nothing is created, here or under the working folder.
     EXPECT_FALSE(std::filesystem::exists(home.home() / "Missing"));
     EXPECT_FALSE(std::filesystem::exists("Pictures"));
+}
+
+TEST_F(CatalogViewModelTest, TheActiveTweaksScriptHoldsOnlyValuesThatWereRead) {
+    auto& model = viewModel();
+    model.catalog().setProperty("selectedDestination", "category.privacy");
+    // Before the first reload nothing was read: no script, no panel.
+    EXPECT_EQ(toastOf([&] { model.catalog().exportActiveTweaksScriptToDisk(); }),
+              "Live values are not loaded yet — reload first.");
+    EXPECT_TRUE(dialogs->requests.empty());
+
+    ASSERT_TRUE(reloadAndWait(false));
+    const auto file = home.root() / "dovrel-setup.sh";
+    dialogs->answer = file;
+    EXPECT_EQ(toastOf([&] { model.catalog().exportActiveTweaksScriptToDisk(); }),
+              "Exported script to dovrel-setup.sh.");
+    EXPECT_EQ(dialogs->requests.back().suggestedName, "dovrel-setup.sh");
+    // The protected containers were left out of the reload, so their tweaks are left out of the
+    // script; the others are written at the value read (here: the macOS default, key absent).
+    std::map<std::string, TweakValue> expected;
+    for (const auto& tweak : TweakCatalog::tweaks(TweakCategory::privacy)) {
+        if (tweak.safetyLevel != TweakSafetyLevel::guidedManual &&
+            !tweak.requiresFullDiskAccess()) {
+            expected[tweak.id] = tweak.macOSDefaultValue;
+        }
+    }
+    ASSERT_LT(expected.size(), TweakCatalog::tweaks(TweakCategory::privacy).size());
+    EXPECT_EQ(test_support::readFile(file),
+              TweakScriptExporter::exportScript("Dovrel Category Export — Privacy & Security",
+                                                std::nullopt, expected, TweakCatalog::allTweaks(),
+                                                "Done: applied Dovrel configuration cleanly."));
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755U);
+
+    // Outside a category page: the modified tweaks.
+    model.catalog().setProperty("selectedDestination", "favorites");
+    dialogs->answer = file;
+    ASSERT_TRUE(toastAfter([&] { model.catalog().exportActiveTweaksScriptToDisk(); }));
+    EXPECT_NE(test_support::readFile(file).find("Dovrel Active Modified Tweaks (1)"),
+              std::string::npos);
+    executor->set("com.apple.dock", "autohide", TweakValue::makeUnset());
+    ASSERT_TRUE(reloadAndWait(false));
+    EXPECT_EQ(toastOf([&] { model.catalog().exportActiveTweaksScriptToDisk(); }),
+              "No modified tweaks to export yet.");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "pelmkit/core/suite/PelmSuiteJSON.h"
+#include "dovrel/core/scripts/TweakScriptExporter.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 #include "tests/support/TextFiles.h"
 
@@ -307,6 +308,25 @@ TEST_F(ProfilesViewModelTest, AddressesOpenPagesAndNeverApplyAProfileThemselves)
     EXPECT_FALSE(model.requestedProfileID());
     model.handleURL("mailto:someone");
     EXPECT_EQ(opened, 7);
+}
+
+TEST_F(ProfilesViewModelTest, ProfileAndBaselineScriptsGoToTheClipboardOrAFile) {
+    auto& model = viewModel();
+    EXPECT_EQ(toastOf([&] { model.snapshots().exportBaselineRollbackScriptToDisk(); }),
+              "No captured baseline keys yet.");
+    const auto profile = model.profiles().profiles().front();
+    EXPECT_EQ(toastOf([&] { model.profiles().copyProfileScript(profile); }),
+              "Bash script for '" + profile.nameEN + "' copied.");
+    EXPECT_EQ(clipboard->text, TweakScriptExporter::exportProfileScript(profile));
+    EXPECT_FALSE(model.profiles().lastProfileActionStatus());
+    model.setLanguage(pelm::PelmLanguage::tr);
+    ASSERT_TRUE(toastAfter([&] { model.profiles().copyProfileRollbackScript(profile); }));
+    EXPECT_EQ(model.profiles().lastProfileActionStatus(),
+              "'" + profile.nameTR + "' için geri alma betiği (rollback.sh) panoya kopyalandı.");
+
+    model.profiles().exportProfileRollbackScriptToDisk(profile);  // cancelled
+    EXPECT_EQ(dialogs->requests.back().suggestedName, "dovrel-" + profile.id + "-rollback.sh");
+    EXPECT_EQ(dialogs->requests.back().title, "Dovrel Kabuk Betiğini (.sh) Dışa Aktar");
 }
 
 }  // namespace

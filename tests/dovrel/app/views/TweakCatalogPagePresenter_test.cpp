@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/views/TweakCatalogPagePresenter.h"
 
@@ -174,9 +175,9 @@ TEST_F(TweakCatalogSuggestionTest, HidingTheSuggestionHidesItForThatCategoryOnly
     auto& model = viewModel();
     TweakCatalogPagePresenter presenter;
     presenter.setViewModelObject(&model);
-    const auto expected = model.uninstalledCompanions(TweakCategory::windows);
+    const auto expected = model.companions().uninstalledCompanions(TweakCategory::windows);
     ASSERT_FALSE(expected.empty());
-    ASSERT_FALSE(model.uninstalledCompanions(TweakCategory::dock).empty());
+    ASSERT_FALSE(model.companions().uninstalledCompanions(TweakCategory::dock).empty());
 
     model.catalog().setSelectedDestination(
         TweakSidebarDestination::category(TweakCategory::windows));

@@ -9,6 +9,7 @@
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
@@ -327,9 +328,9 @@ TEST_F(PagesOffscreen, PerAppWarnsOfAProtectedContainer) {
 TEST_F(PagesOffscreen, CompanionsLeadToTheirRelatedCategories) {
     open("CompanionsPage");
     ASSERT_TRUE(test_support::processEventsUntil(
-        [&] { return !viewModel_->systemCompanionStatuses().empty(); }));
+        [&] { return !viewModel_->companions().systemCompanionStatuses().empty(); }));
     QCoreApplication::processEvents();
-    const auto& first = viewModel_->systemCompanionStatuses().front().companion;
+    const auto& first = viewModel_->companions().systemCompanionStatuses().front().companion;
     ASSERT_FALSE(first.relatedCategories.empty());
     const auto destination = "category." + std::string(rawValue(first.relatedCategories.front()));
     auto* card = item(("companionsPage.card." + first.id).c_str());
