@@ -7,6 +7,7 @@
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
 #include "dovrel/app/viewmodels/QtStudioTimer.h"
@@ -66,6 +67,7 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
     hotCorners_ = new HotCornersViewModel(*session_, this);
     dockExtras_ = new DockExtrasViewModel(*session_, this);
     companions_ = new CompanionsViewModel(*session_, this);
+    wifi_ = new WiFiQRViewModel(*session_, this);
     connect(session_.get(), &StudioSession::languageChanged, this,
             &TweakStudioViewModel::languageChanged);
     connect(session_.get(), &StudioSession::isBusyChanged, this,

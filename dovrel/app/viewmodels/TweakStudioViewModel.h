@@ -49,6 +49,7 @@ Q_MOC_INCLUDE("dovrel/app/viewmodels/HotCornersViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/PerAppViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/ProfilesViewModel.h")
 Q_MOC_INCLUDE("dovrel/app/viewmodels/SnapshotsViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/WiFiQRViewModel.h")
 
 namespace dovrel {
 
@@ -58,6 +59,7 @@ class HotCornersViewModel;
 class PerAppViewModel;
 class ProfilesViewModel;
 class SnapshotsViewModel;
+class WiFiQRViewModel;
 struct StudioLiveTileInputs;
 class CatalogViewModel;
 class CompanionsViewModel;
@@ -92,18 +94,7 @@ class TweakStudioViewModel : public QObject {
     Q_PROPERTY(dovrel::HotCornersViewModel* hotCorners READ hotCornersObject CONSTANT)
     Q_PROPERTY(dovrel::DockExtrasViewModel* dockExtras READ dockExtrasObject CONSTANT)
     Q_PROPERTY(dovrel::CompanionsViewModel* companions READ companionsObject CONSTANT)
-    // The Wi-Fi form. The password stays in memory; the preview holds it in clear, so the page
-    // masks it itself.
-    Q_PROPERTY(QString wifiSSID READ wifiSSIDText WRITE setWifiSSIDText NOTIFY wifiSSIDChanged)
-    Q_PROPERTY(QString wifiPassword READ wifiPasswordText WRITE setWifiPasswordText NOTIFY
-                   wifiPasswordChanged)
-    // A WiFiSecurityType raw value ("WPA", "WEP", "nopass").
-    Q_PROPERTY(QString wifiSecurity READ wifiSecurityText WRITE setWifiSecurityText NOTIFY
-                   wifiSecurityChanged)
-    Q_PROPERTY(bool wifiHidden READ wifiHidden WRITE setWifiHidden NOTIFY wifiHiddenChanged)
-    Q_PROPERTY(bool wifiShowPassword READ wifiShowPassword WRITE setWifiShowPassword NOTIFY
-                   wifiShowPasswordChanged)
-    Q_PROPERTY(QString wifiPayloadPreview READ wifiPayloadPreviewText NOTIFY wifiPayloadChanged)
+    Q_PROPERTY(dovrel::WiFiQRViewModel* wifi READ wifiObject CONSTANT)
     // A profile a "dovrel://profile" address asked for, shown with its differences and an Apply
     // button; empty while none is asked for.
     Q_PROPERTY(
@@ -137,6 +128,8 @@ class TweakStudioViewModel : public QObject {
     DockExtrasViewModel* dockExtrasObject() const { return dockExtras_; }
     CompanionsViewModel& companions() const { return *companions_; }
     CompanionsViewModel* companionsObject() const { return companions_; }
+    WiFiQRViewModel& wifi() const { return *wifi_; }
+    WiFiQRViewModel* wifiObject() const { return wifi_; }
     SnapshotsViewModel& snapshots() const { return *snapshots_; }
     SnapshotsViewModel* snapshotsObject() const { return snapshots_; }
     FullDiskAccessViewModel& fullDiskAccess() const { return *fullDiskAccess_; }
@@ -168,13 +161,6 @@ class TweakStudioViewModel : public QObject {
     // A page's banner closed by the user: "profiles", "audit" or "perApp" sets that page's
     // status line to none.
     Q_INVOKABLE void dismissPageStatus(const QString& page);
-
-    // --- Script files, companions and Wi-Fi -----------------------------------------------------
-
-    Q_INVOKABLE void saveWiFiQRAsPNG();
-    WiFiQRConfiguration wifiConfiguration() const;
-    std::string wifiPayloadPreview() const;
-    void setWifiSecurity(WiFiSecurityType security);
 
     // --- The live tile ---------------------------------------------------------------------------
 
@@ -212,17 +198,6 @@ class TweakStudioViewModel : public QObject {
     QString languageCode() const;
     void setLanguageCode(const QString& code);
     QString toastMessageText() const;
-    QString wifiSSIDText() const;
-    void setWifiSSIDText(const QString& ssid);
-    QString wifiPasswordText() const;
-    void setWifiPasswordText(const QString& password);
-    QString wifiSecurityText() const;
-    void setWifiSecurityText(const QString& security);
-    bool wifiHidden() const { return wifi_.isHidden; }
-    void setWifiHidden(bool hidden);
-    bool wifiShowPassword() const { return wifiShowPassword_; }
-    void setWifiShowPassword(bool show);
-    QString wifiPayloadPreviewText() const;
     QString requestedProfileIDText() const;
     QVariantList requestedProfileDiffForView() const;
 
@@ -232,13 +207,6 @@ class TweakStudioViewModel : public QObject {
     void languageChanged();
     void toastMessageChanged();
     void toastIsErrorChanged();
-    void wifiSSIDChanged();
-    void wifiPasswordChanged();
-    void wifiSecurityChanged();
-    void wifiHiddenChanged();
-    void wifiShowPasswordChanged();
-    // The preview follows every change of the form.
-    void wifiPayloadChanged();
     void requestedProfileChanged();
 
   private:
@@ -267,9 +235,6 @@ class TweakStudioViewModel : public QObject {
     // Maps of "tweakId", "title", "currentValue" and "targetValue".
     QVariantList diffRowsForView(const std::vector<TweakProfileDiffItem>& items) const;
 
-    WiFiQRConfiguration wifi_;
-    bool wifiShowPassword_ = false;
-
     std::optional<std::string> requestedProfileID_;
     std::function<void()> onOpenStudioRequested_;
     std::unique_ptr<LiveTilePublisher> liveTile_;
@@ -284,6 +249,7 @@ class TweakStudioViewModel : public QObject {
     HotCornersViewModel* hotCorners_ = nullptr;
     DockExtrasViewModel* dockExtras_ = nullptr;
     CompanionsViewModel* companions_ = nullptr;
+    WiFiQRViewModel* wifi_ = nullptr;
 
     // Last, so destroyed first: its pools wait for the running work, which holds only shared
     // parts (engine, store), while every member above is still alive.

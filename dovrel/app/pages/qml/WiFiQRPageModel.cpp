@@ -1,6 +1,7 @@
 #include "dovrel/app/pages/qml/WiFiQRPageModel.h"
 
 #include "dovrel/app/pages/WiFiQRPagePresenter.h"
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
 #include <QClipboard>
@@ -10,7 +11,7 @@
 namespace dovrel {
 
 QVariantMap WiFiQRPageModel::texts() const {
-    const bool shown = viewModel() && viewModel()->wifiShowPassword();
+    const bool shown = viewModel() && viewModel()->wifi().wifiShowPassword();
     return {
         {"title", text("Wi-Fi QR Share Studio", "Wi-Fi QR Paylaşım Stüdyosu")},
         {"subtitle", text("Generate scannable guest Wi-Fi QR cards completely offline using "
@@ -52,15 +53,15 @@ QString WiFiQRPageModel::previewText() const {
     if (!viewModel()) {
         return {};
     }
-    return qText(WiFiQRPagePresenter::previewText(viewModel()->wifiConfiguration(),
-                                                  viewModel()->wifiShowPassword()));
+    return qText(WiFiQRPagePresenter::previewText(viewModel()->wifi().wifiConfiguration(),
+                                                  viewModel()->wifi().wifiShowPassword()));
 }
 
 QString WiFiQRPageModel::qrPayload() const {
     if (!viewModel() || !placeholderText().isEmpty()) {
         return {};
     }
-    return qText(viewModel()->wifiPayloadPreview());
+    return qText(viewModel()->wifi().wifiPayloadPreview());
 }
 
 QString WiFiQRPageModel::placeholderText() const {
@@ -68,17 +69,17 @@ QString WiFiQRPageModel::placeholderText() const {
         return {};
     }
     return qTextOrEmpty(
-        WiFiQRPagePresenter::placeholderText(viewModel()->wifiConfiguration(), language()));
+        WiFiQRPagePresenter::placeholderText(viewModel()->wifi().wifiConfiguration(), language()));
 }
 
 void WiFiQRPageModel::copyPayload() {
     if (!viewModel()) {
         return;
     }
-    const auto configuration = viewModel()->wifiConfiguration();
+    const auto configuration = viewModel()->wifi().wifiConfiguration();
     auto* data = new QMimeData;
-    for (const auto& [format, bytes] :
-         WiFiQRPagePresenter::clipboardFormats(configuration, viewModel()->wifiPayloadPreview())) {
+    for (const auto& [format, bytes] : WiFiQRPagePresenter::clipboardFormats(
+             configuration, viewModel()->wifi().wifiPayloadPreview())) {
         data->setData(qText(format), QByteArray::fromStdString(bytes));
     }
     QGuiApplication::clipboard()->setMimeData(data);

@@ -1,6 +1,7 @@
 // The edit form over the real view model: a save keeps each stored language's own text unless
 // the user changed that field.
 
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/pages/TweakProfilesUIState.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
@@ -83,13 +84,13 @@ TEST_F(TweakProfilesEditing, UneditedFieldsKeepBothLanguagesAndEditedOnesReplace
 
 TEST_F(TweakProfilesEditing, WiFiCodeTooLongForAQRCodeSaysSo) {
     auto& model = viewModel();
-    model.setWifiSSIDText(QStringLiteral("Home"));
-    model.setWifiPasswordText(QString(3000, QLatin1Char('p')));
-    EXPECT_EQ(toastOf([&] { model.saveWiFiQRAsPNG(); }),
+    model.wifi().setWifiSSIDText(QStringLiteral("Home"));
+    model.wifi().setWifiPasswordText(QString(3000, QLatin1Char('p')));
+    EXPECT_EQ(toastOf([&] { model.wifi().saveWiFiQRAsPNG(); }),
               "The network name and password are too long for a QR code.");
     EXPECT_TRUE(model.toastIsError());
-    model.setWifiSSIDText(QStringLiteral("  "));
-    EXPECT_EQ(toastOf([&] { model.saveWiFiQRAsPNG(); }), "Enter a Wi-Fi SSID first.");
+    model.wifi().setWifiSSIDText(QStringLiteral("  "));
+    EXPECT_EQ(toastOf([&] { model.wifi().saveWiFiQRAsPNG(); }), "Enter a Wi-Fi SSID first.");
 }
 
 }  // namespace

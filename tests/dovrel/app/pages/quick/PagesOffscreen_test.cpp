@@ -10,6 +10,7 @@
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/CompanionsViewModel.h"
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
@@ -133,8 +134,8 @@ class PagesOffscreen : public test_support::QuickTest {
 TEST_F(PagesOffscreen, EveryPageLoadsInBothLanguagesWithoutWarnings) {
     const char* pages[] = {"ProfilesPage", "SnapshotsPage",  "AuditPage",
                            "PerAppPage",   "CompanionsPage", "WiFiQRPage"};
-    viewModel_->setWifiSSIDText(QStringLiteral("Guest Çay"));
-    viewModel_->setWifiPasswordText(QStringLiteral("hunter2"));
+    viewModel_->wifi().setWifiSSIDText(QStringLiteral("Guest Çay"));
+    viewModel_->wifi().setWifiPasswordText(QStringLiteral("hunter2"));
     for (const char* language : {"en", "tr"}) {
         viewModel_->setLanguageCode(QString::fromLatin1(language));
         for (const char* page : pages) {
@@ -347,11 +348,11 @@ TEST_F(PagesOffscreen, CompanionsLeadToTheirRelatedCategories) {
 
 // The code the page draws and the PNG the page saves both decode back to the payload.
 TEST_F(PagesOffscreen, WiFiCodeDecodesBackToThePayload) {
-    viewModel_->setWifiSSIDText(QStringLiteral("Çay Ağı;1"));
-    viewModel_->setWifiPasswordText(QStringLiteral("p:w\"d"));
-    viewModel_->setWifiHidden(true);
+    viewModel_->wifi().setWifiSSIDText(QStringLiteral("Çay Ağı;1"));
+    viewModel_->wifi().setWifiPasswordText(QStringLiteral("p:w\"d"));
+    viewModel_->wifi().setWifiHidden(true);
     open("WiFiQRPage");
-    const auto payload = viewModel_->wifiPayloadPreview();
+    const auto payload = viewModel_->wifi().wifiPayloadPreview();
     EXPECT_EQ(payload, "WIFI:T:WPA;S:Çay Ağı\\;1;P:p\\:w\\\"d;H:true;;");
 
     const auto decode = [](const fs::path& image) {
