@@ -20,6 +20,7 @@
 #include "dovrel/app/pages/qml/WiFiQRPageModel.h"
 #include "dovrel/app/viewmodels/TweakListModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/DockCardPresenter.h"
 #include "dovrel/app/views/HotCornersCardPresenter.h"

@@ -2,53 +2,24 @@
 
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "dovrel/app/viewmodels/LiveTilePublisher.h"
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
-#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
-#include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
-#include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
-#include "dovrel/app/viewmodels/QtStudioTimer.h"
-#include "dovrel/app/viewmodels/CompanionsViewModel.h"
-#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
-#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
-#include "dovrel/app/viewmodels/TweakBatchMessage.h"
-#include "dovrel/app/viewmodels/TweakValueFromQml.h"
-#include "dovrel/core/audit/TweakAuditService.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
+#include "dovrel/app/viewmodels/URLCommandsViewModel.h"
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "dovrel/core/companions/MacOSAppInstallationChecker.h"
-#include "dovrel/core/companions/PelmSystemCompanionCatalog.h"
-#include "dovrel/core/engine/DefaultsExecutorError.h"
-#include "dovrel/core/engine/TweakEngineError.h"
-#include "dovrel/core/engine/TweakEngineAssembly.h"
-#include "dovrel/core/perapp/PerAppOverrideService.h"
-#include "dovrel/core/perapp/SystemPerAppDefaultsExecutor.h"
-#include "dovrel/core/store/TweakSnapshotStoreError.h"
-#include "pelmkit/core/process/PelmProcessRunner.h"
-#include "pelmkit/core/localization/PelmLocalization.h"
 
-#include <QDateTime>
-#include <QLocale>
-#include <QMetaObject>
-#include <QThread>
-#include <QtConcurrent/QtConcurrent>
-
-#include <unistd.h>
-
-#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace dovrel {
-
-struct TweakStudioViewModel::StoredLists {
-    TweakSnapshotStore::Baseline baseline;
-    std::vector<TweakSnapshot> snapshots;
-    std::vector<TweakProfile> customProfiles;
-    std::vector<TweakChangeRecord> history;
-};
 
 TweakStudioViewModel::Dependencies TweakStudioViewModel::systemDependencies() {
     return StudioDependencies::system();
@@ -56,29 +27,39 @@ TweakStudioViewModel::Dependencies TweakStudioViewModel::systemDependencies() {
 
 TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* parent)
     : QObject(parent), session_(std::make_unique<StudioSession>(std::move(dependencies))) {
-    fullDiskAccess_ = new FullDiskAccessViewModel(*session_, this);
-    catalog_ = new CatalogViewModel(*session_, *fullDiskAccess_, this);
+    auto& session = *session_;
+    fullDiskAccess_ = new FullDiskAccessViewModel(session, this);
+    catalog_ = new CatalogViewModel(session, *fullDiskAccess_, this);
     // Scores the audit at once: until the first reload every tweak counts at its macOS default.
-    audit_ = new AuditViewModel(*session_, *catalog_, *fullDiskAccess_, this);
-    liveTile_ = std::make_unique<LiveTilePublisher>(*session_, [this] { return liveTileInputs(); });
-    snapshots_ = new SnapshotsViewModel(*session_, *catalog_, *fullDiskAccess_, *liveTile_, this);
-    profiles_ = new ProfilesViewModel(*session_, *catalog_, *fullDiskAccess_, *liveTile_, this);
-    perApp_ = new PerAppViewModel(*session_, *fullDiskAccess_, this);
-    hotCorners_ = new HotCornersViewModel(*session_, this);
-    dockExtras_ = new DockExtrasViewModel(*session_, this);
-    companions_ = new CompanionsViewModel(*session_, this);
-    wifi_ = new WiFiQRViewModel(*session_, this);
-    connect(session_.get(), &StudioSession::languageChanged, this,
-            &TweakStudioViewModel::languageChanged);
-    connect(session_.get(), &StudioSession::isBusyChanged, this,
-            &TweakStudioViewModel::isBusyChanged);
-    connect(session_.get(), &StudioSession::isLoadingChanged, this,
+    audit_ = new AuditViewModel(session, *catalog_, *fullDiskAccess_, this);
+    liveTile_ = std::make_unique<LiveTilePublisher>(session, [this] { return liveTileInputs(); });
+    snapshots_ = new SnapshotsViewModel(session, *catalog_, *fullDiskAccess_, *liveTile_, this);
+    profiles_ = new ProfilesViewModel(session, *catalog_, *fullDiskAccess_, *liveTile_, this);
+    perApp_ = new PerAppViewModel(session, *fullDiskAccess_, this);
+    hotCorners_ = new HotCornersViewModel(session, this);
+    dockExtras_ = new DockExtrasViewModel(session, this);
+    companions_ = new CompanionsViewModel(session, this);
+    wifi_ = new WiFiQRViewModel(session, this);
+    urlCommands_ = new URLCommandsViewModel(session, *catalog_, *profiles_, this);
+    connectSession();
+    loadStoredLists();
+    companions_->refreshSystemCompanions(false);
+    dockExtras_->refreshLoginWindowText(false);
+}
+
+TweakStudioViewModel::~TweakStudioViewModel() = default;
+
+void TweakStudioViewModel::connectSession() {
+    auto* session = session_.get();
+    connect(session, &StudioSession::languageChanged, this, &TweakStudioViewModel::languageChanged);
+    connect(session, &StudioSession::isBusyChanged, this, &TweakStudioViewModel::isBusyChanged);
+    connect(session, &StudioSession::isLoadingChanged, this,
             &TweakStudioViewModel::isLoadingChanged);
-    connect(session_.get(), &StudioSession::toastMessageChanged, this,
+    connect(session, &StudioSession::toastMessageChanged, this,
             &TweakStudioViewModel::toastMessageChanged);
-    connect(session_.get(), &StudioSession::toastIsErrorChanged, this,
+    connect(session, &StudioSession::toastIsErrorChanged, this,
             &TweakStudioViewModel::toastIsErrorChanged);
-    session_->setEngineHooks(
+    session->setEngineHooks(
         {.includeProtectedApps = [this] { return catalog_->includeProtectedAppsInModes(); },
          .takeEngineCopy = [this](const StudioEngineCopy& copy) { takeEngineCopy(copy); },
          .reloaded =
@@ -91,20 +72,17 @@ TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* p
                          std::to_string(catalog_->modifiedTweakCount()) +
                          " modified, containers=" + (includeContainers ? "true" : "false") + ")");
              }});
-    loadStoredLists();
-    companions_->refreshSystemCompanions(false);
-    dockExtras_->refreshLoginWindowText(false);
 }
 
-TweakStudioViewModel::~TweakStudioViewModel() = default;
-
-std::string TweakStudioViewModel::text(std::string_view en, std::string_view tr) const {
-    return session_->text(en, tr);
-}
-
-// --- Construction's store read, reloads and the engine copy --------------------------------------
+// --- The store's lists, reloads and the engine copy ----------------------------------------------
 
 void TweakStudioViewModel::loadStoredLists() {
+    struct StoredLists {
+        TweakSnapshotStore::Baseline baseline;
+        std::vector<TweakSnapshot> snapshots;
+        std::vector<TweakProfile> customProfiles;
+        std::vector<TweakChangeRecord> history;
+    };
     auto lists = std::make_shared<StoredLists>();
     session_->runOffGuiThread(
         [store = session_->dependencies().store, lists] {
@@ -117,6 +95,7 @@ void TweakStudioViewModel::loadStoredLists() {
             if (error) {
                 return;  // the store reads leniently; nothing to show but empty lists
             }
+            // Once an engine copy has arrived, these lists are older than what it showed.
             if (!session_->hasEngineCopy()) {
                 catalog_->takeStoredBaseline(std::move(lists->baseline));
             }
@@ -145,40 +124,42 @@ void TweakStudioViewModel::takeEngineCopy(const StudioEngineCopy& copy) {
     liveTile_->publish();
 }
 
-// --- The operation pattern -----------------------------------------------------------------------
+// --- The values every page shows -----------------------------------------------------------------
 
-bool TweakStudioViewModel::runUnderFlag(bool TweakStudioViewModel::*flag, FlagSignal changed,
-                                        std::function<void()> work,
-                                        std::function<void(std::exception_ptr)> finished) {
-    return session_->runUnderFlag(
-        this->*flag, [this, changed] { emit(this->*changed)(); }, std::move(work),
-        std::move(finished));
+bool TweakStudioViewModel::isLoading() const {
+    return session_->isLoading();
 }
 
-void TweakStudioViewModel::setFlag(bool TweakStudioViewModel::*flag, FlagSignal changed,
-                                   bool value) {
-    this->*flag = value;
-    emit(this->*changed)();
+bool TweakStudioViewModel::isBusy() const {
+    return session_->isBusy();
 }
 
-void TweakStudioViewModel::setText(std::optional<std::string> TweakStudioViewModel::*field,
-                                   FlagSignal changed, std::optional<std::string> value) {
-    this->*field = std::move(value);
-    emit(this->*changed)();
+pelm::PelmLanguage TweakStudioViewModel::language() const {
+    return session_->language();
 }
 
-void TweakStudioViewModel::report(std::optional<std::string> TweakStudioViewModel::*status,
-                                  FlagSignal changed, const std::string& message, bool isError) {
-    setText(status, changed, message);
-    showToast(message, isError);
+void TweakStudioViewModel::setLanguage(pelm::PelmLanguage language) {
+    session_->setLanguage(language);
 }
 
-// --- Profiles and category batches ---------------------------------------------------------------
+const std::optional<std::string>& TweakStudioViewModel::toastMessage() const {
+    return session_->toastMessage();
+}
 
-// --- The toast -----------------------------------------------------------------------------------
+bool TweakStudioViewModel::toastIsError() const {
+    return session_->toastIsError();
+}
 
 void TweakStudioViewModel::showToast(const std::string& message, bool isError) {
     session_->showToast(message, isError);
+}
+
+bool TweakStudioViewModel::copyTextToClipboard(const std::string& text) {
+    return session_->copyTextToClipboard(text);
+}
+
+std::string TweakStudioViewModel::timeText(Timestamp moment) const {
+    return session_->timeText(moment);
 }
 
 void TweakStudioViewModel::tearDown() {
@@ -226,33 +207,6 @@ void TweakStudioViewModel::setLanguageCode(const QString& code) {
 
 QString TweakStudioViewModel::toastMessageText() const {
     return qTextOrEmpty(session_->toastMessage());
-}
-
-QVariantList TweakStudioViewModel::diffRowsForView(
-    const std::vector<TweakProfileDiffItem>& items) const {
-    QVariantList rows;
-    for (const auto& item : items) {
-        rows.append(
-            QVariantMap{{"tweakId", qText(item.descriptor.id)},
-                        {"title", qText(text(item.descriptor.titleEN, item.descriptor.titleTR))},
-                        {"currentValue", qText(item.currentValue.compactDisplay())},
-                        {"targetValue", qText(item.targetValue.compactDisplay())}});
-    }
-    return rows;
-}
-
-void TweakStudioViewModel::dismissPageStatus(const QString& page) {
-    if (page == QStringLiteral("profiles")) {
-        profiles_->dismissActionStatus();
-    } else if (page == QStringLiteral("audit")) {
-        audit_->dismissSummary();
-    } else if (page == QStringLiteral("perApp")) {
-        perApp_->dismissActionStatus();
-    }
-}
-
-void TweakStudioViewModel::setLanguage(pelm::PelmLanguage language) {
-    session_->setLanguage(language);
 }
 
 }  // namespace dovrel

@@ -8,13 +8,10 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <initializer_list>
 #include <map>
 #include <string>
 
 namespace dovrel {
-
-using ViewModelSignal = void (TweakStudioViewModel::*)();
 
 // Connects each of the sender's `followed` signals to the presenter's `changed`.
 template <typename Sender, typename Presenter, typename... Signals>
@@ -46,27 +43,6 @@ void followViewModel(Presenter* presenter, QPointer<TweakStudioViewModel>& held,
     held = qobject_cast<TweakStudioViewModel*>(candidate);
     if (held) {
         connectTo(*held);
-    }
-    emit(presenter->*changed)();
-}
-
-// Makes `presenter` follow `candidate` (a view model set from QML): the old view model's signals
-// are forgotten, each of `followed` is connected to `changed`, and `changed` is sent once.
-template <typename Presenter>
-void followViewModel(Presenter* presenter, QPointer<TweakStudioViewModel>& held, QObject* candidate,
-                     std::initializer_list<ViewModelSignal> followed,
-                     void (Presenter::*changed)()) {
-    if (held == candidate) {
-        return;
-    }
-    if (held) {
-        QObject::disconnect(held, nullptr, presenter, nullptr);
-    }
-    held = qobject_cast<TweakStudioViewModel*>(candidate);
-    if (held) {
-        for (const ViewModelSignal signal : followed) {
-            QObject::connect(held, signal, presenter, changed);
-        }
     }
     emit(presenter->*changed)();
 }

@@ -461,7 +461,7 @@ void ProfilesPageModel::copyAutomationURL() {
 
 void ProfilesPageModel::dismissStatus() {
     if (viewModel()) {
-        viewModel()->dismissPageStatus(QStringLiteral("profiles"));
+        viewModel()->profiles().dismissActionStatus();
     }
 }
 

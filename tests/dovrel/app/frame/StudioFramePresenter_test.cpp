@@ -1,3 +1,4 @@
+#include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/frame/StudioFramePresenter.h"
 

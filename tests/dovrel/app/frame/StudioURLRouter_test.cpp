@@ -1,7 +1,9 @@
+#include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/frame/StudioURLRouter.h"
 
+#include "dovrel/app/viewmodels/URLCommandsViewModel.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
 
@@ -28,7 +30,7 @@ class StudioURLRouterTest : public ::testing::Test {
     StudioURLRouter router{*viewModel};
 
     void SetUp() override {
-        viewModel->setOnOpenStudioRequested([this] {
+        viewModel->urlCommands().setOnOpenStudioRequested([this] {
             destinationsWhenOpened.push_back(viewModel->catalog().selectedDestination().id());
         });
     }
@@ -71,16 +73,18 @@ TEST_F(StudioURLRouterTest, AProfileAddressOnlyOffersTheProfileUntilTheUserAppli
 TEST_F(StudioURLRouterTest, TheOfferIsTheViewModelsRequestWhicheverWayTheAddressCame) {
     int changes = 0;
     QObject::connect(&router, &StudioURLRouter::linkedProfileChanged, [&changes] { ++changes; });
-    viewModel->handleURL(QStringLiteral("dovrel://profile?id=ultra-producer"));
+    viewModel->urlCommands().handleURLCommand(
+        *dovrel::TweakURLCommand::parse("dovrel://profile?id=ultra-producer"));
     EXPECT_EQ(router.linkedProfileIDText().toStdString(), "ultra-producer");
     EXPECT_GE(changes, 1);
 
     router.dismissLinkedProfile();
-    EXPECT_FALSE(viewModel->requestedProfileID().has_value());
+    EXPECT_FALSE(viewModel->urlCommands().requestedProfileID().has_value());
     EXPECT_TRUE(router.linkedProfileIDText().isEmpty());
 
     ASSERT_TRUE(router.open("dovrel://profile?id=ultra-producer"));
-    EXPECT_EQ(viewModel->requestedProfileID(), std::optional<std::string>("ultra-producer"));
+    EXPECT_EQ(viewModel->urlCommands().requestedProfileID(),
+              std::optional<std::string>("ultra-producer"));
 }
 
 TEST_F(StudioURLRouterTest, AnUnknownProfileShowsTheProfilesPageAndAnErrorToast) {

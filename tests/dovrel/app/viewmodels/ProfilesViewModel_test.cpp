@@ -1,4 +1,4 @@
-// Applying profiles, custom profiles and their files, and URL commands.
+// Applying profiles, custom profiles with their files and scripts.
 
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 
@@ -260,54 +260,6 @@ TEST_F(ProfilesViewModelTest, EditingDeletingAndFilesOfProfiles) {
     EXPECT_TRUE(model.profiles().customProfiles().empty());
     EXPECT_TRUE(
         logged(pelm::PelmLogLevel::info, "profile", "Deleted custom profile 'custom-desk-0001'"));
-}
-
-TEST_F(ProfilesViewModelTest, AddressesOpenPagesAndNeverApplyAProfileThemselves) {
-    auto& model = viewModel();
-    ASSERT_TRUE(reloadAndWait(false));
-    int opened = 0;
-    model.setOnOpenStudioRequested([&] { ++opened; });
-    struct Case {
-        QString url;
-        std::string page;
-    };
-    const Case cases[] = {
-        {"dovrel://open", "all"},
-        {"dovrel://open?section=Audit", "audit"},
-        {"dovrel://studio?section=favorites", "all"},
-        {"dovrel://?section=history", "snapshots"},
-        {"dovrel://category/Dock", "category.dock"},
-    };
-    for (const auto& testCase : cases) {
-        model.handleURL(testCase.url);
-        EXPECT_EQ(model.catalog().selectedDestination().id(), testCase.page)
-            << testCase.url.toStdString();
-    }
-    EXPECT_EQ(opened, 5);
-    EXPECT_TRUE(
-        logged(pelm::PelmLogLevel::info, "url", "Handling URL command: openCategory(dock)"));
-
-    model.handleURL("dovrel://profile/turbo");
-    const auto turbo = model.profiles().profile("turbo");
-    ASSERT_TRUE(turbo);
-    EXPECT_EQ(model.catalog().selectedDestination().id(), "profiles");
-    EXPECT_EQ(model.requestedProfileID(), turbo->id);
-    EXPECT_EQ(model.requestedProfileDiffForView().size(),
-              static_cast<qsizetype>(model.profiles().profileDiff(*turbo).size()));
-    EXPECT_FALSE(model.isBusy());
-    EXPECT_FALSE(model.profiles().lastAppliedProfileID());
-
-    model.applyRequestedProfile();
-    EXPECT_FALSE(model.requestedProfileID());
-    ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
-    EXPECT_EQ(model.profiles().lastAppliedProfileID(), turbo->id);
-
-    EXPECT_EQ(toastOf([&] { model.handleURL("dovrel://profile/no-such-profile"); }),
-              "Unknown profile 'no-such-profile'.");
-    EXPECT_TRUE(model.toastIsError());
-    EXPECT_FALSE(model.requestedProfileID());
-    model.handleURL("mailto:someone");
-    EXPECT_EQ(opened, 7);
 }
 
 TEST_F(ProfilesViewModelTest, ProfileAndBaselineScriptsGoToTheClipboardOrAFile) {

@@ -11,6 +11,7 @@
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/WiFiQRViewModel.h"
+#include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
@@ -182,7 +183,7 @@ TEST_F(PagesOffscreen, ProfilesCreateEditAndApplyACustomProfile) {
         [&] { return viewModel_->profiles().customProfiles().at(0).nameEN == "Night Desk 2"; }));
     EXPECT_EQ(page->property("editingProfileID").toString(), QString());
 
-    viewModel_->dismissPageStatus(QStringLiteral("profiles"));
+    viewModel_->profiles().dismissActionStatus();
     QMetaObject::invokeMethod(page, "apply", Q_ARG(QString, id));
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(viewModel_->profiles().lastProfileActionStatus().has_value());
