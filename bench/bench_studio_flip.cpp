@@ -11,16 +11,15 @@
 
 #include "bench/BenchmarkHome.h"
 #include "bench/RatioReporter.h"
-
 #include "dovrel/app/pages/qml/AuditPageModel.h"
 #include "dovrel/app/pages/qml/CompanionsPageModel.h"
 #include "dovrel/app/pages/qml/PerAppPageModel.h"
 #include "dovrel/app/pages/qml/ProfilesPageModel.h"
 #include "dovrel/app/pages/qml/SnapshotsPageModel.h"
 #include "dovrel/app/pages/qml/WiFiQRPageModel.h"
-#include "dovrel/app/viewmodels/TweakListModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioDependencies.h"
+#include "dovrel/app/viewmodels/TweakListModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/DockCardPresenter.h"
 #include "dovrel/app/views/HotCornersCardPresenter.h"

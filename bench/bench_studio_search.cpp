@@ -9,7 +9,6 @@
 
 #include "bench/BenchmarkHome.h"
 #include "bench/RatioReporter.h"
-
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"

@@ -10,9 +10,8 @@
 
 #include "bench/BenchmarkHome.h"
 #include "bench/RatioReporter.h"
-
-#include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
 #include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"

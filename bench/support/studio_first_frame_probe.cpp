@@ -6,7 +6,6 @@
 // Nothing of it is in dovrel-studio itself.
 
 #include "bench/support/FirstFrameReport.h"
-
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 

@@ -1,8 +1,8 @@
 #include "dovrel/app/frame/DovrelMain.h"
 
 #include "dovrel/app/frame/DovrelAppDelegate.h"
-#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/core/localization/PelmLocalization.h"

@@ -1,8 +1,8 @@
 #include "dovrel/app/frame/StudioURLRouter.h"
 
-#include "dovrel/app/viewmodels/URLCommandsViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/viewmodels/URLCommandsViewModel.h"
 #include "dovrel/core/models/TweakURLCommand.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 

@@ -46,9 +46,6 @@ CatalogViewModel::CatalogViewModel(StudioSession& session, FullDiskAccessViewMod
     catalog_.favoriteTweakIDs = {favorites.begin(), favorites.end()};
     connect(this, &CatalogViewModel::catalogViewChanged, this,
             &CatalogViewModel::refreshFilteredTweaks);
-    // The listed titles are in the interface language.
-    connect(&session_, &StudioSession::languageChanged, this,
-            &CatalogViewModel::catalogViewChanged);
     refreshFilteredTweaks();
 }
 
@@ -537,14 +534,8 @@ void CatalogViewModel::refreshFilteredTweaks() {
     const auto* first = catalog_.catalog->data();
     std::vector<TweakListRow> rows;
     for (const auto* tweak : catalog_.filteredTweaks()) {
-        rows.push_back({.catalogIndex = static_cast<std::size_t>(tweak - first),
-                        .id = qText(tweak->id),
-                        .title = qText(session_.text(tweak->titleEN, tweak->titleTR)),
-                        .category = qText(rawValue(tweak->category)),
-                        .safetyLevel = qText(rawValue(tweak->safetyLevel)),
-                        .value = qText(catalog_.effectiveValue(*tweak).compactDisplay()),
-                        .isModified = catalog_.isModified(*tweak),
-                        .isFavorite = catalog_.favoriteTweakIDs.count(tweak->id) != 0});
+        rows.push_back(
+            {.catalogIndex = static_cast<std::size_t>(tweak - first), .id = qText(tweak->id)});
     }
     filteredTweaks_->update(std::move(rows));
 }

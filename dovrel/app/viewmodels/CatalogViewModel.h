@@ -7,8 +7,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <exception>

@@ -1,7 +1,7 @@
 #include "dovrel/app/views/DockCardPresenter.h"
 
-#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
@@ -9,12 +9,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace dovrel {
 
 namespace {
 
 constexpr int kQuickSizes[] = {40, 48, 56, 64, 80, 96};
+// Every tweak whose value the card shows.
+constexpr const char* kShownTweaks[] = {
+    "dock.tilesize",       "dock.largesize",          "dock.autohide",   "dock.magnification",
+    "dock.size-immutable", "dock.contents-immutable", "dock.orientation"};
 
 QString pixels(std::int64_t size) {
     return QString::number(size) + QStringLiteral(" px");
@@ -60,15 +65,16 @@ void DockCardPresenter::setViewModelObject(QObject* viewModel) {
         forgetViewModel(*viewModel_, this);
     }
     viewModel_ = qobject_cast<TweakStudioViewModel*>(viewModel);
+    shown_.reset();
     if (viewModel_) {
         connect(&viewModel_->catalog(), &CatalogViewModel::catalogViewChanged, this,
-                &DockCardPresenter::followLiveSizes);
+                &DockCardPresenter::followLiveValues);
         follow(*viewModel_, this, &DockCardPresenter::cardChanged,
                &TweakStudioViewModel::languageChanged, &TweakStudioViewModel::isBusyChanged);
         follow(viewModel_->dockExtras(), this, &DockCardPresenter::cardChanged,
                &DockExtrasViewModel::lastDockActionStatusChanged);
     }
-    followLiveSizes();
+    followLiveValues();
 }
 
 TweakValue DockCardPresenter::effective(const char* tweakId) const {
@@ -88,8 +94,18 @@ std::int64_t DockCardPresenter::liveZoomSize() const {
     return intOr(effective("dock.largesize"), 64);
 }
 
-// Only a change of the live sizes re-seeds: other writes keep the user's drafts.
-void DockCardPresenter::followLiveSizes() {
+// The catalog's inputs change with every copy of the engine's state, mostly elsewhere: the card
+// is drawn again only when a value it shows changed, and only a change of the live sizes
+// re-seeds, so other writes keep the user's drafts.
+void DockCardPresenter::followLiveValues() {
+    std::vector<TweakValue> shown;
+    for (const char* tweakId : kShownTweaks) {
+        shown.push_back(effective(tweakId));
+    }
+    if (shown_ == shown) {
+        return;
+    }
+    shown_ = std::move(shown);
     const std::pair<std::int64_t, std::int64_t> live{liveTileSize(), liveZoomSize()};
     if (seededFrom_ != live) {
         seededFrom_ = live;

@@ -1,8 +1,8 @@
 #include "dovrel/app/views/PopoverPresenter.h"
 
-#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/QuickModePresenter.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"

@@ -2,9 +2,9 @@
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
-#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/TweakDescriptor.h"
 
 namespace dovrel {

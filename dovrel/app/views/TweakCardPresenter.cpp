@@ -1,9 +1,9 @@
 #include "dovrel/app/views/TweakCardPresenter.h"
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
-#include "dovrel/app/views/StudioViewText.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/views/StudioViewText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,8 +18,6 @@ void TweakCardPresenter::setStore(TweakCardStateStore* store) {
         return;
     }
     disconnect(storeConnection_);
-    disconnect(languageConnection_);
-    disconnect(favoritesConnection_);
     store_ = store;
     if (store_) {
         storeConnection_ =
@@ -28,13 +26,6 @@ void TweakCardPresenter::setStore(TweakCardStateStore* store) {
                     emit cardChanged();
                 }
             });
-        if (auto* viewModel = store_->viewModel()) {
-            languageConnection_ = connect(viewModel, &TweakStudioViewModel::languageChanged, this,
-                                          &TweakCardPresenter::cardChanged);
-            favoritesConnection_ =
-                connect(&viewModel->catalog(), &CatalogViewModel::favoriteTweakIDsChanged, this,
-                        &TweakCardPresenter::cardChanged);
-        }
     }
     followInStore();
     emit cardChanged();

@@ -1,13 +1,14 @@
 #include "dovrel/app/views/TweakCardStateStore.h"
 
-#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
-#include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/LockScreenMessageBuilder.h"
+#include "dovrel/app/views/StudioPresenterSupport.h"
 
 #include <set>
+#include <vector>
 
 namespace dovrel {
 
@@ -32,7 +33,9 @@ void TweakCardStateStore::setViewModelObject(QObject* viewModel) {
             }
         }
         connect(&viewModel_->catalog(), &CatalogViewModel::catalogViewChanged, this,
-                &TweakCardStateStore::followViewModel);
+                &TweakCardStateStore::followCatalog);
+        connect(viewModel_, &TweakStudioViewModel::languageChanged, this,
+                &TweakCardStateStore::followLanguage);
         connect(&viewModel_->dockExtras(), &DockExtrasViewModel::currentLoginWindowTextChanged,
                 this, &TweakCardStateStore::followLoginMessage);
         connect(&viewModel_->dockExtras(), &DockExtrasViewModel::lastLoginWindowCheckDateChanged,
@@ -54,6 +57,7 @@ TweakCardDrafts& TweakCardStateStore::drafts(const TweakDescriptor& tweak) {
     auto [entry, created] = entries_.try_emplace(tweak.id);
     if (created) {
         entry->second.seededFrom = liveValue(tweak);
+        entry->second.shown = shown(tweak);
         syncDraftFromEffective(entry->second.drafts, tweak,
                                tweakEffectiveValue(tweak, entry->second.seededFrom));
         if (tweak.id == LockScreenMessageBuilder::kTweakId && viewModel_) {
@@ -99,10 +103,19 @@ void TweakCardStateStore::followLoginCheck() {
     emit stateChanged(qText(found->first));
 }
 
+TweakCardStateStore::Shown TweakCardStateStore::shown(const TweakDescriptor& tweak) const {
+    if (!viewModel_) {
+        return {};
+    }
+    const auto& state = viewModel_->catalog().catalogState();
+    return {state.liveValue(tweak), state.isModified(tweak),
+            state.favoriteTweakIDs.count(tweak.id) != 0};
+}
+
 // Runs on every change of the catalog's inputs (a signal that also comes when nothing changed):
 // only an exact change of a live value re-seeds, so a reload that reads the same value keeps
-// what the user typed.
-void TweakCardStateStore::followViewModel() {
+// what the user typed, and only a card that would look different is told.
+void TweakCardStateStore::followCatalog() {
     std::set<std::string> listed;
     for (const auto& row : viewModel_->catalog().filteredTweaksModel()->rows()) {
         listed.insert(stdText(row.id));
@@ -114,17 +127,31 @@ void TweakCardStateStore::followViewModel() {
             it = entries_.erase(it);
             continue;
         }
+        Entry& entry = it->second;
         const TweakValue live = liveValue(*descriptor);
-        if (!(live == it->second.seededFrom)) {
-            it->second.seededFrom = live;
-            syncDraftFromEffective(it->second.drafts, *descriptor,
+        if (!(live == entry.seededFrom)) {
+            entry.seededFrom = live;
+            syncDraftFromEffective(entry.drafts, *descriptor,
                                    tweakEffectiveValue(*descriptor, live));
         }
-        changed.push_back(it->first);
+        if (auto now = shown(*descriptor); !(now == entry.shown)) {
+            entry.shown = std::move(now);
+            changed.push_back(it->first);
+        }
         ++it;
     }
-    // Every card redraws its facts (language, favourites, modified state may have changed).
     for (const auto& id : changed) {
+        emit stateChanged(qText(id));
+    }
+}
+
+// Every card's texts are in the interface language.
+void TweakCardStateStore::followLanguage() {
+    std::vector<std::string> ids;
+    for (const auto& [id, entry] : entries_) {
+        ids.push_back(id);
+    }
+    for (const auto& id : ids) {
         emit stateChanged(qText(id));
     }
 }

@@ -1,11 +1,11 @@
 #include "dovrel/app/views/TweakCatalogPagePresenter.h"
 
-#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
-#include "dovrel/app/views/StudioPresenterSupport.h"
-#include "dovrel/app/views/StudioViewText.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/views/StudioPresenterSupport.h"
+#include "dovrel/app/views/StudioViewText.h"
 
 #include <string_view>
 
@@ -179,8 +179,8 @@ void TweakCatalogPagePresenter::setViewModelObject(QObject* viewModel) {
             follow(model.companions(), this, changed,
                    &CompanionsViewModel::systemCompanionStatusesChanged,
                    &CompanionsViewModel::dismissedInlineCompanionCategoriesChanged);
-            follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged,
-                   &CatalogViewModel::liveValuesChanged);
+            // Each copy of the engine's state ends with catalogViewChanged.
+            follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged);
         },
         changed);
 }

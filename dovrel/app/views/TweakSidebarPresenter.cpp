@@ -1,14 +1,14 @@
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
-#include "dovrel/app/viewmodels/AuditViewModel.h"
-#include "dovrel/app/viewmodels/CatalogViewModel.h"
-#include "dovrel/app/views/StudioPresenterSupport.h"
-#include "dovrel/app/views/StudioViewText.h"
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/views/StudioPresenterSupport.h"
+#include "dovrel/app/views/StudioViewText.h"
 #include "dovrel/core/companions/PelmSystemCompanionService.h"
 
 #include <string_view>

@@ -43,8 +43,11 @@ QString gradeToneOf(TweakAuditGrade grade) {
 }  // namespace
 
 void AuditPageModel::attached() {
-    connect(&viewModel()->audit(), &AuditViewModel::auditReportChanged, this,
-            &AuditPageModel::reportChanged);
+    const auto& audit = viewModel()->audit();
+    connect(&audit, &AuditViewModel::auditReportChanged, this, &AuditPageModel::reportChanged);
+    follow(audit, &AuditViewModel::isRunningAuditChanged, &AuditViewModel::auditProgressStepChanged,
+           &AuditViewModel::lastAuditSummaryChanged);
+    follow(*viewModel(), &TweakStudioViewModel::isBusyChanged);
     reportChanged();
 }
 
@@ -55,7 +58,7 @@ void AuditPageModel::reportChanged() {
     }
     lastReport_ = report;
     state_.syncSelection(report);
-    emit changed();
+    readChanged();
 }
 
 QVariantMap AuditPageModel::texts() const {

@@ -1,7 +1,7 @@
 #include "dovrel/app/pages/qml/CompanionsPageModel.h"
 
-#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/pages/PageSymbol.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
 #include <array>
@@ -19,7 +19,7 @@ void CompanionsPageModel::attached() {
     connect(&viewModel()->companions(), &CompanionsViewModel::systemCompanionStatusesChanged, this,
             [this] {
                 scanned_ = true;
-                emit changed();
+                readChanged();
             });
     viewModel()->companions().refreshSystemCompanions(false);
 }

@@ -27,6 +27,10 @@ QString preview(const std::function<std::string()>& make) {
 }  // namespace
 
 void PerAppPageModel::attached() {
+    follow(viewModel()->perApp(), &PerAppViewModel::installedAppsChanged,
+           &PerAppViewModel::selectedPerAppBundleIDChanged, &PerAppViewModel::perAppStatesChanged,
+           &PerAppViewModel::isLoadingInstalledAppsChanged, &PerAppViewModel::isBusyPerAppChanged,
+           &PerAppViewModel::lastPerAppActionStatusChanged);
     if (viewModel()->perApp().installedApps().empty()) {
         viewModel()->perApp().loadInstalledAppsForPerAppOverrides(false);
     }

@@ -3,11 +3,12 @@
 #include "dovrel/app/pages/CappedRows.h"
 #include "dovrel/app/pages/PageSymbol.h"
 #include "dovrel/app/pages/ProfileCardFacts.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
-#include <QGuiApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 
 #include <array>
 #include <string>
@@ -25,6 +26,17 @@ void copyText(const std::string& text) {
 }
 
 }  // namespace
+
+// The cards' match and pending changes and the creator's counts follow the live values, the
+// favourites and the container setting.
+void ProfilesPageModel::attached() {
+    follow(viewModel()->profiles(), &ProfilesViewModel::customProfilesChanged,
+           &ProfilesViewModel::lastProfileActionStatusChanged);
+    follow(viewModel()->catalog(), &CatalogViewModel::liveValuesChanged,
+           &CatalogViewModel::favoriteTweakIDsChanged,
+           &CatalogViewModel::includeProtectedAppsInModesChanged);
+    follow(*viewModel(), &TweakStudioViewModel::isBusyChanged);
+}
 
 void ProfilesPageModel::update() {
     emit changed();

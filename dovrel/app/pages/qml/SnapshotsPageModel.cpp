@@ -11,6 +11,16 @@
 
 namespace dovrel {
 
+// The differences of each snapshot follow the live values and the container setting.
+void SnapshotsPageModel::attached() {
+    follow(viewModel()->snapshots(), &SnapshotsViewModel::snapshotsChanged,
+           &SnapshotsViewModel::changeHistoryChanged);
+    follow(viewModel()->catalog(), &CatalogViewModel::originalBaselineChanged,
+           &CatalogViewModel::liveValuesChanged,
+           &CatalogViewModel::includeProtectedAppsInModesChanged);
+    follow(*viewModel(), &TweakStudioViewModel::isBusyChanged);
+}
+
 QVariantMap SnapshotsPageModel::texts() const {
     const auto baseline =
         viewModel() ? viewModel()->catalog().catalogState().originalBaseline.size() : 0;

@@ -1,14 +1,20 @@
 #include "dovrel/app/pages/qml/WiFiQRPageModel.h"
 
 #include "dovrel/app/pages/WiFiQRPagePresenter.h"
-#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
 namespace dovrel {
+
+// The preview follows every change of the form.
+void WiFiQRPageModel::attached() {
+    follow(viewModel()->wifi(), &WiFiQRViewModel::wifiPayloadChanged,
+           &WiFiQRViewModel::wifiShowPasswordChanged);
+}
 
 QVariantMap WiFiQRPageModel::texts() const {
     const bool shown = viewModel() && viewModel()->wifi().wifiShowPassword();

@@ -1,7 +1,7 @@
-#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "pelmkit/ui/frame/PelmSingleInstance.h"
 #include "tests/dovrel/app/QuickItemSearch.h"

@@ -1,6 +1,6 @@
-#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/frame/QtStudioClipboard.h"
 
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
 

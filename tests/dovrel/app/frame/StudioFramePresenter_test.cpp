@@ -1,7 +1,7 @@
-#include "dovrel/app/viewmodels/StudioDependencies.h"
-#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/frame/StudioFramePresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
 

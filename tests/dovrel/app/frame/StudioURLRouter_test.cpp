@@ -1,8 +1,8 @@
-#include "dovrel/app/viewmodels/StudioDependencies.h"
-#include "dovrel/app/viewmodels/ProfilesViewModel.h"
-#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/frame/StudioURLRouter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/URLCommandsViewModel.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"

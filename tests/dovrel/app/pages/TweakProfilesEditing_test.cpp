@@ -1,9 +1,9 @@
 // The edit form over the real view model: a save keeps each stored language's own text unless
 // the user changed that field.
 
-#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
-#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/pages/TweakProfilesUIState.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
 #include <gtest/gtest.h>

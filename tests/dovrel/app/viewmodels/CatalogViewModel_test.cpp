@@ -70,15 +70,22 @@ TEST_F(CatalogViewModelTest, TheViewsListFollowsNavigationAndFilters) {
     auto* list = model.catalog().property("filteredTweaks").value<TweakListModel*>();
     ASSERT_EQ(list, model.catalog().filteredTweaksModel());
     EXPECT_EQ(list->rowCount(), static_cast<int>(TweakCatalog::tweaks(TweakCategory::dock).size()));
+    const auto listed = [list](int row) {
+        return TweakCatalog::tweak(
+            list->data(list->index(row), TweakListModel::idRole).toString().toStdString());
+    };
     for (int row = 0; row < list->rowCount(); ++row) {
-        EXPECT_EQ(list->data(list->index(row), TweakListModel::categoryRole).toString(), "dock");
+        ASSERT_NE(listed(row), nullptr);
+        EXPECT_EQ(listed(row)->category, TweakCategory::dock);
     }
     model.catalog().setProperty("statusFilter", "modifiedOnly");
     ASSERT_EQ(list->rowCount(), 1);
-    const auto index = list->index(0);
-    EXPECT_EQ(list->data(index, TweakListModel::idRole).toString(), "dock.autohide");
-    EXPECT_EQ(list->data(index, TweakListModel::valueRole).toString(), "ON");
-    EXPECT_TRUE(list->data(index, TweakListModel::isModifiedRole).toBool());
+    ASSERT_NE(listed(0), nullptr);
+    EXPECT_EQ(listed(0)->id, "dock.autohide");
+    // What its card shows of it.
+    const auto& state = model.catalog().catalogState();
+    EXPECT_EQ(state.effectiveValue(*listed(0)).compactDisplay(), "ON");
+    EXPECT_TRUE(state.isModified(*listed(0)));
     EXPECT_EQ(model.catalog().catalogState().modifiedCount(TweakCategory::dock), 1);
     // A category name that names nothing has no badge.
     EXPECT_FALSE(tweakCategoryFromRaw("nothing"));
@@ -94,7 +101,9 @@ TEST_F(CatalogViewModelTest, TheViewsListFollowsNavigationAndFilters) {
     EXPECT_EQ(viewChanges, 2);
 }
 
-TEST_F(CatalogViewModelTest, OneChangedValueUpdatesOnlyItsRow) {
+// The list names the shown tweaks only: a changed value reaches its card through the card store,
+// and the list changes no row at all.
+TEST_F(CatalogViewModelTest, OneChangedValueLeavesTheListAsItIs) {
     auto& model = viewModel();
     ASSERT_TRUE(reloadAndWait(false));
     auto* list = model.catalog().filteredTweaksModel();
@@ -117,11 +126,9 @@ TEST_F(CatalogViewModelTest, OneChangedValueUpdatesOnlyItsRow) {
         [](TweakEngine& engine) { engine.apply(TweakValue::makeInt(48), "dock.tilesize", "test"); },
         [&](std::exception_ptr) { done = true; }));
     ASSERT_TRUE(processEventsUntil([&] { return done; }));
-    ASSERT_EQ(changedRows.size(), 1U);
-    EXPECT_EQ(list->data(list->index(changedRows.front()), TweakListModel::idRole).toString(),
-              "dock.tilesize");
-    EXPECT_EQ(list->data(list->index(changedRows.front()), TweakListModel::valueRole).toString(),
-              "48");
+    EXPECT_EQ(model.catalog().catalogState().liveValues.at("dock.tilesize"),
+              TweakValue::makeInt(48));
+    EXPECT_TRUE(changedRows.empty());
     EXPECT_EQ(structuralChanges, 0);
 }
 

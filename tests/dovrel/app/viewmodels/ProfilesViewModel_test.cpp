@@ -4,8 +4,8 @@
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
-#include "pelmkit/core/suite/PelmSuiteJSON.h"
 #include "dovrel/core/scripts/TweakScriptExporter.h"
+#include "pelmkit/core/suite/PelmSuiteJSON.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 #include "tests/support/TextFiles.h"
 

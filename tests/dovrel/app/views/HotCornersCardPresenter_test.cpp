@@ -1,6 +1,6 @@
-#include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "dovrel/app/views/HotCornersCardPresenter.h"
 
+#include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
 #include <gtest/gtest.h>

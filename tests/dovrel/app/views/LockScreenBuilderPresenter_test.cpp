@@ -1,6 +1,6 @@
-#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/views/LockScreenBuilderPresenter.h"
 
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/views/LockScreenMessageBuilder.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 

@@ -1,8 +1,8 @@
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
-#include "dovrel/app/viewmodels/AuditViewModel.h"
-#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
 
 #include <QPointer>

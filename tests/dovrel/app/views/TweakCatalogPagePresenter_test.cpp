@@ -1,7 +1,7 @@
-#include "dovrel/app/viewmodels/CompanionsViewModel.h"
-#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/views/TweakCatalogPagePresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/core/companions/PelmSystemCompanionCatalog.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 

@@ -1,7 +1,7 @@
-#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
-#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
 #include <gtest/gtest.h>

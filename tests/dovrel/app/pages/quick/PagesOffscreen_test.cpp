@@ -3,19 +3,25 @@
 // through the page's own buttons. DOVREL_PAGES_SCREENSHOTS names a folder to keep each page's
 // picture in for a look.
 
+#include "dovrel/app/pages/qml/AuditPageModel.h"
+#include "dovrel/app/pages/qml/CompanionsPageModel.h"
+#include "dovrel/app/pages/qml/PerAppPageModel.h"
 #include "dovrel/app/pages/qml/ProfilesPageModel.h"
-#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/pages/qml/SnapshotsPageModel.h"
+#include "dovrel/app/pages/qml/WiFiQRPageModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
-#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
-#include "dovrel/app/viewmodels/ProfilesViewModel.h"
-#include "dovrel/app/viewmodels/PerAppViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/CompanionsViewModel.h"
-#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
+#include "dovrel/core/catalog/TweakCatalog.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
-#include "tests/pelmkit/PelmSuiteTestSupport.h"
 #include "tests/dovrel/app/pages/quick/ShownItem.h"
+#include "tests/pelmkit/PelmSuiteTestSupport.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
@@ -32,8 +38,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dovrel {
 namespace {
@@ -148,15 +158,67 @@ TEST_F(PagesOffscreen, EveryPageLoadsInBothLanguagesWithoutWarnings) {
     }
 }
 
-// Several view-model properties share one notify signal; a page still hears each emission once
-// (every extra delivery re-derived the whole page).
-TEST_F(PagesOffscreen, APageHearsASharedNotifySignalOnce) {
-    ProfilesPageModel page;
-    page.setViewModel(viewModel_.get());
-    int changes = 0;
-    QObject::connect(&page, &PageModelBase::changed, [&] { ++changes; });
-    emit viewModel_->catalog().pendingRestartsChanged();
-    EXPECT_EQ(changes, 1);
+// A page re-derives once for each change of what it reads and never for what it does not read;
+// a copy of the engine's state, which assigns several properties in turn, re-derives each page
+// that reads any of them once, after the copy.
+TEST_F(PagesOffscreen, APageReDerivesOnceForWhatItReadsAndNeverForWhatItDoesNot) {
+    AuditPageModel audit;
+    CompanionsPageModel companions;
+    PerAppPageModel perApp;
+    ProfilesPageModel profiles;
+    SnapshotsPageModel snapshots;
+    WiFiQRPageModel wifi;
+    const std::vector<std::pair<const char*, PageModelBase*>> pages{
+        {"audit", &audit},       {"companions", &companions}, {"perApp", &perApp},
+        {"profiles", &profiles}, {"snapshots", &snapshots},   {"wifi", &wifi}};
+    std::map<std::string, int> changes;
+    for (const auto& [name, page] : pages) {
+        page->setViewModel(viewModel_.get());
+        QObject::connect(page, &PageModelBase::changed,
+                         [&changes, name = name] { ++changes[name]; });
+    }
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return !viewModel_->perApp().isLoadingInstalledApps(); }));
+    const auto flip = [this] {
+        const auto* autohide = TweakCatalog::tweak("dock.autohide");
+        const bool on =
+            viewModel_->catalog().catalogState().effectiveValue(*autohide).boolValue() == true;
+        viewModel_->catalog().applyValue(TweakValue::makeBool(!on), *autohide, false);
+        ASSERT_TRUE(test_support::processEventsUntil([&] {
+            return viewModel_->catalog().catalogState().liveValue(*autohide) ==
+                   TweakValue::makeBool(!on);
+        }));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::map<std::string, int> expected;
+    };
+    const Case cases[] = {
+        {"the pending services, which no page reads",
+         [this] { emit viewModel_->catalog().pendingRestartsChanged(); },
+         {}},
+        {"the live values",
+         [this] { emit viewModel_->catalog().liveValuesChanged(); },
+         {{"profiles", 1}, {"snapshots", 1}}},
+        {"the Wi-Fi form", [this] { viewModel_->wifi().setWifiSSIDText("Office"); }, {{"wifi", 1}}},
+        {"one value changed through the engine",
+         flip,
+         {{"audit", 1}, {"profiles", 1}, {"snapshots", 1}}},
+        {"the language",
+         [this] { viewModel_->setLanguage(pelm::PelmLanguage::tr); },
+         {{"audit", 1},
+          {"companions", 1},
+          {"perApp", 1},
+          {"profiles", 1},
+          {"snapshots", 1},
+          {"wifi", 1}}},
+    };
+    for (const auto& testCase : cases) {
+        changes.clear();
+        testCase.change();
+        EXPECT_EQ(changes, testCase.expected) << testCase.name;
+    }
 }
 
 TEST_F(PagesOffscreen, ProfilesCreateEditAndApplyACustomProfile) {
