@@ -4,20 +4,11 @@
 // results. The engine runs over a fake executor; the Dock extras' executor is the real one (a
 // test that uses it starts the stand-ins).
 
-#include "dovrel/app/viewmodels/AuditViewModel.h"
-#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/DockExtrasViewModel.h"
-#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
-#include "dovrel/app/viewmodels/HotCornersViewModel.h"
-#include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
-#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/StudioDependencies.h"
-#include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
-#include "dovrel/app/viewmodels/URLCommandsViewModel.h"
-#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/companions/PelmSystemCompanionCatalog.h"
 #include "tests/dovrel/app/FakePerAppExecutor.h"

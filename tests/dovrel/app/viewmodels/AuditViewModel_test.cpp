@@ -3,6 +3,7 @@
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 
 #include "dovrel/app/viewmodels/AuditSummaryText.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 

@@ -3,6 +3,10 @@
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/TweakEngineError.h"

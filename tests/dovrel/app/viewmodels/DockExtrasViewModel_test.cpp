@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 
+#include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 #include "tests/support/PlistFiles.h"

@@ -2,6 +2,8 @@
 
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 

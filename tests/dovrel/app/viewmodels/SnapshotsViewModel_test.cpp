@@ -2,6 +2,8 @@
 
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/store/TweakSnapshotExportEnvelope.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"

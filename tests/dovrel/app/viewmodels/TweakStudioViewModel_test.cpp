@@ -1,6 +1,11 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/PreferenceStoreStudioSettings.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"

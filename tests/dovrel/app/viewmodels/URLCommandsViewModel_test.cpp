@@ -2,6 +2,8 @@
 
 #include "dovrel/app/viewmodels/URLCommandsViewModel.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
