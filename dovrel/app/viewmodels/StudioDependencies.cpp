@@ -51,8 +51,8 @@ StudioDependencies StudioDependencies::system() {
         format.remove(QLatin1Char('t'));
         return QLocale::system().toString(time, format.trimmed()).toStdString();
     };
-    dependencies.storeLanguage = [](pelm::PelmLanguage language) {
-        pelm::PelmLanguage::setCurrent(language);
+    dependencies.storeLanguage = [](pelm::PelmLanguage chosen) {
+        pelm::PelmLanguage::setCurrent(chosen);
     };
     dependencies.processId = static_cast<std::int32_t>(::getpid());
     dependencies.owner = std::move(assembly);
