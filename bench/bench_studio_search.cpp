@@ -9,9 +9,10 @@
 
 #include "bench/BenchmarkHome.h"
 #include "bench/RatioReporter.h"
-
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/TweakEngine.h"
@@ -67,11 +68,11 @@ void typeInto(benchmark::State& state, TweakStudioViewModel& model,
     const std::vector<QString> texts = fieldTexts();
     std::size_t next = 0;
     for (auto _ : state) {
-        model.setSearchQueryText(texts[next]);
+        model.catalog().setSearchQueryText(texts[next]);
         afterKeystroke();
         next = (next + 1) % texts.size();
     }
-    model.setSearchQueryText(QString());
+    model.catalog().setSearchQueryText(QString());
 }
 
 void BM_SearchFilterKeystroke(benchmark::State& state) {
@@ -99,7 +100,8 @@ void BM_SearchKeystrokeInStudioWindow(benchmark::State& state) {
     dovrel::DovrelAppDelegate delegate(std::move(dependencies));
     delegate.applicationDidFinishLaunching();
     auto& model = delegate.viewModel();
-    waitFor([&] { return !model.isLoading() && !model.catalogState().liveValues.empty(); });
+    waitFor(
+        [&] { return !model.isLoading() && !model.catalog().catalogState().liveValues.empty(); });
     QQuickWidget* content = delegate.studioWindowController()->content();
     content->grabFramebuffer();
     // Grabbing draws the frame the keystroke leads to, with the list laid out anew.

@@ -11,6 +11,8 @@
 #include "bench/BenchmarkHome.h"
 #include "bench/RatioReporter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/viewmodels/UserDefaultsStudioSettings.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
@@ -141,9 +143,10 @@ void runViewModelApplies(benchmark::State& state,
     std::int64_t iteration = 0;
     for (auto _ : state) {
         const auto value = alternatingTileSize(iteration++);
-        model->applyValue(value, tileSize, false);
-        if (!waitFor(
-                [&] { return model->catalogState().liveValues.at("dock.tilesize") == value; })) {
+        model->catalog().applyValue(value, tileSize, false);
+        if (!waitFor([&] {
+                return model->catalog().catalogState().liveValues.at("dock.tilesize") == value;
+            })) {
             state.SkipWithError("a change did not arrive");
             break;
         }

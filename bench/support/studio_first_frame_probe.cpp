@@ -6,7 +6,7 @@
 // Nothing of it is in dovrel-studio itself.
 
 #include "bench/support/FirstFrameReport.h"
-
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 
 #include <QCoreApplication>
@@ -70,7 +70,8 @@ class FirstFrameProbe : public QObject {
                 ->contextProperty(QStringLiteral("viewModel"))
                 .value<QObject*>());
         if (viewModel == nullptr || viewModel->isLoading() ||
-            viewModel->catalogState().liveValues.empty() || studio_->rootObject() == nullptr) {
+            viewModel->catalog().catalogState().liveValues.empty() ||
+            studio_->rootObject() == nullptr) {
             return false;
         }
         auto* list =
@@ -79,7 +80,7 @@ class FirstFrameProbe : public QObject {
             return false;
         }
         // The first tweak's card is made and inside the list's visible part.
-        auto* model = viewModel->filteredTweaksModel();
+        auto* model = viewModel->catalog().filteredTweaksModel();
         const QString id =
             model->data(model->index(0, 0), model->roleNames().key("tweakId")).toString();
         const QQuickItem* card = findItem(list, QStringLiteral("card.") + id);

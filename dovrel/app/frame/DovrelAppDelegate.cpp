@@ -6,7 +6,9 @@
 #include "dovrel/app/frame/StudioFramePresenter.h"
 #include "dovrel/app/frame/StudioURLRouter.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
+#include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/viewmodels/URLCommandsViewModel.h"
 #include "pelmkit/core/log/PelmAppLogger.h"
 #include "pelmkit/core/version/PelmAppVersion.h"
 #include "pelmkit/core/version/PelmBundle.h"
@@ -51,7 +53,7 @@ DovrelAppDelegate::DovrelAppDelegate(Dependencies dependencies)
       studioRootPreload_(std::make_unique<QQmlComponent>(
           engine_.get(), QUrl(QString::fromLatin1(TweakStudioWindowController::rootSource)),
           QQmlComponent::Asynchronous)) {
-    viewModel_->setOnOpenStudioRequested([this] { openStudioWindow(); });
+    viewModel_->urlCommands().setOnOpenStudioRequested([this] { openStudioWindow(); });
     QQmlContext* context = engine_->rootContext();
     context->setContextProperty(QStringLiteral("viewModel"), viewModel_.get());
     context->setContextProperty(QStringLiteral("studioFrame"), framePresenter_.get());

@@ -1,6 +1,9 @@
 #include "dovrel/app/frame/DovrelMain.h"
 
 #include "dovrel/app/frame/DovrelAppDelegate.h"
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/version/PelmAppVersion.h"
@@ -49,23 +52,24 @@ PelmMenuElement item(pelm::PelmMenuTitle itemTitle, std::string key,
 // Selects the page, then brings the window forward.
 pelm::PelmMenuAction show(const std::shared_ptr<DovrelAppDelegate>& delegate, Kind kind) {
     return [delegate, kind] {
-        delegate->viewModel().setSelectedDestination(TweakSidebarDestination::plain(kind));
+        delegate->viewModel().catalog().setSelectedDestination(
+            TweakSidebarDestination::plain(kind));
         delegate->openStudioWindow();
     };
 }
 
 std::vector<PelmMenuElement> profileItems(const std::shared_ptr<DovrelAppDelegate>& delegate) {
     const auto& viewModel = delegate->viewModel();
-    std::vector<TweakProfile> profiles = viewModel.profiles();
-    profiles.insert(profiles.end(), viewModel.customProfiles().begin(),
-                    viewModel.customProfiles().end());
+    std::vector<TweakProfile> profiles = viewModel.profiles().profiles();
+    profiles.insert(profiles.end(), viewModel.profiles().customProfiles().begin(),
+                    viewModel.profiles().customProfiles().end());
     std::vector<PelmMenuElement> items;
     for (auto& profile : profiles) {
         auto name = title(delegate, profile.nameEN, profile.nameTR);
         // The profile as it was when the submenu was built.
         items.push_back(item(std::move(name), "", pelm::menuModifiers(PelmMenuModifier::command),
                              [delegate, profile = std::move(profile)] {
-                                 delegate->viewModel().applyProfile(profile);
+                                 delegate->viewModel().profiles().applyProfile(profile);
                              }));
     }
     return items;
@@ -154,7 +158,7 @@ pelm::PelmCustomMenu DovrelMain::customMenu(const std::shared_ptr<DovrelAppDeleg
         item(title(delegate, "Run Health & Optimization Audit", "Canlı Sağlık Denetimini Çalıştır"),
              "a", PelmMenuModifier::command | PelmMenuModifier::shift, [delegate] {
                  show(delegate, Kind::audit)();
-                 delegate->viewModel().runLiveAudit();
+                 delegate->viewModel().audit().runLiveAudit();
              }));
     elements.push_back(PelmMenuElement::divider());
     elements.push_back(item(title(delegate, "All Tweaks", "Tüm Ayarlar"), "1", command,
@@ -172,14 +176,14 @@ pelm::PelmCustomMenu DovrelMain::customMenu(const std::shared_ptr<DovrelAppDeleg
         title(delegate, "Quick & Custom Profiles", "Hızlı & Özel Profiller"),
         [delegate] { return profileItems(delegate); }));
     const auto hasPending = [delegate] {
-        return !delegate->viewModel().pendingRestartList().empty();
+        return !delegate->viewModel().catalog().pendingRestartList().empty();
     };
     elements.push_back(item(
         title(delegate, "Restart Pending Services", "Bekleyen Servisleri Yeniden Başlat"), "r",
         PelmMenuModifier::command | PelmMenuModifier::option,
         [delegate, hasPending] {
             if (hasPending()) {
-                delegate->viewModel().restartPendingServices();
+                delegate->viewModel().catalog().restartPendingServices();
             }
         },
         hasPending));

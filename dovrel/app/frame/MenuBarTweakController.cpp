@@ -1,5 +1,7 @@
 #include "dovrel/app/frame/MenuBarTweakController.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
@@ -87,12 +89,13 @@ MenuBarTweakController::MenuBarTweakController(TweakStudioViewModel& viewModel,
     });
     ensureStatusItem();
     // Queued: the view is drawn after the new value is stored, in a later turn of the loop.
+    const auto render = &MenuBarTweakController::renderStatusItem;
     for (auto signal :
-         {&TweakStudioViewModel::liveValuesChanged, &TweakStudioViewModel::pendingRestartsChanged,
-          &TweakStudioViewModel::languageChanged}) {
-        bindings_.append(connect(&viewModel, signal, this,
-                                 &MenuBarTweakController::renderStatusItem, Qt::QueuedConnection));
+         {&CatalogViewModel::liveValuesChanged, &CatalogViewModel::pendingRestartsChanged}) {
+        bindings_.append(connect(&viewModel.catalog(), signal, this, render, Qt::QueuedConnection));
     }
+    bindings_.append(connect(&viewModel, &TweakStudioViewModel::languageChanged, this, render,
+                             Qt::QueuedConnection));
     renderStatusItem();
 }
 
@@ -127,7 +130,8 @@ void MenuBarTweakController::renderStatusItem() {
     }
     ensureStatusItem();
     presentation_ = MenuBarStatusPresentation::make(
-        viewModel_->modifiedTweakCount(), static_cast<int>(viewModel_->pendingRestartList().size()),
+        viewModel_->catalog().modifiedTweakCount(),
+        static_cast<int>(viewModel_->catalog().pendingRestartList().size()),
         viewModel_->language());
     if (statusItem_) {
         statusItem_->setIcon(statusIcon(presentation_));
@@ -231,13 +235,13 @@ void MenuBarTweakController::buildContextMenu(QMenu& menu) {
             connect(action, &QAction::triggered, this, [this, id] { applyProfileById(id); });
         }
     };
-    addProfiles(viewModel.profiles());
-    if (!viewModel.customProfiles().empty()) {
+    addProfiles(viewModel.profiles().profiles());
+    if (!viewModel.profiles().customProfiles().empty()) {
         profiles->addSeparator();
-        addProfiles(viewModel.customProfiles());
+        addProfiles(viewModel.profiles().customProfiles());
     }
 
-    const auto pending = viewModel.pendingRestartList();
+    const auto pending = viewModel.catalog().pendingRestartList();
     if (!pending.empty()) {
         std::string names;
         for (const auto target : pending) {
@@ -248,7 +252,7 @@ void MenuBarTweakController::buildContextMenu(QMenu& menu) {
         restart->setObjectName(QStringLiteral("menuBar.restartPending"));
         connect(restart, &QAction::triggered, this, [this] {
             if (viewModel_) {
-                viewModel_->restartPendingServices();
+                viewModel_->catalog().restartPendingServices();
             }
         });
     }
@@ -273,14 +277,14 @@ void MenuBarTweakController::applyProfileById(const QString& profileId) {
     const std::string id = profileId.toStdString();
     // By id, among the profiles as they are now: one deleted since the menu opened is ignored.
     const auto matches = [&id](const TweakProfile& profile) { return profile.id == id; };
-    const auto& builtIn = viewModel_->profiles();
-    const auto& custom = viewModel_->customProfiles();
+    const auto& builtIn = viewModel_->profiles().profiles();
+    const auto& custom = viewModel_->profiles().customProfiles();
     if (auto found = std::find_if(builtIn.begin(), builtIn.end(), matches);
         found != builtIn.end()) {
-        viewModel_->applyProfile(*found);
+        viewModel_->profiles().applyProfile(*found);
     } else if (auto other = std::find_if(custom.begin(), custom.end(), matches);
                other != custom.end()) {
-        viewModel_->applyProfile(*other);
+        viewModel_->profiles().applyProfile(*other);
     }
 }
 

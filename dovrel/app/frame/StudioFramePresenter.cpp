@@ -1,5 +1,6 @@
 #include "dovrel/app/frame/StudioFramePresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
@@ -42,10 +43,11 @@ constexpr std::array<Kind, 6> toolPages{Kind::profiles,  Kind::perApp, Kind::sys
 
 StudioFramePresenter::StudioFramePresenter(TweakStudioViewModel& viewModel, QObject* parent)
     : QObject(parent), viewModel_(&viewModel) {
+    const auto changed = &StudioFramePresenter::frameChanged;
+    connect(&viewModel, &TweakStudioViewModel::languageChanged, this, changed);
     for (auto signal :
-         {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-          &TweakStudioViewModel::selectedDestinationChanged}) {
-        connect(&viewModel, signal, this, &StudioFramePresenter::frameChanged);
+         {&CatalogViewModel::catalogViewChanged, &CatalogViewModel::selectedDestinationChanged}) {
+        connect(&viewModel.catalog(), signal, this, changed);
     }
 }
 
@@ -76,7 +78,7 @@ std::vector<StudioFramePresenter::Item> StudioFramePresenter::sidebarItems() con
     }
     for (const TweakCategory category : allTweakCategories()) {
         add(TweakSidebarDestination::category(category),
-            viewModel_->modifiedCount(QString::fromUtf8(rawValue(category))));
+            viewModel_->catalog().catalogState().modifiedCount(category));
     }
     for (const Kind kind : toolPages) {
         add(TweakSidebarDestination::plain(kind), 0);
@@ -120,7 +122,7 @@ QVariantMap StudioFramePresenter::texts() const {
         return map;
     }
     for (const auto& [key, value] :
-         frameTexts(viewModel_->modifiedTweakCount(), viewModel_->language())) {
+         frameTexts(viewModel_->catalog().modifiedTweakCount(), viewModel_->language())) {
         map.insert(QString::fromStdString(key), QString::fromStdString(value));
     }
     return map;
@@ -130,7 +132,8 @@ QString StudioFramePresenter::selectedTitle() const {
     if (!viewModel_) {
         return {};
     }
-    return QString::fromStdString(title(viewModel_->selectedDestination(), viewModel_->language()));
+    return QString::fromStdString(
+        title(viewModel_->catalog().selectedDestination(), viewModel_->language()));
 }
 
 }  // namespace dovrel

@@ -1,6 +1,8 @@
 #include "dovrel/app/frame/StudioURLRouter.h"
 
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/viewmodels/URLCommandsViewModel.h"
 #include "dovrel/core/models/TweakURLCommand.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 
@@ -8,12 +10,12 @@ namespace dovrel {
 
 StudioURLRouter::StudioURLRouter(TweakStudioViewModel& viewModel, QObject* parent)
     : QObject(parent), viewModel_(&viewModel) {
-    connect(&viewModel, &TweakStudioViewModel::requestedProfileChanged, this,
+    connect(&viewModel.urlCommands(), &URLCommandsViewModel::requestedProfileChanged, this,
             &StudioURLRouter::linkedProfileChanged);
     // The name follows the language and a custom profile's renaming.
     connect(&viewModel, &TweakStudioViewModel::languageChanged, this,
             &StudioURLRouter::linkedProfileChanged);
-    connect(&viewModel, &TweakStudioViewModel::customProfilesChanged, this,
+    connect(&viewModel.profiles(), &ProfilesViewModel::customProfilesChanged, this,
             &StudioURLRouter::linkedProfileChanged);
 }
 
@@ -22,19 +24,20 @@ bool StudioURLRouter::open(const std::string& url) {
     if (!command || !viewModel_) {
         return false;
     }
-    viewModel_->handleURLCommand(*command);
+    viewModel_->urlCommands().handleURLCommand(*command);
     return true;
 }
 
 QString StudioURLRouter::linkedProfileIDText() const {
-    return viewModel_ ? viewModel_->requestedProfileIDText() : QString();
+    return viewModel_ ? viewModel_->urlCommands().requestedProfileIDText() : QString();
 }
 
 QString StudioURLRouter::linkedProfileName() const {
-    if (!viewModel_ || !viewModel_->requestedProfileID()) {
+    if (!viewModel_ || !viewModel_->urlCommands().requestedProfileID()) {
         return {};
     }
-    const auto profile = viewModel_->profile(*viewModel_->requestedProfileID());
+    const auto profile =
+        viewModel_->profiles().profile(*viewModel_->urlCommands().requestedProfileID());
     if (!profile) {
         return {};
     }
@@ -44,13 +47,13 @@ QString StudioURLRouter::linkedProfileName() const {
 
 void StudioURLRouter::applyLinkedProfile() {
     if (viewModel_) {
-        viewModel_->applyRequestedProfile();
+        viewModel_->urlCommands().applyRequestedProfile();
     }
 }
 
 void StudioURLRouter::dismissLinkedProfile() {
     if (viewModel_) {
-        viewModel_->dismissRequestedProfile();
+        viewModel_->urlCommands().dismissRequestedProfile();
     }
 }
 

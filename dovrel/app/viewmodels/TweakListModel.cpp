@@ -15,33 +15,11 @@ QVariant TweakListModel::data(const QModelIndex& index, int role) const {
         static_cast<std::size_t>(index.row()) >= rows_.size()) {
         return {};
     }
-    const auto& row = rows_[static_cast<std::size_t>(index.row())];
-    switch (role) {
-        case Qt::DisplayRole:
-        case titleRole:
-            return row.title;
-        case idRole:
-            return row.id;
-        case categoryRole:
-            return row.category;
-        case safetyLevelRole:
-            return row.safetyLevel;
-        case valueRole:
-            return row.value;
-        case isModifiedRole:
-            return row.isModified;
-        case isFavoriteRole:
-            return row.isFavorite;
-        default:
-            return {};
-    }
+    return role == idRole ? QVariant(rows_[static_cast<std::size_t>(index.row())].id) : QVariant();
 }
 
 QHash<int, QByteArray> TweakListModel::roleNames() const {
-    return {{idRole, "tweakId"},           {titleRole, "title"},
-            {categoryRole, "category"},    {safetyLevelRole, "safetyLevel"},
-            {valueRole, "value"},          {isModifiedRole, "isModified"},
-            {isFavoriteRole, "isFavorite"}};
+    return {{idRole, "tweakId"}};
 }
 
 void TweakListModel::update(std::vector<TweakListRow> rows) {

@@ -10,35 +10,25 @@
 
 namespace dovrel {
 
-// One listed tweak as a card shows it.
+// One listed tweak. A row names its tweak and nothing more: what its card shows (title, value,
+// badges, drafts) comes from the page's card store, the one route of card data, so a changed
+// value changes no row.
 struct TweakListRow {
     std::size_t catalogIndex = 0;  // its place in the catalog: every list keeps catalog order
     QString id;
-    QString title;  // in the current language
-    QString category;
-    QString safetyLevel;
-    QString value;  // the effective value's display text
-    bool isModified = false;
-    bool isFavorite = false;
 
     friend bool operator==(const TweakListRow&, const TweakListRow&) = default;
 };
 
 // The Studio's visible tweaks as a list model. update() turns the old rows into the new ones
 // row by row (removals, insertions, changed rows), never by a reset: a view keeps its scroll
-// position and its delegates when one value changes or one tweak leaves the list.
+// position and its delegates when one tweak leaves the list.
 class TweakListModel : public QAbstractListModel {
     Q_OBJECT
 
   public:
     enum Role {
         idRole = Qt::UserRole + 1,
-        titleRole,
-        categoryRole,
-        safetyLevelRole,
-        valueRole,
-        isModifiedRole,
-        isFavoriteRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

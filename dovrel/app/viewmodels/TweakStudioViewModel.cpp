@@ -1,180 +1,91 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 
-#include "dovrel/app/viewmodels/ContainerRefusal.h"
-#include "dovrel/app/viewmodels/DockMagnificationSync.h"
-#include "dovrel/app/viewmodels/ProcessStudioWorkspace.h"
-#include "dovrel/app/viewmodels/QtStudioTimer.h"
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
+#include "dovrel/app/viewmodels/HotCornersViewModel.h"
+#include "dovrel/app/viewmodels/LiveTilePublisher.h"
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
-#include "dovrel/app/viewmodels/TweakBatchMessage.h"
-#include "dovrel/app/viewmodels/TweakValueFromQml.h"
-#include "dovrel/app/viewmodels/UserDefaultsStudioSettings.h"
-#include "dovrel/core/audit/TweakAuditService.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
+#include "dovrel/app/viewmodels/URLCommandsViewModel.h"
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "dovrel/core/companions/MacOSAppInstallationChecker.h"
-#include "dovrel/core/companions/PelmSystemCompanionCatalog.h"
-#include "dovrel/core/engine/DefaultsExecutorError.h"
-#include "dovrel/core/engine/TweakEngineError.h"
-#include "dovrel/core/engine/TweakEngineAssembly.h"
-#include "dovrel/core/perapp/PerAppOverrideService.h"
-#include "dovrel/core/perapp/SystemPerAppDefaultsExecutor.h"
-#include "dovrel/core/store/TweakSnapshotStoreError.h"
-#include "pelmkit/core/process/PelmProcessRunner.h"
-#include "pelmkit/core/localization/PelmLocalization.h"
 
-#include <QDateTime>
-#include <QLocale>
-#include <QMetaObject>
-#include <QThread>
-#include <QtConcurrent/QtConcurrent>
-
-#include <unistd.h>
-
-#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace dovrel {
 
-namespace {
-
-QVariantMap displayTexts(const std::map<std::string, TweakValue>& values) {
-    QVariantMap map;
-    for (const auto& [id, value] : values) {
-        map.insert(qText(id), qText(value.compactDisplay()));
-    }
-    return map;
-}
-
-}  // namespace
-
-struct TweakStudioViewModel::StoredLists {
-    TweakSnapshotStore::Baseline baseline;
-    std::vector<TweakSnapshot> snapshots;
-    std::vector<TweakProfile> customProfiles;
-    std::vector<TweakChangeRecord> history;
-};
-
 TweakStudioViewModel::Dependencies TweakStudioViewModel::systemDependencies() {
-    auto assembly = std::make_shared<TweakEngineAssembly>();
-    Dependencies dependencies;
-    dependencies.store = assembly->store();
-    dependencies.engine = assembly->engine();
-    dependencies.settings = std::make_shared<UserDefaultsStudioSettings>();
-    dependencies.makeTimer = [] { return std::make_unique<QtStudioTimer>(); };
-    dependencies.logger = pelm::PelmAppLogger::shared("Dovrel");
-    dependencies.now = [] { return std::chrono::system_clock::now(); };
-    dependencies.language = pelm::PelmLanguage::current();
-    dependencies.telemetryBus = std::shared_ptr<pelm::PelmSuiteTelemetryBus>(
-        &pelm::PelmSuiteTelemetryBus::shared(), [](auto*) {});
-    dependencies.perAppExecutor = std::make_shared<SystemPerAppDefaultsExecutor>();
-    dependencies.scanInstalledApps = [] {
-        InstalledAppsScan scan;
-        scan.apps = PerAppOverrideService::scanInstalledApps();
-        scan.overrides = PerAppOverrideService::scanExistingOverridesFast(scan.apps);
-        return scan;
-    };
-    dependencies.hotCorners =
-        std::make_shared<HotCornersService>(std::make_shared<SystemDefaultsExecutor>());
-    dependencies.dockExecutor = std::make_shared<SystemDefaultsExecutor>();
-    dependencies.readLoginWindowText = [] { return SystemDefaultsExecutor::readLoginWindowText(); };
-    dependencies.companions = std::make_shared<PelmSystemCompanionService>(
-        PelmSystemCompanionCatalog::all(), std::make_shared<MacOSAppInstallationChecker>());
-    dependencies.workspace = std::make_shared<ProcessStudioWorkspace>();
-    dependencies.formatTime = [](Timestamp moment) {
-        const auto seconds =
-            std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
-        const auto time = QDateTime::fromSecsSinceEpoch(seconds).time();
-        // The locale's long time form without its time zone: hours, minutes and seconds.
-        auto format = QLocale::system().timeFormat(QLocale::LongFormat);
-        format.remove(QLatin1Char('t'));
-        return QLocale::system().toString(time, format.trimmed()).toStdString();
-    };
-    dependencies.storeLanguage = [](pelm::PelmLanguage language) {
-        pelm::PelmLanguage::setCurrent(language);
-    };
-    dependencies.processId = static_cast<std::int32_t>(::getpid());
-    dependencies.owner = std::move(assembly);
-    return dependencies;
+    return StudioDependencies::system();
 }
 
 TweakStudioViewModel::TweakStudioViewModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent),
-      dependencies_(std::move(dependencies)),
-      toastTimer_(dependencies_.makeTimer()),
-      profiles_(TweakCatalog::profiles()),
-      quickModeProfiles_(TweakCatalog::quickModeProfiles()),
-      workflowProfiles_(TweakCatalog::workflowProfiles()),
-      auditReport_(TweakAuditReport::empty()),
-      language_(dependencies_.language),
-      filteredTweaks_(new TweakListModel(this)) {
-    orderedPool_.setMaxThreadCount(1);
-    // Its work waits on child processes, not on the processor: a long batch must not hold back
-    // a reload or a restart on a machine with few cores.
-    pool_.setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
-    catalog_.catalog = TweakCatalog::sharedAllTweaks();
-    catalog_.includeProtectedAppsInModes = dependencies_.settings->includeProtectedAppsInModes();
-    const auto favorites = dependencies_.settings->favoriteTweakIDs();
-    catalog_.favoriteTweakIDs = {favorites.begin(), favorites.end()};
-    connect(this, &TweakStudioViewModel::catalogViewChanged, this,
-            &TweakStudioViewModel::refreshFilteredTweaks);
-    refreshFilteredTweaks();
-    // Until the first reload every tweak counts at its macOS default.
-    evaluateAudit({});
+    : QObject(parent), session_(std::make_unique<StudioSession>(std::move(dependencies))) {
+    auto& session = *session_;
+    fullDiskAccess_ = new FullDiskAccessViewModel(session, this);
+    catalog_ = new CatalogViewModel(session, *fullDiskAccess_, this);
+    // Scores the audit at once: until the first reload every tweak counts at its macOS default.
+    audit_ = new AuditViewModel(session, *catalog_, *fullDiskAccess_, this);
+    liveTile_ = std::make_unique<LiveTilePublisher>(session, [this] { return liveTileInputs(); });
+    snapshots_ = new SnapshotsViewModel(session, *catalog_, *fullDiskAccess_, *liveTile_, this);
+    profiles_ = new ProfilesViewModel(session, *catalog_, *fullDiskAccess_, *liveTile_, this);
+    perApp_ = new PerAppViewModel(session, *fullDiskAccess_, this);
+    hotCorners_ = new HotCornersViewModel(session, this);
+    dockExtras_ = new DockExtrasViewModel(session, this);
+    companions_ = new CompanionsViewModel(session, this);
+    wifi_ = new WiFiQRViewModel(session, this);
+    urlCommands_ = new URLCommandsViewModel(session, *catalog_, *profiles_, this);
+    connectSession();
     loadStoredLists();
-    startTelemetryHeartbeat();
-    refreshSystemCompanions(false);
-    refreshLoginWindowText(false);
+    companions_->refreshSystemCompanions(false);
+    dockExtras_->refreshLoginWindowText(false);
 }
 
 TweakStudioViewModel::~TweakStudioViewModel() = default;
 
-std::string TweakStudioViewModel::text(std::string_view en, std::string_view tr) const {
-    return pelm::pelmText(en, tr, std::nullopt, language_);
+void TweakStudioViewModel::connectSession() {
+    auto* session = session_.get();
+    connect(session, &StudioSession::languageChanged, this, &TweakStudioViewModel::languageChanged);
+    connect(session, &StudioSession::isBusyChanged, this, &TweakStudioViewModel::isBusyChanged);
+    connect(session, &StudioSession::isLoadingChanged, this,
+            &TweakStudioViewModel::isLoadingChanged);
+    connect(session, &StudioSession::toastMessageChanged, this,
+            &TweakStudioViewModel::toastMessageChanged);
+    connect(session, &StudioSession::toastIsErrorChanged, this,
+            &TweakStudioViewModel::toastIsErrorChanged);
+    session->setEngineHooks(
+        {.includeProtectedApps = [this] { return catalog_->includeProtectedAppsInModes(); },
+         .takeEngineCopy = [this](const StudioEngineCopy& copy) { takeEngineCopy(copy); },
+         .reloaded =
+             [this](bool includeContainers) {
+                 dockExtras_->refreshLoginWindowText(false);
+                 session_->logLater(
+                     pelm::PelmLogLevel::info, "engine",
+                     "Loaded live defaults for " +
+                         std::to_string(catalog_->catalogState().catalog->size()) + " tweaks (" +
+                         std::to_string(catalog_->modifiedTweakCount()) +
+                         " modified, containers=" + (includeContainers ? "true" : "false") + ")");
+             }});
 }
 
-// --- Running work off the GUI thread -------------------------------------------------------------
-
-void TweakStudioViewModel::runOffGuiThread(std::function<void()> work,
-                                           std::function<void(std::exception_ptr)> done) {
-    auto future =
-        QtConcurrent::run(&pool_, [this, work = std::move(work), done = std::move(done)]() mutable {
-            std::exception_ptr error;
-            try {
-                work();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            // Queued to this object: should it be destroyed first, the call is dropped with it.
-            QMetaObject::invokeMethod(
-                this, [done = std::move(done), error] { done(error); }, Qt::QueuedConnection);
-        });
-    Q_UNUSED(future)
-}
-
-TweakStudioViewModel::EngineCopy TweakStudioViewModel::readEngineCopy(const TweakEngine& engine) {
-    return {engine.currentState(), engine.unreadTweakIds()};
-}
-
-void TweakStudioViewModel::storeSettingLater(std::function<void(StudioSettings&)> write) {
-    auto future = QtConcurrent::run(
-        &orderedPool_,
-        [settings = dependencies_.settings, write = std::move(write)] { write(*settings); });
-    Q_UNUSED(future)
-}
-
-void TweakStudioViewModel::logLater(pelm::PelmLogLevel level, std::string category,
-                                    std::string message) {
-    auto future = QtConcurrent::run(
-        &orderedPool_, [logger = dependencies_.logger, level, category = std::move(category),
-                        message = std::move(message)] { logger->log(level, category, message); });
-    Q_UNUSED(future)
-}
-
-// --- Construction's store read, reloads and the engine copy --------------------------------------
+// --- The store's lists, reloads and the engine copy ----------------------------------------------
 
 void TweakStudioViewModel::loadStoredLists() {
+    struct StoredLists {
+        TweakSnapshotStore::Baseline baseline;
+        std::vector<TweakSnapshot> snapshots;
+        std::vector<TweakProfile> customProfiles;
+        std::vector<TweakChangeRecord> history;
+    };
     auto lists = std::make_shared<StoredLists>();
-    runOffGuiThread(
-        [store = dependencies_.store, lists] {
+    session_->runOffGuiThread(
+        [store = session_->dependencies().store, lists] {
             lists->baseline = store->loadOriginalBaseline();
             lists->snapshots = store->loadSnapshots();
             lists->customProfiles = store->loadCustomProfiles();
@@ -184,769 +95,108 @@ void TweakStudioViewModel::loadStoredLists() {
             if (error) {
                 return;  // the store reads leniently; nothing to show but empty lists
             }
-            if (!engineCopyApplied_) {
-                catalog_.originalBaseline = std::move(lists->baseline);
-                emit originalBaselineChanged();
-                snapshots_ = std::move(lists->snapshots);
-                emit snapshotsChanged();
+            // Once an engine copy has arrived, these lists are older than what it showed.
+            if (!session_->hasEngineCopy()) {
+                catalog_->takeStoredBaseline(std::move(lists->baseline));
             }
-            customProfiles_ = std::move(lists->customProfiles);
-            emit customProfilesChanged();
-            if (!engineCopyApplied_) {
-                changeHistory_ = std::move(lists->history);
-                emit changeHistoryChanged();
-                emit catalogViewChanged();
-            }
-        });
-}
-
-void TweakStudioViewModel::reloadCustomProfiles() {
-    auto profiles = std::make_shared<std::vector<TweakProfile>>();
-    runOffGuiThread(
-        [store = dependencies_.store, profiles] { *profiles = store->loadCustomProfiles(); },
-        [this, profiles](std::exception_ptr error) {
-            if (!error) {
-                customProfiles_ = std::move(*profiles);
-                emit customProfilesChanged();
+            profiles_->takeStoredProfiles(std::move(lists->customProfiles));
+            if (!session_->hasEngineCopy()) {
+                snapshots_->takeStoredLists(std::move(lists->snapshots), std::move(lists->history));
+                catalog_->notifyViewChanged();
             }
         });
 }
 
 void TweakStudioViewModel::reloadAllLiveStates(bool showToastOnComplete) {
-    if (isLoading_) {
-        // Dropping it would keep what the running reload may have read before the change that
-        // prompted this request.
-        reloadRequestedWhileLoading_ = true;
-        reloadToastRequested_ = reloadToastRequested_ || showToastOnComplete;
-        return;
-    }
-    startReload(showToastOnComplete);
+    session_->reloadAllLiveStates(showToastOnComplete);
 }
 
 void TweakStudioViewModel::handleDataChanged() {
     reloadAllLiveStates(false);
-    reloadCustomProfiles();
+    profiles_->reloadCustomProfiles();
 }
 
-void TweakStudioViewModel::startReload(bool showToastOnComplete) {
-    const bool includeContainers = catalog_.includeProtectedAppsInModes;
-    isLoading_ = true;
-    emit isLoadingChanged();
-    auto copy = std::make_shared<EngineCopy>();
-    runOffGuiThread(
-        [engine = dependencies_.engine, includeContainers, copy] {
-            engine->loadAllLiveStates(includeContainers);
-            *copy = readEngineCopy(*engine);
-        },
-        [this, copy, includeContainers, showToastOnComplete](std::exception_ptr error) {
-            if (!error) {
-                liveValuesLoaded_ = true;
-                protectedValuesLoaded_ = includeContainers;
-                applyEngineCopy(*copy);
-                refreshLoginWindowText(false);
-                logLater(pelm::PelmLogLevel::info, "engine",
-                         "Loaded live defaults for " + std::to_string(catalog_.catalog->size()) +
-                             " tweaks (" + std::to_string(catalog_.modifiedTweaks().size()) +
-                             " modified, containers=" + (includeContainers ? "true" : "false") +
-                             ")");
-            }
-            finishReload(showToastOnComplete && !error);
-        });
+void TweakStudioViewModel::takeEngineCopy(const StudioEngineCopy& copy) {
+    catalog_->takeEngineState(copy.state);
+    snapshots_->takeEngineState(copy.state);
+    catalog_->notifyViewChanged();
+    audit_->evaluate();
+    liveTile_->publish();
 }
 
-void TweakStudioViewModel::finishReload(bool showToastOnComplete) {
-    if (showToastOnComplete) {
-        showToast(text("Live macOS defaults refreshed.", "Canlı macOS ayarları yenilendi."), false);
-    }
-    isLoading_ = false;
-    emit isLoadingChanged();
-    if (std::exchange(reloadRequestedWhileLoading_, false)) {
-        startReload(std::exchange(reloadToastRequested_, false));
-    }
+// --- The values every page shows -----------------------------------------------------------------
+
+bool TweakStudioViewModel::isLoading() const {
+    return session_->isLoading();
 }
 
-void TweakStudioViewModel::applyEngineCopy(const EngineCopy& copy) {
-    engineCopyApplied_ = true;
-    catalog_.liveValues = copy.state.liveValues;
-    emit liveValuesChanged();
-    catalog_.originalBaseline = copy.state.originalBaseline;
-    emit originalBaselineChanged();
-    pendingRestarts_ = copy.state.pendingRestartTargets;
-    emit pendingRestartsChanged();
-    snapshots_ = copy.state.snapshots;
-    emit snapshotsChanged();
-    changeHistory_ = copy.state.history;
-    emit changeHistoryChanged();
-    emit catalogViewChanged();
-    unreadTweakIds_ = copy.unreadTweakIds;
-    evaluateAudit(copy.unreadTweakIds);
-    publishTelemetryTile();
+bool TweakStudioViewModel::isBusy() const {
+    return session_->isBusy();
 }
 
-void TweakStudioViewModel::evaluateAudit(const std::set<std::string>& unreadTweakIds) {
-    // The setting as it is now, not as it was when the copied reload began.
-    auditReport_ = TweakAuditService::evaluate(catalog_.liveValues, *catalog_.catalog,
-                                               catalog_.includeProtectedAppsInModes,
-                                               dependencies_.now(), unreadTweakIds);
-    emit auditReportChanged();
-}
-
-// --- The operation pattern -----------------------------------------------------------------------
-
-bool TweakStudioViewModel::runBusyWork(BusyGuard guard, std::function<void()> work,
-                                       std::function<void(std::exception_ptr)> finished) {
-    if (guard == BusyGuard::refuseWhileBusy && isBusy()) {
-        return false;
-    }
-    const bool countsAsBusy = guard != BusyGuard::unguarded;
-    if (countsAsBusy) {
-        ++busyCount_;
-        emit isBusyChanged();
-    }
-    runOffGuiThread(std::move(work),
-                    [this, finished = std::move(finished), countsAsBusy](std::exception_ptr error) {
-                        if (finished) {
-                            finished(error);
-                        }
-                        if (countsAsBusy) {
-                            leaveBusy();
-                        }
-                    });
-    return true;
-}
-
-bool TweakStudioViewModel::runEngineOperation(BusyGuard guard,
-                                              std::function<void(TweakEngine&)> work,
-                                              std::function<void(std::exception_ptr)> finished) {
-    auto workError = std::make_shared<std::exception_ptr>();
-    auto copy = std::make_shared<EngineCopy>();
-    return runBusyWork(
-        guard,
-        [engine = dependencies_.engine, work = std::move(work), workError, copy] {
-            try {
-                work(*engine);
-            } catch (...) {
-                *workError = std::current_exception();
-            }
-            *copy = readEngineCopy(*engine);
-        },
-        [this, finished = std::move(finished), workError, copy](std::exception_ptr copyError) {
-            if (!copyError) {
-                applyEngineCopy(*copy);
-            }
-            if (finished) {
-                finished(*workError ? *workError : copyError);
-            }
-        });
-}
-
-bool TweakStudioViewModel::runUnderFlag(bool TweakStudioViewModel::*flag, FlagSignal changed,
-                                        std::function<void()> work,
-                                        std::function<void(std::exception_ptr)> finished) {
-    if (this->*flag) {
-        return false;
-    }
-    setFlag(flag, changed, true);
-    runOffGuiThread(std::move(work), [this, flag, changed,
-                                      finished = std::move(finished)](std::exception_ptr error) {
-        finished(error);
-        setFlag(flag, changed, false);
-    });
-    return true;
-}
-
-void TweakStudioViewModel::setFlag(bool TweakStudioViewModel::*flag, FlagSignal changed,
-                                   bool value) {
-    this->*flag = value;
-    emit(this->*changed)();
-}
-
-void TweakStudioViewModel::setText(std::optional<std::string> TweakStudioViewModel::*field,
-                                   FlagSignal changed, std::optional<std::string> value) {
-    this->*field = std::move(value);
-    emit(this->*changed)();
-}
-
-void TweakStudioViewModel::report(std::optional<std::string> TweakStudioViewModel::*status,
-                                  FlagSignal changed, const std::string& message, bool isError) {
-    setText(status, changed, message);
-    showToast(message, isError);
-}
-
-void TweakStudioViewModel::leaveBusy() {
-    --busyCount_;
-    emit isBusyChanged();
-}
-
-std::string TweakStudioViewModel::errorDescription(std::exception_ptr error) const {
-    try {
-        std::rethrow_exception(error);
-    } catch (const DefaultsExecutorError& failure) {
-        return failure.errorDescription(language_);
-    } catch (const TweakEngineError& refusal) {
-        return refusal.errorDescription(language_);
-    } catch (const TweakSnapshotStoreError& refusal) {
-        return refusal.errorDescription(language_);
-    } catch (const pelm::PelmProcessError& failure) {
-        return failure.errorDescription();
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-        return text("Unknown error.", "Bilinmeyen hata.");
-    }
-}
-
-void TweakStudioViewModel::logAndShowError(const std::string& category, const std::string& lead,
-                                           std::exception_ptr error) {
-    const auto description = errorDescription(error);
-    logLater(pelm::PelmLogLevel::error, category, lead + description);
-    showToast(description, true);
-}
-
-// --- Profiles and category batches ---------------------------------------------------------------
-
-void TweakStudioViewModel::applyProfile(const TweakProfile& profile,
-                                        std::optional<bool> autoRestart) {
-    const bool restart = autoRestart.value_or(profile.isQuickMode() && autoRestartOnQuickMode_);
-    const bool containers = catalog_.includeProtectedAppsInModes;
-    auto report = std::make_shared<TweakBatchReport>();
-    runEngineOperation(
-        BusyGuard::refuseWhileBusy,
-        [profile, restart, containers, report](TweakEngine& engine) {
-            *report = engine.applyProfileWithReport(profile, restart, containers);
-        },
-        [this, profile, restart, containers, report](std::exception_ptr error) {
-            if (error) {
-                logAndShowError("profile", "Failed to apply profile '" + profile.id + "': ", error);
-                return;
-            }
-            lastAppliedProfileID_ = profile.id;
-            emit lastAppliedProfileIDChanged();
-            updateFDABanner(*report);
-            const auto name = text(profile.nameEN, profile.nameTR);
-            logLater(pelm::PelmLogLevel::info, "profile",
-                     "Applied profile '" + profile.id + "' (" +
-                         std::to_string(report->applied.size()) + " changes, " +
-                         std::to_string(report->skipped.size()) +
-                         " skipped, autoRestart=" + (restart ? "true" : "false") +
-                         ", containers=" + (containers ? "true" : "false") + ")");
-            presentBatchToast(name, *report, "'" + name + "' is already active.",
-                              "'" + name + "' modu zaten etkin.", restart);
-            lastProfileActionStatus_ = toastMessage_;
-            emit lastProfileActionStatusChanged();
-        });
-}
-
-void TweakStudioViewModel::applyProfile(const QString& profileId) {
-    if (const auto found = profile(stdText(profileId))) {
-        applyProfile(*found);
-    }
-}
-
-void TweakStudioViewModel::applyCategoryRecommended(TweakCategory category) {
-    runCategoryBatch(category, true);
-}
-
-void TweakStudioViewModel::resetCategoryToDefaults(TweakCategory category) {
-    runCategoryBatch(category, false);
-}
-
-void TweakStudioViewModel::applyCategoryRecommended(const QString& category) {
-    if (const auto parsed = tweakCategoryFromRaw(stdText(category))) {
-        applyCategoryRecommended(*parsed);
-    }
-}
-
-void TweakStudioViewModel::resetCategoryToDefaults(const QString& category) {
-    if (const auto parsed = tweakCategoryFromRaw(stdText(category))) {
-        resetCategoryToDefaults(*parsed);
-    }
-}
-
-void TweakStudioViewModel::runCategoryBatch(TweakCategory category, bool recommended) {
-    // These two pages are all protected containers: leaving them out would leave nothing.
-    const bool containers = category == TweakCategory::privacy || category == TweakCategory::apps ||
-                            catalog_.includeProtectedAppsInModes;
-    const bool restart = autoRestartOnQuickMode_;
-    auto report = std::make_shared<TweakBatchReport>();
-    runEngineOperation(
-        BusyGuard::refuseWhileBusy,
-        [category, recommended, restart, containers, report](TweakEngine& engine) {
-            *report = recommended
-                          ? engine.applyCategoryRecommendedWithReport(category, restart, containers)
-                          : engine.resetCategoryToDefaultsWithReport(category, restart, containers);
-        },
-        [this, category, recommended, report](std::exception_ptr error) {
-            if (error) {
-                showToast(errorDescription(error), true);
-                return;
-            }
-            updateFDABanner(*report);
-            const auto title = text(titleEN(category), titleTR(category));
-            if (recommended) {
-                presentBatchToast(title, *report, title + " already matches recommended values.",
-                                  title + " zaten önerilen değerlerde.", autoRestartOnQuickMode_);
-            } else {
-                presentBatchToast(title, *report, title + " already matches macOS defaults.",
-                                  title + " zaten macOS varsayılanlarında.",
-                                  autoRestartOnQuickMode_);
-            }
-        });
-}
-
-void TweakStudioViewModel::presentBatchToast(const std::string& name,
-                                             const TweakBatchReport& report,
-                                             const std::string& alreadyActiveEN,
-                                             const std::string& alreadyActiveTR,
-                                             bool didAutoRestart) {
-    showToast(tweakBatchMessage(name, report, alreadyActiveEN, alreadyActiveTR, didAutoRestart,
-                                language_),
-              false);
-}
-
-std::optional<TweakProfile> TweakStudioViewModel::profile(const std::string& profileId) const {
-    if (const auto* builtIn = TweakCatalog::profile(profileId)) {
-        return *builtIn;
-    }
-    const auto sameIgnoringCase = [&profileId](const std::string& candidate) {
-        return QString::compare(qText(candidate), qText(profileId), Qt::CaseInsensitive) == 0;
-    };
-    for (const auto& custom : customProfiles_) {
-        if (sameIgnoringCase(custom.id) ||
-            std::any_of(custom.aliases.begin(), custom.aliases.end(), sameIgnoringCase)) {
-            return custom;
-        }
-    }
-    return std::nullopt;
-}
-
-// --- Changes of one tweak ------------------------------------------------------------------------
-
-void TweakStudioViewModel::applyValue(const TweakValue& value, const TweakDescriptor& tweak,
-                                      bool autoRestart) {
-    // Judged on the values the views show now, before this change's own write is copied back.
-    const auto sync = dockMagnificationSync(tweak.id, value, catalog_);
-    const bool restart = autoRestart && tweak.restartTarget != TweakServiceTarget::none;
-    auto record = std::make_shared<TweakChangeRecord>();
-    runEngineOperation(
-        BusyGuard::unguarded,
-        [value, id = tweak.id, target = tweak.restartTarget, sync, restart,
-         record](TweakEngine& engine) {
-            *record = engine.apply(value, id, "manual");
-            if (sync) {
-                engine.apply(TweakValue::makeInt(sync->zoomSize),
-                             DockMagnificationSync::kZoomSizeTweakId, "manual-magnification-sync");
-            }
-            if (restart) {
-                engine.restartService(target);
-            }
-        },
-        [this, tweak, value, sync, autoRestart, record](std::exception_ptr error) {
-            if (error) {
-                reportChangeFailure(tweak, error);
-                return;
-            }
-            logLater(pelm::PelmLogLevel::info, "tweak",
-                     "Updated " + tweak.id + ": " + record->previousValue.compactDisplay() +
-                         " -> " + record->newValue.compactDisplay());
-            const auto title = text(tweak.titleEN, tweak.titleTR);
-            const auto note = sync ? text(sync->noteEN, sync->noteTR) : std::string();
-            if (tweak.restartTarget == TweakServiceTarget::none || autoRestart) {
-                showToast(text("Updated '" + title + "' -> " + value.compactDisplay() + note,
-                               "'" + title + "' güncellendi -> " + value.compactDisplay() + note),
-                          false);
-            } else {
-                const std::string service(displayName(tweak.restartTarget));
-                showToast(
-                    text("Updated '" + title + "'" + note + " — restart " + service + " to apply.",
-                         "'" + title + "' güncellendi" + note + " — etkili olması için " + service +
-                             " yeniden başlatın."),
-                    false);
-            }
-        });
-}
-
-void TweakStudioViewModel::applyValue(const QString& tweakId, const QVariant& value,
-                                      bool autoRestart) {
-    const auto* tweak = TweakCatalog::tweak(stdText(tweakId));
-    if (!tweak) {
-        return;
-    }
-    const auto converted = tweakValueFromQml(value, *tweak);
-    if (!converted) {
-        const auto title = text(tweak->titleEN, tweak->titleTR);
-        const auto shown = stdText(value.toString());
-        showToast(text("'" + shown + "' is not a value '" + title + "' can take.",
-                       "'" + shown + "', '" + title + "' için geçerli bir değer değil."),
-                  true);
-        return;
-    }
-    applyValue(*converted, *tweak, autoRestart);
-}
-
-void TweakStudioViewModel::reportChangeFailure(const TweakDescriptor& tweak,
-                                               std::exception_ptr error) {
-    if (const auto domain = refusedContainerDomain(error)) {
-        recordFDABlocked({*domain}, 1);
-        logLater(pelm::PelmLogLevel::info, "tweak",
-                 "TCC container blocked for " + tweak.id + " (" + *domain + ")");
-        showToast(text("'" + *domain +
-                           "' is protected by macOS — grant Full Disk Access above to modify it.",
-                       "'" + *domain +
-                           "' macOS tarafından korunuyor — değiştirmek için yukarıdan Tam Disk "
-                           "Erişimi verin."),
-                  false);
-        return;
-    }
-    logAndShowError("tweak", "Failed to update " + tweak.id + ": ", error);
-}
-
-void TweakStudioViewModel::rollbackTweak(const TweakDescriptor& tweak) {
-    runEngineOperation(
-        BusyGuard::unguarded, [id = tweak.id](TweakEngine& engine) { engine.rollbackTweak(id); },
-        [this, tweak](std::exception_ptr error) {
-            if (error) {
-                reportRollbackFailure(tweak, error);
-                return;
-            }
-            logLater(pelm::PelmLogLevel::info, "rollback", "Rolled back " + tweak.id);
-            const auto title = text(tweak.titleEN, tweak.titleTR);
-            showToast(text("Reverted '" + title + "' to baseline.",
-                           "'" + title + "' önceki haline döndürüldü."),
-                      false);
-        });
-}
-
-void TweakStudioViewModel::rollbackTweak(const QString& tweakId) {
-    if (const auto* tweak = TweakCatalog::tweak(stdText(tweakId))) {
-        rollbackTweak(*tweak);
-    }
-}
-
-void TweakStudioViewModel::reportRollbackFailure(const TweakDescriptor& tweak,
-                                                 std::exception_ptr error) {
-    if (const auto domain = refusedContainerDomain(error)) {
-        recordFDABlocked({*domain}, 1);
-        showToast(text("'" + *domain + "' requires Full Disk Access to revert.",
-                       "'" + *domain + "' geri almak için Tam Disk Erişimi gerekiyor."),
-                  false);
-        return;
-    }
-    logAndShowError("rollback", "Rollback failed for " + tweak.id + ": ", error);
-}
-
-// --- Service restarts ----------------------------------------------------------------------------
-
-std::vector<TweakServiceTarget> TweakStudioViewModel::pendingRestartList() const {
-    std::vector<TweakServiceTarget> targets;
-    for (const auto target : pendingRestarts_) {
-        if (target != TweakServiceTarget::none) {
-            targets.push_back(target);
-        }
-    }
-    std::stable_sort(targets.begin(), targets.end(),
-                     [](auto lhs, auto rhs) { return displayName(lhs) < displayName(rhs); });
-    return targets;
-}
-
-void TweakStudioViewModel::restartPendingServices() {
-    if (pendingRestartList().empty()) {
-        return;
-    }
-    auto restarted = std::make_shared<std::vector<TweakServiceTarget>>();
-    runEngineOperation(
-        BusyGuard::runAlongside,
-        [restarted](TweakEngine& engine) { *restarted = engine.restartPendingServices(); },
-        [this, restarted](std::exception_ptr error) {
-            if (error) {
-                logAndShowError("service", "Service restart failed: ", error);
-                return;
-            }
-            std::string names;
-            for (const auto target : *restarted) {
-                names += (names.empty() ? "" : ", ") + std::string(displayName(target));
-            }
-            logLater(pelm::PelmLogLevel::info, "service",
-                     "Restarted allowlisted services: " + names);
-            showToast(
-                text("Restarted " + names + " cleanly.", names + " başarıyla yeniden başlatıldı."),
-                false);
-        });
-}
-
-void TweakStudioViewModel::restartSingleService(TweakServiceTarget target) {
-    if (target == TweakServiceTarget::none) {
-        return;
-    }
-    const std::string name(displayName(target));
-    runEngineOperation(
-        BusyGuard::unguarded, [target](TweakEngine& engine) { engine.restartService(target); },
-        [this, name](std::exception_ptr error) {
-            if (error) {
-                logAndShowError("service", "Service restart failed (" + name + "): ", error);
-                return;
-            }
-            logLater(pelm::PelmLogLevel::info, "service", "Restarted allowlisted service: " + name);
-            showToast(text("Restarted " + name + ".", name + " yeniden başlatıldı."), false);
-        });
-}
-
-void TweakStudioViewModel::restartSingleService(const QString& target) {
-    if (const auto parsed = tweakServiceTargetFromRaw(stdText(target))) {
-        restartSingleService(*parsed);
-    }
-}
-
-void TweakStudioViewModel::dismissPendingRestarts() {
-    runEngineOperation(BusyGuard::unguarded,
-                       [](TweakEngine& engine) { engine.dismissPendingRestarts(); }, {});
-}
-
-// --- The Full Disk Access banner -----------------------------------------------------------------
-
-void TweakStudioViewModel::recordFDABlocked(const std::vector<std::string>& domains,
-                                            int skippedCount) {
-    auto banner = fdaBanner_;
-    banner.record(domains, skippedCount);
-    setFDABanner(std::move(banner));
-}
-
-void TweakStudioViewModel::updateFDABanner(const TweakBatchReport& report) {
-    auto banner = fdaBanner_;
-    banner.update(report);
-    setFDABanner(std::move(banner));
-}
-
-void TweakStudioViewModel::setFDABanner(FullDiskAccessBanner banner) {
-    fdaBanner_ = std::move(banner);
-    emit fdaBlockedDomainsChanged();
-    emit fdaSkippedCountChanged();
-}
-
-// --- The toast -----------------------------------------------------------------------------------
-
-void TweakStudioViewModel::showToast(const std::string& message, bool isError) {
-    toastTimer_->stop();
-    toastIsError_ = isError;
-    emit toastIsErrorChanged();
-    toastMessage_ = message;
-    emit toastMessageChanged();
-    toastTimer_->start(kToastDuration, [this] { dismissToast(); });
-}
-
-void TweakStudioViewModel::dismissToast() {
-    toastMessage_.reset();
-    emit toastMessageChanged();
-}
-
-void TweakStudioViewModel::tearDown() {
-    telemetryTimer_.reset();
-    toastTimer_->stop();
-    // After every tile still waiting on the ordered pool, so that none comes back.
-    auto future = QtConcurrent::run(&orderedPool_, [bus = dependencies_.telemetryBus] {
-        bus->clearLiveTile(pelm::PelmSuiteApp::dovrel);
-    });
-    Q_UNUSED(future)
-}
-
-// --- Navigation, filters, settings and favourites ------------------------------------------------
-
-void TweakStudioViewModel::setSelectedDestination(const TweakSidebarDestination& destination) {
-    catalog_.selectedDestination = destination;
-    emit selectedDestinationChanged();
-    emit catalogViewChanged();
-}
-
-void TweakStudioViewModel::setSearchQuery(const std::string& query) {
-    catalog_.searchQuery = query;
-    emit searchQueryChanged();
-    emit catalogViewChanged();
-}
-
-void TweakStudioViewModel::setSafetyFilter(std::optional<TweakSafetyLevel> level) {
-    catalog_.safetyFilter = level;
-    emit safetyFilterChanged();
-    emit catalogViewChanged();
-}
-
-void TweakStudioViewModel::setStatusFilter(TweakStatusFilter filter) {
-    catalog_.statusFilter = filter;
-    emit statusFilterChanged();
-    emit catalogViewChanged();
-}
-
-void TweakStudioViewModel::setAutoRestartOnQuickMode(bool autoRestart) {
-    autoRestartOnQuickMode_ = autoRestart;
-    emit autoRestartOnQuickModeChanged();
-}
-
-void TweakStudioViewModel::setIncludeProtectedAppsInModes(bool include) {
-    const bool changed = include != catalog_.includeProtectedAppsInModes;
-    catalog_.includeProtectedAppsInModes = include;
-    emit includeProtectedAppsInModesChanged();
-    emit catalogViewChanged();
-    storeSettingLater(
-        [include](StudioSettings& settings) { settings.setIncludeProtectedAppsInModes(include); });
-    if (changed) {
-        reloadAllLiveStates(false);
-    }
+pelm::PelmLanguage TweakStudioViewModel::language() const {
+    return session_->language();
 }
 
 void TweakStudioViewModel::setLanguage(pelm::PelmLanguage language) {
-    language_ = language;
-    emit languageChanged();
-    emit catalogViewChanged();  // the listed titles
+    session_->setLanguage(language);
 }
 
-void TweakStudioViewModel::setFavoriteTweakIDs(std::set<std::string> ids) {
-    catalog_.favoriteTweakIDs = std::move(ids);
-    publishFavoriteTweakIDs();
+const std::optional<std::string>& TweakStudioViewModel::toastMessage() const {
+    return session_->toastMessage();
 }
 
-void TweakStudioViewModel::publishFavoriteTweakIDs() {
-    emit favoriteTweakIDsChanged();
-    emit catalogViewChanged();
-    storeSettingLater([sorted = catalog_.sortedFavoriteTweakIDs()](StudioSettings& settings) {
-        settings.setFavoriteTweakIDs(sorted);
-    });
+bool TweakStudioViewModel::toastIsError() const {
+    return session_->toastIsError();
 }
 
-void TweakStudioViewModel::toggleFavorite(const QString& tweakId) {
-    catalog_.toggleFavorite(stdText(tweakId));
-    publishFavoriteTweakIDs();
+void TweakStudioViewModel::showToast(const std::string& message, bool isError) {
+    session_->showToast(message, isError);
 }
 
-bool TweakStudioViewModel::isModified(const QString& tweakId) const {
-    const auto* tweak = TweakCatalog::tweak(stdText(tweakId));
-    return tweak != nullptr && catalog_.isModified(*tweak);
+bool TweakStudioViewModel::copyTextToClipboard(const std::string& text) {
+    return session_->copyTextToClipboard(text);
 }
 
-int TweakStudioViewModel::modifiedCount(const QString& category) const {
-    const auto parsed = tweakCategoryFromRaw(stdText(category));
-    return parsed ? catalog_.modifiedCount(*parsed) : 0;
+std::string TweakStudioViewModel::timeText(Timestamp moment) const {
+    return session_->timeText(moment);
 }
 
-// --- Published forms -----------------------------------------------------------------------------
-
-QString TweakStudioViewModel::selectedDestinationId() const {
-    return qText(catalog_.selectedDestination.id());
+void TweakStudioViewModel::tearDown() {
+    liveTile_->stop();
+    session_->stopToastTimer();
 }
 
-void TweakStudioViewModel::setSelectedDestinationId(const QString& id) {
-    if (const auto destination = TweakSidebarDestination::fromId(stdText(id))) {
-        setSelectedDestination(*destination);
+// --- The live tile and the language menu ---------------------------------------------------------
+
+StudioLiveTileInputs TweakStudioViewModel::liveTileInputs() const {
+    StudioLiveTileInputs inputs;
+    inputs.modifiedCount = catalog_->modifiedTweakCount();
+    inputs.pendingRestarts = catalog_->pendingRestartList();
+    if (const auto& applied = profiles_->lastAppliedProfileID()) {
+        if (const auto profile = profiles_->profile(*applied)) {
+            inputs.lastProfileNameEN = profile->nameEN;
+            inputs.lastProfileNameTR = profile->nameTR;
+        }
     }
+    inputs.snapshotCount = static_cast<int>(snapshots_->snapshots().size());
+    inputs.executableTweakCount = static_cast<int>(TweakCatalog::executableTweaks().size());
+    return inputs;
 }
 
-QString TweakStudioViewModel::searchQueryText() const {
-    return qText(catalog_.searchQuery);
-}
-
-void TweakStudioViewModel::setSearchQueryText(const QString& query) {
-    setSearchQuery(stdText(query));
-}
-
-QString TweakStudioViewModel::safetyFilterText() const {
-    return catalog_.safetyFilter ? qText(rawValue(*catalog_.safetyFilter)) : QString();
-}
-
-void TweakStudioViewModel::setSafetyFilterText(const QString& level) {
-    if (level.isEmpty()) {
-        setSafetyFilter(std::nullopt);
-    } else if (const auto parsed = tweakSafetyLevelFromRaw(stdText(level))) {
-        setSafetyFilter(parsed);
+void TweakStudioViewModel::chooseLanguage(const QString& code) {
+    const auto language = pelm::PelmLanguage::fromRawValue(stdText(code));
+    if (!language) {
+        return;
     }
-}
-
-QString TweakStudioViewModel::statusFilterText() const {
-    return qText(rawValue(catalog_.statusFilter));
-}
-
-void TweakStudioViewModel::setStatusFilterText(const QString& filter) {
-    if (const auto parsed = tweakStatusFilterFromRaw(stdText(filter))) {
-        setStatusFilter(*parsed);
-    }
-}
-
-QVariantMap TweakStudioViewModel::liveValuesForView() const {
-    return displayTexts(catalog_.liveValues);
-}
-
-QVariantMap TweakStudioViewModel::originalBaselineForView() const {
-    return displayTexts(catalog_.originalBaseline);
-}
-
-QStringList TweakStudioViewModel::pendingRestartsForView() const {
-    return rawValueTexts(pendingRestarts_);
-}
-
-QVariantList TweakStudioViewModel::snapshotsForView() const {
-    QVariantList list;
-    for (const auto& snapshot : snapshots_) {
-        list.append(QVariantMap{{"id", qText(snapshot.id.toString())},
-                                {"name", qText(snapshot.name)},
-                                {"createdAt", qText(iso8601Text(snapshot.createdAt))},
-                                {"entryCount", static_cast<int>(snapshot.entries.size())}});
-    }
-    return list;
-}
-
-QVariantList TweakStudioViewModel::customProfilesForView() const {
-    QVariantList list;
-    for (const auto& profile : customProfiles_) {
-        list.append(QVariantMap{{"id", qText(profile.id)},
-                                {"name", qText(text(profile.nameEN, profile.nameTR))},
-                                {"valueCount", static_cast<int>(profile.values.size())}});
-    }
-    return list;
-}
-
-QVariantList TweakStudioViewModel::changeHistoryForView() const {
-    QVariantList list;
-    for (const auto& record : changeHistory_) {
-        list.append(QVariantMap{{"id", qText(record.id.toString())},
-                                {"tweakId", qText(record.tweakId)},
-                                {"previousValue", qText(record.previousValue.compactDisplay())},
-                                {"newValue", qText(record.newValue.compactDisplay())},
-                                {"source", qText(record.source)}});
-    }
-    return list;
-}
-
-QVariantMap TweakStudioViewModel::auditReportForView() const {
-    return {{"overallScore", auditReport_.overallScore},
-            {"grade", qText(rawValue(auditReport_.grade))},
-            {"passedCount", auditReport_.passedCount()},
-            {"totalCount", auditReport_.totalCount()}};
-}
-
-QVariantList TweakStudioViewModel::pendingRestartListForView() const {
-    QVariantList list;
-    for (const auto target : pendingRestartList()) {
-        list.append(
-            QVariantMap{{"target", qText(rawValue(target))}, {"name", qText(displayName(target))}});
-    }
-    return list;
-}
-
-QStringList TweakStudioViewModel::fdaBlockedDomainsForView() const {
-    QStringList domains;
-    for (const auto& domain : fdaBanner_.blockedDomains) {
-        domains.append(qText(domain));
-    }
-    return domains;
-}
-
-QString TweakStudioViewModel::lastAppliedProfileIDText() const {
-    return qTextOrEmpty(lastAppliedProfileID_);
-}
-
-QString TweakStudioViewModel::lastProfileActionStatusText() const {
-    return qTextOrEmpty(lastProfileActionStatus_);
+    session_->setLanguage(*language);
+    session_->runOrdered(
+        [store = session_->dependencies().storeLanguage, chosen = *language] { store(chosen); });
+    liveTile_->publish();
 }
 
 QString TweakStudioViewModel::languageCode() const {
-    return qText(language_.rawValue());
+    return qText(session_->language().rawValue());
 }
 
 void TweakStudioViewModel::setLanguageCode(const QString& code) {
@@ -956,67 +206,7 @@ void TweakStudioViewModel::setLanguageCode(const QString& code) {
 }
 
 QString TweakStudioViewModel::toastMessageText() const {
-    return qTextOrEmpty(toastMessage_);
-}
-
-QStringList TweakStudioViewModel::favoriteTweakIDsForView() const {
-    QStringList ids;
-    for (const auto& id : catalog_.favoriteTweakIDs) {
-        ids.append(qText(id));
-    }
-    return ids;
-}
-
-void TweakStudioViewModel::setFavoriteTweakIDsFromView(const QStringList& ids) {
-    std::set<std::string> set;
-    for (const auto& id : ids) {
-        set.insert(stdText(id));
-    }
-    setFavoriteTweakIDs(std::move(set));
-}
-
-void TweakStudioViewModel::refreshFilteredTweaks() {
-    const auto* first = catalog_.catalog->data();
-    std::vector<TweakListRow> rows;
-    for (const auto* tweak : catalog_.filteredTweaks()) {
-        rows.push_back({.catalogIndex = static_cast<std::size_t>(tweak - first),
-                        .id = qText(tweak->id),
-                        .title = qText(text(tweak->titleEN, tweak->titleTR)),
-                        .category = qText(rawValue(tweak->category)),
-                        .safetyLevel = qText(rawValue(tweak->safetyLevel)),
-                        .value = qText(catalog_.effectiveValue(*tweak).compactDisplay()),
-                        .isModified = catalog_.isModified(*tweak),
-                        .isFavorite = catalog_.favoriteTweakIDs.count(tweak->id) != 0});
-    }
-    filteredTweaks_->update(std::move(rows));
-}
-
-QVariantList TweakStudioViewModel::diffRowsForView(
-    const std::vector<TweakProfileDiffItem>& items) const {
-    QVariantList rows;
-    for (const auto& item : items) {
-        rows.append(
-            QVariantMap{{"tweakId", qText(item.descriptor.id)},
-                        {"title", qText(text(item.descriptor.titleEN, item.descriptor.titleTR))},
-                        {"currentValue", qText(item.currentValue.compactDisplay())},
-                        {"targetValue", qText(item.targetValue.compactDisplay())}});
-    }
-    return rows;
-}
-
-bool TweakStudioViewModel::wasRead(const TweakDescriptor& tweak) const {
-    return liveValuesLoaded_ && tweak.safetyLevel != TweakSafetyLevel::guidedManual &&
-           unreadTweakIds_.count(tweak.id) == 0 &&
-           (protectedValuesLoaded_ || !tweak.requiresFullDiskAccess()) &&
-           catalog_.liveValues.count(tweak.id) != 0;
-}
-
-std::string TweakStudioViewModel::timeText(Timestamp moment) const {
-    return dependencies_.formatTime(moment);
-}
-
-int TweakStudioViewModel::modifiedTweakCount() const {
-    return static_cast<int>(catalog_.modifiedTweaks().size());
+    return qTextOrEmpty(session_->toastMessage());
 }
 
 }  // namespace dovrel

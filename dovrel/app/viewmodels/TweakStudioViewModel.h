@@ -1,226 +1,81 @@
 #pragma once
 
-#include "dovrel/app/viewmodels/CustomProfileSource.h"
-#include "dovrel/app/viewmodels/FullDiskAccessBanner.h"
-#include "dovrel/app/viewmodels/StudioClipboard.h"
-#include "dovrel/app/viewmodels/StudioDialogs.h"
-#include "dovrel/app/viewmodels/StudioSettings.h"
-#include "dovrel/app/viewmodels/StudioTimer.h"
-#include "dovrel/app/viewmodels/StudioWorkspace.h"
-#include "dovrel/app/viewmodels/TweakCatalogState.h"
-#include "dovrel/app/viewmodels/TweakListModel.h"
-#include "dovrel/core/audit/TweakAuditReport.h"
-#include "dovrel/core/companions/PelmSystemCompanionService.h"
-#include "dovrel/core/engine/SystemDefaultsExecutor.h"
-#include "dovrel/core/engine/TweakEngine.h"
-#include "dovrel/core/hotcorners/HotCornersService.h"
 #include "dovrel/core/models/Iso8601Date.h"
-#include "dovrel/core/models/TweakChangeRecord.h"
-#include "dovrel/core/models/TweakProfile.h"
-#include "dovrel/core/models/TweakSnapshot.h"
-#include "dovrel/core/models/TweakURLCommand.h"
-#include "dovrel/core/perapp/InstalledMacApp.h"
-#include "dovrel/core/perapp/PerAppDefaultsExecuting.h"
-#include "dovrel/core/perapp/PerAppOverrideState.h"
-#include "dovrel/core/store/TweakSnapshotStore.h"
-#include "dovrel/core/wifiqr/WiFiQRConfiguration.h"
 #include "pelmkit/core/localization/PelmLanguage.h"
-#include "pelmkit/core/log/PelmAppLogger.h"
-#include "pelmkit/core/suite/PelmSuiteTelemetryBus.h"
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
-#include <QThreadPool>
-#include <QVariant>
-#include <QVariantList>
-#include <QVariantMap>
 
-#include <sys/types.h>
-
-#include <chrono>
-#include <exception>
-#include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <vector>
+
+// The parts are only declared here: what includes this header is not rebuilt when one changes.
+Q_MOC_INCLUDE("dovrel/app/viewmodels/AuditViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/CatalogViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/CompanionsViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/DockExtrasViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/FullDiskAccessViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/HotCornersViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/PerAppViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/ProfilesViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/SnapshotsViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/URLCommandsViewModel.h")
+Q_MOC_INCLUDE("dovrel/app/viewmodels/WiFiQRViewModel.h")
 
 namespace dovrel {
 
-// The windowed application's single state object. It lives on the GUI thread and publishes every
-// value the Studio window, the menu-bar item and the menus show, one property with its own change
-// signal per field (a signal is sent on every assignment, equal value or not), and carries out
-// the user's operations. The engine and the store are only ever called off the GUI thread, on the
-// view model's own thread pool; their results come back to the GUI thread as queued calls, so the
-// GUI thread never waits for a `defaults` child or a data file.
+class AuditViewModel;
+class CatalogViewModel;
+class CompanionsViewModel;
+class DockExtrasViewModel;
+class FullDiskAccessViewModel;
+class HotCornersViewModel;
+class LiveTilePublisher;
+class PerAppViewModel;
+class ProfilesViewModel;
+class SnapshotsViewModel;
+class StudioSession;
+class URLCommandsViewModel;
+class WiFiQRViewModel;
+struct StudioDependencies;
+struct StudioEngineCopy;
+struct StudioLiveTileInputs;
+
+// The windowed application's single state object: the root the Studio window's QML, the menus
+// and the menu-bar item see. It holds the Studio's parts, one per feature, each with its own
+// properties and signals, as constant properties, and the few values every page shows (progress,
+// the toast, the language). What the parts share (the services, the thread pools, the busy guard,
+// the toast, the reloads and the copies of the engine's state) is its StudioSession; this object
+// wires the parts to it and hands each copy of the engine's state to them in order.
 //
-// The published form of a field is what QML binds to (texts, lists of maps); C++ callers and
-// tests read the typed accessors beside it.
+// Everything lives on the GUI thread. The engine and the store are only ever called off it, on
+// the session's pools; their results come back as queued calls, so the GUI thread never waits
+// for a `defaults` child or a data file.
 class TweakStudioViewModel : public QObject {
     Q_OBJECT
-
-    // Navigation and the catalog's filters.
-    Q_PROPERTY(QString selectedDestination READ selectedDestinationId WRITE setSelectedDestinationId
-                   NOTIFY selectedDestinationChanged)
-    Q_PROPERTY(
-        QString searchQuery READ searchQueryText WRITE setSearchQueryText NOTIFY searchQueryChanged)
-    // A TweakSafetyLevel raw value, or empty for every level.
-    Q_PROPERTY(QString safetyFilter READ safetyFilterText WRITE setSafetyFilterText NOTIFY
-                   safetyFilterChanged)
-    Q_PROPERTY(QString statusFilter READ statusFilterText WRITE setStatusFilterText NOTIFY
-                   statusFilterChanged)
-    // Settings.
-    Q_PROPERTY(bool autoRestartOnQuickMode READ autoRestartOnQuickMode WRITE
-                   setAutoRestartOnQuickMode NOTIFY autoRestartOnQuickModeChanged)
-    Q_PROPERTY(bool includeProtectedAppsInModes READ includeProtectedAppsInModes WRITE
-                   setIncludeProtectedAppsInModes NOTIFY includeProtectedAppsInModesChanged)
-    // The engine's state: tweak id -> the value's compact display text.
-    Q_PROPERTY(QVariantMap liveValues READ liveValuesForView NOTIFY liveValuesChanged)
-    Q_PROPERTY(
-        QVariantMap originalBaseline READ originalBaselineForView NOTIFY originalBaselineChanged)
-    // Raw values of the services waiting for a restart, in restart order.
-    Q_PROPERTY(
-        QStringList pendingRestarts READ pendingRestartsForView NOTIFY pendingRestartsChanged)
-    // The same services as the banner lists them: maps of "target" (the raw value) and "name".
-    Q_PROPERTY(QVariantList pendingRestartList READ pendingRestartListForView NOTIFY
-                   pendingRestartsChanged)
-    Q_PROPERTY(QVariantList snapshots READ snapshotsForView NOTIFY snapshotsChanged)
-    Q_PROPERTY(QVariantList customProfiles READ customProfilesForView NOTIFY customProfilesChanged)
-    Q_PROPERTY(QVariantList changeHistory READ changeHistoryForView NOTIFY changeHistoryChanged)
-    Q_PROPERTY(QVariantMap auditReport READ auditReportForView NOTIFY auditReportChanged)
-    // The Full Disk Access banner.
-    Q_PROPERTY(
-        QStringList fdaBlockedDomains READ fdaBlockedDomainsForView NOTIFY fdaBlockedDomainsChanged)
-    Q_PROPERTY(int fdaSkippedCount READ fdaSkippedCount NOTIFY fdaSkippedCountChanged)
-    // Profiles: empty while none has been applied / no status is shown.
-    Q_PROPERTY(QString lastAppliedProfileID READ lastAppliedProfileIDText NOTIFY
-                   lastAppliedProfileIDChanged)
-    Q_PROPERTY(QString lastProfileActionStatus READ lastProfileActionStatusText NOTIFY
-                   lastProfileActionStatusChanged)
-    // Progress and messages.
+    Q_PROPERTY(dovrel::CatalogViewModel* catalog READ catalogObject CONSTANT)
+    Q_PROPERTY(dovrel::ProfilesViewModel* profiles READ profilesObject CONSTANT)
+    Q_PROPERTY(dovrel::SnapshotsViewModel* snapshots READ snapshotsObject CONSTANT)
+    Q_PROPERTY(dovrel::AuditViewModel* audit READ auditObject CONSTANT)
+    Q_PROPERTY(dovrel::FullDiskAccessViewModel* fullDiskAccess READ fullDiskAccessObject CONSTANT)
+    Q_PROPERTY(dovrel::PerAppViewModel* perApp READ perAppObject CONSTANT)
+    Q_PROPERTY(dovrel::HotCornersViewModel* hotCorners READ hotCornersObject CONSTANT)
+    Q_PROPERTY(dovrel::DockExtrasViewModel* dockExtras READ dockExtrasObject CONSTANT)
+    Q_PROPERTY(dovrel::CompanionsViewModel* companions READ companionsObject CONSTANT)
+    Q_PROPERTY(dovrel::WiFiQRViewModel* wifi READ wifiObject CONSTANT)
+    Q_PROPERTY(dovrel::URLCommandsViewModel* urlCommands READ urlCommandsObject CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    // True while at least one guarded engine operation runs.
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
     Q_PROPERTY(QString language READ languageCode WRITE setLanguageCode NOTIFY languageChanged)
     // Empty while no toast is shown.
     Q_PROPERTY(QString toastMessage READ toastMessageText NOTIFY toastMessageChanged)
     Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY toastIsErrorChanged)
-    Q_PROPERTY(QStringList favoriteTweakIDs READ favoriteTweakIDsForView WRITE
-                   setFavoriteTweakIDsFromView NOTIFY favoriteTweakIDsChanged)
-    // Derived from the fields above; catalogViewChanged follows every change of an input. The
-    // visible list is a model that follows it row by row.
-    Q_PROPERTY(dovrel::TweakListModel* filteredTweaks READ filteredTweaksModel CONSTANT)
-    Q_PROPERTY(int modifiedTweakCount READ modifiedTweakCount NOTIFY catalogViewChanged)
-    // The live audit; the texts are empty while there is none.
-    Q_PROPERTY(bool isRunningAudit READ isRunningAudit NOTIFY isRunningAuditChanged)
-    Q_PROPERTY(QString auditProgressStep READ auditProgressStepText NOTIFY auditProgressStepChanged)
-    Q_PROPERTY(QString lastAuditSummary READ lastAuditSummaryText NOTIFY lastAuditSummaryChanged)
-    // ISO-8601 text, empty before the first live audit.
-    Q_PROPERTY(QString lastAuditDate READ lastAuditDateText NOTIFY lastAuditDateChanged)
-    // Per-application overrides: maps of "bundleIdentifier", "displayName" and "appURL".
-    Q_PROPERTY(QVariantList installedApps READ installedAppsForView NOTIFY installedAppsChanged)
-    Q_PROPERTY(QString selectedPerAppBundleID READ selectedPerAppBundleIDText NOTIFY
-                   selectedPerAppBundleIDChanged)
-    // Bundle identifier -> map of "languageCode" and the three Booleans (absent: no override).
-    Q_PROPERTY(QVariantMap perAppStates READ perAppStatesForView NOTIFY perAppStatesChanged)
-    Q_PROPERTY(bool isLoadingInstalledApps READ isLoadingInstalledApps NOTIFY
-                   isLoadingInstalledAppsChanged)
-    Q_PROPERTY(bool isBusyPerApp READ isBusyPerApp NOTIFY isBusyPerAppChanged)
-    Q_PROPERTY(QString lastPerAppActionStatus READ lastPerAppActionStatusText NOTIFY
-                   lastPerAppActionStatusChanged)
-    // Hot corners: position raw value -> map of "action" (code) and "modifier" (mask).
-    Q_PROPERTY(
-        QVariantMap hotCornersState READ hotCornersStateForView NOTIFY hotCornersStateChanged)
-    Q_PROPERTY(bool isBusyHotCorners READ isBusyHotCorners NOTIFY isBusyHotCornersChanged)
-    Q_PROPERTY(
-        QString lastHotCornerStatus READ lastHotCornerStatusText NOTIFY lastHotCornerStatusChanged)
-    // Dock extras and the lock-screen message.
-    Q_PROPERTY(QString lastDockActionStatus READ lastDockActionStatusText NOTIFY
-                   lastDockActionStatusChanged)
-    Q_PROPERTY(QString currentLoginWindowText READ currentLoginWindowTextForView NOTIFY
-                   currentLoginWindowTextChanged)
-    Q_PROPERTY(bool isReadingLoginWindowText READ isReadingLoginWindowText NOTIFY
-                   isReadingLoginWindowTextChanged)
-    Q_PROPERTY(QString lastLoginWindowCheckDate READ lastLoginWindowCheckDateText NOTIFY
-                   lastLoginWindowCheckDateChanged)
-    // Companions: maps of "id", "name", "isInstalled" and "installedURL", catalog order.
-    Q_PROPERTY(QVariantList systemCompanionStatuses READ systemCompanionStatusesForView NOTIFY
-                   systemCompanionStatusesChanged)
-    Q_PROPERTY(QStringList dismissedInlineCompanionCategories READ
-                   dismissedInlineCompanionCategoriesForView NOTIFY
-                       dismissedInlineCompanionCategoriesChanged)
-    Q_PROPERTY(
-        bool isBelvastInstalled READ isBelvastInstalled NOTIFY systemCompanionStatusesChanged)
-    // The Wi-Fi form. The password stays in memory; the preview holds it in clear, so the page
-    // masks it itself.
-    Q_PROPERTY(QString wifiSSID READ wifiSSIDText WRITE setWifiSSIDText NOTIFY wifiSSIDChanged)
-    Q_PROPERTY(QString wifiPassword READ wifiPasswordText WRITE setWifiPasswordText NOTIFY
-                   wifiPasswordChanged)
-    // A WiFiSecurityType raw value ("WPA", "WEP", "nopass").
-    Q_PROPERTY(QString wifiSecurity READ wifiSecurityText WRITE setWifiSecurityText NOTIFY
-                   wifiSecurityChanged)
-    Q_PROPERTY(bool wifiHidden READ wifiHidden WRITE setWifiHidden NOTIFY wifiHiddenChanged)
-    Q_PROPERTY(bool wifiShowPassword READ wifiShowPassword WRITE setWifiShowPassword NOTIFY
-                   wifiShowPasswordChanged)
-    Q_PROPERTY(QString wifiPayloadPreview READ wifiPayloadPreviewText NOTIFY wifiPayloadChanged)
-    // A profile a "dovrel://profile" address asked for, shown with its differences and an Apply
-    // button; empty while none is asked for.
-    Q_PROPERTY(
-        QString requestedProfileID READ requestedProfileIDText NOTIFY requestedProfileChanged)
-    Q_PROPERTY(QVariantList requestedProfileDiff READ requestedProfileDiffForView NOTIFY
-                   requestedProfileChanged)
 
   public:
-    // What the per-application page's scan found.
-    struct InstalledAppsScan {
-        std::vector<InstalledMacApp> apps;  // by name
-        // Only applications with at least one override.
-        std::map<std::string, PerAppOverrideState> overrides;
-    };
-
-    // What the view model works with. Tests inject fakes; systemDependencies() is the real set.
-    struct Dependencies {
-        std::shared_ptr<TweakSnapshotStore> store;
-        std::shared_ptr<TweakEngine> engine;
-        std::shared_ptr<StudioSettings> settings;
-        StudioTimerFactory makeTimer;
-        std::shared_ptr<pelm::PelmAppLogger> logger;
-        std::function<Timestamp()> now;
-        // The interface language the Studio starts in.
-        pelm::PelmLanguage language = pelm::PelmLanguage::en;
-        // Kept alive with the view model (the assembly that owns the store and the engine).
-        std::shared_ptr<void> owner;
-
-        // Where the live tile goes.
-        std::shared_ptr<pelm::PelmSuiteTelemetryBus> telemetryBus;
-        std::shared_ptr<const PerAppDefaultsExecuting> perAppExecutor;
-        // The installed applications and the overrides among them; runs off the GUI thread.
-        std::function<InstalledAppsScan()> scanInstalledApps;
-        // Over an executor of its own, not the engine's.
-        std::shared_ptr<const HotCornersService> hotCorners;
-        // The Dock extras write through it directly.
-        std::shared_ptr<const SystemDefaultsExecutor> dockExecutor;
-        // The lock-screen message; nothing when none is set or it cannot be read.
-        std::function<std::optional<std::string>()> readLoginWindowText;
-        std::shared_ptr<const PelmSystemCompanionService> companions;
-        std::shared_ptr<StudioWorkspace> workspace;
-        // The panels and the clipboard need the GUI: the application frame supplies them. Without
-        // them the operations that need one say so in an error toast.
-        std::shared_ptr<StudioDialogs> dialogs;
-        std::shared_ptr<StudioClipboard> clipboard;
-        // A moment's clock time in the user's locale, for the summaries ("14:05:09").
-        std::function<std::string(Timestamp)> formatTime;
-        // Stores the interface language chosen in the Studio (PelmLanguage::setCurrent).
-        std::function<void(pelm::PelmLanguage)> storeLanguage;
-        std::int32_t processId = 0;
-    };
-
-    // The store, the system executor and the engine of a TweakEngineAssembly, the settings in
-    // the preference store, Qt timers, the "Dovrel" log, the system clock and the stored
-    // interface language.
+    using Dependencies = StudioDependencies;
+    // The real set (StudioDependencies::system()).
     static Dependencies systemDependencies();
 
     // Reads the two settings; the store's lists arrive a moment later from the thread pool. No
@@ -228,50 +83,32 @@ class TweakStudioViewModel : public QObject {
     explicit TweakStudioViewModel(Dependencies dependencies, QObject* parent = nullptr);
     ~TweakStudioViewModel() override;
 
-    static constexpr std::chrono::milliseconds kToastDuration{3200};
-    static constexpr std::chrono::milliseconds kHeartbeatInterval{20000};
+    CatalogViewModel& catalog() const { return *catalog_; }
+    ProfilesViewModel& profiles() const { return *profiles_; }
+    SnapshotsViewModel& snapshots() const { return *snapshots_; }
+    AuditViewModel& audit() const { return *audit_; }
+    FullDiskAccessViewModel& fullDiskAccess() const { return *fullDiskAccess_; }
+    PerAppViewModel& perApp() const { return *perApp_; }
+    HotCornersViewModel& hotCorners() const { return *hotCorners_; }
+    DockExtrasViewModel& dockExtras() const { return *dockExtras_; }
+    CompanionsViewModel& companions() const { return *companions_; }
+    WiFiQRViewModel& wifi() const { return *wifi_; }
+    URLCommandsViewModel& urlCommands() const { return *urlCommands_; }
+    // What the parts share; the tests drive the operation pattern through it.
+    StudioSession& session() const { return *session_; }
 
-    // --- Typed state ----------------------------------------------------------------------------
-
-    const TweakCatalogState& catalogState() const { return catalog_; }
-    // The built-in profiles: all seven, the quick modes, the workflow profiles.
-    const std::vector<TweakProfile>& profiles() const { return profiles_; }
-    const std::vector<TweakProfile>& quickModeProfiles() const { return quickModeProfiles_; }
-    const std::vector<TweakProfile>& workflowProfiles() const { return workflowProfiles_; }
-    const TweakSidebarDestination& selectedDestination() const {
-        return catalog_.selectedDestination;
-    }
-    void setSelectedDestination(const TweakSidebarDestination& destination);
-    void setSearchQuery(const std::string& query);
-    void setSafetyFilter(std::optional<TweakSafetyLevel> level);
-    void setStatusFilter(TweakStatusFilter filter);
-    bool autoRestartOnQuickMode() const { return autoRestartOnQuickMode_; }
-    void setAutoRestartOnQuickMode(bool autoRestart);
-    bool includeProtectedAppsInModes() const { return catalog_.includeProtectedAppsInModes; }
-    // Stores the setting (also when unchanged); a change reloads the live values.
-    void setIncludeProtectedAppsInModes(bool include);
-    const std::set<TweakServiceTarget>& pendingRestarts() const { return pendingRestarts_; }
-    const std::vector<TweakSnapshot>& snapshots() const { return snapshots_; }
-    const std::vector<TweakProfile>& customProfiles() const { return customProfiles_; }
-    const std::vector<TweakChangeRecord>& changeHistory() const { return changeHistory_; }
-    const TweakAuditReport& auditReport() const { return auditReport_; }
-    const FullDiskAccessBanner& fullDiskAccessBanner() const { return fdaBanner_; }
-    int fdaSkippedCount() const { return fdaBanner_.skippedCount; }
-    const std::optional<std::string>& lastAppliedProfileID() const { return lastAppliedProfileID_; }
-    const std::optional<std::string>& lastProfileActionStatus() const {
-        return lastProfileActionStatus_;
-    }
-    bool isLoading() const { return isLoading_; }
-    // True while at least one guarded engine operation runs.
-    bool isBusy() const { return busyCount_ > 0; }
-    pelm::PelmLanguage language() const { return language_; }
+    bool isLoading() const;
+    bool isBusy() const;
+    pelm::PelmLanguage language() const;
     void setLanguage(pelm::PelmLanguage language);
-    const std::optional<std::string>& toastMessage() const { return toastMessage_; }
-    bool toastIsError() const { return toastIsError_; }
-    // Stores the set (sorted) after every assignment.
-    void setFavoriteTweakIDs(std::set<std::string> ids);
-
-    // --- Operations -----------------------------------------------------------------------------
+    const std::optional<std::string>& toastMessage() const;
+    bool toastIsError() const;
+    // Shows the text for StudioSession::kToastDuration; a newer toast replaces it.
+    void showToast(const std::string& message, bool isError);
+    // Puts the text on the clipboard; false, with an error toast, when there is no clipboard.
+    bool copyTextToClipboard(const std::string& text);
+    // A moment's clock time in the user's locale ("14:05:09").
+    std::string timeText(Timestamp moment) const;
 
     // Reads every live value again (protected containers as the setting is now) and copies the
     // engine's state. A request while a reload runs is not lost: one more reload follows the
@@ -280,569 +117,60 @@ class TweakStudioViewModel : public QObject {
     // The command-line tool changed stored state: reload the live values and the custom
     // profiles (a profile imported from a terminal then shows up).
     Q_INVOKABLE void handleDataChanged();
-    Q_INVOKABLE void toggleFavorite(const QString& tweakId);
-    Q_INVOKABLE bool isModified(const QString& tweakId) const;
-    // The category's badge: how many of its tweaks are modified; 0 for an unknown category.
-    Q_INVOKABLE int modifiedCount(const QString& category) const;
-    // Shows the text for kToastDuration; a newer toast replaces it and starts the time again.
-    void showToast(const std::string& message, bool isError);
-    // Before the application ends: no pending toast dismissal (the text stays).
+    // The sidebar's language menu: sets the language, stores the choice, republishes the tile.
+    Q_INVOKABLE void chooseLanguage(const QString& code);
+    // Before the application ends: no heartbeat, no tile, no pending toast dismissal (the text
+    // stays).
     Q_INVOKABLE void tearDown();
 
-    // --- Profiles and category batches ---------------------------------------------------------
-
-    // Refused silently while busy. Without a restart choice, a quick mode restarts services as
-    // the Auto-Restart setting says and any other profile never does.
-    void applyProfile(const TweakProfile& profile, std::optional<bool> autoRestart = std::nullopt);
-    // A built-in or custom profile by id or alias; nothing for an unknown one.
-    Q_INVOKABLE void applyProfile(const QString& profileId);
-    // Privacy and apps always include the protected containers, other categories as set.
-    void applyCategoryRecommended(TweakCategory category);
-    void resetCategoryToDefaults(TweakCategory category);
-    Q_INVOKABLE void applyCategoryRecommended(const QString& category);
-    Q_INVOKABLE void resetCategoryToDefaults(const QString& category);
-    ProfileMatchProgress profileMatchProgress(const TweakProfile& profile) const {
-        return catalog_.profileMatchProgress(profile);
-    }
-    std::vector<TweakProfileDiffItem> profileDiff(const TweakProfile& profile) const {
-        return catalog_.profileDiff(profile);
-    }
-    // A built-in profile by its trimmed id or alias, in any case; else the first custom profile
-    // whose id, or else an alias, equals the id exactly but for case.
-    std::optional<TweakProfile> profile(const std::string& profileId) const;
-
-    // --- Changes of one tweak and service restarts ----------------------------------------------
-
-    // Writes the value (source "manual"), lets the Dock's zoom size follow where magnification
-    // would otherwise show nothing, restarts the tweak's service when asked, and ends with one
-    // toast. Not guarded: a change runs whatever else runs.
-    void applyValue(const TweakValue& value, const TweakDescriptor& tweak, bool autoRestart);
-    // Puts the tweak's baseline back; its service is left pending.
-    void rollbackTweak(const TweakDescriptor& tweak);
-    Q_INVOKABLE void rollbackTweak(const QString& tweakId);
-    // The pending services without none, by display name (upper case first).
-    std::vector<TweakServiceTarget> pendingRestartList() const;
-    // Runs while another operation is busy, and counts as busy itself while it runs.
-    Q_INVOKABLE void restartPendingServices();
-    void restartSingleService(TweakServiceTarget target);
-    Q_INVOKABLE void restartSingleService(const QString& target);
-    // Forgets the pending services without restarting any.
-    Q_INVOKABLE void dismissPendingRestarts();
-
-    // Writes a value from QML, converted by the tweak's value type; a value the tweak cannot
-    // take is refused with an error toast and nothing is written.
-    Q_INVOKABLE void applyValue(const QString& tweakId, const QVariant& value, bool autoRestart);
-    // Asks for a folder and makes it the screenshots' folder (restarting the service).
-    Q_INVOKABLE void chooseScreenshotFolder();
-    // Shows a folder in the file manager: "~" expanded, a blank path meaning "~/Desktop". Only an
-    // absolute path to an existing folder is opened; nothing is ever created. A failure is an
-    // error toast.
-    Q_INVOKABLE void revealFolderInFinder(const QString& path);
-
-    // --- Live audit and Full Disk Access --------------------------------------------------------
-
-    // A page's banner closed by the user: "profiles", "audit" or "perApp" sets that page's
-    // status line to none.
-    Q_INVOKABLE void dismissPageStatus(const QString& page);
-    // Reads every live value again and scores the audit; not while a reload runs.
-    Q_INVOKABLE void runLiveAudit();
-    // Writes the findings' recommended values as one batch (source "audit-fix").
-    void applyAuditFindings(const std::vector<TweakAuditFinding>& findings);
-    // The current report's findings of these tweaks.
-    Q_INVOKABLE void applyAuditFindings(const QStringList& tweakIds);
-    Q_INVOKABLE void openFullDiskAccessSettings();
-    // Starts a new instance and quits only once it has started; otherwise an error toast.
-    Q_INVOKABLE void relaunchAppForPermissions();
-    // The banner's own dismissal: no domains, no count.
-    Q_INVOKABLE void dismissFullDiskAccessBanner();
-    bool isRunningAudit() const { return isRunningAudit_; }
-    const std::optional<std::string>& auditProgressStep() const { return auditProgressStep_; }
-    const std::optional<std::string>& lastAuditSummary() const { return lastAuditSummary_; }
-    const std::optional<Timestamp>& lastAuditDate() const { return lastAuditDate_; }
-
-    // --- Per-application overrides and hot corners ----------------------------------------------
-
-    Q_INVOKABLE void loadInstalledAppsForPerAppOverrides(bool showToastOnComplete);
-    void selectPerApp(const InstalledMacApp& app);
-    void setPerAppLanguage(const std::optional<std::string>& code, const InstalledMacApp& app);
-    void setPerAppBoolOverride(std::optional<bool> value, PerAppOverrideKey key,
-                               const InstalledMacApp& app);
-    void resetAllPerAppOverrides(const InstalledMacApp& app);
-    // The same for an application of installedApps by bundle identifier; an empty (null) code
-    // or value means the system default.
-    Q_INVOKABLE void selectPerApp(const QString& bundleIdentifier);
-    Q_INVOKABLE void setPerAppLanguage(const QVariant& code, const QString& bundleIdentifier);
-    Q_INVOKABLE void setPerAppBoolOverride(const QVariant& value, const QString& key,
-                                           const QString& bundleIdentifier);
-    Q_INVOKABLE void resetAllPerAppOverrides(const QString& bundleIdentifier);
-    Q_INVOKABLE void refreshHotCorners(bool showToastOnComplete);
-    void updateHotCorner(HotCornerPosition position, HotCornerAction action,
-                         HotCornerModifier modifier);
-    Q_INVOKABLE void updateHotCorner(const QString& position, qint64 actionCode,
-                                     qint64 modifierMask);
-    Q_INVOKABLE void clearAllHotCorners();
-    const std::vector<InstalledMacApp>& installedApps() const { return installedApps_; }
-    const std::optional<std::string>& selectedPerAppBundleID() const {
-        return selectedPerAppBundleID_;
-    }
-    const std::map<std::string, PerAppOverrideState>& perAppStates() const { return perAppStates_; }
-    bool isLoadingInstalledApps() const { return isLoadingInstalledApps_; }
-    bool isBusyPerApp() const { return isBusyPerApp_; }
-    const std::optional<std::string>& lastPerAppActionStatus() const {
-        return lastPerAppActionStatus_;
-    }
-    const HotCornersState& hotCornersState() const { return hotCornersState_; }
-    bool isBusyHotCorners() const { return isBusyHotCorners_; }
-    const std::optional<std::string>& lastHotCornerStatus() const { return lastHotCornerStatus_; }
-
-    // --- Snapshots, baseline and history --------------------------------------------------------
-
-    // The snapshot's entries the live state differs from, in tweak-id order.
-    std::vector<TweakProfileDiffItem> snapshotDiff(const TweakSnapshot& snapshot) const;
-    // Maps of "tweakId", "title", "currentValue" and "targetValue".
-    Q_INVOKABLE QVariantList snapshotDiff(const QString& snapshotId) const;
-    void undoHistoryRecord(const TweakChangeRecord& record);
-    Q_INVOKABLE void undoHistoryRecord(const QString& recordId);
-    Q_INVOKABLE void createSnapshot(const QString& name, const QString& notes);
-    void createSnapshot(const std::string& name, const std::optional<std::string>& notes);
-    void restoreSnapshot(const TweakSnapshot& snapshot);
-    void deleteSnapshot(const TweakSnapshot& snapshot);
-    void exportSnapshotToDisk(const TweakSnapshot& snapshot);
-    Q_INVOKABLE void restoreSnapshot(const QString& snapshotId);
-    Q_INVOKABLE void deleteSnapshot(const QString& snapshotId);
-    Q_INVOKABLE void exportSnapshotToDisk(const QString& snapshotId);
-    Q_INVOKABLE void restoreAllToOriginalBaseline();
-    Q_INVOKABLE void clearHistory();
-    // Reads at most kMaximumImportFileSize bytes.
-    Q_INVOKABLE void importSnapshotFromDisk();
-
-    // Imported snapshots and profiles are a few kilobytes; anything far larger is the wrong file.
-    static constexpr std::size_t kMaximumImportFileSize = 4 * 1024 * 1024;
-
-    // --- Script files, companions and Wi-Fi -----------------------------------------------------
-
-    void copyProfileScript(const TweakProfile& profile);
-    // Offers the apply script as "dovrel-<id>.sh".
-    void exportProfileScriptToDisk(const TweakProfile& profile);
-    void copyProfileRollbackScript(const TweakProfile& profile);
-    void exportProfileRollbackScriptToDisk(const TweakProfile& profile);
-    Q_INVOKABLE void copyProfileScript(const QString& profileId);
-    Q_INVOKABLE void copyProfileRollbackScript(const QString& profileId);
-    Q_INVOKABLE void exportProfileRollbackScriptToDisk(const QString& profileId);
-    Q_INVOKABLE void exportBaselineRollbackScriptToDisk();
-    // The category page's tweaks, or else the modified ones; only values that were really read.
-    Q_INVOKABLE void exportActiveTweaksScriptToDisk();
-    Q_INVOKABLE void refreshSystemCompanions(bool showToastOnComplete);
-    Q_INVOKABLE void openBelvast();
-    void openCompanionApp(const PelmSystemCompanionStatus& status);
-    void openCompanionWebsite(const PelmSystemCompanion& companion);
-    Q_INVOKABLE void openCompanionApp(const QString& companionId);
-    Q_INVOKABLE void openCompanionWebsite(const QString& companionId);
-    Q_INVOKABLE void saveWiFiQRAsPNG();
-    // Hides the category's companion suggestion until the application quits.
-    Q_INVOKABLE void dismissInlineCompanions(const QString& category);
-    const std::vector<PelmSystemCompanionStatus>& systemCompanionStatuses() const {
-        return systemCompanionStatuses_;
-    }
-    std::vector<PelmSystemCompanionStatus> installedSystemCompanions() const;
-    bool isBelvastInstalled() const;
-    std::vector<PelmSystemCompanionStatus> uninstalledCompanions(TweakCategory category) const;
-    Q_INVOKABLE QVariantList uninstalledCompanions(const QString& category) const;
-    WiFiQRConfiguration wifiConfiguration() const;
-    std::string wifiPayloadPreview() const;
-    void setWifiSecurity(WiFiSecurityType security);
-
-    // --- The live tile ---------------------------------------------------------------------------
-
-    // Writes Dovrel's tile to the suite's telemetry folder and tells the suite.
-    void publishTelemetryTile();
-    // The sidebar's language menu: sets the language, stores the choice, republishes the tile.
-    void chooseLanguage(pelm::PelmLanguage language);
-    Q_INVOKABLE void chooseLanguage(const QString& code);
-
-    // --- URL commands ---------------------------------------------------------------------------
-
-    // Brings the Studio forward, then opens the command's page. A profile command opens the
-    // profiles page with that profile's differences; it never applies anything by itself.
-    void handleURLCommand(const TweakURLCommand& command);
-    // The same for an address; one that is no "dovrel:" command is ignored.
-    Q_INVOKABLE void handleURL(const QString& url);
-    // The application frame's open-the-Studio action.
-    void setOnOpenStudioRequested(std::function<void()> action) {
-        onOpenStudioRequested_ = std::move(action);
-    }
-    const std::optional<std::string>& requestedProfileID() const { return requestedProfileID_; }
-    // Applies the profile the address asked for, as its own rule says, and forgets the request.
-    Q_INVOKABLE void applyRequestedProfile();
-    Q_INVOKABLE void dismissRequestedProfile();
-
-    // --- Custom profiles ------------------------------------------------------------------------
-
-    // The tweaks a profile of that source would capture: only those whose live value was read.
-    std::vector<const TweakDescriptor*> customProfileCandidates(CustomProfileSource source) const;
-    Q_INVOKABLE int customProfileCandidateCount(const QString& source) const;
-    // True when the request was accepted; the profile is saved off the GUI thread and the result
-    // arrives as a status line and a toast.
-    bool createCustomProfile(const std::string& name, const std::string& description,
-                             const std::string& symbolName, CustomProfileSource source);
-    bool updateCustomProfile(const TweakProfile& profile, const std::string& name,
-                             const std::string& description, const std::string& symbolName,
-                             std::optional<CustomProfileSource> refreshSource);
-    void refreshCustomProfileFromLive(const TweakProfile& profile);
-    void deleteCustomProfile(const TweakProfile& profile);
-    void exportCustomProfileToDisk(const TweakProfile& profile);
-    Q_INVOKABLE bool createCustomProfile(const QString& name, const QString& description,
-                                         const QString& symbolName, const QString& source);
-    // An empty refresh source keeps the profile's values.
-    Q_INVOKABLE bool updateCustomProfile(const QString& profileId, const QString& name,
-                                         const QString& description, const QString& symbolName,
-                                         const QString& refreshSource);
-    Q_INVOKABLE void refreshCustomProfileFromLive(const QString& profileId);
-    Q_INVOKABLE void deleteCustomProfile(const QString& profileId);
-    Q_INVOKABLE void exportCustomProfileToDisk(const QString& profileId);
-    // Reads at most kMaximumImportFileSize bytes.
-    Q_INVOKABLE void importCustomProfileFromDisk();
-
-    // --- Dock extras and the lock-screen message ------------------------------------------------
-
-    Q_INVOKABLE void addDockSpacer(bool small);
-    Q_INVOKABLE void addDockRecentsStack();
-    Q_INVOKABLE void resetLaunchpadLayout();
-    Q_INVOKABLE void refreshLoginWindowText(bool showToastOnComplete);
-    Q_INVOKABLE void openTerminalApp();
-    // The same; `finished` then learns on the GUI thread whether the Terminal started (a failure
-    // is also an error toast).
-    void openTerminalApp(std::function<void(bool started)> finished);
-    // Puts the text on the clipboard; false, with an error toast, when there is no clipboard.
-    bool copyTextToClipboard(const std::string& text);
-    // A moment's clock time in the user's locale ("14:05:09").
-    std::string timeText(Timestamp moment) const;
-    const std::optional<std::string>& lastDockActionStatus() const { return lastDockActionStatus_; }
-    const std::optional<std::string>& currentLoginWindowText() const {
-        return currentLoginWindowText_;
-    }
-    bool isReadingLoginWindowText() const { return isReadingLoginWindowText_; }
-    const std::optional<Timestamp>& lastLoginWindowCheckDate() const {
-        return lastLoginWindowCheckDate_;
-    }
-
-    // --- The operation pattern of the engine writes ---------------------------------------------
-
-    enum class BusyGuard {
-        // Refused, silently, while another guarded operation runs.
-        refuseWhileBusy,
-        // Runs whatever else runs (restarting the pending services); still counts as busy.
-        runAlongside,
-        // Neither refused nor counted (a change of one tweak, one service's restart).
-        unguarded,
-    };
-    // Runs `work` on the engine off the GUI thread while isBusy holds; then, on every path (a
-    // failure may come after some writes), copies the engine's state back, calls `finished` on
-    // the GUI thread with the work's exception (null on success), and only then gives up its
-    // share of isBusy. False when refused: nothing ran and nothing changed.
-    bool runEngineOperation(BusyGuard guard, std::function<void(TweakEngine&)> work,
-                            std::function<void(std::exception_ptr)> finished);
-
-    // --- Published forms ------------------------------------------------------------------------
-
-    QString selectedDestinationId() const;
-    void setSelectedDestinationId(const QString& id);
-    QString searchQueryText() const;
-    void setSearchQueryText(const QString& query);
-    QString safetyFilterText() const;
-    void setSafetyFilterText(const QString& level);
-    QString statusFilterText() const;
-    void setStatusFilterText(const QString& filter);
-    QVariantMap liveValuesForView() const;
-    QVariantMap originalBaselineForView() const;
-    QStringList pendingRestartsForView() const;
-    QVariantList snapshotsForView() const;
-    QVariantList customProfilesForView() const;
-    QVariantList changeHistoryForView() const;
-    QVariantMap auditReportForView() const;
-    QVariantList pendingRestartListForView() const;
-    QStringList fdaBlockedDomainsForView() const;
-    QString lastAppliedProfileIDText() const;
-    QString lastProfileActionStatusText() const;
     QString languageCode() const;
     void setLanguageCode(const QString& code);
     QString toastMessageText() const;
-    QStringList favoriteTweakIDsForView() const;
-    void setFavoriteTweakIDsFromView(const QStringList& ids);
-    TweakListModel* filteredTweaksModel() const { return filteredTweaks_; }
-    int modifiedTweakCount() const;
-    QString auditProgressStepText() const;
-    QString lastAuditSummaryText() const;
-    QString lastAuditDateText() const;
-    QVariantList installedAppsForView() const;
-    QString selectedPerAppBundleIDText() const;
-    QVariantMap perAppStatesForView() const;
-    QString lastPerAppActionStatusText() const;
-    QVariantMap hotCornersStateForView() const;
-    QString lastHotCornerStatusText() const;
-    QString lastDockActionStatusText() const;
-    QString currentLoginWindowTextForView() const;
-    QString lastLoginWindowCheckDateText() const;
-    QVariantList systemCompanionStatusesForView() const;
-    QStringList dismissedInlineCompanionCategoriesForView() const;
-    QString wifiSSIDText() const;
-    void setWifiSSIDText(const QString& ssid);
-    QString wifiPasswordText() const;
-    void setWifiPasswordText(const QString& password);
-    QString wifiSecurityText() const;
-    void setWifiSecurityText(const QString& security);
-    bool wifiHidden() const { return wifi_.isHidden; }
-    void setWifiHidden(bool hidden);
-    bool wifiShowPassword() const { return wifiShowPassword_; }
-    void setWifiShowPassword(bool show);
-    QString wifiPayloadPreviewText() const;
-    QString requestedProfileIDText() const;
-    QVariantList requestedProfileDiffForView() const;
+    CatalogViewModel* catalogObject() const { return catalog_; }
+    ProfilesViewModel* profilesObject() const { return profiles_; }
+    SnapshotsViewModel* snapshotsObject() const { return snapshots_; }
+    AuditViewModel* auditObject() const { return audit_; }
+    FullDiskAccessViewModel* fullDiskAccessObject() const { return fullDiskAccess_; }
+    PerAppViewModel* perAppObject() const { return perApp_; }
+    HotCornersViewModel* hotCornersObject() const { return hotCorners_; }
+    DockExtrasViewModel* dockExtrasObject() const { return dockExtras_; }
+    CompanionsViewModel* companionsObject() const { return companions_; }
+    WiFiQRViewModel* wifiObject() const { return wifi_; }
+    URLCommandsViewModel* urlCommandsObject() const { return urlCommands_; }
 
   signals:
-    void selectedDestinationChanged();
-    void searchQueryChanged();
-    void safetyFilterChanged();
-    void statusFilterChanged();
-    void autoRestartOnQuickModeChanged();
-    void includeProtectedAppsInModesChanged();
-    void liveValuesChanged();
-    void originalBaselineChanged();
-    void pendingRestartsChanged();
-    void snapshotsChanged();
-    void customProfilesChanged();
-    void changeHistoryChanged();
-    void auditReportChanged();
-    void fdaBlockedDomainsChanged();
-    void fdaSkippedCountChanged();
-    void lastAppliedProfileIDChanged();
-    void lastProfileActionStatusChanged();
     void isLoadingChanged();
     void isBusyChanged();
     void languageChanged();
     void toastMessageChanged();
     void toastIsErrorChanged();
-    void favoriteTweakIDsChanged();
-    void catalogViewChanged();
-    void isRunningAuditChanged();
-    void auditProgressStepChanged();
-    void lastAuditSummaryChanged();
-    void lastAuditDateChanged();
-    void installedAppsChanged();
-    void selectedPerAppBundleIDChanged();
-    void perAppStatesChanged();
-    void isLoadingInstalledAppsChanged();
-    void isBusyPerAppChanged();
-    void lastPerAppActionStatusChanged();
-    void hotCornersStateChanged();
-    void isBusyHotCornersChanged();
-    void lastHotCornerStatusChanged();
-    void lastDockActionStatusChanged();
-    void currentLoginWindowTextChanged();
-    void isReadingLoginWindowTextChanged();
-    void lastLoginWindowCheckDateChanged();
-    void systemCompanionStatusesChanged();
-    void dismissedInlineCompanionCategoriesChanged();
-    void wifiSSIDChanged();
-    void wifiPasswordChanged();
-    void wifiSecurityChanged();
-    void wifiHiddenChanged();
-    void wifiShowPasswordChanged();
-    // The preview follows every change of the form.
-    void wifiPayloadChanged();
-    void requestedProfileChanged();
 
   private:
-    // Tells the views and the settings file that the favourites changed.
-    void publishFavoriteTweakIDs();
-    struct EngineCopy {
-        TweakEngineStateSnapshot state;
-        std::set<std::string> unreadTweakIds;
-    };
-    struct StoredLists;
-
-    static EngineCopy readEngineCopy(const TweakEngine& engine);
-    // Runs `work` on the thread pool, then `done` on the GUI thread with what it threw.
-    void runOffGuiThread(std::function<void()> work, std::function<void(std::exception_ptr)> done);
+    void connectSession();
+    // The baseline, snapshots, custom profiles and history the store holds.
     void loadStoredLists();
-    void reloadCustomProfiles();
-    void startReload(bool showToastOnComplete);
-    void finishReload(bool showToastOnComplete);
-    void applyEngineCopy(const EngineCopy& copy);
-    void evaluateAudit(const std::set<std::string>& unreadTweakIds);
-    // Settings and log lines are files: they are written on the ordered pool, in the order made.
-    void storeSettingLater(std::function<void(StudioSettings&)> write);
-    void logLater(pelm::PelmLogLevel level, std::string category, std::string message);
-    void leaveBusy();
-    void runCategoryBatch(TweakCategory category, bool recommended);
-    void presentBatchToast(const std::string& name, const TweakBatchReport& report,
-                           const std::string& alreadyActiveEN, const std::string& alreadyActiveTR,
-                           bool didAutoRestart);
-    void reportChangeFailure(const TweakDescriptor& tweak, std::exception_ptr error);
-    void reportRollbackFailure(const TweakDescriptor& tweak, std::exception_ptr error);
-    // The error's description in the current language.
-    std::string errorDescription(std::exception_ptr error) const;
-    // Logs "<lead><description>" at level error and shows the description as an error toast.
-    void logAndShowError(const std::string& category, const std::string& lead,
-                         std::exception_ptr error);
-    void recordFDABlocked(const std::vector<std::string>& domains, int skippedCount);
-    void updateFDABanner(const TweakBatchReport& report);
-    void setFDABanner(FullDiskAccessBanner banner);
-    void dismissToast();
-    void refreshFilteredTweaks();
-    std::string text(std::string_view en, std::string_view tr) const;
+    // The parts of one copy of the engine's state, in the order the views expect them.
+    void takeEngineCopy(const StudioEngineCopy& copy);
+    // What the live tile shows now.
+    StudioLiveTileInputs liveTileInputs() const;
 
-    // Runs `work` off the GUI thread under the operation's guard (as runEngineOperation does)
-    // without touching the engine; `finished` gets what it threw.
-    bool runBusyWork(BusyGuard guard, std::function<void()> work,
-                     std::function<void(std::exception_ptr)> finished);
-    // Runs `work` off the GUI thread while one of the per-family flags holds; refused while it
-    // already holds. The flag is cleared after `finished`, on every path.
-    using FlagSignal = void (TweakStudioViewModel::*)();
-    bool runUnderFlag(bool TweakStudioViewModel::*flag, FlagSignal changed,
-                      std::function<void()> work, std::function<void(std::exception_ptr)> finished);
-    void setFlag(bool TweakStudioViewModel::*flag, FlagSignal changed, bool value);
-    void setText(std::optional<std::string> TweakStudioViewModel::*field, FlagSignal changed,
-                 std::optional<std::string> value);
-    // A status line that is also shown as a toast.
-    void report(std::optional<std::string> TweakStudioViewModel::*status, FlagSignal changed,
-                const std::string& message, bool isError);
+    // The parts, children of this object, each made after the parts it uses.
+    FullDiskAccessViewModel* fullDiskAccess_ = nullptr;
+    CatalogViewModel* catalog_ = nullptr;
+    AuditViewModel* audit_ = nullptr;
+    SnapshotsViewModel* snapshots_ = nullptr;
+    ProfilesViewModel* profiles_ = nullptr;
+    PerAppViewModel* perApp_ = nullptr;
+    HotCornersViewModel* hotCorners_ = nullptr;
+    DockExtrasViewModel* dockExtras_ = nullptr;
+    CompanionsViewModel* companions_ = nullptr;
+    WiFiQRViewModel* wifi_ = nullptr;
+    URLCommandsViewModel* urlCommands_ = nullptr;
+    std::unique_ptr<LiveTilePublisher> liveTile_;
 
-    // Whether the engine really read the tweak's live value (not a placeholder for a tweak that
-    // was left out, could not be read, or was never loaded).
-    bool wasRead(const TweakDescriptor& tweak) const;
-
-    void startTelemetryHeartbeat();
-    void heartbeat();
-    void setRequestedProfile(std::optional<std::string> profileId);
-    // Maps of "tweakId", "title", "currentValue" and "targetValue".
-    QVariantList diffRowsForView(const std::vector<TweakProfileDiffItem>& items) const;
-
-    void finishLiveAudit(std::exception_ptr error);
-    void finishAuditFix(const TweakBatchReport& report, int oldScore, std::exception_ptr error);
-
-    const InstalledMacApp* installedApp(const QString& bundleIdentifier) const;
-    void storePerAppState(PerAppOverrideState state);
-    void runPerAppWrite(const InstalledMacApp& app,
-                        std::function<void(const PerAppDefaultsExecuting&)> write,
-                        std::function<std::string()> message, std::string logLine);
-    void handlePerAppError(std::exception_ptr error, const InstalledMacApp& app);
-    void finishHotCornerWrite(const HotCornersState& state, std::exception_ptr error,
-                              const std::string& message, const std::string& logLine);
-
-    const TweakSnapshot* snapshot(const QString& snapshotId) const;
-    void presentRestoreResult(const std::string& category, const std::string& logLine,
-                              const std::string& name, const TweakBatchReport& report,
-                              const std::string& alreadyEN, const std::string& alreadyTR);
-
-    // A panel's answer; nothing (with an error toast) when the frame supplied no panels.
-    std::optional<std::filesystem::path> askSaveLocation(
-        const std::string& title, const std::string& suggestedName,
-        const std::vector<StudioDialogs::FileFilter>& filters);
-    std::optional<std::filesystem::path> askFileToOpen(const std::string& title);
-    // Writes a file the user chose off the GUI thread (atomically; given permissions are set
-    // exactly afterwards, a failure to set them ignored), then calls `written` on the GUI thread;
-    // a failure to write is an error toast.
-    void writeChosenFile(const std::filesystem::path& file, std::string bytes,
-                         std::optional<mode_t> permissions, std::function<void()> written);
-    // Reads a file the user chose, off the GUI thread and at most kMaximumImportFileSize bytes,
-    // then hands its bytes to `imported` there; failures are error toasts.
-    void readImportFile(const std::filesystem::path& file,
-                        std::function<void(std::string)> imported,
-                        std::function<void(const std::string&)> failed);
-    void saveScriptToDisk(const std::string& script, const std::string& suggestedFileName);
-    void copyToClipboard(const std::string& text);
-    // Runs a launch off the GUI thread; its failure is an error toast with the reason.
-    void launch(std::function<void(StudioWorkspace&)> open, std::function<void()> started = {});
-
-    std::optional<TweakProfile> customProfileByID(const QString& profileId) const;
-    std::map<std::string, TweakValue> capturedValues(
-        const std::vector<const TweakDescriptor*>& tweaks) const;
-    // Runs a change of the stored profiles off the GUI thread and reloads customProfiles; then
-    // `done` gets the profile the change returned, or `failed` the error's description.
-    void changeCustomProfiles(std::function<TweakProfile(TweakSnapshotStore&)> change,
-                              std::function<void(const TweakProfile&)> done,
-                              std::function<void(const std::string&)> failed);
-    // Saves a changed custom profile under its own id with these values (badges filled, tier
-    // custom), as changeCustomProfiles does.
-    void saveEditedCustomProfile(TweakProfile profile, TweakProfile::Values values,
-                                 std::function<void(const TweakProfile&)> done,
-                                 std::function<void(const std::string&)> failed);
-    // Refuses, with a plain toast, a capture before the first reload has read the live values.
-    bool liveValuesReadyForCapture();
-
-    void runDockExtra(std::function<void(const SystemDefaultsExecutor&)> extra,
-                      std::string statusEN, std::string statusTR, std::string logLine);
-
-    Dependencies dependencies_;
-    std::unique_ptr<StudioTimer> toastTimer_;
-
-    const std::vector<TweakProfile> profiles_;
-    const std::vector<TweakProfile> quickModeProfiles_;
-    const std::vector<TweakProfile> workflowProfiles_;
-    TweakCatalogState catalog_;
-    bool autoRestartOnQuickMode_ = true;
-    std::set<TweakServiceTarget> pendingRestarts_;
-    std::vector<TweakSnapshot> snapshots_;
-    std::vector<TweakProfile> customProfiles_;
-    std::vector<TweakChangeRecord> changeHistory_;
-    TweakAuditReport auditReport_;
-    FullDiskAccessBanner fdaBanner_;
-    std::optional<std::string> lastAppliedProfileID_;
-    std::optional<std::string> lastProfileActionStatus_;
-    bool isLoading_ = false;
-    int busyCount_ = 0;
-    pelm::PelmLanguage language_;
-    std::optional<std::string> toastMessage_;
-    bool toastIsError_ = false;
-
-    // What the engine could not read at its last copy, and what its reloads have covered.
-    std::set<std::string> unreadTweakIds_;
-    bool liveValuesLoaded_ = false;
-    bool protectedValuesLoaded_ = false;
-
-    bool isRunningAudit_ = false;
-    std::optional<std::string> auditProgressStep_;
-    std::optional<std::string> lastAuditSummary_;
-    std::optional<Timestamp> lastAuditDate_;
-
-    std::vector<InstalledMacApp> installedApps_;
-    std::optional<std::string> selectedPerAppBundleID_;
-    std::map<std::string, PerAppOverrideState> perAppStates_;
-    bool isLoadingInstalledApps_ = false;
-    bool isBusyPerApp_ = false;
-    std::optional<std::string> lastPerAppActionStatus_;
-    HotCornersState hotCornersState_;
-    bool isBusyHotCorners_ = false;
-    std::optional<std::string> lastHotCornerStatus_;
-
-    std::optional<std::string> lastDockActionStatus_;
-    std::optional<std::string> currentLoginWindowText_;
-    bool isReadingLoginWindowText_ = false;
-    std::optional<Timestamp> lastLoginWindowCheckDate_;
-
-    std::vector<PelmSystemCompanionStatus> systemCompanionStatuses_;
-    std::set<TweakCategory> dismissedInlineCompanionCategories_;
-    WiFiQRConfiguration wifi_;
-    bool wifiShowPassword_ = false;
-
-    std::optional<std::string> requestedProfileID_;
-    std::function<void()> onOpenStudioRequested_;
-    std::unique_ptr<StudioTimer> telemetryTimer_;
-
-    // A reload asked for while one ran, and whether any such request wanted a toast.
-    bool reloadRequestedWhileLoading_ = false;
-    bool reloadToastRequested_ = false;
-    TweakListModel* filteredTweaks_;  // a child of this object
-
-    // Once an engine copy has arrived, the store's lists read at construction are older than it.
-    bool engineCopyApplied_ = false;
-
-    // One thread: settings and log lines reach their files in the order they were made.
-    QThreadPool orderedPool_;
-    // Last, so destroyed first: its destructor waits for the running work, which holds only
-    // shared parts (engine, store), while every member above is still alive.
-    QThreadPool pool_;
+    // Last, so destroyed first: its pools wait for the running work, which holds only shared
+    // parts (engine, store), while every part is still alive.
+    std::unique_ptr<StudioSession> session_;
 };
 
 }  // namespace dovrel

@@ -1,5 +1,7 @@
 #include "dovrel/app/views/DockCardPresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
@@ -7,12 +9,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace dovrel {
 
 namespace {
 
 constexpr int kQuickSizes[] = {40, 48, 56, 64, 80, 96};
+// Every tweak whose value the card shows.
+constexpr const char* kShownTweaks[] = {
+    "dock.tilesize",       "dock.largesize",          "dock.autohide",   "dock.magnification",
+    "dock.size-immutable", "dock.contents-immutable", "dock.orientation"};
 
 QString pixels(std::int64_t size) {
     return QString::number(size) + QStringLiteral(" px");
@@ -55,19 +62,19 @@ void DockCardPresenter::setViewModelObject(QObject* viewModel) {
         return;
     }
     if (viewModel_) {
-        disconnect(viewModel_, nullptr, this, nullptr);
+        forgetViewModel(*viewModel_, this);
     }
     viewModel_ = qobject_cast<TweakStudioViewModel*>(viewModel);
+    shown_.reset();
     if (viewModel_) {
-        connect(viewModel_, &TweakStudioViewModel::catalogViewChanged, this,
-                &DockCardPresenter::followLiveSizes);
-        for (auto signal :
-             {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::isBusyChanged,
-              &TweakStudioViewModel::lastDockActionStatusChanged}) {
-            connect(viewModel_, signal, this, &DockCardPresenter::cardChanged);
-        }
+        connect(&viewModel_->catalog(), &CatalogViewModel::catalogViewChanged, this,
+                &DockCardPresenter::followLiveValues);
+        follow(*viewModel_, this, &DockCardPresenter::cardChanged,
+               &TweakStudioViewModel::languageChanged, &TweakStudioViewModel::isBusyChanged);
+        follow(viewModel_->dockExtras(), this, &DockCardPresenter::cardChanged,
+               &DockExtrasViewModel::lastDockActionStatusChanged);
     }
-    followLiveSizes();
+    followLiveValues();
 }
 
 TweakValue DockCardPresenter::effective(const char* tweakId) const {
@@ -75,7 +82,7 @@ TweakValue DockCardPresenter::effective(const char* tweakId) const {
     if (tweak == nullptr || !viewModel_) {
         return TweakValue();
     }
-    const TweakValue live = viewModel_->catalogState().liveValue(*tweak);
+    const TweakValue live = viewModel_->catalog().catalogState().liveValue(*tweak);
     return live.isUnset() ? tweak->macOSDefaultValue : live;
 }
 
@@ -87,8 +94,18 @@ std::int64_t DockCardPresenter::liveZoomSize() const {
     return intOr(effective("dock.largesize"), 64);
 }
 
-// Only a change of the live sizes re-seeds: other writes keep the user's drafts.
-void DockCardPresenter::followLiveSizes() {
+// The catalog's inputs change with every copy of the engine's state, mostly elsewhere: the card
+// is drawn again only when a value it shows changed, and only a change of the live sizes
+// re-seeds, so other writes keep the user's drafts.
+void DockCardPresenter::followLiveValues() {
+    std::vector<TweakValue> shown;
+    for (const char* tweakId : kShownTweaks) {
+        shown.push_back(effective(tweakId));
+    }
+    if (shown_ == shown) {
+        return;
+    }
+    shown_ = std::move(shown);
     const std::pair<std::int64_t, std::int64_t> live{liveTileSize(), liveZoomSize()};
     if (seededFrom_ != live) {
         seededFrom_ = live;
@@ -168,7 +185,8 @@ QVariantMap DockCardPresenter::facts() const {
     const auto [hint, warning] = zoomHint(tile, zoom, language);
     const ZoomBounds bounds = zoomBounds(tile);
     const bool busy = viewModel_ && viewModel_->isBusy();
-    const QString status = viewModel_ ? viewModel_->lastDockActionStatusText() : QString();
+    const QString status =
+        viewModel_ ? viewModel_->dockExtras().lastDockActionStatusText() : QString();
     return {
         {QStringLiteral("title"),
          text("Dock Icon Quick Studio", "Dock İkon Hızlı Kontrol Merkezi")},
@@ -218,7 +236,7 @@ void DockCardPresenter::write(const char* tweakId, const TweakValue& value) {
     const TweakDescriptor* tweak = TweakCatalog::tweak(tweakId);
     if (tweak != nullptr && viewModel_) {
         // Every change on this card restarts the Dock at once.
-        viewModel_->applyValue(value, *tweak, true);
+        viewModel_->catalog().applyValue(value, *tweak, true);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dovrel {
 
@@ -70,13 +71,15 @@ class DockCardPresenter : public QObject {
     TweakValue effective(const char* tweakId) const;
     std::int64_t liveTileSize() const;
     std::int64_t liveZoomSize() const;
-    void followLiveSizes();
+    void followLiveValues();
     void write(const char* tweakId, const TweakValue& value);
 
     QPointer<TweakStudioViewModel> viewModel_;
     std::int64_t draftTileSize_ = 56;
     std::int64_t draftLargeSize_ = 72;
     std::optional<std::pair<std::int64_t, std::int64_t>> seededFrom_;
+    // The effective values the card last showed; nothing before it showed any.
+    std::optional<std::vector<TweakValue>> shown_;
 };
 
 }  // namespace dovrel

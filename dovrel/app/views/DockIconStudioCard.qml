@@ -302,14 +302,14 @@ GlassCard {
                 enabled: !(card.facts.busy ?? false)
                 text: card.facts.slimSpacer ?? ""
                 font.pixelSize: 11
-                onClicked: card.viewModel.addDockSpacer(true)
+                onClicked: card.viewModel.dockExtras.addDockSpacer(true)
             }
             GlassButton {
                 objectName: "card.dock.wideSpacer"
                 enabled: !(card.facts.busy ?? false)
                 text: card.facts.wideSpacer ?? ""
                 font.pixelSize: 11
-                onClicked: card.viewModel.addDockSpacer(false)
+                onClicked: card.viewModel.dockExtras.addDockSpacer(false)
             }
             GlassButton {
                 objectName: "card.dock.recents"
@@ -319,7 +319,7 @@ GlassCard {
                 font.pixelSize: 11
                 Basic.ToolTip.visible: hovered
                 Basic.ToolTip.text: helpText
-                onClicked: card.viewModel.addDockRecentsStack()
+                onClicked: card.viewModel.dockExtras.addDockRecentsStack()
             }
             GlassButton {
                 objectName: "card.dock.launchpad"
@@ -329,7 +329,7 @@ GlassCard {
                 font.pixelSize: 11
                 Basic.ToolTip.visible: hovered
                 Basic.ToolTip.text: helpText
-                onClicked: card.viewModel.resetLaunchpadLayout()
+                onClicked: card.viewModel.dockExtras.resetLaunchpadLayout()
             }
         }
 

@@ -1,5 +1,6 @@
 #include "dovrel/app/views/HotCornersCardPresenter.h"
 
+#include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
@@ -99,12 +100,16 @@ QObject* HotCornersCardPresenter::viewModelObject() const {
 }
 
 void HotCornersCardPresenter::setViewModelObject(QObject* viewModel) {
+    constexpr auto changed = &HotCornersCardPresenter::cardChanged;
     followViewModel(
         this, viewModel_, viewModel,
-        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::hotCornersStateChanged,
-         &TweakStudioViewModel::isBusyHotCornersChanged,
-         &TweakStudioViewModel::lastHotCornerStatusChanged},
-        &HotCornersCardPresenter::cardChanged);
+        [this](TweakStudioViewModel& model) {
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged);
+            follow(model.hotCorners(), this, changed, &HotCornersViewModel::hotCornersStateChanged,
+                   &HotCornersViewModel::isBusyHotCornersChanged,
+                   &HotCornersViewModel::lastHotCornerStatusChanged);
+        },
+        changed);
 }
 
 QVariantMap HotCornersCardPresenter::facts() const {
@@ -112,8 +117,9 @@ QVariantMap HotCornersCardPresenter::facts() const {
         return cardFacts(HotCornersState::allDisabled(), false, std::nullopt,
                          viewLanguage(nullptr));
     }
-    return cardFacts(viewModel_->hotCornersState(), viewModel_->isBusyHotCorners(),
-                     viewModel_->lastHotCornerStatus(), viewModel_->language());
+    return cardFacts(viewModel_->hotCorners().hotCornersState(),
+                     viewModel_->hotCorners().isBusyHotCorners(),
+                     viewModel_->hotCorners().lastHotCornerStatus(), viewModel_->language());
 }
 
 QVariantList HotCornersCardPresenter::actionItems() const {
@@ -126,7 +132,7 @@ QVariantList HotCornersCardPresenter::modifierItems() const {
 
 void HotCornersCardPresenter::refresh(bool showToastOnComplete) {
     if (viewModel_) {
-        viewModel_->refreshHotCorners(showToastOnComplete);
+        viewModel_->hotCorners().refreshHotCorners(showToastOnComplete);
     }
 }
 
@@ -136,8 +142,9 @@ void HotCornersCardPresenter::chooseAction(const QString& position, qint64 actio
     if (!viewModel_ || !corner || !action) {
         return;
     }
-    const HotCornerModifier current = viewModel_->hotCornersState()[*corner].modifier;
-    viewModel_->updateHotCorner(*corner, *action, modifierForChosenAction(*action, current));
+    const HotCornerModifier current = viewModel_->hotCorners().hotCornersState()[*corner].modifier;
+    viewModel_->hotCorners().updateHotCorner(*corner, *action,
+                                             modifierForChosenAction(*action, current));
 }
 
 void HotCornersCardPresenter::chooseModifier(const QString& position, qint64 modifierMask) {
@@ -146,12 +153,13 @@ void HotCornersCardPresenter::chooseModifier(const QString& position, qint64 mod
     if (!viewModel_ || !corner || !modifier) {
         return;
     }
-    viewModel_->updateHotCorner(*corner, viewModel_->hotCornersState()[*corner].action, *modifier);
+    viewModel_->hotCorners().updateHotCorner(
+        *corner, viewModel_->hotCorners().hotCornersState()[*corner].action, *modifier);
 }
 
 void HotCornersCardPresenter::disableAll() {
     if (viewModel_) {
-        viewModel_->clearAllHotCorners();
+        viewModel_->hotCorners().clearAllHotCorners();
     }
 }
 

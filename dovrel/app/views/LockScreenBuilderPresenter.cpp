@@ -1,5 +1,6 @@
 #include "dovrel/app/views/LockScreenBuilderPresenter.h"
 
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/LockScreenMessageBuilder.h"
@@ -74,8 +75,8 @@ void LockScreenBuilderPresenter::setStore(TweakCardStateStore* store) {
             });
         if (auto* model = store_->viewModel()) {
             readingConnection_ =
-                connect(model, &TweakStudioViewModel::isReadingLoginWindowTextChanged, this,
-                        &LockScreenBuilderPresenter::builderChanged);
+                connect(&model->dockExtras(), &DockExtrasViewModel::isReadingLoginWindowTextChanged,
+                        this, &LockScreenBuilderPresenter::builderChanged);
             languageConnection_ = connect(model, &TweakStudioViewModel::languageChanged, this,
                                           &LockScreenBuilderPresenter::builderChanged);
         }
@@ -105,9 +106,9 @@ QVariantMap LockScreenBuilderPresenter::facts() const {
     if (model == nullptr || tweak() == nullptr) {
         return {};
     }
-    return builderFacts(
-        {model->currentLoginWindowText(), model->isReadingLoginWindowText(), drafts()},
-        model->language());
+    return builderFacts({model->dockExtras().currentLoginWindowText(),
+                         model->dockExtras().isReadingLoginWindowText(), drafts()},
+                        model->language());
 }
 
 QString LockScreenBuilderPresenter::draft() const {
@@ -136,7 +137,7 @@ void LockScreenBuilderPresenter::checkLive() {
     }
     // The read returns at once and reports later, so this line shows until its result replaces
     // it.
-    model->refreshLoginWindowText(true);
+    model->dockExtras().refreshLoginWindowText(true);
     setFeedback("Checking live /Library/Preferences/com.apple.loginwindow…",
                 "Canlı kilit ekranı mesajı okunuyor…");
 }
@@ -189,7 +190,7 @@ void LockScreenBuilderPresenter::openTerminal() {
     // The line waits for the launch: a Terminal that did not start must not read as opened. The
     // card may be gone by then; its state in the store is not.
     QPointer<TweakCardStateStore> store(store_);
-    model->openTerminalApp([store](bool started) {
+    model->dockExtras().openTerminalApp([store](bool started) {
         if (!store) {
             return;
         }

@@ -64,7 +64,7 @@ GroundBackground {
             // and a layout would size the row by its unwrapped width.
             Rectangle {
                 objectName: "studio.fdaBanner"
-                visible: root.vm.fdaBlockedDomains.length > 0
+                visible: root.vm.fullDiskAccess.fdaBlockedDomains.length > 0
                 Layout.fillWidth: true
                 implicitHeight: Math.max(fdaText.implicitHeight, fdaButtons.implicitHeight) + 20
                 color: root.faded(root.accent, 0.16)
@@ -113,13 +113,13 @@ GroundBackground {
                         objectName: "studio.fdaBanner.open"
                         text: root.texts.fullDiskAccess ?? ""
                         font.pixelSize: 12
-                        onClicked: root.vm.openFullDiskAccessSettings()
+                        onClicked: root.vm.fullDiskAccess.openFullDiskAccessSettings()
                     }
                     GlassButton {
                         objectName: "studio.fdaBanner.relaunch"
                         text: root.texts.relaunch ?? ""
                         font.pixelSize: 12
-                        onClicked: root.vm.relaunchAppForPermissions()
+                        onClicked: root.vm.fullDiskAccess.relaunchAppForPermissions()
                     }
                     GlassButton {
                         objectName: "studio.fdaBanner.dismiss"
@@ -132,18 +132,18 @@ GroundBackground {
                         }
                         Basic.ToolTip.visible: hovered
                         Basic.ToolTip.text: helpText
-                        onClicked: root.vm.dismissFullDiskAccessBanner()
+                        onClicked: root.vm.fullDiskAccess.dismissFullDiskAccessBanner()
                     }
                 }
             }
             Divider {
-                visible: root.vm.fdaBlockedDomains.length > 0
+                visible: root.vm.fullDiskAccess.fdaBlockedDomains.length > 0
             }
 
             // The pending-restart banner.
             Rectangle {
                 objectName: "studio.restartBanner"
-                visible: root.vm.pendingRestartList.length > 0
+                visible: root.vm.catalog.pendingRestartList.length > 0
                 Layout.fillWidth: true
                 implicitHeight: restartRow.implicitHeight + 20
                 color: root.faded(Tokens.warning, 0.16)
@@ -187,7 +187,7 @@ GroundBackground {
                         objectName: "studio.restartBanner.later"
                         text: root.texts.later ?? ""
                         font.pixelSize: 12
-                        onClicked: root.vm.dismissPendingRestarts()
+                        onClicked: root.vm.catalog.dismissPendingRestarts()
                     }
                     PrimaryButton {
                         objectName: "studio.restartBanner.apply"
@@ -195,12 +195,12 @@ GroundBackground {
                         opacity: enabled ? 1 : 0.5
                         text: "↻ " + (root.texts.applyRestart ?? "")
                         font.pixelSize: 12
-                        onClicked: root.vm.restartPendingServices()
+                        onClicked: root.vm.catalog.restartPendingServices()
                     }
                 }
             }
             Divider {
-                visible: root.vm.pendingRestartList.length > 0
+                visible: root.vm.catalog.pendingRestartList.length > 0
             }
 
             // The page: the catalog for categories, all, favourites and modified. It stays in
@@ -217,7 +217,7 @@ GroundBackground {
             Rectangle {
                 objectName: "studio.linkedProfile"
                 visible: studioLinks.linkedProfileID !== ""
-                         && root.vm.selectedDestination === "profiles"
+                         && root.vm.catalog.selectedDestination === "profiles"
                 Layout.fillWidth: true
                 implicitHeight: 56
                 color: root.faded(root.accent, 0.16)
@@ -253,7 +253,7 @@ GroundBackground {
             Loader {
                 id: page
                 objectName: "studio.page"
-                readonly property string destination: visible ? root.vm.selectedDestination : ""
+                readonly property string destination: visible ? root.vm.catalog.selectedDestination : ""
                 readonly property var files: ({
                     profiles: "../Pages/ProfilesPage.qml",
                     snapshots: "../Pages/SnapshotsPage.qml",

@@ -145,7 +145,7 @@ GroundBackground {
             rightPadding: 10
             topPadding: 7
             bottomPadding: 7
-            onClicked: popover.vm.restartPendingServices()
+            onClicked: popover.vm.catalog.restartPendingServices()
             background: Rectangle {
                 radius: 8
                 color: popover.faded(Tokens.warning, 0.2)

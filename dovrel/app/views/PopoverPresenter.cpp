@@ -1,5 +1,8 @@
 #include "dovrel/app/views/PopoverPresenter.h"
 
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/QuickModePresenter.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
@@ -67,22 +70,27 @@ QObject* PopoverPresenter::viewModelObject() const {
 }
 
 void PopoverPresenter::setViewModelObject(QObject* viewModel) {
+    constexpr auto changed = &PopoverPresenter::popoverChanged;
     followViewModel(
         this, viewModel_, viewModel,
-        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-         &TweakStudioViewModel::auditReportChanged, &TweakStudioViewModel::pendingRestartsChanged,
-         &TweakStudioViewModel::customProfilesChanged,
-         &TweakStudioViewModel::includeProtectedAppsInModesChanged},
-        &PopoverPresenter::popoverChanged);
+        [this](TweakStudioViewModel& model) {
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged);
+            follow(model.profiles(), this, changed, &ProfilesViewModel::customProfilesChanged);
+            follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged,
+                   &CatalogViewModel::pendingRestartsChanged,
+                   &CatalogViewModel::includeProtectedAppsInModesChanged);
+            follow(model.audit(), this, changed, &AuditViewModel::auditReportChanged);
+        },
+        changed);
 }
 
 QVariantMap PopoverPresenter::texts() const {
     if (!viewModel_) {
         return {};
     }
-    return toVariantMap(popoverTexts(viewModel_->modifiedTweakCount(),
-                                     viewModel_->auditReport().overallScore,
-                                     viewModel_->pendingRestartList(), viewModel_->language()));
+    return toVariantMap(popoverTexts(
+        viewModel_->catalog().modifiedTweakCount(), viewModel_->audit().auditReport().overallScore,
+        viewModel_->catalog().pendingRestartList(), viewModel_->language()));
 }
 
 QVariantList PopoverPresenter::rows(const std::vector<TweakProfile>& profiles,
@@ -92,8 +100,9 @@ QVariantList PopoverPresenter::rows(const std::vector<TweakProfile>& profiles,
         return list;
     }
     for (const auto& profile : profiles) {
-        const Row row = profileRow(profile, section, viewModel_->profileMatchProgress(profile),
-                                   viewModel_->language());
+        const Row row =
+            profileRow(profile, section, viewModel_->profiles().profileMatchProgress(profile),
+                       viewModel_->language());
         list.append(QVariantMap{{QStringLiteral("id"), QVariant(qText(row.id))},
                                 {QStringLiteral("symbol"), QVariant(qText(row.symbol))},
                                 {QStringLiteral("name"), QVariant(row.name)},
@@ -107,23 +116,27 @@ QVariantList PopoverPresenter::rows(const std::vector<TweakProfile>& profiles,
 }
 
 QVariantList PopoverPresenter::quickModeRows() const {
-    return viewModel_ ? rows(viewModel_->quickModeProfiles(), Section::quickMode) : QVariantList();
+    return viewModel_ ? rows(viewModel_->profiles().quickModeProfiles(), Section::quickMode)
+                      : QVariantList();
 }
 
 QVariantList PopoverPresenter::workflowRows() const {
-    return viewModel_ ? rows(viewModel_->workflowProfiles(), Section::workflow) : QVariantList();
+    return viewModel_ ? rows(viewModel_->profiles().workflowProfiles(), Section::workflow)
+                      : QVariantList();
 }
 
 QVariantList PopoverPresenter::customRows() const {
-    return viewModel_ ? rows(viewModel_->customProfiles(), Section::custom) : QVariantList();
+    return viewModel_ ? rows(viewModel_->profiles().customProfiles(), Section::custom)
+                      : QVariantList();
 }
 
 void PopoverPresenter::applyProfile(const QString& profileId) {
     if (!viewModel_) {
         return;
     }
-    if (const auto profile = viewModel_->profile(stdText(profileId))) {
-        viewModel_->applyProfile(*profile, viewModel_->autoRestartOnQuickMode());
+    if (const auto profile = viewModel_->profiles().profile(stdText(profileId))) {
+        viewModel_->profiles().applyProfile(*profile,
+                                            viewModel_->catalog().autoRestartOnQuickMode());
     }
 }
 

@@ -128,7 +128,7 @@ Rectangle {
         Basic.AbstractButton {
             id: autoRestart
             objectName: "quickModes.autoRestart"
-            readonly property bool on: bar.viewModel.autoRestartOnQuickMode
+            readonly property bool on: bar.viewModel.catalog.autoRestartOnQuickMode
             property string helpText: presenter.texts.autoRestartHelp ?? ""
             hoverEnabled: true
             leftPadding: 9
@@ -137,7 +137,7 @@ Rectangle {
             bottomPadding: 5.5
             Basic.ToolTip.visible: hovered
             Basic.ToolTip.text: helpText
-            onClicked: bar.viewModel.autoRestartOnQuickMode = !on
+            onClicked: bar.viewModel.catalog.autoRestartOnQuickMode = !on
             background: Rectangle {
                 radius: height / 2
                 color: autoRestart.on ? bar.faded(Tokens.success, 0.14) : Tokens.surface1

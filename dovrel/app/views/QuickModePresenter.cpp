@@ -1,5 +1,7 @@
 #include "dovrel/app/views/QuickModePresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
@@ -49,11 +51,15 @@ QObject* QuickModePresenter::viewModelObject() const {
 }
 
 void QuickModePresenter::setViewModelObject(QObject* viewModel) {
+    constexpr auto changed = &QuickModePresenter::barChanged;
     followViewModel(
         this, viewModel_, viewModel,
-        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-         &TweakStudioViewModel::includeProtectedAppsInModesChanged},
-        &QuickModePresenter::barChanged);
+        [this](TweakStudioViewModel& model) {
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged);
+            follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged,
+                   &CatalogViewModel::includeProtectedAppsInModesChanged);
+        },
+        changed);
 }
 
 QVariantList QuickModePresenter::pills() const {
@@ -61,9 +67,9 @@ QVariantList QuickModePresenter::pills() const {
     if (!viewModel_) {
         return list;
     }
-    for (const auto& profile : viewModel_->quickModeProfiles()) {
-        const Pill pill =
-            modePill(profile, viewModel_->profileMatchProgress(profile), viewModel_->language());
+    for (const auto& profile : viewModel_->profiles().quickModeProfiles()) {
+        const Pill pill = modePill(profile, viewModel_->profiles().profileMatchProgress(profile),
+                                   viewModel_->language());
         list.append(QVariantMap{{QStringLiteral("id"), QVariant(qText(pill.id))},
                                 {QStringLiteral("symbol"), QVariant(qText(pill.symbol))},
                                 {QStringLiteral("label"), QVariant(pill.label)},
@@ -94,9 +100,10 @@ void QuickModePresenter::applyMode(const QString& profileId) {
     if (!viewModel_) {
         return;
     }
-    for (const auto& profile : viewModel_->quickModeProfiles()) {
+    for (const auto& profile : viewModel_->profiles().quickModeProfiles()) {
         if (qText(profile.id) == profileId) {
-            viewModel_->applyProfile(profile, viewModel_->autoRestartOnQuickMode());
+            viewModel_->profiles().applyProfile(profile,
+                                                viewModel_->catalog().autoRestartOnQuickMode());
             return;
         }
     }

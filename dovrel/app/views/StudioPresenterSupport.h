@@ -8,31 +8,41 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <initializer_list>
 #include <map>
 #include <string>
 
 namespace dovrel {
 
-using ViewModelSignal = void (TweakStudioViewModel::*)();
+// Connects each of the sender's `followed` signals to the presenter's `changed`.
+template <typename Sender, typename Presenter, typename... Signals>
+void follow(const Sender& sender, Presenter* presenter, void (Presenter::*changed)(),
+            Signals... followed) {
+    (QObject::connect(&sender, followed, presenter, changed), ...);
+}
 
-// Makes `presenter` follow `candidate` (a view model set from QML): the old view model's signals
-// are forgotten, each of `followed` is connected to `changed`, and `changed` is sent once.
-template <typename Presenter>
+// Forgets every connection from the view model and its parts to `presenter`.
+inline void forgetViewModel(TweakStudioViewModel& viewModel, QObject* presenter) {
+    QObject::disconnect(&viewModel, nullptr, presenter, nullptr);
+    for (QObject* part : viewModel.children()) {
+        QObject::disconnect(part, nullptr, presenter, nullptr);
+    }
+}
+
+// Makes `presenter` follow `candidate` (a view model set from QML): what it followed of the old
+// view model is forgotten, `connectTo` connects what it reads of the new one and its parts, and
+// `changed` is sent once.
+template <typename Presenter, typename ConnectTo>
 void followViewModel(Presenter* presenter, QPointer<TweakStudioViewModel>& held, QObject* candidate,
-                     std::initializer_list<ViewModelSignal> followed,
-                     void (Presenter::*changed)()) {
+                     ConnectTo connectTo, void (Presenter::*changed)()) {
     if (held == candidate) {
         return;
     }
     if (held) {
-        QObject::disconnect(held, nullptr, presenter, nullptr);
+        forgetViewModel(*held, presenter);
     }
     held = qobject_cast<TweakStudioViewModel*>(candidate);
     if (held) {
-        for (const ViewModelSignal signal : followed) {
-            QObject::connect(held, signal, presenter, changed);
-        }
+        connectTo(*held);
     }
     emit(presenter->*changed)();
 }

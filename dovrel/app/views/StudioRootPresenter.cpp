@@ -1,8 +1,10 @@
 #include "dovrel/app/views/StudioRootPresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
-#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/models/TweakDescriptor.h"
 
 namespace dovrel {
@@ -67,12 +69,17 @@ QObject* StudioRootPresenter::viewModelObject() const {
 }
 
 void StudioRootPresenter::setViewModelObject(QObject* viewModel) {
+    constexpr auto changed = &StudioRootPresenter::textsChanged;
     followViewModel(
         this, viewModel_, viewModel,
-        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::fdaBlockedDomainsChanged,
-         &TweakStudioViewModel::pendingRestartsChanged,
-         &TweakStudioViewModel::selectedDestinationChanged},
-        &StudioRootPresenter::textsChanged);
+        [this](TweakStudioViewModel& model) {
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged);
+            follow(model.catalog(), this, changed, &CatalogViewModel::pendingRestartsChanged,
+                   &CatalogViewModel::selectedDestinationChanged);
+            follow(model.fullDiskAccess(), this, changed,
+                   &FullDiskAccessViewModel::fdaBlockedDomainsChanged);
+        },
+        changed);
 }
 
 QVariantMap StudioRootPresenter::texts() const {
@@ -80,8 +87,8 @@ QVariantMap StudioRootPresenter::texts() const {
         return {};
     }
     return toVariantMap(rootTexts(viewModel_->language(),
-                                  viewModel_->fullDiskAccessBanner().blockedDomains,
-                                  viewModel_->pendingRestartList()));
+                                  viewModel_->fullDiskAccess().banner().blockedDomains,
+                                  viewModel_->catalog().pendingRestartList()));
 }
 
 bool StudioRootPresenter::showsCatalog() const {
@@ -89,7 +96,7 @@ bool StudioRootPresenter::showsCatalog() const {
     if (!viewModel_) {
         return false;
     }
-    const Kind kind = viewModel_->selectedDestination().kind();
+    const Kind kind = viewModel_->catalog().selectedDestination().kind();
     return kind == Kind::category || kind == Kind::all || kind == Kind::favorites ||
            kind == Kind::modified;
 }

@@ -1,8 +1,9 @@
 #include "dovrel/app/views/TweakCardPresenter.h"
 
-#include "dovrel/app/views/StudioViewText.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/views/StudioViewText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,8 +18,6 @@ void TweakCardPresenter::setStore(TweakCardStateStore* store) {
         return;
     }
     disconnect(storeConnection_);
-    disconnect(languageConnection_);
-    disconnect(favoritesConnection_);
     store_ = store;
     if (store_) {
         storeConnection_ =
@@ -27,13 +26,6 @@ void TweakCardPresenter::setStore(TweakCardStateStore* store) {
                     emit cardChanged();
                 }
             });
-        if (auto* viewModel = store_->viewModel()) {
-            languageConnection_ = connect(viewModel, &TweakStudioViewModel::languageChanged, this,
-                                          &TweakCardPresenter::cardChanged);
-            favoritesConnection_ =
-                connect(viewModel, &TweakStudioViewModel::favoriteTweakIDsChanged, this,
-                        &TweakCardPresenter::cardChanged);
-        }
     }
     followInStore();
     emit cardChanged();
@@ -77,7 +69,7 @@ QVariantMap TweakCardPresenter::facts() const {
     if (descriptor == nullptr || viewModel == nullptr) {
         return {};
     }
-    const auto& state = viewModel->catalogState();
+    const auto& state = viewModel->catalog().catalogState();
     const TweakCardFacts facts =
         tweakCardFacts(*descriptor, state.liveValue(*descriptor), state.isModified(*descriptor),
                        state.favoriteTweakIDs.count(descriptor->id) != 0, viewModel->language());
@@ -192,7 +184,7 @@ void TweakCardPresenter::setShowGuideSteps(bool shown) {
 void TweakCardPresenter::write(const TweakValue& value, bool autoRestart) {
     const TweakDescriptor* descriptor = tweak();
     if (descriptor != nullptr && store_->viewModel() != nullptr) {
-        store_->viewModel()->applyValue(value, *descriptor, autoRestart);
+        store_->viewModel()->catalog().applyValue(value, *descriptor, autoRestart);
     }
 }
 
@@ -229,26 +221,27 @@ void TweakCardPresenter::applyRecommended() {
 }
 
 void TweakCardPresenter::rollback() {
-    if (store_ && store_->viewModel()) {
-        store_->viewModel()->rollbackTweak(tweakId_);
+    const TweakDescriptor* descriptor = tweak();
+    if (descriptor != nullptr && store_->viewModel() != nullptr) {
+        store_->viewModel()->catalog().rollbackTweak(*descriptor);
     }
 }
 
 void TweakCardPresenter::toggleFavorite() {
     if (store_ && store_->viewModel()) {
-        store_->viewModel()->toggleFavorite(tweakId_);
+        store_->viewModel()->catalog().toggleFavorite(stdText(tweakId_));
     }
 }
 
 void TweakCardPresenter::chooseFolder() {
     if (store_ && store_->viewModel()) {
-        store_->viewModel()->chooseScreenshotFolder();
+        store_->viewModel()->catalog().chooseScreenshotFolder();
     }
 }
 
 void TweakCardPresenter::openFolder() {
     if (store_ && store_->viewModel()) {
-        store_->viewModel()->revealFolderInFinder(draftString());
+        store_->viewModel()->catalog().revealFolderInFinder(draftString());
     }
 }
 

@@ -74,9 +74,8 @@ class TweakCardPresenter : public QObject {
 
     QPointer<TweakCardStateStore> store_;
     QString tweakId_;
+    // The store tells the card of every change of what it shows, the language included.
     QMetaObject::Connection storeConnection_;
-    QMetaObject::Connection languageConnection_;
-    QMetaObject::Connection favoritesConnection_;
 };
 
 }  // namespace dovrel

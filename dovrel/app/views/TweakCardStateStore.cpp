@@ -1,10 +1,14 @@
 #include "dovrel/app/views/TweakCardStateStore.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/LockScreenMessageBuilder.h"
+#include "dovrel/app/views/StudioPresenterSupport.h"
 
 #include <set>
+#include <vector>
 
 namespace dovrel {
 
@@ -17,23 +21,25 @@ void TweakCardStateStore::setViewModelObject(QObject* viewModel) {
         return;
     }
     if (viewModel_) {
-        disconnect(viewModel_, nullptr, this, nullptr);
+        forgetViewModel(*viewModel_, this);
     }
     viewModel_ = qobject_cast<TweakStudioViewModel*>(viewModel);
     entries_.clear();
     catalog_.clear();
     if (viewModel_) {
-        if (const auto& catalog = viewModel_->catalogState().catalog) {
+        if (const auto& catalog = viewModel_->catalog().catalogState().catalog) {
             for (const auto& tweak : *catalog) {
                 catalog_[tweak.id] = &tweak;
             }
         }
-        connect(viewModel_, &TweakStudioViewModel::catalogViewChanged, this,
-                &TweakCardStateStore::followViewModel);
-        connect(viewModel_, &TweakStudioViewModel::currentLoginWindowTextChanged, this,
-                &TweakCardStateStore::followLoginMessage);
-        connect(viewModel_, &TweakStudioViewModel::lastLoginWindowCheckDateChanged, this,
-                &TweakCardStateStore::followLoginCheck);
+        connect(&viewModel_->catalog(), &CatalogViewModel::catalogViewChanged, this,
+                &TweakCardStateStore::followCatalog);
+        connect(viewModel_, &TweakStudioViewModel::languageChanged, this,
+                &TweakCardStateStore::followLanguage);
+        connect(&viewModel_->dockExtras(), &DockExtrasViewModel::currentLoginWindowTextChanged,
+                this, &TweakCardStateStore::followLoginMessage);
+        connect(&viewModel_->dockExtras(), &DockExtrasViewModel::lastLoginWindowCheckDateChanged,
+                this, &TweakCardStateStore::followLoginCheck);
     }
     emit viewModelChanged();
 }
@@ -44,18 +50,19 @@ const TweakDescriptor* TweakCardStateStore::tweak(const std::string& id) const {
 }
 
 TweakValue TweakCardStateStore::liveValue(const TweakDescriptor& tweak) const {
-    return viewModel_ ? viewModel_->catalogState().liveValue(tweak) : TweakValue();
+    return viewModel_ ? viewModel_->catalog().catalogState().liveValue(tweak) : TweakValue();
 }
 
 TweakCardDrafts& TweakCardStateStore::drafts(const TweakDescriptor& tweak) {
     auto [entry, created] = entries_.try_emplace(tweak.id);
     if (created) {
         entry->second.seededFrom = liveValue(tweak);
+        entry->second.shown = shown(tweak);
         syncDraftFromEffective(entry->second.drafts, tweak,
                                tweakEffectiveValue(tweak, entry->second.seededFrom));
         if (tweak.id == LockScreenMessageBuilder::kTweakId && viewModel_) {
             LockScreenMessageBuilder::seedLoginMessageIfNeeded(
-                entry->second.drafts, viewModel_->currentLoginWindowText());
+                entry->second.drafts, viewModel_->dockExtras().currentLoginWindowText());
         }
     }
     return entry->second.drafts;
@@ -78,30 +85,39 @@ void TweakCardStateStore::followLoginMessage() {
     if (found == entries_.end()) {
         return;
     }
-    LockScreenMessageBuilder::seedLoginMessageIfNeeded(found->second.drafts,
-                                                       viewModel_->currentLoginWindowText());
+    LockScreenMessageBuilder::seedLoginMessageIfNeeded(
+        found->second.drafts, viewModel_->dockExtras().currentLoginWindowText());
     emit stateChanged(qText(found->first));
 }
 
 // A card made after a read does not react to it: only reads that complete while it exists do.
 void TweakCardStateStore::followLoginCheck() {
     const auto found = entries_.find(std::string(LockScreenMessageBuilder::kTweakId));
-    const auto& checked = viewModel_->lastLoginWindowCheckDate();
+    const auto& checked = viewModel_->dockExtras().lastLoginWindowCheckDate();
     if (found == entries_.end() || !checked) {
         return;
     }
-    const auto& message = viewModel_->currentLoginWindowText();
+    const auto& message = viewModel_->dockExtras().currentLoginWindowText();
     LockScreenMessageBuilder::reactToCheck(found->second.drafts, message && !message->empty(),
                                            viewModel_->timeText(*checked), viewModel_->language());
     emit stateChanged(qText(found->first));
 }
 
+TweakCardStateStore::Shown TweakCardStateStore::shown(const TweakDescriptor& tweak) const {
+    if (!viewModel_) {
+        return {};
+    }
+    const auto& state = viewModel_->catalog().catalogState();
+    return {state.liveValue(tweak), state.isModified(tweak),
+            state.favoriteTweakIDs.count(tweak.id) != 0};
+}
+
 // Runs on every change of the catalog's inputs (a signal that also comes when nothing changed):
 // only an exact change of a live value re-seeds, so a reload that reads the same value keeps
-// what the user typed.
-void TweakCardStateStore::followViewModel() {
+// what the user typed, and only a card that would look different is told.
+void TweakCardStateStore::followCatalog() {
     std::set<std::string> listed;
-    for (const auto& row : viewModel_->filteredTweaksModel()->rows()) {
+    for (const auto& row : viewModel_->catalog().filteredTweaksModel()->rows()) {
         listed.insert(stdText(row.id));
     }
     std::vector<std::string> changed;
@@ -111,17 +127,31 @@ void TweakCardStateStore::followViewModel() {
             it = entries_.erase(it);
             continue;
         }
+        Entry& entry = it->second;
         const TweakValue live = liveValue(*descriptor);
-        if (!(live == it->second.seededFrom)) {
-            it->second.seededFrom = live;
-            syncDraftFromEffective(it->second.drafts, *descriptor,
+        if (!(live == entry.seededFrom)) {
+            entry.seededFrom = live;
+            syncDraftFromEffective(entry.drafts, *descriptor,
                                    tweakEffectiveValue(*descriptor, live));
         }
-        changed.push_back(it->first);
+        if (auto now = shown(*descriptor); !(now == entry.shown)) {
+            entry.shown = std::move(now);
+            changed.push_back(it->first);
+        }
         ++it;
     }
-    // Every card redraws its facts (language, favourites, modified state may have changed).
     for (const auto& id : changed) {
+        emit stateChanged(qText(id));
+    }
+}
+
+// Every card's texts are in the interface language.
+void TweakCardStateStore::followLanguage() {
+    std::vector<std::string> ids;
+    for (const auto& [id, entry] : entries_) {
+        ids.push_back(id);
+    }
+    for (const auto& id : ids) {
         emit stateChanged(qText(id));
     }
 }

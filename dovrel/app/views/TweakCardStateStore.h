@@ -16,10 +16,12 @@
 
 namespace dovrel {
 
-// The catalog page's card states by tweak id. A list destroys the cards it scrolls away, so a
-// card's unapplied drafts live here: an entry is seeded when its card first asks for it, seeded
-// again only when the tweak's live value really changes, and dropped when the tweak leaves the
-// visible list (coming back starts afresh).
+// The catalog page's card states by tweak id, and the one route by which a card learns that what
+// it shows changed. A list destroys the cards it scrolls away, so a card's unapplied drafts live
+// here: an entry is seeded when its card first asks for it, seeded again only when the tweak's
+// live value really changes, and dropped when the tweak leaves the visible list (coming back
+// starts afresh). stateChanged names only the tweaks whose card would look different: its drafts,
+// its live value, its modified mark or its star changed, or the language did.
 class TweakCardStateStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -48,7 +50,7 @@ class TweakCardStateStore : public QObject {
 
   signals:
     void viewModelChanged();
-    // The tweak's drafts or its live value changed.
+    // What the tweak's card shows changed.
     void stateChanged(const QString& tweakId);
 
   private:
@@ -56,11 +58,21 @@ class TweakCardStateStore : public QObject {
     // its status line follows each completed read.
     void followLoginMessage();
     void followLoginCheck();
+    // What a card shows of its tweak besides the drafts and the language.
+    struct Shown {
+        TweakValue liveValue;
+        bool isModified = false;
+        bool isFavorite = false;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
     struct Entry {
         TweakCardDrafts drafts;
         TweakValue seededFrom;  // the live value the drafts were last seeded from
+        Shown shown;            // as the card was last told
     };
-    void followViewModel();
+    Shown shown(const TweakDescriptor& tweak) const;
+    void followCatalog();
+    void followLanguage();
 
     QPointer<TweakStudioViewModel> viewModel_;
     std::map<std::string, const TweakDescriptor*> catalog_;

@@ -26,7 +26,7 @@ ColumnLayout {
         viewModel: page.viewModel
     }
     Connections {
-        target: page.viewModel
+        target: page.viewModel.catalog
         function onSelectedDestinationChanged() {
             list.positionViewAtBeginning()
         }
@@ -82,7 +82,7 @@ ColumnLayout {
                 font.weight: Font.DemiBold
                 Basic.ToolTip.visible: hovered
                 Basic.ToolTip.text: helpText
-                onClicked: page.viewModel.applyCategoryRecommended(page.facts.category)
+                onClicked: page.viewModel.catalog.applyCategoryRecommended(page.facts.category)
             }
             GlassButton {
                 objectName: "catalog.default"
@@ -93,7 +93,7 @@ ColumnLayout {
                 font.pixelSize: 11
                 Basic.ToolTip.visible: hovered
                 Basic.ToolTip.text: helpText
-                onClicked: page.viewModel.resetCategoryToDefaults(page.facts.category)
+                onClicked: page.viewModel.catalog.resetCategoryToDefaults(page.facts.category)
             }
             GlassButton {
                 objectName: "catalog.export"
@@ -104,7 +104,7 @@ ColumnLayout {
                 font.family: "DejaVu Sans Mono"
                 Basic.ToolTip.visible: hovered
                 Basic.ToolTip.text: helpText
-                onClicked: page.viewModel.exportActiveTweaksScriptToDisk()
+                onClicked: page.viewModel.catalog.exportActiveTweaksScriptToDisk()
             }
             Rectangle {
                 Layout.preferredWidth: 230
@@ -128,18 +128,18 @@ ColumnLayout {
                     Basic.TextField {
                         objectName: "catalog.search"
                         Layout.fillWidth: true
-                        text: page.viewModel.searchQuery
+                        text: page.viewModel.catalog.searchQuery
                         placeholderText: page.facts.searchPlaceholder ?? ""
                         placeholderTextColor: Tokens.textMuted
                         color: Tokens.textPrimary
                         font.pointSize: 12.5 * 0.75
                         padding: 0
                         background: null
-                        onTextEdited: page.viewModel.searchQuery = text
+                        onTextEdited: page.viewModel.catalog.searchQuery = text
                     }
                     Basic.AbstractButton {
                         objectName: "catalog.clearSearch"
-                        visible: page.viewModel.searchQuery !== ""
+                        visible: page.viewModel.catalog.searchQuery !== ""
                         implicitWidth: 14
                         implicitHeight: 14
                         contentItem: Symbol {
@@ -147,7 +147,7 @@ ColumnLayout {
                             size: 12
                             color: Tokens.textMuted
                         }
-                        onClicked: page.viewModel.searchQuery = ""
+                        onClicked: page.viewModel.catalog.searchQuery = ""
                     }
                 }
             }
@@ -224,7 +224,7 @@ ColumnLayout {
         topMargin: 18
         bottomMargin: 18
         reuseItems: false
-        model: page.viewModel.filteredTweaks
+        model: page.viewModel.catalog.filteredTweaks
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
         header: listHeader
         // A new page starts at its top, the Dock card included.

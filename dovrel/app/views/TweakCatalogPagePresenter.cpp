@@ -1,9 +1,11 @@
 #include "dovrel/app/views/TweakCatalogPagePresenter.h"
 
-#include "dovrel/app/views/StudioPresenterSupport.h"
-#include "dovrel/app/views/StudioViewText.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/views/StudioPresenterSupport.h"
+#include "dovrel/app/views/StudioViewText.h"
 
 #include <string_view>
 
@@ -168,13 +170,19 @@ TweakCatalogPagePresenter::TweakCatalogPagePresenter(QObject* parent) : QObject(
 }
 
 void TweakCatalogPagePresenter::setViewModelObject(QObject* viewModel) {
+    constexpr auto changed = &TweakCatalogPagePresenter::pageChanged;
     followViewModel(
         this, viewModel_, viewModel,
-        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-         &TweakStudioViewModel::isLoadingChanged, &TweakStudioViewModel::liveValuesChanged,
-         &TweakStudioViewModel::systemCompanionStatusesChanged,
-         &TweakStudioViewModel::dismissedInlineCompanionCategoriesChanged},
-        &TweakCatalogPagePresenter::pageChanged);
+        [this](TweakStudioViewModel& model) {
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged,
+                   &TweakStudioViewModel::isLoadingChanged);
+            follow(model.companions(), this, changed,
+                   &CompanionsViewModel::systemCompanionStatusesChanged,
+                   &CompanionsViewModel::dismissedInlineCompanionCategoriesChanged);
+            // Each copy of the engine's state ends with catalogViewChanged.
+            follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged);
+        },
+        changed);
 }
 
 TweakCatalogPagePresenter::Inputs TweakCatalogPagePresenter::inputs() const {
@@ -182,17 +190,17 @@ TweakCatalogPagePresenter::Inputs TweakCatalogPagePresenter::inputs() const {
     if (!viewModel_) {
         return inputs;
     }
-    const auto& state = viewModel_->catalogState();
+    const auto& state = viewModel_->catalog().catalogState();
     inputs.destination = state.selectedDestination;
-    inputs.modifiedCount = viewModel_->modifiedTweakCount();
-    inputs.shownCount = viewModel_->filteredTweaksModel()->rowCount();
+    inputs.modifiedCount = viewModel_->catalog().modifiedTweakCount();
+    inputs.shownCount = viewModel_->catalog().filteredTweaksModel()->rowCount();
     inputs.isLoading = viewModel_->isLoading();
     inputs.hasLiveValues = !state.liveValues.empty();
     inputs.searchQuery = state.searchQuery;
     inputs.safetyFilter = state.safetyFilter;
     inputs.statusFilter = state.statusFilter;
     if (const auto category = state.selectedDestination.sectionCategory()) {
-        for (auto& status : viewModel_->uninstalledCompanions(*category)) {
+        for (auto& status : viewModel_->companions().uninstalledCompanions(*category)) {
             inputs.companions.push_back(std::move(status.companion));
         }
     }
@@ -228,9 +236,9 @@ void TweakCatalogPagePresenter::chooseChip(const QString& group, const QString& 
         return;
     }
     if (group == QLatin1String("safety")) {
-        viewModel_->setSafetyFilterText(value);
+        viewModel_->catalog().setSafetyFilterText(value);
     } else if (group == QLatin1String("status")) {
-        viewModel_->setStatusFilterText(value);
+        viewModel_->catalog().setStatusFilterText(value);
     }
 }
 
@@ -238,14 +246,14 @@ void TweakCatalogPagePresenter::clearFilters() {
     if (!viewModel_) {
         return;
     }
-    viewModel_->setSearchQuery("");
-    viewModel_->setSafetyFilter(std::nullopt);
-    viewModel_->setStatusFilter(TweakStatusFilter::all);
+    viewModel_->catalog().setSearchQuery("");
+    viewModel_->catalog().setSafetyFilter(std::nullopt);
+    viewModel_->catalog().setStatusFilter(TweakStatusFilter::all);
 }
 
 void TweakCatalogPagePresenter::viewAllCompanions() {
     if (viewModel_) {
-        viewModel_->setSelectedDestination(
+        viewModel_->catalog().setSelectedDestination(
             TweakSidebarDestination::plain(TweakSidebarDestination::Kind::systemApps));
     }
 }
@@ -254,14 +262,14 @@ void TweakCatalogPagePresenter::hideSuggestion() {
     if (!viewModel_) {
         return;
     }
-    if (const auto category = viewModel_->selectedDestination().sectionCategory()) {
-        viewModel_->dismissInlineCompanions(qText(rawValue(*category)));
+    if (const auto category = viewModel_->catalog().selectedDestination().sectionCategory()) {
+        viewModel_->companions().dismissInlineCompanions(*category);
     }
 }
 
 void TweakCatalogPagePresenter::openCompanion(const QString& companionId) {
     if (viewModel_) {
-        viewModel_->openCompanionWebsite(companionId);
+        viewModel_->companions().openCompanionWebsite(companionId);
     }
 }
 

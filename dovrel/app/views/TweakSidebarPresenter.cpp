@@ -1,8 +1,14 @@
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
-#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/companions/PelmSystemCompanionService.h"
 
 #include <string_view>
@@ -87,14 +93,20 @@ QObject* TweakSidebarPresenter::viewModelObject() const {
 
 void TweakSidebarPresenter::setViewModelObject(QObject* viewModel) {
     const QObject* previous = viewModel_;
+    constexpr auto changed = &TweakSidebarPresenter::refresh;
     followViewModel(
         this, viewModel_, viewModel,
-        {&TweakStudioViewModel::languageChanged, &TweakStudioViewModel::catalogViewChanged,
-         &TweakStudioViewModel::auditReportChanged, &TweakStudioViewModel::customProfilesChanged,
-         &TweakStudioViewModel::perAppStatesChanged,
-         &TweakStudioViewModel::systemCompanionStatusesChanged,
-         &TweakStudioViewModel::snapshotsChanged},
-        &TweakSidebarPresenter::refresh);
+        [this](TweakStudioViewModel& model) {
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged);
+            follow(model.companions(), this, changed,
+                   &CompanionsViewModel::systemCompanionStatusesChanged);
+            follow(model.catalog(), this, changed, &CatalogViewModel::catalogViewChanged);
+            follow(model.audit(), this, changed, &AuditViewModel::auditReportChanged);
+            follow(model.profiles(), this, changed, &ProfilesViewModel::customProfilesChanged);
+            follow(model.perApp(), this, changed, &PerAppViewModel::perAppStatesChanged);
+            follow(model.snapshots(), this, changed, &SnapshotsViewModel::snapshotsChanged);
+        },
+        changed);
     if (viewModel_ != previous) {
         emit viewModelChanged();
     }
@@ -105,9 +117,9 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
     if (!viewModel_) {
         return counts;
     }
-    const auto& state = viewModel_->catalogState();
+    const auto& state = viewModel_->catalog().catalogState();
     counts.catalogSize = state.catalog ? static_cast<int>(state.catalog->size()) : 0;
-    counts.auditScore = viewModel_->auditReport().overallScore;
+    counts.auditScore = viewModel_->audit().auditReport().overallScore;
     counts.favorites = static_cast<int>(state.favoriteTweaks().size());
     counts.modified = static_cast<int>(state.modifiedTweaks().size());
     const auto& categories = allTweakCategories();
@@ -119,15 +131,16 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
             ++counts.categoryTotal[static_cast<std::size_t>(tweak.category)];
         }
     }
-    counts.builtInProfiles = static_cast<int>(viewModel_->profiles().size());
-    counts.customProfiles = static_cast<int>(viewModel_->customProfiles().size());
-    for (const auto& [bundle, overrides] : viewModel_->perAppStates()) {
+    counts.builtInProfiles = static_cast<int>(viewModel_->profiles().profiles().size());
+    counts.customProfiles = static_cast<int>(viewModel_->profiles().customProfiles().size());
+    for (const auto& [bundle, overrides] : viewModel_->perApp().perAppStates()) {
         counts.appsWithOverrides += overrides.hasAnyOverride() ? 1 : 0;
     }
-    counts.companions = static_cast<int>(viewModel_->systemCompanionStatuses().size());
+    counts.companions = static_cast<int>(viewModel_->companions().systemCompanionStatuses().size());
     counts.uninstalledCompanions = static_cast<int>(
-        PelmSystemCompanionService::uninstalled(viewModel_->systemCompanionStatuses()).size());
-    counts.snapshots = static_cast<int>(viewModel_->snapshots().size());
+        PelmSystemCompanionService::uninstalled(viewModel_->companions().systemCompanionStatuses())
+            .size());
+    counts.snapshots = static_cast<int>(viewModel_->snapshots().snapshots().size());
     return counts;
 }
 

@@ -107,7 +107,7 @@ Rectangle {
                         required property var row
                         required property int index
                         readonly property bool selected:
-                            sidebar.viewModel.selectedDestination === rowItem.row.id
+                            sidebar.viewModel.catalog.selectedDestination === rowItem.row.id
                         readonly property bool startsSection:
                             index === 0 || presenter.rows[index - 1].section !== rowItem.row.section
                         width: sectionColumn.width
@@ -136,7 +136,7 @@ Rectangle {
                             rightPadding: 10
                             topPadding: 7
                             bottomPadding: 7
-                            onClicked: sidebar.viewModel.selectedDestination = rowItem.row.id
+                            onClicked: sidebar.viewModel.catalog.selectedDestination = rowItem.row.id
                             background: Rectangle {
                                 radius: 8
                                 color: rowItem.selected ? sidebar.faded(sidebar.accent, 0.22)
@@ -249,7 +249,7 @@ Rectangle {
                             required property var modelData
                             objectName: "sidebar.restart." + modelData.target
                             text: modelData.title
-                            onTriggered: sidebar.viewModel.restartSingleService(modelData.target)
+                            onTriggered: sidebar.viewModel.catalog.restartSingleService(modelData.target)
                         }
                     }
                 }

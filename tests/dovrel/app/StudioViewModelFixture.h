@@ -4,6 +4,10 @@
 // results. The engine runs over a fake executor; the Dock extras' executor is the real one (a
 // test that uses it starts the stand-ins).
 
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/companions/PelmSystemCompanionCatalog.h"
@@ -72,14 +76,15 @@ class StudioViewModelFixture : public ::testing::Test {
             int profilesArrived = 0;
             int companionsArrived = 0;
             const auto profiles = QObject::connect(
-                viewModel_.get(), &dovrel::TweakStudioViewModel::customProfilesChanged,
+                &viewModel_->profiles(), &dovrel::ProfilesViewModel::customProfilesChanged,
                 [&] { ++profilesArrived; });
-            const auto companions = QObject::connect(
-                viewModel_.get(), &dovrel::TweakStudioViewModel::systemCompanionStatusesChanged,
-                [&] { ++companionsArrived; });
+            const auto companions =
+                QObject::connect(&viewModel_->companions(),
+                                 &dovrel::CompanionsViewModel::systemCompanionStatusesChanged,
+                                 [&] { ++companionsArrived; });
             EXPECT_TRUE(processEventsUntil([&] {
                 return profilesArrived > 0 && companionsArrived > 0 &&
-                       !viewModel_->isReadingLoginWindowText();
+                       !viewModel_->dockExtras().isReadingLoginWindowText();
             }));
             QObject::disconnect(profiles);
             QObject::disconnect(companions);
@@ -175,8 +180,14 @@ class StudioViewModelFixture : public ::testing::Test {
     // Runs an operation and waits until the view model sends the signal.
     template <typename Signal, typename Operation>
     bool signalAfter(Signal signal, Operation operation) {
+        return signalAfter(viewModel(), signal, operation);
+    }
+
+    // The same for a signal of one of its parts.
+    template <typename Sender, typename Signal, typename Operation>
+    bool signalAfter(Sender& sender, Signal signal, Operation operation) {
         bool sent = false;
-        const auto connection = QObject::connect(&viewModel(), signal, [&] { sent = true; });
+        const auto connection = QObject::connect(&sender, signal, [&] { sent = true; });
         operation();
         const bool arrived = processEventsUntil([&] { return sent; });
         QObject::disconnect(connection);
@@ -227,7 +238,7 @@ class StudioViewModelFixture : public ::testing::Test {
     std::shared_ptr<FakeStudioDialogs> dialogs = std::make_shared<FakeStudioDialogs>();
     std::shared_ptr<FakeStudioClipboard> clipboard = std::make_shared<FakeStudioClipboard>();
     // What the scan and the lock-screen read find; set before they run.
-    dovrel::TweakStudioViewModel::InstalledAppsScan installedAppsScan;
+    dovrel::InstalledAppsScan installedAppsScan;
     std::optional<std::string> loginWindowText;
     // When set, the lock-screen read waits for it.
     std::shared_future<void> loginGate;

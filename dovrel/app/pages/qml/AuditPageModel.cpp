@@ -1,5 +1,7 @@
 #include "dovrel/app/pages/qml/AuditPageModel.h"
 
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
 namespace dovrel {
@@ -41,23 +43,26 @@ QString gradeToneOf(TweakAuditGrade grade) {
 }  // namespace
 
 void AuditPageModel::attached() {
-    connect(viewModel(), &TweakStudioViewModel::auditReportChanged, this,
-            &AuditPageModel::reportChanged);
+    const auto& audit = viewModel()->audit();
+    connect(&audit, &AuditViewModel::auditReportChanged, this, &AuditPageModel::reportChanged);
+    follow(audit, &AuditViewModel::isRunningAuditChanged, &AuditViewModel::auditProgressStepChanged,
+           &AuditViewModel::lastAuditSummaryChanged);
+    follow(*viewModel(), &TweakStudioViewModel::isBusyChanged);
     reportChanged();
 }
 
 void AuditPageModel::reportChanged() {
-    const auto& report = viewModel()->auditReport();
+    const auto& report = viewModel()->audit().auditReport();
     if (lastReport_ && *lastReport_ == report) {
         return;
     }
     lastReport_ = report;
     state_.syncSelection(report);
-    emit changed();
+    readChanged();
 }
 
 QVariantMap AuditPageModel::texts() const {
-    const bool running = viewModel() && viewModel()->isRunningAudit();
+    const bool running = viewModel() && viewModel()->audit().isRunningAudit();
     return {
         {"title",
          text("macOS Health & Optimization Audit", "macOS Ayar Sağlık & Optimizasyon Denetimi")},
@@ -87,18 +92,18 @@ QVariantMap AuditPageModel::banner() const {
     if (!viewModel()) {
         return bannerMap({});
     }
-    const auto& step = viewModel()->auditProgressStep();
-    const bool busy = viewModel()->isRunningAudit() || step.has_value();
+    const auto& step = viewModel()->audit().auditProgressStep();
+    const bool busy = viewModel()->audit().isRunningAudit() || step.has_value();
     return bannerMap(PageStatusBanner::of(
         busy, step.value_or(stdText(text("Running audit…", "Denetim çalışıyor…"))),
-        viewModel()->lastAuditSummary().value_or("")));
+        viewModel()->audit().lastAuditSummary().value_or("")));
 }
 
 QVariantMap AuditPageModel::hero() const {
     if (!viewModel()) {
         return {};
     }
-    const auto& report = viewModel()->auditReport();
+    const auto& report = viewModel()->audit().auditReport();
     const auto actionable = report.actionableFindings();
     const auto high = static_cast<std::size_t>(report.highImpactActionableCount());
     const auto selected = state_.selectedActionableFindings(report).size();
@@ -134,7 +139,7 @@ QVariantList AuditPageModel::pillars() const {
     if (!viewModel()) {
         return list;
     }
-    for (const auto& pillar : viewModel()->auditReport().pillarReports) {
+    for (const auto& pillar : viewModel()->audit().auditReport().pillarReports) {
         list.append(QVariantMap{
             {"id", qText(rawValue(pillar.pillar))},
             {"symbol", qText(symbolName(pillar.pillar))},
@@ -156,7 +161,7 @@ QVariantList AuditPageModel::filterChips() const {
     if (!viewModel()) {
         return {};
     }
-    const auto& report = viewModel()->auditReport();
+    const auto& report = viewModel()->audit().auditReport();
     const auto passed = static_cast<std::size_t>(report.passedCount());
     const auto all = report.findings.size();
     const std::array<std::pair<QString, std::size_t>, 3> chips{{
@@ -179,7 +184,7 @@ QVariantList AuditPageModel::findings() const {
     if (!viewModel()) {
         return list;
     }
-    for (const auto& finding : state_.visibleFindings(viewModel()->auditReport())) {
+    for (const auto& finding : state_.visibleFindings(viewModel()->audit().auditReport())) {
         const auto& tweak = finding.descriptor;
         QString values = text("Current", "Mevcut") + QStringLiteral(": ") +
                          qText(auditValueLabel(finding.currentValue, tweak, language())) +
@@ -205,12 +210,12 @@ QVariantList AuditPageModel::findings() const {
 }
 
 bool AuditPageModel::runEnabled() const {
-    return viewModel() && !viewModel()->isRunningAudit() && !viewModel()->isBusy();
+    return viewModel() && !viewModel()->audit().isRunningAudit() && !viewModel()->isBusy();
 }
 
 void AuditPageModel::runAudit() {
     if (viewModel()) {
-        viewModel()->runLiveAudit();
+        viewModel()->audit().runLiveAudit();
     }
 }
 
@@ -218,19 +223,19 @@ void AuditPageModel::applyTapped() {
     if (!viewModel()) {
         return;
     }
-    const auto& report = viewModel()->auditReport();
+    const auto& report = viewModel()->audit().auditReport();
     auto selected = state_.selectedActionableFindings(report);
     if (selected.empty()) {
         state_.selectAll(report.actionableFindings());
         emit changed();
         return;
     }
-    viewModel()->applyAuditFindings(selected);
+    viewModel()->audit().applyAuditFindings(selected);
 }
 
 void AuditPageModel::selectHighImpact() {
     if (viewModel()) {
-        state_.selectHighImpact(viewModel()->auditReport().actionableFindings());
+        state_.selectHighImpact(viewModel()->audit().auditReport().actionableFindings());
         emit changed();
     }
 }
@@ -239,7 +244,7 @@ void AuditPageModel::thirdButtonTapped() {
     if (!viewModel()) {
         return;
     }
-    const auto& report = viewModel()->auditReport();
+    const auto& report = viewModel()->audit().auditReport();
     if (state_.selectedActionableFindings(report).empty()) {
         state_.selectAll(report.actionableFindings());
     } else {
@@ -274,7 +279,13 @@ void AuditPageModel::setFilter(const QString& mode) {
 
 void AuditPageModel::fix(const QString& findingId) {
     if (viewModel()) {
-        viewModel()->applyAuditFindings(QStringList{findingId});
+        std::vector<TweakAuditFinding> chosen;
+        for (const auto& finding : viewModel()->audit().auditReport().actionableFindings()) {
+            if (qText(finding.id()) == findingId) {
+                chosen.push_back(finding);
+            }
+        }
+        viewModel()->audit().applyAuditFindings(chosen);
     }
 }
 
@@ -282,13 +293,13 @@ void AuditPageModel::inspect(const QString& findingId) {
     if (!viewModel()) {
         return;
     }
-    for (const auto& finding : viewModel()->auditReport().findings) {
+    for (const auto& finding : viewModel()->audit().auditReport().findings) {
         if (qText(finding.id()) == findingId) {
             const auto key = finding.descriptor.key;
             const auto category = finding.descriptor.category;
             auto* model = viewModel();
-            model->setSelectedDestination(TweakSidebarDestination::category(category));
-            model->setSearchQuery(key);
+            model->catalog().setSelectedDestination(TweakSidebarDestination::category(category));
+            model->catalog().setSearchQuery(key);
             return;
         }
     }
@@ -296,7 +307,7 @@ void AuditPageModel::inspect(const QString& findingId) {
 
 void AuditPageModel::dismissStatus() {
     if (viewModel()) {
-        viewModel()->dismissPageStatus(QStringLiteral("audit"));
+        viewModel()->audit().dismissSummary();
     }
 }
 

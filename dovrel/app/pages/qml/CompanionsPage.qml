@@ -193,7 +193,7 @@ Item {
                                             objectName: "companionsPage.related." + modelData.destination
                                             symbol: modelData.symbol
                                             text: modelData.title
-                                            onClicked: root.viewModel.selectedDestination = modelData.destination
+                                            onClicked: root.viewModel.catalog.selectedDestination = modelData.destination
                                         }
                                     }
                                 }

@@ -1,6 +1,7 @@
 #include "dovrel/app/pages/qml/CompanionsPageModel.h"
 
 #include "dovrel/app/pages/PageSymbol.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
 #include <array>
@@ -14,16 +15,17 @@ const char* const kFilterNames[] = {"uninstalled", "all", "installed"};
 }  // namespace
 
 void CompanionsPageModel::attached() {
-    scanned_ = !viewModel()->systemCompanionStatuses().empty();
-    connect(viewModel(), &TweakStudioViewModel::systemCompanionStatusesChanged, this, [this] {
-        scanned_ = true;
-        emit changed();
-    });
-    viewModel()->refreshSystemCompanions(false);
+    scanned_ = !viewModel()->companions().systemCompanionStatuses().empty();
+    connect(&viewModel()->companions(), &CompanionsViewModel::systemCompanionStatusesChanged, this,
+            [this] {
+                scanned_ = true;
+                readChanged();
+            });
+    viewModel()->companions().refreshSystemCompanions(false);
 }
 
 std::vector<PelmSystemCompanionStatus> CompanionsPageModel::statuses() const {
-    return viewModel() ? viewModel()->systemCompanionStatuses()
+    return viewModel() ? viewModel()->companions().systemCompanionStatuses()
                        : std::vector<PelmSystemCompanionStatus>();
 }
 
@@ -113,9 +115,9 @@ QVariantList CompanionsPageModel::cards() const {
     const auto all = statuses();
     const auto shown =
         state_.content(scanned_, all) == PelmSystemRecommendationsUIState::Content::installedSection
-            ? viewModel()->installedSystemCompanions()
+            ? viewModel()->companions().installedSystemCompanions()
             : state_.filteredStatuses(all);
-    const bool updater = viewModel()->isBelvastInstalled();
+    const bool updater = viewModel()->companions().isBelvastInstalled();
     QVariantList list;
     for (const auto& status : shown) {
         const auto& companion = status.companion;
@@ -168,25 +170,25 @@ void CompanionsPageModel::resetFilters() {
 
 void CompanionsPageModel::rescan() {
     if (viewModel()) {
-        viewModel()->refreshSystemCompanions(true);
+        viewModel()->companions().refreshSystemCompanions(true);
     }
 }
 
 void CompanionsPageModel::open(const QString& companionId) {
     if (viewModel()) {
-        viewModel()->openCompanionApp(companionId);
+        viewModel()->companions().openCompanionApp(companionId);
     }
 }
 
 void CompanionsPageModel::openWebsite(const QString& companionId) {
     if (viewModel()) {
-        viewModel()->openCompanionWebsite(companionId);
+        viewModel()->companions().openCompanionWebsite(companionId);
     }
 }
 
 void CompanionsPageModel::openUpdater() {
     if (viewModel()) {
-        viewModel()->openBelvast();
+        viewModel()->companions().openBelvast();
     }
 }
 

@@ -1,10 +1,10 @@
 #include "dovrel/app/pages/qml/PageModelBase.h"
 
 #include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 
-#include <QMetaMethod>
-#include <QMetaObject>
+#include <utility>
 
 namespace dovrel {
 
@@ -16,25 +16,39 @@ void PageModelBase::setViewModel(TweakStudioViewModel* viewModel) {
     if (viewModel_ == viewModel) {
         return;
     }
-    if (viewModel_) {
-        disconnect(viewModel_, nullptr, this, nullptr);
-    }
+    forget();
     viewModel_ = viewModel;
     if (viewModel_) {
-        // Every notify signal of the view model: the pages derive all they show from it. Several
-        // properties share one signal, which must still reach a page once per emission.
-        const auto changedSlot = metaObject()->method(metaObject()->indexOfSignal("changed()"));
-        const auto* meta = viewModel_->metaObject();
-        for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index) {
-            const auto property = meta->property(index);
-            if (property.hasNotifySignal()) {
-                connect(viewModel_, property.notifySignal(), this, changedSlot,
-                        Qt::UniqueConnection);
+        connect(viewModel_, &TweakStudioViewModel::languageChanged, this,
+                &PageModelBase::readChanged);
+        connect(&viewModel_->session(), &StudioSession::engineCopyApplied, this, [this] {
+            if (std::exchange(changedDuringCopy_, false)) {
+                emit changed();
             }
-        }
+        });
         attached();
     }
     emit viewModelChanged();
+    emit changed();
+}
+
+void PageModelBase::forget() {
+    changedDuringCopy_ = false;
+    if (!viewModel_) {
+        return;
+    }
+    disconnect(viewModel_, nullptr, this, nullptr);
+    disconnect(&viewModel_->session(), nullptr, this, nullptr);
+    for (QObject* part : viewModel_->children()) {
+        disconnect(part, nullptr, this, nullptr);
+    }
+}
+
+void PageModelBase::readChanged() {
+    if (viewModel_ && viewModel_->session().isApplyingEngineCopy()) {
+        changedDuringCopy_ = true;
+        return;
+    }
     emit changed();
 }
 

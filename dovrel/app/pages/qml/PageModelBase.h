@@ -13,9 +13,11 @@
 
 namespace dovrel {
 
-// What every page model shares: the view model it reads, one change signal that follows every
-// published change of it (the pages re-derive everything from it, as the design asks), and the
-// page's texts in the interface language.
+// What every page model shares: the view model it reads, one change signal that follows what the
+// page reads of it (each page names the signals it follows; a page re-derives everything it shows
+// from them), and the page's texts in the interface language. A copy of the engine's state
+// changes several properties one after another: a page that follows more than one of them
+// re-derives once, after the copy.
 class PageModelBase : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -35,15 +37,23 @@ class PageModelBase : public QObject {
 
   signals:
     void viewModelChanged();
-    // Any published change of the view model or of the page's own state.
+    // A change of what the page reads of the view model, or of the page's own state.
     void changed();
     // A text typed into one of the page's forms: only the form follows it, so the cards and rows
     // around a field being typed in are not made again (which would take its keyboard focus).
     void formChanged();
 
   protected:
-    // Called once the view model is set (QML sets it when the page is made).
+    // Called once the view model is set (QML sets it when the page is made): the page follows
+    // what it reads here. The language is followed for every page.
     virtual void attached() {}
+    // Connects each of the sender's `followed` signals to the page's re-derivation.
+    template <typename Sender, typename... Signals>
+    void follow(const Sender& sender, Signals... followed) {
+        (connect(&sender, followed, this, &PageModelBase::readChanged), ...);
+    }
+    // What the page reads changed: it re-derives now, or once the engine's copy is all in.
+    void readChanged();
     // Called after every change: a page brings its row models (PageRowsModel) up to date here,
     // row by row, so the cards that stay are kept with their state.
     virtual void refreshRows() {}
@@ -54,7 +64,11 @@ class PageModelBase : public QObject {
     static QString decimal(std::size_t number) { return QString::number(number); }
 
   private:
+    void forget();
+
     QPointer<TweakStudioViewModel> viewModel_;
+    // A change arrived while the engine's copy was being handed out.
+    bool changedDuringCopy_ = false;
 };
 
 }  // namespace dovrel

@@ -33,13 +33,13 @@ Item {
             GlassButton {
                 objectName: "perAppPage.refresh"
                 text: root.texts.refresh
-                enabled: !root.viewModel.isLoadingInstalledApps
+                enabled: !root.viewModel.perApp.isLoadingInstalledApps
                 onClicked: page.refreshApps()
             }
         }
 
         Text {
-            visible: root.viewModel.isLoadingInstalledApps && root.viewModel.installedApps.length === 0
+            visible: root.viewModel.perApp.isLoadingInstalledApps && root.viewModel.perApp.installedApps.length === 0
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 40
             text: root.texts.loading
@@ -175,7 +175,7 @@ Item {
                             GlassButton {
                                 objectName: "perAppPage.resetAll"
                                 text: root.texts.resetAll
-                                enabled: root.selectedApp.hasAnyOverride === true && !root.viewModel.isBusyPerApp
+                                enabled: root.selectedApp.hasAnyOverride === true && !root.viewModel.perApp.isBusyPerApp
                                 onClicked: page.resetAll()
                             }
                         }
@@ -237,7 +237,7 @@ Item {
                                             text: modelData.label
                                             selected: modelData.selected
                                             tint: root.accent
-                                            enabled: !root.viewModel.isBusyPerApp
+                                            enabled: !root.viewModel.perApp.isBusyPerApp
                                             onClicked: overrideCard.row.key === "AppleLanguages"
                                                        ? page.chooseLanguage(modelData.value === undefined || modelData.value === null ? "" : modelData.value)
                                                        : page.chooseSwitch(overrideCard.row.key, modelData.value)

@@ -1,5 +1,6 @@
 #include "dovrel/app/pages/qml/PerAppPageModel.h"
 
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/core/perapp/PerAppLanguageOption.h"
 #include "dovrel/core/perapp/PerAppOverrideService.h"
@@ -26,18 +27,22 @@ QString preview(const std::function<std::string()>& make) {
 }  // namespace
 
 void PerAppPageModel::attached() {
-    if (viewModel()->installedApps().empty()) {
-        viewModel()->loadInstalledAppsForPerAppOverrides(false);
+    follow(viewModel()->perApp(), &PerAppViewModel::installedAppsChanged,
+           &PerAppViewModel::selectedPerAppBundleIDChanged, &PerAppViewModel::perAppStatesChanged,
+           &PerAppViewModel::isLoadingInstalledAppsChanged, &PerAppViewModel::isBusyPerAppChanged,
+           &PerAppViewModel::lastPerAppActionStatusChanged);
+    if (viewModel()->perApp().installedApps().empty()) {
+        viewModel()->perApp().loadInstalledAppsForPerAppOverrides(false);
     }
 }
 
 QVariantMap PerAppPageModel::texts() const {
-    const auto installed = viewModel() ? viewModel()->installedApps().size() : 0;
-    const auto customized = viewModel()
-                                ? PerAppOverridesUIState::customizedCount(
-                                      viewModel()->installedApps(), viewModel()->perAppStates())
-                                : 0;
-    const bool loading = viewModel() && viewModel()->isLoadingInstalledApps();
+    const auto installed = viewModel() ? viewModel()->perApp().installedApps().size() : 0;
+    const auto customized =
+        viewModel() ? PerAppOverridesUIState::customizedCount(viewModel()->perApp().installedApps(),
+                                                              viewModel()->perApp().perAppStates())
+                    : 0;
+    const bool loading = viewModel() && viewModel()->perApp().isLoadingInstalledApps();
     const auto app = selectedApp();
     return {
         {"title", text("Per-App Override Studio", "Uygulama Bazlı Ayar Stüdyosu")},
@@ -75,9 +80,9 @@ QVariantMap PerAppPageModel::banner() const {
         return bannerMap({});
     }
     return bannerMap(PageStatusBanner::of(
-        viewModel()->isBusyPerApp(),
+        viewModel()->perApp().isBusyPerApp(),
         stdText(text("Updating per-app preference…", "Uygulama özel ayarı güncelleniyor…")),
-        viewModel()->lastPerAppActionStatus().value_or("")));
+        viewModel()->perApp().lastPerAppActionStatus().value_or("")));
 }
 
 QString PerAppPageModel::searchQuery() const {
@@ -98,15 +103,16 @@ std::vector<InstalledMacApp> PerAppPageModel::filtered() const {
     if (!viewModel()) {
         return {};
     }
-    return state_.filteredApps(viewModel()->installedApps(), viewModel()->perAppStates());
+    return state_.filteredApps(viewModel()->perApp().installedApps(),
+                               viewModel()->perApp().perAppStates());
 }
 
 std::optional<InstalledMacApp> PerAppPageModel::selectedApp() const {
     if (!viewModel()) {
         return std::nullopt;
     }
-    return PerAppOverridesUIState::selectedApp(viewModel()->installedApps(), filtered(),
-                                               viewModel()->selectedPerAppBundleID());
+    return PerAppOverridesUIState::selectedApp(viewModel()->perApp().installedApps(), filtered(),
+                                               viewModel()->perApp().selectedPerAppBundleID());
 }
 
 QVariantList PerAppPageModel::apps() const {
@@ -117,7 +123,7 @@ QVariantList PerAppPageModel::apps() const {
             {"bundleIdentifier", qText(app.bundleIdentifier)},
             {"displayName", qText(app.displayName)},
             {"overrideCount", PerAppOverridesUIState::rowOverrideCount(
-                                  app.bundleIdentifier, viewModel()->perAppStates())},
+                                  app.bundleIdentifier, viewModel()->perApp().perAppStates())},
             {"selected", selection && selection->bundleIdentifier == app.bundleIdentifier},
         });
     }
@@ -129,7 +135,8 @@ QVariantMap PerAppPageModel::selected() const {
     if (!app) {
         return {};
     }
-    const auto state = PerAppOverridesUIState::activeState(app, viewModel()->perAppStates());
+    const auto state =
+        PerAppOverridesUIState::activeState(app, viewModel()->perApp().perAppStates());
     return {
         {"bundleIdentifier", qText(app->bundleIdentifier)},
         {"displayName", qText(app->displayName)},
@@ -151,7 +158,8 @@ QVariantList PerAppPageModel::cards() const {
     if (!app) {
         return {};
     }
-    const auto state = PerAppOverridesUIState::activeState(app, viewModel()->perAppStates());
+    const auto state =
+        PerAppOverridesUIState::activeState(app, viewModel()->perApp().perAppStates());
     const auto& bundle = app->bundleIdentifier;
     QVariantList list;
 
@@ -245,33 +253,44 @@ QVariantList PerAppPageModel::cards() const {
 }
 
 void PerAppPageModel::selectApp(const QString& bundleIdentifier) {
-    if (viewModel()) {
-        viewModel()->selectPerApp(bundleIdentifier);
+    if (!viewModel()) {
+        return;
+    }
+    auto& perApp = viewModel()->perApp();
+    for (const auto& app : perApp.installedApps()) {
+        if (qText(app.bundleIdentifier) == bundleIdentifier) {
+            perApp.selectPerApp(app);
+            return;
+        }
     }
 }
 
 void PerAppPageModel::refreshApps() {
     if (viewModel()) {
-        viewModel()->loadInstalledAppsForPerAppOverrides(true);
+        viewModel()->perApp().loadInstalledAppsForPerAppOverrides(true);
     }
 }
 
 void PerAppPageModel::chooseLanguage(const QString& code) {
     if (const auto app = selectedApp()) {
-        viewModel()->setPerAppLanguage(code.isEmpty() ? QVariant() : QVariant(code),
-                                       qText(app->bundleIdentifier));
+        viewModel()->perApp().setPerAppLanguage(
+            code.isEmpty() ? std::nullopt : std::optional<std::string>(stdText(code)), *app);
     }
 }
 
 void PerAppPageModel::chooseSwitch(const QString& key, const QVariant& value) {
-    if (const auto app = selectedApp()) {
-        viewModel()->setPerAppBoolOverride(value, key, qText(app->bundleIdentifier));
+    const auto app = selectedApp();
+    const auto parsedKey = perAppOverrideKeyFromRaw(stdText(key));
+    if (app && parsedKey) {
+        viewModel()->perApp().setPerAppBoolOverride(
+            value.isNull() || !value.isValid() ? std::nullopt : std::optional<bool>(value.toBool()),
+            *parsedKey, *app);
     }
 }
 
 void PerAppPageModel::resetAll() {
     if (const auto app = selectedApp()) {
-        viewModel()->resetAllPerAppOverrides(qText(app->bundleIdentifier));
+        viewModel()->perApp().resetAllPerAppOverrides(*app);
     }
 }
 
@@ -292,7 +311,7 @@ void PerAppPageModel::copyCommand(const QString& command) {
 
 void PerAppPageModel::dismissStatus() {
     if (viewModel()) {
-        viewModel()->dismissPageStatus(QStringLiteral("perApp"));
+        viewModel()->perApp().dismissActionStatus();
     }
 }
 

@@ -185,7 +185,7 @@ GlassCard {
                 contentItem: Symbol { name: "arrow.triangle.2.circlepath"; size: 11 }
                 Basic.ToolTip.text: card.texts.syncHelp
                 Basic.ToolTip.visible: hovered
-                onClicked: card.page.viewModel.refreshCustomProfileFromLive(card.profile.id)
+                onClicked: card.page.viewModel.profiles.refreshCustomProfileFromLive(card.profile.id)
             }
             GlassButton {
                 objectName: "profileCard.edit"
@@ -238,7 +238,7 @@ GlassCard {
                 contentItem: Symbol { name: "trash"; color: Tokens.danger; size: 11 }
                 Basic.ToolTip.text: card.texts.deleteHelp
                 Basic.ToolTip.visible: hovered
-                onClicked: card.page.viewModel.deleteCustomProfile(card.profile.id)
+                onClicked: card.page.viewModel.profiles.deleteCustomProfile(card.profile.id)
             }
         }
 

@@ -84,8 +84,8 @@ Item {
             ToggleSwitch {
                 objectName: "profilesPage.protectedSwitch"
                 tint: root.accent
-                checked: root.viewModel.includeProtectedAppsInModes
-                onToggled: root.viewModel.includeProtectedAppsInModes = checked
+                checked: root.viewModel.catalog.includeProtectedAppsInModes
+                onToggled: root.viewModel.catalog.includeProtectedAppsInModes = checked
                 Basic.ToolTip.text: root.texts.protectedHelp
                 Basic.ToolTip.visible: hovered
             }
@@ -139,7 +139,7 @@ Item {
                             objectName: "profilesPage.import"
                             text: root.texts.importJSON
                             font.pixelSize: 12
-                            onClicked: root.viewModel.importCustomProfileFromDisk()
+                            onClicked: root.viewModel.profiles.importCustomProfileFromDisk()
                         }
                         PrimaryButton {
                             objectName: "profilesPage.builderToggle"

@@ -3,10 +3,12 @@
 #include "dovrel/app/pages/CappedRows.h"
 #include "dovrel/app/pages/PageSymbol.h"
 #include "dovrel/app/pages/ProfileCardFacts.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
-#include <QGuiApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 
 #include <array>
 #include <string>
@@ -25,13 +27,24 @@ void copyText(const std::string& text) {
 
 }  // namespace
 
+// The cards' match and pending changes and the creator's counts follow the live values, the
+// favourites and the container setting.
+void ProfilesPageModel::attached() {
+    follow(viewModel()->profiles(), &ProfilesViewModel::customProfilesChanged,
+           &ProfilesViewModel::lastProfileActionStatusChanged);
+    follow(viewModel()->catalog(), &CatalogViewModel::liveValuesChanged,
+           &CatalogViewModel::favoriteTweakIDsChanged,
+           &CatalogViewModel::includeProtectedAppsInModesChanged);
+    follow(*viewModel(), &TweakStudioViewModel::isBusyChanged);
+}
+
 void ProfilesPageModel::update() {
     emit changed();
     emit formChanged();
 }
 
 QVariantMap ProfilesPageModel::texts() const {
-    const auto customCount = viewModel() ? viewModel()->customProfiles().size() : 0;
+    const auto customCount = viewModel() ? viewModel()->profiles().customProfiles().size() : 0;
     return {
         {"title", text("Modes & Curated Profiles", "Modlar & Hazır Profiller")},
         {"subtitle",
@@ -125,19 +138,19 @@ QVariantMap ProfilesPageModel::banner() const {
         viewModel()->isBusy(),
         stdText(text("Applying profile changes and refreshing macOS defaults…",
                      "Profil ayarları uygulanıyor ve macOS tercihleri yenileniyor…")),
-        viewModel()->lastProfileActionStatus().value_or("")));
+        viewModel()->profiles().lastProfileActionStatus().value_or("")));
 }
 
 QVariantList ProfilesPageModel::quickModes() const {
-    return viewModel() ? cards(viewModel()->quickModeProfiles(), true) : QVariantList();
+    return viewModel() ? cards(viewModel()->profiles().quickModeProfiles(), true) : QVariantList();
 }
 
 QVariantList ProfilesPageModel::workflows() const {
-    return viewModel() ? cards(viewModel()->workflowProfiles(), false) : QVariantList();
+    return viewModel() ? cards(viewModel()->profiles().workflowProfiles(), false) : QVariantList();
 }
 
 QVariantList ProfilesPageModel::customProfiles() const {
-    return viewModel() ? cards(viewModel()->customProfiles(), false) : QVariantList();
+    return viewModel() ? cards(viewModel()->profiles().customProfiles(), false) : QVariantList();
 }
 
 QVariantList ProfilesPageModel::cards(const std::vector<TweakProfile>& profiles,
@@ -150,9 +163,9 @@ QVariantList ProfilesPageModel::cards(const std::vector<TweakProfile>& profiles,
 }
 
 QVariantMap ProfilesPageModel::card(const TweakProfile& profile, bool featured) const {
-    const auto progress = viewModel()->profileMatchProgress(profile);
+    const auto progress = viewModel()->profiles().profileMatchProgress(profile);
     const auto match = ProfileCardFacts::match(progress.matched, progress.total);
-    const auto diff = viewModel()->profileDiff(profile);
+    const auto diff = viewModel()->profiles().profileDiff(profile);
     const auto capped =
         CappedRows<TweakProfileDiffItem>::of(diff, ProfileCardFacts::kPendingRowCap);
     QVariantList rows;
@@ -218,7 +231,7 @@ QVariantMap ProfilesPageModel::card(const TweakProfile& profile, bool featured) 
 }
 
 QString ProfilesPageModel::customSectionBody() const {
-    const auto size = viewModel() ? viewModel()->customProfiles().size() : 0;
+    const auto size = viewModel() ? viewModel()->profiles().customProfiles().size() : 0;
     switch (dovrel::customSectionBody(size, state_.isCreatorExpanded)) {
         case CustomSectionBody::grid:
             return QStringLiteral("grid");
@@ -262,7 +275,7 @@ void ProfilesPageModel::setSelectedSource(const QString& source) {
 }
 
 std::size_t ProfilesPageModel::candidates(CustomProfileSource source) const {
-    return viewModel() ? viewModel()->customProfileCandidates(source).size() : 0;
+    return viewModel() ? viewModel()->profiles().customProfileCandidates(source).size() : 0;
 }
 
 QVariantList ProfilesPageModel::sourceChips() const {
@@ -327,7 +340,7 @@ void ProfilesPageModel::setEditRefreshSource(const QString& source) {
 QVariantList ProfilesPageModel::editSourceChips() const {
     std::size_t kept = 0;
     if (viewModel() && state_.editingProfileID) {
-        if (const auto profile = viewModel()->profile(*state_.editingProfileID)) {
+        if (const auto profile = viewModel()->profiles().profile(*state_.editingProfileID)) {
             kept = profile->values.size();
         }
     }
@@ -365,9 +378,9 @@ void ProfilesPageModel::openCreator() {
 }
 
 void ProfilesPageModel::saveCreator() {
-    if (viewModel() &&
-        viewModel()->createCustomProfile(state_.newProfileName, state_.newProfileDescription,
-                                         state_.selectedSymbolName, state_.selectedSource)) {
+    if (viewModel() && viewModel()->profiles().createCustomProfile(
+                           state_.newProfileName, state_.newProfileDescription,
+                           state_.selectedSymbolName, state_.selectedSource)) {
         state_.resetCreatorForm();
     }
     update();
@@ -382,7 +395,7 @@ void ProfilesPageModel::beginEditing(const QString& profileId) {
     if (!viewModel()) {
         return;
     }
-    for (const auto& profile : viewModel()->customProfiles()) {
+    for (const auto& profile : viewModel()->profiles().customProfiles()) {
         if (qText(profile.id) == profileId) {
             state_.beginEditing(profile, language());
             update();
@@ -395,10 +408,11 @@ void ProfilesPageModel::saveEdit() {
     if (!viewModel() || !state_.editingProfileID) {
         return;
     }
-    for (const auto& profile : viewModel()->customProfiles()) {
+    for (const auto& profile : viewModel()->profiles().customProfiles()) {
         if (profile.id == *state_.editingProfileID) {
-            if (viewModel()->updateCustomProfile(profile, state_.editName, state_.editDescription,
-                                                 state_.editSymbolName, state_.editRefreshSource)) {
+            if (viewModel()->profiles().updateCustomProfile(
+                    profile, state_.editName, state_.editDescription, state_.editSymbolName,
+                    state_.editRefreshSource)) {
                 state_.endEditing();
             }
             update();
@@ -417,8 +431,8 @@ void ProfilesPageModel::apply(const QString& profileId) {
         return;
     }
     // A card always asks for the affected services to restart.
-    if (const auto profile = viewModel()->profile(stdText(profileId))) {
-        viewModel()->applyProfile(*profile, true);
+    if (const auto profile = viewModel()->profiles().profile(stdText(profileId))) {
+        viewModel()->profiles().applyProfile(*profile, true);
     }
 }
 
@@ -426,21 +440,21 @@ void ProfilesPageModel::share(const QString& profileId, const QString& item) {
     if (!viewModel()) {
         return;
     }
-    const auto profile = viewModel()->profile(stdText(profileId));
+    const auto profile = viewModel()->profiles().profile(stdText(profileId));
     if (!profile) {
         return;
     }
     auto& model = *viewModel();
     if (item == QStringLiteral("copyApply")) {
-        model.copyProfileScript(*profile);
+        model.profiles().copyProfileScript(*profile);
     } else if (item == QStringLiteral("exportApply")) {
-        model.exportProfileScriptToDisk(*profile);
+        model.profiles().exportProfileScriptToDisk(*profile);
     } else if (item == QStringLiteral("copyRollback")) {
-        model.copyProfileRollbackScript(*profile);
+        model.profiles().copyProfileRollbackScript(*profile);
     } else if (item == QStringLiteral("exportRollback")) {
-        model.exportProfileRollbackScriptToDisk(*profile);
+        model.profiles().exportProfileRollbackScriptToDisk(*profile);
     } else if (item == QStringLiteral("exportJSON")) {
-        model.exportCustomProfileToDisk(*profile);
+        model.profiles().exportCustomProfileToDisk(*profile);
     } else if (item == QStringLiteral("copyURL")) {
         copyText(ProfileCardFacts::profileURL(profile->id));
         model.showToast(stdText(text("Profile URL copied.", "Özel profil URL'si kopyalandı.")),
@@ -459,7 +473,7 @@ void ProfilesPageModel::copyAutomationURL() {
 
 void ProfilesPageModel::dismissStatus() {
     if (viewModel()) {
-        viewModel()->dismissPageStatus(QStringLiteral("profiles"));
+        viewModel()->profiles().dismissActionStatus();
     }
 }
 

@@ -101,6 +101,7 @@ class ProfilesPageModel : public PageModelBase {
 
   protected:
     void refreshRows() override;
+    void attached() override;
 
   private:
     QVariantList cards(const std::vector<TweakProfile>& profiles, bool featured) const;

@@ -32,7 +32,7 @@ Item {
             GlassButton {
                 objectName: "snapshotsPage.import"
                 text: root.texts.importJSON
-                onClicked: root.viewModel.importSnapshotFromDisk()
+                onClicked: root.viewModel.snapshots.importSnapshotFromDisk()
             }
         }
 
@@ -111,13 +111,13 @@ Item {
                             objectName: "snapshotsPage.exportRollback"
                             text: root.texts.exportRollback
                             enabled: page.exportBaselineEnabled
-                            onClicked: root.viewModel.exportBaselineRollbackScriptToDisk()
+                            onClicked: root.viewModel.snapshots.exportBaselineRollbackScriptToDisk()
                         }
                         GlassButton {
                             objectName: "snapshotsPage.restoreAll"
                             text: root.texts.restoreAll
                             enabled: page.restoreBaselineEnabled
-                            onClicked: root.viewModel.restoreAllToOriginalBaseline()
+                            onClicked: root.viewModel.snapshots.restoreAllToOriginalBaseline()
                         }
                     }
                 }
@@ -203,19 +203,19 @@ Item {
                                             objectName: "snapshotsPage.restore"
                                             text: root.texts.restore
                                             enabled: !root.viewModel.isBusy
-                                            onClicked: root.viewModel.restoreSnapshot(snapshotRow.row.id)
+                                            onClicked: root.viewModel.snapshots.restoreSnapshot(snapshotRow.row.id)
                                         }
                                         GlassButton {
                                             objectName: "snapshotsPage.export"
                                             text: root.texts.export
-                                            onClicked: root.viewModel.exportSnapshotToDisk(snapshotRow.row.id)
+                                            onClicked: root.viewModel.snapshots.exportSnapshotToDisk(snapshotRow.row.id)
                                         }
                                         GlassButton {
                                             objectName: "snapshotsPage.delete"
                                             contentItem: Symbol { name: "trash"; color: Tokens.danger; size: 11 }
                                             Basic.ToolTip.text: root.texts.deleteHelp
                                             Basic.ToolTip.visible: hovered
-                                            onClicked: root.viewModel.deleteSnapshot(snapshotRow.row.id)
+                                            onClicked: root.viewModel.snapshots.deleteSnapshot(snapshotRow.row.id)
                                         }
                                     }
                                     ColumnLayout {
@@ -266,7 +266,7 @@ Item {
                                 objectName: "snapshotsPage.clearHistory"
                                 visible: page.historyRows.count > 0
                                 text: root.texts.clearHistory
-                                onClicked: root.viewModel.clearHistory()
+                                onClicked: root.viewModel.snapshots.clearHistory()
                             }
                         }
                         Text {
@@ -300,7 +300,7 @@ Item {
                                     enabled: !root.viewModel.isBusy
                                     Basic.ToolTip.text: historyRow.row.undoHelp
                                     Basic.ToolTip.visible: hovered
-                                    onClicked: root.viewModel.undoHistoryRecord(historyRow.row.id)
+                                    onClicked: root.viewModel.snapshots.undoHistoryRecord(historyRow.row.id)
                                 }
                             }
                         }

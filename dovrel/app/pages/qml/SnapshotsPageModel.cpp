@@ -2,6 +2,8 @@
 
 #include "dovrel/app/pages/CappedRows.h"
 #include "dovrel/app/pages/PageDateFormat.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
 #include <QLocale>
@@ -9,9 +11,20 @@
 
 namespace dovrel {
 
+// The differences of each snapshot follow the live values and the container setting.
+void SnapshotsPageModel::attached() {
+    follow(viewModel()->snapshots(), &SnapshotsViewModel::snapshotsChanged,
+           &SnapshotsViewModel::changeHistoryChanged);
+    follow(viewModel()->catalog(), &CatalogViewModel::originalBaselineChanged,
+           &CatalogViewModel::liveValuesChanged,
+           &CatalogViewModel::includeProtectedAppsInModesChanged);
+    follow(*viewModel(), &TweakStudioViewModel::isBusyChanged);
+}
+
 QVariantMap SnapshotsPageModel::texts() const {
-    const auto baseline = viewModel() ? viewModel()->catalogState().originalBaseline.size() : 0;
-    const auto snapshotCount = viewModel() ? viewModel()->snapshots().size() : 0;
+    const auto baseline =
+        viewModel() ? viewModel()->catalog().catalogState().originalBaseline.size() : 0;
+    const auto snapshotCount = viewModel() ? viewModel()->snapshots().snapshots().size() : 0;
     return {
         {"title", text("Snapshots & Change History", "Anlık Görüntüler & Değişiklik Geçmişi")},
         {"subtitle", text("Capture, export, import, and restore full preference states with "
@@ -68,14 +81,14 @@ void SnapshotsPageModel::setSnapshotNotes(const QString& notes) {
 bool SnapshotsPageModel::exportBaselineEnabled() const {
     return viewModel() &&
            TweakSnapshotsUIState::baselineButtons(
-               viewModel()->catalogState().originalBaseline.size(), viewModel()->isBusy())
+               viewModel()->catalog().catalogState().originalBaseline.size(), viewModel()->isBusy())
                .exportEnabled;
 }
 
 bool SnapshotsPageModel::restoreBaselineEnabled() const {
     return viewModel() &&
            TweakSnapshotsUIState::baselineButtons(
-               viewModel()->catalogState().originalBaseline.size(), viewModel()->isBusy())
+               viewModel()->catalog().catalogState().originalBaseline.size(), viewModel()->isBusy())
                .restoreEnabled;
 }
 
@@ -84,9 +97,9 @@ QVariantList SnapshotsPageModel::snapshots() const {
     if (!viewModel()) {
         return list;
     }
-    for (const auto& snapshot : viewModel()->snapshots()) {
+    for (const auto& snapshot : viewModel()->snapshots().snapshots()) {
         const auto id = snapshot.id.toString();
-        const auto diff = viewModel()->snapshotDiff(snapshot);
+        const auto diff = viewModel()->snapshots().snapshotDiff(snapshot);
         const auto capped =
             CappedRows<TweakProfileDiffItem>::of(diff, TweakSnapshotsUIState::kDiffRowCap);
         QVariantList rows;
@@ -133,7 +146,7 @@ QVariantList SnapshotsPageModel::history() const {
     if (!viewModel()) {
         return list;
     }
-    const auto& records = viewModel()->changeHistory();
+    const auto& records = viewModel()->snapshots().changeHistory();
     const auto capped =
         CappedRows<TweakChangeRecord>::of(records, TweakSnapshotsUIState::kHistoryRowCap);
     for (const auto& record : capped.rows) {
@@ -159,7 +172,7 @@ void SnapshotsPageModel::saveSnapshot() {
         return;
     }
     const auto arguments = state_.takeSaveArguments();
-    viewModel()->createSnapshot(arguments.name, arguments.notes);
+    viewModel()->snapshots().createSnapshot(arguments.name, arguments.notes);
     emit formChanged();
 }
 

@@ -45,6 +45,7 @@ class SnapshotsPageModel : public PageModelBase {
 
   protected:
     void refreshRows() override;
+    void attached() override;
 
   private:
     TweakSnapshotsUIState state_;

@@ -67,8 +67,8 @@ Item {
                             objectName: "wifiQRPage.ssid"
                             Layout.fillWidth: true
                             placeholderText: root.texts.ssidPlaceholder
-                            text: root.viewModel.wifiSSID
-                            onTextEdited: root.viewModel.wifiSSID = text
+                            text: root.viewModel.wifi.wifiSSID
+                            onTextEdited: root.viewModel.wifi.wifiSSID = text
                         }
                         Caption { text: root.texts.securityCaption }
                         Row {
@@ -79,14 +79,14 @@ Item {
                                     required property var modelData
                                     objectName: "wifiQRPage.security." + modelData.id
                                     text: modelData.title
-                                    active: root.viewModel.wifiSecurity === modelData.id
+                                    active: root.viewModel.wifi.wifiSecurity === modelData.id
                                     font.pixelSize: 12
-                                    onClicked: root.viewModel.wifiSecurity = modelData.id
+                                    onClicked: root.viewModel.wifi.wifiSecurity = modelData.id
                                 }
                             }
                         }
                         RowLayout {
-                            visible: root.viewModel.wifiSecurity !== "nopass"
+                            visible: root.viewModel.wifi.wifiSecurity !== "nopass"
                             Layout.fillWidth: true
                             Caption { Layout.fillWidth: true; text: root.texts.passwordCaption }
                             Basic.Button {
@@ -98,26 +98,26 @@ Item {
                                     Symbol { name: root.texts.showHideSymbol; color: root.accent; size: 11 }
                                     Text { text: root.texts.showHide; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 11 }
                                 }
-                                onClicked: root.viewModel.wifiShowPassword = !root.viewModel.wifiShowPassword
+                                onClicked: root.viewModel.wifi.wifiShowPassword = !root.viewModel.wifi.wifiShowPassword
                             }
                         }
                         GlassTextField {
                             objectName: "wifiQRPage.password"
-                            visible: root.viewModel.wifiSecurity !== "nopass"
+                            visible: root.viewModel.wifi.wifiSecurity !== "nopass"
                             Layout.fillWidth: true
                             placeholderText: root.texts.passwordPlaceholder
-                            echoMode: root.viewModel.wifiShowPassword ? TextInput.Normal : TextInput.Password
+                            echoMode: root.viewModel.wifi.wifiShowPassword ? TextInput.Normal : TextInput.Password
                             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-                            text: root.viewModel.wifiPassword
-                            onTextEdited: root.viewModel.wifiPassword = text
+                            text: root.viewModel.wifi.wifiPassword
+                            onTextEdited: root.viewModel.wifi.wifiPassword = text
                         }
                         RowLayout {
                             spacing: 8
                             ToggleSwitch {
                                 objectName: "wifiQRPage.hidden"
                                 tint: root.accent
-                                checked: root.viewModel.wifiHidden
-                                onToggled: root.viewModel.wifiHidden = checked
+                                checked: root.viewModel.wifi.wifiHidden
+                                onToggled: root.viewModel.wifi.wifiHidden = checked
                             }
                             Text {
                                 text: root.texts.hidden
@@ -204,7 +204,7 @@ Item {
                         Text {
                             visible: page.qrPayload.length > 0
                             Layout.alignment: Qt.AlignHCenter
-                            text: root.viewModel.wifiSSID
+                            text: root.viewModel.wifi.wifiSSID
                             textFormat: Text.PlainText
                             color: Tokens.textPrimary
                             font.pixelSize: 14
@@ -226,7 +226,7 @@ Item {
                             PrimaryButton {
                                 objectName: "wifiQRPage.save"
                                 text: root.texts.savePNG
-                                onClicked: root.viewModel.saveWiFiQRAsPNG()
+                                onClicked: root.viewModel.wifi.saveWiFiQRAsPNG()
                             }
                             GlassButton {
                                 objectName: "wifiQRPage.copy"

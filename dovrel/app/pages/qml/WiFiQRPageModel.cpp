@@ -2,12 +2,19 @@
 
 #include "dovrel/app/pages/WiFiQRPagePresenter.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "pelmkit/ui/views/PelmQtClipboard.h"
 
 namespace dovrel {
 
+// The preview follows every change of the form.
+void WiFiQRPageModel::attached() {
+    follow(viewModel()->wifi(), &WiFiQRViewModel::wifiPayloadChanged,
+           &WiFiQRViewModel::wifiShowPasswordChanged);
+}
+
 QVariantMap WiFiQRPageModel::texts() const {
-    const bool shown = viewModel() && viewModel()->wifiShowPassword();
+    const bool shown = viewModel() && viewModel()->wifi().wifiShowPassword();
     return {
         {"title", text("Wi-Fi QR Share Studio", "Wi-Fi QR Paylaşım Stüdyosu")},
         {"subtitle", text("Generate scannable guest Wi-Fi QR cards completely offline using "
@@ -49,15 +56,15 @@ QString WiFiQRPageModel::previewText() const {
     if (!viewModel()) {
         return {};
     }
-    return qText(WiFiQRPagePresenter::previewText(viewModel()->wifiConfiguration(),
-                                                  viewModel()->wifiShowPassword()));
+    return qText(WiFiQRPagePresenter::previewText(viewModel()->wifi().wifiConfiguration(),
+                                                  viewModel()->wifi().wifiShowPassword()));
 }
 
 QString WiFiQRPageModel::qrPayload() const {
     if (!viewModel() || !placeholderText().isEmpty()) {
         return {};
     }
-    return qText(viewModel()->wifiPayloadPreview());
+    return qText(viewModel()->wifi().wifiPayloadPreview());
 }
 
 QString WiFiQRPageModel::placeholderText() const {
@@ -65,15 +72,15 @@ QString WiFiQRPageModel::placeholderText() const {
         return {};
     }
     return qTextOrEmpty(
-        WiFiQRPagePresenter::placeholderText(viewModel()->wifiConfiguration(), language()));
+        WiFiQRPagePresenter::placeholderText(viewModel()->wifi().wifiConfiguration(), language()));
 }
 
 void WiFiQRPageModel::copyPayload() {
     if (!viewModel()) {
         return;
     }
-    const auto configuration = viewModel()->wifiConfiguration();
-    const QString payload = qText(viewModel()->wifiPayloadPreview());
+    const auto configuration = viewModel()->wifi().wifiConfiguration();
+    const QString payload = qText(viewModel()->wifi().wifiPayloadPreview());
     pelm::PelmQtClipboard clipboard;
     if (WiFiQRPagePresenter::copyIsConcealed(configuration)) {
         clipboard.setConcealedText(payload);

@@ -32,6 +32,9 @@ class WiFiQRPageModel : public PageModelBase {
 
     // Puts the payload on the clipboard, marked as a secret when it carries a password.
     Q_INVOKABLE void copyPayload();
+
+  protected:
+    void attached() override;
 };
 
 }  // namespace dovrel

@@ -3,6 +3,9 @@
 #include "dovrel/app/frame/MenuBarTweakController.h"
 #include "dovrel/app/frame/StudioURLRouter.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "pelmkit/ui/frame/PelmAppMenuController.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
@@ -92,7 +95,7 @@ class DovrelStudioStartedWithAnAddressTest : public DovrelStudioOffscreenTest {
 
 TEST_F(DovrelStudioStartedWithAnAddressTest, TheWindowOpensOnTheAddressedPage) {
     EXPECT_TRUE(window()->isVisible());
-    EXPECT_EQ(viewModel().selectedDestination(),
+    EXPECT_EQ(viewModel().catalog().selectedDestination(),
               TweakSidebarDestination::category(dovrel::TweakCategory::dock));
 }
 
@@ -151,8 +154,8 @@ TEST_F(DovrelStudioOffscreenTest, MenusFollowTheStudiosLanguage) {
     EXPECT_EQ(menuEntries(opened(0)).back(), "Dovrel Uygulamasından Çık");
     QMenu* profiles = menuEntry(menu(2), "Hızlı & Özel Profiller")->menu();
     pelm::PelmAppKitLauncher::menuController()->menuNeedsUpdate(profiles);
-    EXPECT_EQ(menuEntries(profiles).size(), viewModel().profiles().size());
-    EXPECT_EQ(menuEntries(profiles).front(), viewModel().profiles().front().nameTR);
+    EXPECT_EQ(menuEntries(profiles).size(), viewModel().profiles().profiles().size());
+    EXPECT_EQ(menuEntries(profiles).front(), viewModel().profiles().profiles().front().nameTR);
 }
 
 TEST_F(DovrelStudioOffscreenTest, MenuEntriesOpenTheirPagesAndRestartWaitsForAPendingService) {
@@ -162,24 +165,25 @@ TEST_F(DovrelStudioOffscreenTest, MenuEntriesOpenTheirPagesAndRestartWaitsForAPe
 
     window()->hide();
     menuEntry(dovrelMenu, "Health Audit")->trigger();
-    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::audit);
+    EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::audit);
     EXPECT_TRUE(window()->isVisible());
     EXPECT_FALSE(viewModel().isLoading()) << "showing the audit page runs no audit";
 
-    viewModel().setSelectedDestination(TweakSidebarDestination::all());
+    viewModel().catalog().setSelectedDestination(TweakSidebarDestination::all());
     menuEntry(dovrelMenu, "Run Health & Optimization Audit")->trigger();
-    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::audit);
-    EXPECT_TRUE(viewModel().isRunningAudit());
-    ASSERT_TRUE(test_support::processEventsUntil([this] { return !viewModel().isRunningAudit(); }));
-    EXPECT_TRUE(viewModel().lastAuditDate().has_value());
-    EXPECT_TRUE(viewModel().lastAuditSummary().has_value());
+    EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::audit);
+    EXPECT_TRUE(viewModel().audit().isRunningAudit());
+    ASSERT_TRUE(
+        test_support::processEventsUntil([this] { return !viewModel().audit().isRunningAudit(); }));
+    EXPECT_TRUE(viewModel().audit().lastAuditDate().has_value());
+    EXPECT_TRUE(viewModel().audit().lastAuditSummary().has_value());
 
     opened(0)->actions()[0]->trigger();  // Settings…
-    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::versionAndLogs);
+    EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::versionAndLogs);
 }
 
 TEST_F(DovrelStudioOffscreenTest, ClosingTheWindowKeepsTheApplicationAndReopeningShowsTheSamePage) {
-    viewModel().setSelectedDestination(TweakSidebarDestination::plain(Kind::snapshots));
+    viewModel().catalog().setSelectedDestination(TweakSidebarDestination::plain(Kind::snapshots));
     QMainWindow* shown = window();
     shown->resize(1300, 820);
     shown->close();
@@ -189,7 +193,7 @@ TEST_F(DovrelStudioOffscreenTest, ClosingTheWindowKeepsTheApplicationAndReopenin
     EXPECT_FALSE(delegate->applicationShouldHandleReopen(false));
     EXPECT_EQ(window(), shown);
     EXPECT_TRUE(shown->isVisible());
-    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::snapshots);
+    EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::snapshots);
 
     // The frame is kept under the autosave name: another window opens at the same size.
     dovrel::TweakStudioWindowController another(delegate->qmlEngine(), nullptr);
@@ -205,14 +209,16 @@ TEST_F(DovrelStudioOffscreenTest, TheContextMenuAppliesTheProfileItNamedByItsId)
     EXPECT_THAT(menuEntries(&menu), ElementsAre("Open Dovrel Studio (⌃⌥T)", "-", "Apply Profile",
                                                 "Reload Live Defaults", "-", "Quit Dovrel"));
     QMenu* profiles = menuEntry(&menu, "Apply Profile")->menu();
-    ASSERT_EQ(profiles->actions().size(), static_cast<qsizetype>(viewModel().profiles().size()));
+    ASSERT_EQ(profiles->actions().size(),
+              static_cast<qsizetype>(viewModel().profiles().profiles().size()));
     QAction* second = profiles->actions()[1];
     EXPECT_EQ(second->property("dovrelProfileId").toString().toStdString(),
-              viewModel().profiles()[1].id);
+              viewModel().profiles().profiles()[1].id);
 
     second->trigger();
     ASSERT_TRUE(test_support::processEventsUntil([this] {
-        return viewModel().lastAppliedProfileID() == viewModel().profiles()[1].id &&
+        return viewModel().profiles().lastAppliedProfileID() ==
+                   viewModel().profiles().profiles()[1].id &&
                !viewModel().isBusy();
     }));
 
@@ -270,17 +276,17 @@ TEST_F(DovrelStudioOffscreenTest, ThePopoverOpensAndItsButtonBringsTheStudioForw
 }  // namespace
 
 TEST_F(DovrelStudioOffscreenTest, AProfileAddressOffersTheProfileOnItsPageWithoutApplyingIt) {
-    const std::string id = viewModel().profiles()[1].id;
+    const std::string id = viewModel().profiles().profiles()[1].id;
     ASSERT_TRUE(delegate->urlRouter().open("dovrel://profile/" + id));
     ASSERT_TRUE(test_support::processEventsUntil([this] {
         QQuickItem* offer = qmlItem("studio.linkedProfile");
         return offer != nullptr && offer->isVisible();
     }));
-    EXPECT_EQ(viewModel().selectedDestination().kind(), Kind::profiles);
-    EXPECT_NE(viewModel().lastAppliedProfileID(), id);
+    EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::profiles);
+    EXPECT_NE(viewModel().profiles().lastAppliedProfileID(), id);
 
     QMetaObject::invokeMethod(qmlItem("studio.linkedProfile.apply"), "clicked");
     ASSERT_TRUE(test_support::processEventsUntil(
-        [this, &id] { return viewModel().lastAppliedProfileID() == id; }));
+        [this, &id] { return viewModel().profiles().lastAppliedProfileID() == id; }));
     EXPECT_FALSE(qmlItem("studio.linkedProfile")->isVisible());
 }

@@ -1,6 +1,7 @@
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "pelmkit/ui/frame/PelmSingleInstance.h"
 #include "tests/dovrel/app/QuickItemSearch.h"
@@ -105,7 +106,7 @@ TEST_F(DovrelStudioOnX11Test, ControlAltTHidesTheActiveStudioWindowAndShowsItAga
 TEST_F(DovrelStudioOnX11Test, ASecondStartHandsItsAddressToTheRunningStudio) {
     const auto second = runAlongside(DOVREL_STUDIO_PATH, {"dovrel://category/dock"});
     EXPECT_EQ(second.exitStatus, 0) << second.err;
-    EXPECT_EQ(delegate->viewModel().selectedDestination(),
+    EXPECT_EQ(delegate->viewModel().catalog().selectedDestination(),
               dovrel::TweakSidebarDestination::category(dovrel::TweakCategory::dock));
 }
 

@@ -1,5 +1,6 @@
 #include "dovrel/app/frame/QtStudioClipboard.h"
 
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
 
@@ -21,10 +22,10 @@ TEST(QtStudioClipboard, TheStudioCopiesAProfilesScriptThroughIt) {
     test_support::StudioTestWorld world;
     const auto delegate = world.makeDelegate();
     auto& viewModel = delegate->viewModel();
-    const auto& profile = viewModel.profiles().front();
+    const auto& profile = viewModel.profiles().profiles().front();
     QGuiApplication::clipboard()->clear();
 
-    viewModel.copyProfileScript(profile);
+    viewModel.profiles().copyProfileScript(profile);
 
     EXPECT_FALSE(viewModel.toastIsError()) << viewModel.toastMessage().value_or("");
     EXPECT_EQ(QGuiApplication::clipboard()->text().left(2).toStdString(), "#!");

@@ -1,5 +1,7 @@
 #include "dovrel/app/frame/StudioFramePresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
 
@@ -43,7 +45,7 @@ TEST(StudioFramePresenter, TheSidebarListsEveryPageOnceInTheCurrentLanguage) {
     viewModel.setLanguage(PelmLanguage::tr);
     EXPECT_GT(changes, 0);
     EXPECT_EQ(presenter.sidebarItems().front().title, "Tüm Ayarlar");
-    viewModel.setSelectedDestination(
+    viewModel.catalog().setSelectedDestination(
         TweakSidebarDestination::category(dovrel::TweakCategory::dock));
     EXPECT_EQ(presenter.selectedTitle().toStdString(), "Dock");
 }

@@ -2,6 +2,8 @@
 // the user changed that field.
 
 #include "dovrel/app/pages/TweakProfilesUIState.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +32,16 @@ class TweakProfilesEditing : public test_support::StudioViewModelFixture {
     // Saves the form as the page does and returns the stored profile once it has changed.
     std::optional<TweakProfile> save(const TweakProfilesUIState& form) {
         auto& model = viewModel();
-        const auto before = model.customProfiles().at(0);
-        EXPECT_TRUE(model.updateCustomProfile(before, form.editName, form.editDescription,
-                                              form.editSymbolName, form.editRefreshSource));
-        if (!test_support::processEventsUntil(
-                [&] { return model.customProfiles().at(0).symbolName != before.symbolName; })) {
+        const auto before = model.profiles().customProfiles().at(0);
+        EXPECT_TRUE(model.profiles().updateCustomProfile(before, form.editName,
+                                                         form.editDescription, form.editSymbolName,
+                                                         form.editRefreshSource));
+        if (!test_support::processEventsUntil([&] {
+                return model.profiles().customProfiles().at(0).symbolName != before.symbolName;
+            })) {
             return std::nullopt;
         }
-        return model.customProfiles().at(0);
+        return model.profiles().customProfiles().at(0);
     }
 };
 
@@ -64,7 +68,7 @@ TEST_F(TweakProfilesEditing, UneditedFieldsKeepBothLanguagesAndEditedOnesReplace
     for (const auto& testCase : cases) {
         viewModel().setLanguage(testCase.language);
         TweakProfilesUIState form;
-        form.beginEditing(viewModel().customProfiles().at(0), testCase.language);
+        form.beginEditing(viewModel().profiles().customProfiles().at(0), testCase.language);
         form.editName = testCase.typedName.value_or(form.editName);
         form.editDescription = testCase.typedDescription.value_or(form.editDescription);
         // A changed icon tells the saved profile from the one before.
@@ -80,13 +84,13 @@ TEST_F(TweakProfilesEditing, UneditedFieldsKeepBothLanguagesAndEditedOnesReplace
 
 TEST_F(TweakProfilesEditing, WiFiCodeTooLongForAQRCodeSaysSo) {
     auto& model = viewModel();
-    model.setWifiSSIDText(QStringLiteral("Home"));
-    model.setWifiPasswordText(QString(3000, QLatin1Char('p')));
-    EXPECT_EQ(toastOf([&] { model.saveWiFiQRAsPNG(); }),
+    model.wifi().setWifiSSIDText(QStringLiteral("Home"));
+    model.wifi().setWifiPasswordText(QString(3000, QLatin1Char('p')));
+    EXPECT_EQ(toastOf([&] { model.wifi().saveWiFiQRAsPNG(); }),
               "The network name and password are too long for a QR code.");
     EXPECT_TRUE(model.toastIsError());
-    model.setWifiSSIDText(QStringLiteral("  "));
-    EXPECT_EQ(toastOf([&] { model.saveWiFiQRAsPNG(); }), "Enter a Wi-Fi SSID first.");
+    model.wifi().setWifiSSIDText(QStringLiteral("  "));
+    EXPECT_EQ(toastOf([&] { model.wifi().saveWiFiQRAsPNG(); }), "Enter a Wi-Fi SSID first.");
 }
 
 }  // namespace

@@ -10,11 +10,10 @@
 namespace dovrel {
 namespace {
 
-TweakListRow row(std::size_t catalogIndex, const char* value = "OFF") {
+TweakListRow row(std::size_t catalogIndex, const char* id = nullptr) {
     TweakListRow made;
     made.catalogIndex = catalogIndex;
-    made.id = QString::number(catalogIndex);
-    made.value = value;
+    made.id = id != nullptr ? QString::fromLatin1(id) : QString::number(catalogIndex);
     return made;
 }
 
@@ -26,7 +25,10 @@ TEST(TweakListModel, UpdatesRowByRowNeverByAReset) {
         std::vector<std::string> changes;
     };
     const Case cases[] = {
-        {"one value changes", {row(1), row(4), row(9)}, {row(1), row(4, "ON"), row(9)}, {"~1"}},
+        {"one row changes in place",
+         {row(1), row(4), row(9)},
+         {row(1), row(4, "four"), row(9)},
+         {"~1"}},
         {"nothing changes", {row(1), row(4)}, {row(1), row(4)}, {}},
         {"one leaves", {row(1), row(4), row(9)}, {row(1), row(9)}, {"-1..1"}},
         {"one arrives", {row(1), row(9)}, {row(1), row(4), row(9)}, {"+1"}},
@@ -59,18 +61,15 @@ TEST(TweakListModel, UpdatesRowByRowNeverByAReset) {
     }
 }
 
-TEST(TweakListModel, RolesCarryTheRowForQml) {
+// A row names its tweak and nothing else: what the card shows comes from the card store.
+TEST(TweakListModel, ARowCarriesOnlyTheTweaksIdForQml) {
     TweakListModel model;
-    auto shown = row(5, "ON");
-    shown.title = "Hide the Dock";
-    shown.isFavorite = true;
-    model.update({shown});
+    model.update({row(5, "dock.autohide")});
     const auto names = model.roleNames();
-    EXPECT_EQ(names.value(TweakListModel::idRole), "tweakId");
-    EXPECT_EQ(names.value(TweakListModel::isFavoriteRole), "isFavorite");
-    EXPECT_EQ(model.data(model.index(0), TweakListModel::titleRole).toString(), "Hide the Dock");
-    EXPECT_TRUE(model.data(model.index(0), TweakListModel::isFavoriteRole).toBool());
-    EXPECT_FALSE(model.data(model.index(1), TweakListModel::valueRole).isValid());
+    EXPECT_EQ(names, (QHash<int, QByteArray>{{TweakListModel::idRole, "tweakId"}}));
+    EXPECT_EQ(model.data(model.index(0), TweakListModel::idRole).toString(), "dock.autohide");
+    EXPECT_FALSE(model.data(model.index(0), Qt::DisplayRole).isValid());
+    EXPECT_FALSE(model.data(model.index(1), TweakListModel::idRole).isValid());
 }
 
 }  // namespace

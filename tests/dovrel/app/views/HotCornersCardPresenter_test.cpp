@@ -1,5 +1,6 @@
 #include "dovrel/app/views/HotCornersCardPresenter.h"
 
+#include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -165,14 +166,16 @@ class HotCornersCardOverViewModelTest : public test_support::StudioViewModelFixt
         presenter.setViewModelObject(&viewModel());
         presenter.refresh(false);
         ASSERT_TRUE(processEventsUntil([this] {
-            return viewModel().hotCornersState().topRight.action == HotCornerAction::lockScreen;
+            return viewModel().hotCorners().hotCornersState().topRight.action ==
+                   HotCornerAction::lockScreen;
         }));
     }
     std::optional<TweakValue> stored(const char* key) const {
         return cornerExecutor->stored("com.apple.dock", key);
     }
     void waitForTheWrite() {
-        ASSERT_TRUE(processEventsUntil([this] { return !viewModel().isBusyHotCorners(); }));
+        ASSERT_TRUE(
+            processEventsUntil([this] { return !viewModel().hotCorners().isBusyHotCorners(); }));
     }
 
     HotCornersCardPresenter presenter;
@@ -220,7 +223,7 @@ TEST_F(HotCornersCardOverViewModelTest, WhileAWriteRunsEveryControlIsDisabled) {
     EXPECT_EQ(textOf(facts, "statusText"), "Updating Hot Corners & refreshing Dock…");
     waitForTheWrite();
     cornerExecutor->setReadHook({});
-    EXPECT_EQ(viewModel().hotCornersState(), HotCornersState::allDisabled());
+    EXPECT_EQ(viewModel().hotCorners().hotCornersState(), HotCornersState::allDisabled());
     EXPECT_EQ(textOf(presenter.facts(), "statusText"),
               "✓ Disabled all 4 Hot Corners & refreshed Dock.");
 }

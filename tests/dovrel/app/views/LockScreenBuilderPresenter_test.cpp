@@ -1,5 +1,6 @@
 #include "dovrel/app/views/LockScreenBuilderPresenter.h"
 
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
 #include "dovrel/app/views/LockScreenMessageBuilder.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
@@ -25,8 +26,9 @@ class LockScreenBuilderPresenterTest : public test_support::StudioViewModelFixtu
         return presenter.facts().value(QString::fromLatin1(key)).toString().toStdString();
     }
     bool readAgain() {
-        viewModel().refreshLoginWindowText(false);
-        return processEventsUntil([this] { return !viewModel().isReadingLoginWindowText(); });
+        viewModel().dockExtras().refreshLoginWindowText(false);
+        return processEventsUntil(
+            [this] { return !viewModel().dockExtras().isReadingLoginWindowText(); });
     }
 
     TweakCardStateStore store;
@@ -67,7 +69,8 @@ TEST_F(LockScreenBuilderPresenterTest, WithoutAMessageAutomaticReadsStaySilentAn
     EXPECT_TRUE(presenter.facts().value("reading").toBool());
     EXPECT_EQ(fact("feedback"), "Checking live /Library/Preferences/com.apple.loginwindow…");
     release.set_value();
-    ASSERT_TRUE(processEventsUntil([this] { return !viewModel().isReadingLoginWindowText(); }));
+    ASSERT_TRUE(processEventsUntil(
+        [this] { return !viewModel().dockExtras().isReadingLoginWindowText(); }));
     EXPECT_EQ(presenter.draft(), "Live text");
     EXPECT_EQ(fact("feedback"), "✓ Checked (12:34:56) — active Lock Screen message loaded.");
     EXPECT_EQ(viewModel().toastMessage(), "✓ Lock screen message is currently set: \"Live text\"");
@@ -75,7 +78,8 @@ TEST_F(LockScreenBuilderPresenterTest, WithoutAMessageAutomaticReadsStaySilentAn
     loginGate = {};
     loginWindowText.reset();
     presenter.checkLive();
-    ASSERT_TRUE(processEventsUntil([this] { return !viewModel().isReadingLoginWindowText(); }));
+    ASSERT_TRUE(processEventsUntil(
+        [this] { return !viewModel().dockExtras().isReadingLoginWindowText(); }));
     EXPECT_EQ(fact("feedback"), "✓ Checked (12:34:56) — no Lock Screen message is set yet.");
     EXPECT_EQ(presenter.draft(), "Live text");
 }

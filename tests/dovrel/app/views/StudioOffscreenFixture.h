@@ -7,6 +7,7 @@
 #include "dovrel/app/frame/DovrelMain.h"
 #include "dovrel/app/frame/MenuBarTweakController.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "tests/dovrel/app/QuickItemSearch.h"
@@ -86,7 +87,7 @@ class StudioViewsOffscreenTest : public ::testing::Test {
         pelm::PelmAppKitLauncher::install(delegate, dovrel::DovrelMain::menuArguments(delegate));
         ASSERT_TRUE(test_support::processEventsUntil([this] {
             return window() != nullptr && window()->isVisible() && !viewModel().isLoading() &&
-                   !viewModel().catalogState().liveValues.empty();
+                   !viewModel().catalog().catalogState().liveValues.empty();
         }));
         // The window opens with the catalog's first card on screen. (A list filled before the
         // window had its size once stayed empty when it grew.)
@@ -149,7 +150,7 @@ class StudioViewsOffscreenTest : public ::testing::Test {
     }
     // The card of the list's first tweak is made, shown and inside the list's visible part.
     bool showsFirstCard() const {
-        auto* model = viewModel().filteredTweaksModel();
+        auto* model = viewModel().catalog().filteredTweaksModel();
         QQuickItem* list = item("studio.tweakList");
         if (model->rowCount() == 0 || list == nullptr) {
             return false;

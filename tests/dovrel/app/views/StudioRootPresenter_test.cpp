@@ -1,5 +1,6 @@
 #include "dovrel/app/views/StudioRootPresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST_F(StudioRootPresenterOverViewModel, OnlyThePagesThatListTweaksShowTheCatalo
     for (const auto& [destination, showsCatalog] : cases) {
         SCOPED_TRACE(destination.id());
         const int before = changes;
-        viewModel().setSelectedDestination(destination);
+        viewModel().catalog().setSelectedDestination(destination);
         EXPECT_GT(changes, before);
         EXPECT_EQ(presenter.showsCatalog(), showsCatalog);
     }

@@ -1,3 +1,8 @@
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/DockExtrasViewModel.h"
+#include "dovrel/app/viewmodels/HotCornersViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
 
 #include <QPointer>
@@ -18,11 +23,11 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
     click("sidebar.row.category.dock");
     ASSERT_TRUE(eventually([this] { return text("catalog.title") == QStringLiteral("Dock"); }))
         << text("catalog.title").toStdString();
-    EXPECT_EQ(viewModel().selectedDestination(),
+    EXPECT_EQ(viewModel().catalog().selectedDestination(),
               TweakSidebarDestination::category(dovrel::TweakCategory::dock));
     EXPECT_TRUE(shown(item("catalog.recommended")));
     EXPECT_EQ(text("catalog.shown"),
-              QString::number(viewModel().filteredTweaksModel()->rowCount()) + " shown");
+              QString::number(viewModel().catalog().filteredTweaksModel()->rowCount()) + " shown");
 
     // A flip writes through the stand-in; the switch and the pill follow the live value.
     EXPECT_EQ(text("card.dock.magnification.live"), QStringLiteral("Live: OFF (unset)"));
@@ -41,9 +46,9 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
     })) << text("sidebar.row.modified.badge").toStdString();
     EXPECT_EQ(item("sidebar.row.modified"), modifiedRow.data());
     EXPECT_EQ(item("catalog.chip.status.all"), statusChip.data());
-    EXPECT_EQ(
-        text("sidebar.row.category.dock.badge"),
-        QStringLiteral("1/") + QString::number(viewModel().filteredTweaksModel()->rowCount()));
+    EXPECT_EQ(text("sidebar.row.category.dock.badge"),
+              QStringLiteral("1/") +
+                  QString::number(viewModel().catalog().filteredTweaksModel()->rowCount()));
     EXPECT_TRUE(item("card.dock.magnification.switch")->property("checked").toBool());
     EXPECT_TRUE(item("card.dock.magnification.modified")->isVisible());
     EXPECT_TRUE(item("card.dock.magnification.reset")->isEnabled());
@@ -55,7 +60,7 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
               QStringLiteral("Allowlisted targets queued: Dock"));
 
     click("studio.restartBanner.apply");
-    ASSERT_TRUE(eventually([this] { return viewModel().pendingRestarts().empty(); }));
+    ASSERT_TRUE(eventually([this] { return viewModel().catalog().pendingRestarts().empty(); }));
     EXPECT_TRUE(eventually([this] { return !shown(item("studio.restartBanner")); }));
 
     click("card.dock.magnification.reset");
@@ -68,11 +73,11 @@ TEST_F(StudioViewsOffscreenTest, PickACategoryChangeATweakRestartRollBackAndSear
     click("catalog.search");
     QTest::keyClicks(content(), QStringLiteral("qqqzzz"));
     ASSERT_TRUE(eventually([this] { return shown(item("catalog.empty")); }));
-    EXPECT_EQ(viewModel().searchQueryText(), QStringLiteral("qqqzzz"));
+    EXPECT_EQ(viewModel().catalog().searchQueryText(), QStringLiteral("qqqzzz"));
     EXPECT_EQ(text("catalog.shown"), QStringLiteral("0 shown"));
     click("catalog.clearFilters");
     ASSERT_TRUE(eventually([this] { return shown(item("studio.tweakList")); }));
-    EXPECT_EQ(viewModel().searchQueryText(), QString());
+    EXPECT_EQ(viewModel().catalog().searchQueryText(), QString());
 }
 
 TEST_F(StudioViewsOffscreenTest, TheDockCardResizesZoomsAndShowsItsTools) {
@@ -105,17 +110,17 @@ TEST_F(StudioViewsOffscreenTest, TheDockCardResizesZoomsAndShowsItsTools) {
         return !viewModel().isBusy() && shown(item("card.dock.status")) &&
                !text("card.dock.statusText").isEmpty();
     }));
-    EXPECT_EQ(text("card.dock.statusText"), viewModel().lastDockActionStatusText());
+    EXPECT_EQ(text("card.dock.statusText"), viewModel().dockExtras().lastDockActionStatusText());
 }
 
 TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestart) {
-    const auto& recommended = viewModel().quickModeProfiles()[1];
-    const auto progress = viewModel().profileMatchProgress(recommended);
+    const auto& recommended = viewModel().profiles().quickModeProfiles()[1];
+    const auto progress = viewModel().profiles().profileMatchProgress(recommended);
     EXPECT_EQ(text("quickModes.pill.recommended.counter"),
               QString::number(progress.matched) + "/" + QString::number(progress.total));
-    ASSERT_TRUE(viewModel().autoRestartOnQuickMode());
+    ASSERT_TRUE(viewModel().catalog().autoRestartOnQuickMode());
     click("quickModes.autoRestart");
-    EXPECT_TRUE(eventually([this] { return !viewModel().autoRestartOnQuickMode(); }));
+    EXPECT_TRUE(eventually([this] { return !viewModel().catalog().autoRestartOnQuickMode(); }));
 
     const QPointer<QQuickItem> pill = item("quickModes.pill.recommended");
     click("quickModes.pill.recommended");
@@ -193,11 +198,11 @@ TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts)
     };
     EXPECT_EQ(popoverText("popover.summary"),
               QStringLiteral("0 active · Audit: ") +
-                  QString::number(viewModel().auditReport().overallScore) + "/100");
+                  QString::number(viewModel().audit().auditReport().overallScore) + "/100");
     EXPECT_FALSE(findItem(root, QStringLiteral("popover.restart"))->isVisible());
     EXPECT_FALSE(findItem(root, QStringLiteral("popover.section.custom"))->isVisible());
 
-    viewModel().setAutoRestartOnQuickMode(false);
+    viewModel().catalog().setAutoRestartOnQuickMode(false);
     QQuickItem* row = findItem(root, QStringLiteral("popover.profile.recommended"));
     ASSERT_NE(row, nullptr);
     QMetaObject::invokeMethod(row, "clicked");
@@ -212,7 +217,7 @@ TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts)
     keepPicture(content(), "studio-banners-en");
     EXPECT_NE(popoverText("popover.summary"),
               QStringLiteral("0 active · Audit: ") +
-                  QString::number(viewModel().auditReport().overallScore) + "/100");
+                  QString::number(viewModel().audit().auditReport().overallScore) + "/100");
 
     viewModel().setLanguage(pelm::PelmLanguage::tr);
     EXPECT_EQ(popoverText("popover.section.quickModes"), QStringLiteral("HIZLI MODLAR"));
@@ -220,7 +225,7 @@ TEST_F(StudioViewsOffscreenTest, ThePopoverSummarisesAppliesAProfileAndRestarts)
     keepPicture(view, "popover-tr");
     keepPicture(content(), "studio-banners-tr");
     QMetaObject::invokeMethod(findItem(root, QStringLiteral("popover.restart")), "clicked");
-    EXPECT_TRUE(eventually([this] { return viewModel().pendingRestarts().empty(); }));
+    EXPECT_TRUE(eventually([this] { return viewModel().catalog().pendingRestarts().empty(); }));
 }
 
 TEST_F(StudioViewsOffscreenTest, TheHotCornersCardEditsTheCornersOnTheWindowsPage) {
@@ -242,7 +247,7 @@ TEST_F(StudioViewsOffscreenTest, TheHotCornersCardEditsTheCornersOnTheWindowsPag
     EXPECT_EQ(text("card.hotCorners.tl.actionTitle"), QStringLiteral("Mission Control"));
     EXPECT_EQ(text("card.hotCorners.tl.modifierFace"), QStringLiteral("Direct"));
     EXPECT_FALSE(shown(item("card.hotCorners.tl.guard")));
-    ASSERT_TRUE(eventually([this] { return !viewModel().isBusyHotCorners(); }));
+    ASSERT_TRUE(eventually([this] { return !viewModel().hotCorners().isBusyHotCorners(); }));
     EXPECT_TRUE(showing("card.hotCorners.status"));
     EXPECT_EQ(text("card.hotCorners.statusText"),
               QStringLiteral("✓ Updated Top-Left → Mission Control & refreshed Dock."));
@@ -250,7 +255,7 @@ TEST_F(StudioViewsOffscreenTest, TheHotCornersCardEditsTheCornersOnTheWindowsPag
     choose("card.hotCorners.tl.modifier", "card.hotCorners.tl.modifier.1048576");
     ASSERT_TRUE(eventually([this] { return showing("card.hotCorners.tl.guard"); }));
     EXPECT_EQ(text("card.hotCorners.tl.modifierFace"), QStringLiteral("⌘"));
-    ASSERT_TRUE(eventually([this] { return !viewModel().isBusyHotCorners(); }));
+    ASSERT_TRUE(eventually([this] { return !viewModel().hotCorners().isBusyHotCorners(); }));
 
     viewModel().chooseLanguage(QStringLiteral("tr"));
     ASSERT_TRUE(eventually([this] { return text("card.hotCorners.badge") == "1/4 aktif"; }));
@@ -278,7 +283,7 @@ TEST_F(StudioViewsOffscreenTest, TheHotCornersCardEditsTheCornersOnTheWindowsPag
 }
 
 TEST_F(StudioViewsOffscreenTest, TheLockScreenBuilderCopiesACommandItNeverRuns) {
-    viewModel().setSearchQueryText(QStringLiteral("guided-login-message"));
+    viewModel().catalog().setSearchQueryText(QStringLiteral("guided-login-message"));
     const char* draft = "card.privacy.guided-login-message.lockScreen.draft";
     ASSERT_TRUE(eventually([this, draft] { return showing(draft); }));
     const QString set = QStringLiteral(
@@ -338,7 +343,7 @@ TEST_F(StudioViewsOffscreenTest, ASwitchWhoseWriteFailsShowsTheLiveValueAgain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tweak);
-        viewModel().setSearchQueryText(QString::fromLatin1(c.tweak));
+        viewModel().catalog().setSearchQueryText(QString::fromLatin1(c.tweak));
         const std::string card = std::string("card.") + c.tweak;
         const std::string toggle = card + ".switch";
         ASSERT_TRUE(eventually([&] { return showing(toggle.c_str()); }));

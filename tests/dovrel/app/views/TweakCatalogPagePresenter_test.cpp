@@ -1,5 +1,7 @@
 #include "dovrel/app/views/TweakCatalogPagePresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
 #include "dovrel/core/companions/PelmSystemCompanionCatalog.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
@@ -173,11 +175,12 @@ TEST_F(TweakCatalogSuggestionTest, HidingTheSuggestionHidesItForThatCategoryOnly
     auto& model = viewModel();
     TweakCatalogPagePresenter presenter;
     presenter.setViewModelObject(&model);
-    const auto expected = model.uninstalledCompanions(TweakCategory::windows);
+    const auto expected = model.companions().uninstalledCompanions(TweakCategory::windows);
     ASSERT_FALSE(expected.empty());
-    ASSERT_FALSE(model.uninstalledCompanions(TweakCategory::dock).empty());
+    ASSERT_FALSE(model.companions().uninstalledCompanions(TweakCategory::dock).empty());
 
-    model.setSelectedDestination(TweakSidebarDestination::category(TweakCategory::windows));
+    model.catalog().setSelectedDestination(
+        TweakSidebarDestination::category(TweakCategory::windows));
     EXPECT_TRUE(presenter.page().value("showSuggestion").toBool());
     EXPECT_EQ(presenter.suggestions().size(), static_cast<qsizetype>(expected.size()));
 
@@ -188,11 +191,12 @@ TEST_F(TweakCatalogSuggestionTest, HidingTheSuggestionHidesItForThatCategoryOnly
     presenter.hideSuggestion();
     EXPECT_FALSE(presenter.page().value("showSuggestion").toBool());
     EXPECT_TRUE(presenter.suggestions().isEmpty());
-    model.setSelectedDestination(TweakSidebarDestination::category(TweakCategory::dock));
+    model.catalog().setSelectedDestination(TweakSidebarDestination::category(TweakCategory::dock));
     EXPECT_TRUE(presenter.page().value("showSuggestion").toBool());
 
     presenter.viewAllCompanions();
-    EXPECT_EQ(model.selectedDestination(), TweakSidebarDestination::plain(Kind::systemApps));
+    EXPECT_EQ(model.catalog().selectedDestination(),
+              TweakSidebarDestination::plain(Kind::systemApps));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -136,13 +138,13 @@ TEST_F(TweakSidebarPresenterOverViewModel,
     EXPECT_EQ(presenter.rows().size(), 22);
 
     const QVariantList before = presenter.rows();
-    emit model.catalogViewChanged();
-    emit model.snapshotsChanged();
+    emit model.catalog().catalogViewChanged();
+    emit model.snapshots().snapshotsChanged();
     EXPECT_EQ(rowChanges, 1);
     EXPECT_EQ(presenter.rows().constData(), before.constData());
 
-    const auto& firstTweak = model.catalogState().catalog->front();
-    model.toggleFavorite(QString::fromStdString(firstTweak.id));
+    const auto& firstTweak = model.catalog().catalogState().catalog->front();
+    model.catalog().toggleFavorite(firstTweak.id);
     EXPECT_EQ(rowChanges, 2);
     EXPECT_EQ(rowWithId(presenter.rows(), QStringLiteral("favorites")).value("badge").toString(),
               QStringLiteral("1"));

@@ -6,6 +6,8 @@
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
@@ -36,7 +38,7 @@ class PagesInStudioWindow : public ::testing::Test {
         pelm::PelmAppKitLauncher::install(delegate_, DovrelMain::menuArguments(delegate_));
         ASSERT_TRUE(test_support::processEventsUntil([this] {
             return window() != nullptr && window()->isVisible() && !viewModel().isLoading() &&
-                   !viewModel().catalogState().liveValues.empty();
+                   !viewModel().catalog().catalogState().liveValues.empty();
         }));
         // The window lays its content out once shown; the test's size comes after that.
         QCoreApplication::processEvents();
@@ -110,11 +112,12 @@ TEST_F(PagesInStudioWindow, EverySidebarPageOpensWithItsTitleInBothLanguages) {
             const QString expected = QString::fromUtf8(turkish ? page.titleTR : page.titleEN);
             ASSERT_TRUE(test_support::processEventsUntil([&] { return title() == expected; }))
                 << "shown: " << title().toStdString()
-                << ", destination: " << viewModel().selectedDestination().id();
-            EXPECT_EQ(viewModel().selectedDestination().id(), page.destination);
+                << ", destination: " << viewModel().catalog().selectedDestination().id();
+            EXPECT_EQ(viewModel().catalog().selectedDestination().id(), page.destination);
             // The pages' scans and reads end before the next page replaces this one.
-            ASSERT_TRUE(test_support::processEventsUntil(
-                [&] { return !viewModel().isLoadingInstalledApps() && !viewModel().isBusy(); }));
+            ASSERT_TRUE(test_support::processEventsUntil([&] {
+                return !viewModel().perApp().isLoadingInstalledApps() && !viewModel().isBusy();
+            }));
         }
     }
 }

@@ -3,11 +3,25 @@
 // through the page's own buttons. DOVREL_PAGES_SCREENSHOTS names a folder to keep each page's
 // picture in for a look.
 
+#include "dovrel/app/pages/qml/AuditPageModel.h"
+#include "dovrel/app/pages/qml/CompanionsPageModel.h"
+#include "dovrel/app/pages/qml/PerAppPageModel.h"
 #include "dovrel/app/pages/qml/ProfilesPageModel.h"
+#include "dovrel/app/pages/qml/SnapshotsPageModel.h"
+#include "dovrel/app/pages/qml/WiFiQRPageModel.h"
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/CompanionsViewModel.h"
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
+#include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
+#include "dovrel/core/catalog/TweakCatalog.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
-#include "tests/pelmkit/PelmSuiteTestSupport.h"
 #include "tests/dovrel/app/pages/quick/ShownItem.h"
+#include "tests/pelmkit/PelmSuiteTestSupport.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
@@ -27,8 +41,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dovrel {
 namespace {
@@ -98,8 +116,8 @@ class PagesOffscreen : public test_support::QuickTest {
     bool waitIdle() {
         return test_support::processEventsUntil([&] {
             return !viewModel_->isBusy() && !viewModel_->isLoading() &&
-                   !viewModel_->isRunningAudit() && !viewModel_->isBusyPerApp() &&
-                   !viewModel_->isLoadingInstalledApps();
+                   !viewModel_->audit().isRunningAudit() && !viewModel_->perApp().isBusyPerApp() &&
+                   !viewModel_->perApp().isLoadingInstalledApps();
         });
     }
 
@@ -108,7 +126,7 @@ class PagesOffscreen : public test_support::QuickTest {
     void openPerAppPageWithOneApplication() {
         open("PerAppPage");
         ASSERT_TRUE(test_support::processEventsUntil(
-            [&] { return viewModel_->installedApps().size() == 1; }));
+            [&] { return viewModel_->perApp().installedApps().size() == 1; }));
         ASSERT_TRUE(waitIdle());
     }
 
@@ -130,8 +148,8 @@ class PagesOffscreen : public test_support::QuickTest {
 TEST_F(PagesOffscreen, EveryPageLoadsInBothLanguagesWithoutWarnings) {
     const char* pages[] = {"ProfilesPage", "SnapshotsPage",  "AuditPage",
                            "PerAppPage",   "CompanionsPage", "WiFiQRPage"};
-    viewModel_->setWifiSSIDText(QStringLiteral("Guest Çay"));
-    viewModel_->setWifiPasswordText(QStringLiteral("hunter2"));
+    viewModel_->wifi().setWifiSSIDText(QStringLiteral("Guest Çay"));
+    viewModel_->wifi().setWifiPasswordText(QStringLiteral("hunter2"));
     for (const char* language : {"en", "tr"}) {
         viewModel_->setLanguageCode(QString::fromLatin1(language));
         for (const char* page : pages) {
@@ -143,15 +161,67 @@ TEST_F(PagesOffscreen, EveryPageLoadsInBothLanguagesWithoutWarnings) {
     }
 }
 
-// Several view-model properties share one notify signal; a page still hears each emission once
-// (every extra delivery re-derived the whole page).
-TEST_F(PagesOffscreen, APageHearsASharedNotifySignalOnce) {
-    ProfilesPageModel page;
-    page.setViewModel(viewModel_.get());
-    int changes = 0;
-    QObject::connect(&page, &PageModelBase::changed, [&] { ++changes; });
-    emit viewModel_->pendingRestartsChanged();
-    EXPECT_EQ(changes, 1);
+// A page re-derives once for each change of what it reads and never for what it does not read;
+// a copy of the engine's state, which assigns several properties in turn, re-derives each page
+// that reads any of them once, after the copy.
+TEST_F(PagesOffscreen, APageReDerivesOnceForWhatItReadsAndNeverForWhatItDoesNot) {
+    AuditPageModel audit;
+    CompanionsPageModel companions;
+    PerAppPageModel perApp;
+    ProfilesPageModel profiles;
+    SnapshotsPageModel snapshots;
+    WiFiQRPageModel wifi;
+    const std::vector<std::pair<const char*, PageModelBase*>> pages{
+        {"audit", &audit},       {"companions", &companions}, {"perApp", &perApp},
+        {"profiles", &profiles}, {"snapshots", &snapshots},   {"wifi", &wifi}};
+    std::map<std::string, int> changes;
+    for (const auto& [name, page] : pages) {
+        page->setViewModel(viewModel_.get());
+        QObject::connect(page, &PageModelBase::changed,
+                         [&changes, name = name] { ++changes[name]; });
+    }
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return !viewModel_->perApp().isLoadingInstalledApps(); }));
+    const auto flip = [this] {
+        const auto* autohide = TweakCatalog::tweak("dock.autohide");
+        const bool on =
+            viewModel_->catalog().catalogState().effectiveValue(*autohide).boolValue() == true;
+        viewModel_->catalog().applyValue(TweakValue::makeBool(!on), *autohide, false);
+        ASSERT_TRUE(test_support::processEventsUntil([&] {
+            return viewModel_->catalog().catalogState().liveValue(*autohide) ==
+                   TweakValue::makeBool(!on);
+        }));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::map<std::string, int> expected;
+    };
+    const Case cases[] = {
+        {"the pending services, which no page reads",
+         [this] { emit viewModel_->catalog().pendingRestartsChanged(); },
+         {}},
+        {"the live values",
+         [this] { emit viewModel_->catalog().liveValuesChanged(); },
+         {{"profiles", 1}, {"snapshots", 1}}},
+        {"the Wi-Fi form", [this] { viewModel_->wifi().setWifiSSIDText("Office"); }, {{"wifi", 1}}},
+        {"one value changed through the engine",
+         flip,
+         {{"audit", 1}, {"profiles", 1}, {"snapshots", 1}}},
+        {"the language",
+         [this] { viewModel_->setLanguage(pelm::PelmLanguage::tr); },
+         {{"audit", 1},
+          {"companions", 1},
+          {"perApp", 1},
+          {"profiles", 1},
+          {"snapshots", 1},
+          {"wifi", 1}}},
+    };
+    for (const auto& testCase : cases) {
+        changes.clear();
+        testCase.change();
+        EXPECT_EQ(changes, testCase.expected) << testCase.name;
+    }
 }
 
 TEST_F(PagesOffscreen, ProfilesCreateEditAndApplyACustomProfile) {
@@ -163,27 +233,28 @@ TEST_F(PagesOffscreen, ProfilesCreateEditAndApplyACustomProfile) {
     page->setProperty("newProfileName", QStringLiteral("Night Desk"));
     page->setProperty("selectedSource", QStringLiteral("allLiveCoreTweaks"));
     click("profilesPage.creator.save");
-    ASSERT_TRUE(
-        test_support::processEventsUntil([&] { return viewModel_->customProfiles().size() == 1; }));
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->profiles().customProfiles().size() == 1; }));
     EXPECT_FALSE(page->property("creatorExpanded").toBool());
     EXPECT_EQ(page->property("newProfileName").toString(), QString());
     QCoreApplication::processEvents();
 
-    const auto id = QString::fromStdString(viewModel_->customProfiles().at(0).id);
+    const auto id = QString::fromStdString(viewModel_->profiles().customProfiles().at(0).id);
     QMetaObject::invokeMethod(page, "beginEditing", Q_ARG(QString, id));
     QCoreApplication::processEvents();
     page->setProperty("editName", QStringLiteral("Night Desk 2"));
     click("profileEdit.save");
     ASSERT_TRUE(test_support::processEventsUntil(
-        [&] { return viewModel_->customProfiles().at(0).nameEN == "Night Desk 2"; }));
+        [&] { return viewModel_->profiles().customProfiles().at(0).nameEN == "Night Desk 2"; }));
     EXPECT_EQ(page->property("editingProfileID").toString(), QString());
 
-    viewModel_->dismissPageStatus(QStringLiteral("profiles"));
+    viewModel_->profiles().dismissActionStatus();
     QMetaObject::invokeMethod(page, "apply", Q_ARG(QString, id));
     ASSERT_TRUE(waitIdle());
-    ASSERT_TRUE(viewModel_->lastProfileActionStatus().has_value());
-    EXPECT_TRUE(viewModel_->lastProfileActionStatus()->starts_with("Applied 'Night Desk 2'"))
-        << *viewModel_->lastProfileActionStatus();
+    ASSERT_TRUE(viewModel_->profiles().lastProfileActionStatus().has_value());
+    EXPECT_TRUE(
+        viewModel_->profiles().lastProfileActionStatus()->starts_with("Applied 'Night Desk 2'"))
+        << *viewModel_->profiles().lastProfileActionStatus();
     QCoreApplication::processEvents();
     keepScreenshot("ProfilesPage-after-apply");
 }
@@ -192,9 +263,8 @@ TEST_F(PagesOffscreen, ProfilesCreateEditAndApplyACustomProfile) {
 // its edit form keeps the keyboard focus and what was typed, though the card's own match and
 // pending changes follow the new live values.
 TEST_F(PagesOffscreen, ACardBeingEditedKeepsFocusAndTypedTextThroughAViewModelChange) {
-    ASSERT_TRUE(viewModel_->createCustomProfile(QStringLiteral("Desk"), QString(),
-                                                QStringLiteral("star.fill"),
-                                                QStringLiteral("allLiveCoreTweaks")));
+    ASSERT_TRUE(viewModel_->profiles().createCustomProfile("Desk", "", "star.fill",
+                                                           CustomProfileSource::allLiveCoreTweaks));
     open("ProfilesPage");
     click("profileCard.edit");
     QPointer<QQuickItem> field = item("profileEdit.name");
@@ -210,12 +280,12 @@ TEST_F(PagesOffscreen, ACardBeingEditedKeepsFocusAndTypedTextThroughAViewModelCh
     }
     ASSERT_EQ(field->property("text").toString(), QStringLiteral("Desk Draft"));
 
-    const auto id = QString::fromStdString(viewModel_->customProfiles().at(0).id);
+    const auto id = QString::fromStdString(viewModel_->profiles().customProfiles().at(0).id);
     QPointer<QQuickItem> card = item(("profileCard." + id.toStdString()).c_str());
     ASSERT_NE(card, nullptr);
     const auto before = card->property("profile").toMap();
     // A change the form has nothing to do with: one live value, written through the engine.
-    viewModel_->applyValue(QStringLiteral("dock.magnification"), true, false);
+    viewModel_->catalog().applyValue(QStringLiteral("dock.magnification"), true, false);
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(test_support::processEventsUntil([&] {
         return card && card->property("profile").toMap() != before;
@@ -244,8 +314,8 @@ TEST_F(PagesOffscreen, SnapshotsTakeExportImportAndRestore) {
 
     page->setProperty("snapshotName", QStringLiteral("Demo Setup"));
     click("snapshotsPage.save");
-    ASSERT_TRUE(
-        test_support::processEventsUntil([&] { return viewModel_->snapshots().size() == 1; }));
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->snapshots().snapshots().size() == 1; }));
     EXPECT_EQ(page->property("snapshotName").toString(), QString());
 
     const auto file = home_.root() / "demo.dovrel.json";
@@ -255,8 +325,8 @@ TEST_F(PagesOffscreen, SnapshotsTakeExportImportAndRestore) {
 
     dialogs_->answer = file;
     click("snapshotsPage.import");
-    ASSERT_TRUE(
-        test_support::processEventsUntil([&] { return viewModel_->snapshots().size() == 2; }));
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->snapshots().snapshots().size() == 2; }));
 
     click("snapshotsPage.restore");
     ASSERT_TRUE(waitIdle());
@@ -267,14 +337,15 @@ TEST_F(PagesOffscreen, AuditRunsAndAppliesTheSelectedFindings) {
     open("AuditPage");
     click("auditPage.run");
     ASSERT_TRUE(waitIdle());
-    ASSERT_TRUE(viewModel_->lastAuditSummary().has_value());
-    const auto before = viewModel_->auditReport().actionableFindings().size();
+    ASSERT_TRUE(viewModel_->audit().lastAuditSummary().has_value());
+    const auto before = viewModel_->audit().auditReport().actionableFindings().size();
     ASSERT_GT(before, 0U);
     click("auditPage.apply");
-    ASSERT_TRUE(test_support::processEventsUntil(
-        [&] { return viewModel_->lastAuditSummary()->find("Applied") != std::string::npos; }));
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        return viewModel_->audit().lastAuditSummary()->find("Applied") != std::string::npos;
+    }));
     ASSERT_TRUE(waitIdle());
-    EXPECT_LT(viewModel_->auditReport().actionableFindings().size(), before);
+    EXPECT_LT(viewModel_->audit().auditReport().actionableFindings().size(), before);
     keepScreenshot("AuditPage-after-apply");
 }
 
@@ -285,8 +356,8 @@ TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
     // "Rapid Key Repeat" writes ApplePressAndHoldEnabled false.
     click("perAppPage.chip.ApplePressAndHoldEnabled.1");
     ASSERT_TRUE(test_support::processEventsUntil([&] {
-        const auto entry = viewModel_->perAppStates().find("com.example.editor");
-        return entry != viewModel_->perAppStates().end() &&
+        const auto entry = viewModel_->perApp().perAppStates().find("com.example.editor");
+        return entry != viewModel_->perApp().perAppStates().end() &&
                entry->second.pressAndHoldEnabled == false;
     }));
     ASSERT_TRUE(waitIdle());
@@ -294,8 +365,9 @@ TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
     keepScreenshot("PerAppPage-after-override");
     EXPECT_EQ(item("perAppPage.sandboxNotice"), nullptr);
     click("perAppPage.resetAll");
-    ASSERT_TRUE(test_support::processEventsUntil(
-        [&] { return !viewModel_->perAppStates().at("com.example.editor").hasAnyOverride(); }));
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        return !viewModel_->perApp().perAppStates().at("com.example.editor").hasAnyOverride();
+    }));
     ASSERT_TRUE(waitIdle());
     QCoreApplication::processEvents();
     // Nothing left to reset.
@@ -323,9 +395,9 @@ TEST_F(PagesOffscreen, PerAppWarnsOfAProtectedContainer) {
 TEST_F(PagesOffscreen, CompanionsLeadToTheirRelatedCategories) {
     open("CompanionsPage");
     ASSERT_TRUE(test_support::processEventsUntil(
-        [&] { return !viewModel_->systemCompanionStatuses().empty(); }));
+        [&] { return !viewModel_->companions().systemCompanionStatuses().empty(); }));
     QCoreApplication::processEvents();
-    const auto& first = viewModel_->systemCompanionStatuses().front().companion;
+    const auto& first = viewModel_->companions().systemCompanionStatuses().front().companion;
     ASSERT_FALSE(first.relatedCategories.empty());
     const auto destination = "category." + std::string(rawValue(first.relatedCategories.front()));
     auto* card = item(("companionsPage.card." + first.id).c_str());
@@ -336,8 +408,8 @@ TEST_F(PagesOffscreen, CompanionsLeadToTheirRelatedCategories) {
               nullptr);
     click(("companionsPage.related." + destination).c_str());
     ASSERT_TRUE(test_support::processEventsUntil([&] {
-        return viewModel_->selectedDestination().id() == destination;
-    })) << viewModel_->selectedDestination().id();
+        return viewModel_->catalog().selectedDestination().id() == destination;
+    })) << viewModel_->catalog().selectedDestination().id();
 }
 
 // The code the page draws and the PNG the page saves both decode back to the payload.
@@ -346,15 +418,19 @@ TEST_F(PagesOffscreen, APagesSwitchShowsItsSettingAndAFlipWritesIt) {
     struct Case {
         const char* page;
         const char* control;
+        QObject* part;  // the part of the view model that holds the setting
         const char* setting;
     };
     const Case cases[] = {
-        {"ProfilesPage", "profilesPage.protectedSwitch", "includeProtectedAppsInModes"},
-        {"WiFiQRPage", "wifiQRPage.hidden", "wifiHidden"},
+        {"ProfilesPage", "profilesPage.protectedSwitch", &viewModel_->catalog(),
+         "includeProtectedAppsInModes"},
+        {"WiFiQRPage", "wifiQRPage.hidden", &viewModel_->wifi(), "wifiHidden"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.page);
-        viewModel_->setProperty(test.setting, true);
+        // A name the part does not have would quietly become a dynamic property.
+        ASSERT_GE(test.part->metaObject()->indexOfProperty(test.setting), 0);
+        test.part->setProperty(test.setting, true);
         open(test.page);
         auto* control = item(test.control);
         ASSERT_NE(control, nullptr);
@@ -363,19 +439,19 @@ TEST_F(PagesOffscreen, APagesSwitchShowsItsSettingAndAFlipWritesIt) {
         QMetaObject::invokeMethod(control, "toggle");
         QMetaObject::invokeMethod(control, "toggled");
         QCoreApplication::processEvents();
-        EXPECT_FALSE(viewModel_->property(test.setting).toBool());
+        EXPECT_FALSE(test.part->property(test.setting).toBool());
         EXPECT_FALSE(control->property("checked").toBool());
-        viewModel_->setProperty(test.setting, true);
+        test.part->setProperty(test.setting, true);
         EXPECT_TRUE(control->property("checked").toBool());
     }
 }
 
 TEST_F(PagesOffscreen, WiFiCodeDecodesBackToThePayload) {
-    viewModel_->setWifiSSIDText(QStringLiteral("Çay Ağı;1"));
-    viewModel_->setWifiPasswordText(QStringLiteral("p:w\"d"));
-    viewModel_->setWifiHidden(true);
+    viewModel_->wifi().setWifiSSIDText(QStringLiteral("Çay Ağı;1"));
+    viewModel_->wifi().setWifiPasswordText(QStringLiteral("p:w\"d"));
+    viewModel_->wifi().setWifiHidden(true);
     open("WiFiQRPage");
-    const auto payload = viewModel_->wifiPayloadPreview();
+    const auto payload = viewModel_->wifi().wifiPayloadPreview();
     EXPECT_EQ(payload, "WIFI:T:WPA;S:Çay Ağı\\;1;P:p\\:w\\\"d;H:true;;");
 
     const auto decode = [](const fs::path& image) {
@@ -423,14 +499,15 @@ TEST_F(PagesOffscreen, WiFiCopyOffersThePayloadAsOrdinaryText) {
     open("WiFiQRPage");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.security);
-        viewModel_->setWifiSSIDText(QStringLiteral("Çay Ağı"));
-        viewModel_->setWifiSecurityText(QString::fromLatin1(c.security));
-        viewModel_->setWifiPasswordText(QString::fromUtf8(c.password));
+        viewModel_->wifi().setWifiSSIDText(QStringLiteral("Çay Ağı"));
+        viewModel_->wifi().setWifiSecurityText(QString::fromLatin1(c.security));
+        viewModel_->wifi().setWifiPasswordText(QString::fromUtf8(c.password));
         QGuiApplication::clipboard()->clear();
         click("wifiQRPage.copy");
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
         ASSERT_NE(copied, nullptr);
-        const QByteArray payload = QByteArray::fromStdString(viewModel_->wifiPayloadPreview());
+        const QByteArray payload =
+            QByteArray::fromStdString(viewModel_->wifi().wifiPayloadPreview());
         EXPECT_EQ(copied->data(QStringLiteral("text/plain")), payload);
         EXPECT_EQ(copied->data(QStringLiteral("text/plain;charset=utf-8")), payload);
         EXPECT_EQ(copied->text().toUtf8(), payload);

@@ -1,11 +1,8 @@
-// What the Studio asks of the desktop: panels, the clipboard, launches and folders.
+// What the Studio asks of the desktop: panels, files the user chose, the clipboard and launches.
 
-#include "dovrel/app/viewmodels/StudioQtText.h"
-#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
-#include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
 #include "pelmkit/core/files/PelmAtomicFile.h"
 #include "pelmkit/core/files/PelmFileContents.h"
-#include "pelmkit/core/files/PelmPathNormalization.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -15,31 +12,40 @@ namespace dovrel {
 
 namespace {
 
-constexpr const char* kScreenshotLocationTweakId = "screenshots.location";
+const char* const kNoPanelEN = "No file dialog is available.";
+const char* const kNoPanelTR = "Dosya penceresi kullanılamıyor.";
 
 }  // namespace
 
-std::optional<std::filesystem::path> TweakStudioViewModel::askSaveLocation(
+std::optional<std::filesystem::path> StudioSession::askSaveLocation(
     const std::string& title, const std::string& suggestedName,
     const std::vector<StudioDialogs::FileFilter>& filters) {
     if (!dependencies_.dialogs) {
-        showToast(text("No file dialog is available.", "Dosya penceresi kullanılamıyor."), true);
+        showToast(text(kNoPanelEN, kNoPanelTR), true);
         return std::nullopt;
     }
     return dependencies_.dialogs->chooseSaveLocation(title, suggestedName, filters);
 }
 
-std::optional<std::filesystem::path> TweakStudioViewModel::askFileToOpen(const std::string& title) {
+std::optional<std::filesystem::path> StudioSession::askFileToOpen(const std::string& title) {
     if (!dependencies_.dialogs) {
-        showToast(text("No file dialog is available.", "Dosya penceresi kullanılamıyor."), true);
+        showToast(text(kNoPanelEN, kNoPanelTR), true);
         return std::nullopt;
     }
     return dependencies_.dialogs->chooseFileToOpen(title, {{"JSON", {"*.json"}}});
 }
 
-void TweakStudioViewModel::writeChosenFile(const std::filesystem::path& file, std::string bytes,
-                                           std::optional<mode_t> permissions,
-                                           std::function<void()> written) {
+std::optional<std::filesystem::path> StudioSession::askFolder(const std::string& title) {
+    if (!dependencies_.dialogs) {
+        showToast(text(kNoPanelEN, kNoPanelTR), true);
+        return std::nullopt;
+    }
+    return dependencies_.dialogs->chooseFolder(title);
+}
+
+void StudioSession::writeChosenFile(const std::filesystem::path& file, std::string bytes,
+                                    std::optional<mode_t> permissions,
+                                    std::function<void()> written) {
     runOffGuiThread(
         [file, bytes = std::move(bytes), permissions] {
             pelm::PelmAtomicFile::Options options;
@@ -61,9 +67,9 @@ void TweakStudioViewModel::writeChosenFile(const std::filesystem::path& file, st
         });
 }
 
-void TweakStudioViewModel::readImportFile(const std::filesystem::path& file,
-                                          std::function<void(std::string)> imported,
-                                          std::function<void(const std::string&)> failed) {
+void StudioSession::readImportFile(const std::filesystem::path& file,
+                                   std::function<void(std::string)> imported,
+                                   std::function<void(const std::string&)> failed) {
     auto bytes = std::make_shared<std::string>();
     const auto name = file.filename().string();
     const auto tooLarge = text("The file '" + name + "' is larger than 4 MiB.",
@@ -96,14 +102,28 @@ void TweakStudioViewModel::readImportFile(const std::filesystem::path& file,
         });
 }
 
-void TweakStudioViewModel::copyToClipboard(const std::string& text) {
+void StudioSession::saveScriptToDisk(const std::string& script,
+                                     const std::string& suggestedFileName) {
+    const auto file = askSaveLocation(
+        text("Export Dovrel Shell Script (.sh)", "Dovrel Kabuk Betiğini (.sh) Dışa Aktar"),
+        suggestedFileName, {{"Shell script", {"*.sh"}}, {"Plain text", {"*.txt"}}});
+    if (!file) {
+        return;
+    }
+    writeChosenFile(*file, script, 0755, [this, name = file->filename().string()] {
+        showToast(text("Exported script to " + name + ".", "Betik " + name + " olarak kaydedildi."),
+                  false);
+    });
+}
+
+void StudioSession::copyToClipboard(const std::string& text) {
     if (!dependencies_.clipboard) {
         throw std::runtime_error("No clipboard is available.");
     }
     dependencies_.clipboard->setText(text);
 }
 
-bool TweakStudioViewModel::copyTextToClipboard(const std::string& text) {
+bool StudioSession::copyTextToClipboard(const std::string& text) {
     try {
         copyToClipboard(text);
     } catch (const std::exception& failure) {
@@ -113,8 +133,8 @@ bool TweakStudioViewModel::copyTextToClipboard(const std::string& text) {
     return true;
 }
 
-void TweakStudioViewModel::launch(std::function<void(StudioWorkspace&)> open,
-                                  std::function<void()> started) {
+void StudioSession::launch(std::function<void(StudioWorkspace&)> open,
+                           std::function<void()> started) {
     runOffGuiThread(
         [workspace = dependencies_.workspace, open = std::move(open)] { open(*workspace); },
         [this, started = std::move(started)](std::exception_ptr error) {
@@ -124,46 +144,6 @@ void TweakStudioViewModel::launch(std::function<void(StudioWorkspace&)> open,
                 started();
             }
         });
-}
-
-void TweakStudioViewModel::chooseScreenshotFolder() {
-    if (!dependencies_.dialogs) {
-        showToast(text("No file dialog is available.", "Dosya penceresi kullanılamıyor."), true);
-        return;
-    }
-    const auto folder = dependencies_.dialogs->chooseFolder(
-        text("Choose Screenshot Save Folder", "Ekran Görüntüsü Kayıt Klasörü Seç"));
-    const auto* tweak = TweakCatalog::tweak(kScreenshotLocationTweakId);
-    if (!folder || !tweak) {
-        return;
-    }
-    applyValue(TweakValue::makeString(folder->string()), *tweak, true);
-}
-
-void TweakStudioViewModel::revealFolderInFinder(const QString& path) {
-    auto trimmed = stdText(path.trimmed());
-    if (trimmed.empty()) {
-        trimmed = "~/Desktop";
-    }
-    const auto expanded = pelm::expandingOwnHomeTilde(trimmed);
-    const std::filesystem::path folder(expanded.value_or(trimmed));
-    // A relative path would name a folder under whatever the working folder happens to be; the
-    // file manager is only ever shown a folder that is really there.
-    if (!folder.is_absolute()) {
-        showToast(text("'" + trimmed + "' is not a full folder path.",
-                       "'" + trimmed + "' tam bir klasör yolu değil."),
-                  true);
-        return;
-    }
-    const auto missing = text("The folder '" + folder.string() + "' does not exist.",
-                              "'" + folder.string() + "' klasörü yok.");
-    launch([folder, missing](StudioWorkspace& workspace) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder, error)) {
-            throw std::runtime_error(missing);
-        }
-        workspace.openFolder(folder);
-    });
 }
 
 }  // namespace dovrel

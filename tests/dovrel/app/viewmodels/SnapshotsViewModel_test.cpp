@@ -1,6 +1,9 @@
 // Snapshots, the original baseline and the change history.
 
-#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/app/viewmodels/SnapshotsViewModel.h"
+
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/store/TweakSnapshotExportEnvelope.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
@@ -18,14 +21,21 @@ namespace {
 
 using test_support::processEventsUntil;
 
-class TweakStudioViewModelSnapshotsTest : public test_support::StudioViewModelFixture {
+// What the snapshots page hands over: the published id.
+template <typename Stored>
+QString idOf(const Stored& stored) {
+    return QString::fromStdString(stored.id.toString());
+}
+
+class SnapshotsViewModelTest : public test_support::StudioViewModelFixture {
   protected:
     bool snapshotsBecome(std::size_t count) {
-        return processEventsUntil([&] { return viewModel().snapshots().size() == count; });
+        return processEventsUntil(
+            [&] { return viewModel().snapshots().snapshots().size() == count; });
     }
 };
 
-TEST_F(TweakStudioViewModelSnapshotsTest, TheComparisonListsOnlyEntriesTheLiveStateDiffersFrom) {
+TEST_F(SnapshotsViewModelTest, TheComparisonListsOnlyEntriesTheLiveStateDiffersFrom) {
     executor->set("com.apple.dock", "autohide-delay", TweakValue::makeFloat(0.2));
     ASSERT_TRUE(reloadAndWait(false));
     const auto* guided = [] {
@@ -52,22 +62,22 @@ TEST_F(TweakStudioViewModelSnapshotsTest, TheComparisonListsOnlyEntriesTheLiveSt
     executor->set("com.apple.dock", "magnification", TweakValue::makeBool(true));
     ASSERT_TRUE(reloadAndWait(false));
     std::vector<std::string> ids;
-    for (const auto& row : viewModel().snapshotDiff(snapshot)) {
+    for (const auto& row : viewModel().snapshots().snapshotDiff(snapshot)) {
         ids.push_back(row.descriptor.id);
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"dock.magnification", "finder.show-pathbar"}));
 }
 
-TEST_F(TweakStudioViewModelSnapshotsTest, SnapshotsAreCapturedRestoredAndDeleted) {
+TEST_F(SnapshotsViewModelTest, SnapshotsAreCapturedRestoredAndDeleted) {
     auto& model = viewModel();
     ASSERT_TRUE(reloadAndWait(false));
-    EXPECT_EQ(toastOf([&] { model.createSnapshot(QString("   "), QString()); }),
+    EXPECT_EQ(toastOf([&] { model.snapshots().createSnapshot("   ", std::nullopt); }),
               "Enter a snapshot name first.");
     EXPECT_TRUE(model.toastIsError());
 
-    model.createSnapshot(QString("  Travel  "), QString("before the trip"));
+    model.snapshots().createSnapshot("  Travel  ", std::string("before the trip"));
     ASSERT_TRUE(snapshotsBecome(1));
-    const auto snapshot = model.snapshots().front();
+    const auto snapshot = model.snapshots().snapshots().front();
     EXPECT_EQ(snapshot.name, "Travel");
     ASSERT_TRUE(
         processEventsUntil([&] { return model.toastMessage() == "Snapshot 'Travel' saved."; }));
@@ -77,103 +87,108 @@ TEST_F(TweakStudioViewModelSnapshotsTest, SnapshotsAreCapturedRestoredAndDeleted
 
     executor->set("com.apple.dock", "autohide", TweakValue::makeBool(false));
     ASSERT_TRUE(reloadAndWait(false));
-    model.restoreSnapshot(QString::fromStdString(snapshot.id.toString()));
+    model.snapshots().restoreSnapshot(idOf(snapshot));
     ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
-    EXPECT_EQ(model.catalogState().liveValues.at("dock.autohide"), TweakValue::makeBool(true));
+    EXPECT_EQ(model.catalog().catalogState().liveValues.at("dock.autohide"),
+              TweakValue::makeBool(true));
     EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "snapshot",
                        "Restored snapshot 'Travel' (1 changes, 0 skipped)"));
     // Nothing left to do the second time.
-    model.restoreSnapshot(snapshot);
+    model.snapshots().restoreSnapshot(idOf(snapshot));
     ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
     EXPECT_EQ(model.toastMessage(), "Snapshot 'Travel' already matches current state.");
 
-    model.deleteSnapshot(QString::fromStdString(snapshot.id.toString()));
+    model.snapshots().deleteSnapshot(idOf(snapshot));
     ASSERT_TRUE(snapshotsBecome(0));
     ASSERT_TRUE(
         processEventsUntil([&] { return model.toastMessage() == "Deleted snapshot 'Travel'."; }));
     EXPECT_TRUE(store->loadSnapshots().empty());
 }
 
-TEST_F(TweakStudioViewModelSnapshotsTest, UndoAppliesThePreviousValueUnlessItHoldsAlready) {
+TEST_F(SnapshotsViewModelTest, UndoAppliesThePreviousValueUnlessItHoldsAlready) {
     auto& model = viewModel();
     ASSERT_TRUE(reloadAndWait(false));
     const auto& autohide = *TweakCatalog::tweak("dock.autohide");
-    model.applyValue(TweakValue::makeBool(false), autohide, false);
-    ASSERT_TRUE(processEventsUntil([&] { return model.changeHistory().size() == 1; }));
-    const auto record = model.changeHistory().front();
+    model.catalog().applyValue(TweakValue::makeBool(false), autohide, false);
+    ASSERT_TRUE(processEventsUntil([&] { return model.snapshots().changeHistory().size() == 1; }));
+    const auto record = model.snapshots().changeHistory().front();
 
-    model.undoHistoryRecord(QString::fromStdString(record.id.toString()));
-    ASSERT_TRUE(processEventsUntil([&] { return model.changeHistory().size() == 2; }));
-    EXPECT_EQ(model.changeHistory().front().source, "manual");
-    EXPECT_EQ(model.catalogState().liveValues.at("dock.autohide"), TweakValue::makeBool(true));
+    model.snapshots().undoHistoryRecord(idOf(record));
+    ASSERT_TRUE(processEventsUntil([&] { return model.snapshots().changeHistory().size() == 2; }));
+    EXPECT_EQ(model.snapshots().changeHistory().front().source, "manual");
+    EXPECT_EQ(model.catalog().catalogState().liveValues.at("dock.autohide"),
+              TweakValue::makeBool(true));
 
-    EXPECT_EQ(toastOf([&] { model.undoHistoryRecord(record); }),
+    EXPECT_EQ(toastOf([&] { model.snapshots().undoHistoryRecord(idOf(record)); }),
               "✓ '" + autohide.titleEN + "' already matches ON.");
-    EXPECT_EQ(model.changeHistory().size(), 2U);
+    EXPECT_EQ(model.snapshots().changeHistory().size(), 2U);
 
-    model.clearHistory();
-    ASSERT_TRUE(processEventsUntil([&] { return model.changeHistory().empty(); }));
+    model.snapshots().clearHistory();
+    ASSERT_TRUE(processEventsUntil([&] { return model.snapshots().changeHistory().empty(); }));
     ASSERT_TRUE(
         processEventsUntil([&] { return model.toastMessage() == "Change history cleared."; }));
-    EXPECT_FALSE(model.catalogState().originalBaseline.empty());
+    EXPECT_FALSE(model.catalog().catalogState().originalBaseline.empty());
 
-    model.restoreAllToOriginalBaseline();
+    model.snapshots().restoreAllToOriginalBaseline();
     ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
     EXPECT_EQ(model.toastMessage(), "All tweaks already match pre-Dovrel baseline.");
     EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "rollback",
                        "Restored all original baselines (0 changes, 0 skipped)"));
 }
 
-TEST_F(TweakStudioViewModelSnapshotsTest, SnapshotsTravelThroughFilesOfBoundedSize) {
+TEST_F(SnapshotsViewModelTest, SnapshotsTravelThroughFilesOfBoundedSize) {
     auto& model = viewModel();
     ASSERT_TRUE(reloadAndWait(false));
-    model.createSnapshot(QString("Ünlü Ayar!"), QString());
+    model.snapshots().createSnapshot("Ünlü Ayar!", std::nullopt);
     ASSERT_TRUE(snapshotsBecome(1));
     const auto file = home.root() / "exported.json";
 
-    model.exportSnapshotToDisk(model.snapshots().front());  // cancelled: nothing happens
+    model.snapshots().exportSnapshotToDisk(
+        idOf(model.snapshots().snapshots().front()));  // cancelled: nothing happens
     EXPECT_FALSE(std::filesystem::exists(file));
     dialogs->answer = file;
-    EXPECT_EQ(toastOf([&] { model.exportSnapshotToDisk(model.snapshots().front()); }),
-              "Exported to exported.json.");
+    EXPECT_EQ(
+        toastOf([&] {
+            model.snapshots().exportSnapshotToDisk(idOf(model.snapshots().snapshots().front()));
+        }),
+        "Exported to exported.json.");
     EXPECT_EQ(dialogs->requests.back().suggestedName, "nl-ayar.dovrel.json");
     EXPECT_EQ(dialogs->requests.back().title, "Export Dovrel Snapshot");
 
     for (int time = 0; time < 2; ++time) {
         dialogs->answer = file;
-        EXPECT_EQ(toastOf([&] { model.importSnapshotFromDisk(); }),
+        EXPECT_EQ(toastOf([&] { model.snapshots().importSnapshotFromDisk(); }),
                   "Imported snapshot 'Ünlü Ayar!'.");
     }
-    ASSERT_EQ(model.snapshots().size(), 3U);
-    EXPECT_NE(model.snapshots()[0].id, model.snapshots()[1].id);
+    ASSERT_EQ(model.snapshots().snapshots().size(), 3U);
+    EXPECT_NE(model.snapshots().snapshots()[0].id, model.snapshots().snapshots()[1].id);
 
     // A file far larger than any snapshot is refused before it is read.
     const auto large = home.root() / "large.json";
-    std::ofstream(large) << std::string(TweakStudioViewModel::kMaximumImportFileSize + 1, ' ');
+    std::ofstream(large) << std::string(StudioSession::kMaximumImportFileSize + 1, ' ');
     dialogs->answer = large;
-    EXPECT_EQ(toastOf([&] { model.importSnapshotFromDisk(); }),
+    EXPECT_EQ(toastOf([&] { model.snapshots().importSnapshotFromDisk(); }),
               "The file 'large.json' is larger than 4 MiB.");
     EXPECT_TRUE(model.toastIsError());
-    EXPECT_EQ(model.snapshots().size(), 3U);
+    EXPECT_EQ(model.snapshots().snapshots().size(), 3U);
 }
 
-TEST_F(TweakStudioViewModelSnapshotsTest,
-       TheSnapshotExportedIsTheOneChosenWhateverArrivesMeanwhile) {
+TEST_F(SnapshotsViewModelTest, TheSnapshotExportedIsTheOneChosenWhateverArrivesMeanwhile) {
     auto& model = viewModel();
     ASSERT_TRUE(reloadAndWait(false));
-    model.createSnapshot(QString("Chosen"), QString());
+    model.snapshots().createSnapshot("Chosen", std::nullopt);
     ASSERT_TRUE(snapshotsBecome(1));
-    const auto chosen = model.snapshots().front();
+    const auto chosen = model.snapshots().snapshots().front();
     const auto file = home.root() / "chosen.json";
     dialogs->answer = file;
     // While the panel is open the list is replaced twice: the chosen snapshot goes, another comes.
     dialogs->whileOpen = [&] {
-        model.deleteSnapshot(chosen);
+        model.snapshots().deleteSnapshot(idOf(chosen));
         ASSERT_TRUE(snapshotsBecome(0));
-        model.createSnapshot(QString("Other"), QString());
+        model.snapshots().createSnapshot("Other", std::nullopt);
         ASSERT_TRUE(snapshotsBecome(1));
     };
-    model.exportSnapshotToDisk(QString::fromStdString(chosen.id.toString()));
+    model.snapshots().exportSnapshotToDisk(idOf(chosen));
     ASSERT_TRUE(
         processEventsUntil([&] { return model.toastMessage() == "Exported to chosen.json."; }));
     const auto exported = nlohmann::json::parse(test_support::readFile(file))

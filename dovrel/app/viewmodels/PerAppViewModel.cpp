@@ -1,0 +1,240 @@
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
+
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
+#include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
+#include "dovrel/core/engine/DefaultsExecutorError.h"
+
+#include <memory>
+#include <utility>
+
+namespace dovrel {
+
+PerAppViewModel::PerAppViewModel(StudioSession& session, FullDiskAccessViewModel& fullDiskAccess,
+                                 QObject* parent)
+    : QObject(parent), session_(session), fullDiskAccess_(fullDiskAccess) {}
+
+void PerAppViewModel::setStatus(std::optional<std::string> status) {
+    lastPerAppActionStatus_ = std::move(status);
+    emit lastPerAppActionStatusChanged();
+}
+
+void PerAppViewModel::report(const std::string& message, bool isError) {
+    setStatus(message);
+    session_.showToast(message, isError);
+}
+
+void PerAppViewModel::dismissActionStatus() {
+    setStatus(std::nullopt);
+}
+
+// --- The installed applications ------------------------------------------------------------------
+
+void PerAppViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnComplete) {
+    auto scan = std::make_shared<InstalledAppsScan>();
+    session_.runUnderFlag(
+        isLoadingInstalledApps_, [this] { emit isLoadingInstalledAppsChanged(); },
+        [scanApps = session_.dependencies().scanInstalledApps, scan] { *scan = scanApps(); },
+        [this, scan, showToastOnComplete](std::exception_ptr error) {
+            if (error) {
+                return;  // the scan skips whatever it cannot read; nothing else can fail
+            }
+            installedApps_ = std::move(scan->apps);
+            emit installedAppsChanged();
+            for (auto& [bundleIdentifier, state] : scan->overrides) {
+                perAppStates_[bundleIdentifier] = std::move(state);
+            }
+            emit perAppStatesChanged();
+            if (!selectedPerAppBundleID_ && !installedApps_.empty()) {
+                selectPerApp(installedApps_.front());
+            } else if (selectedPerAppBundleID_) {
+                // A selected application that is gone stays selected with what was read of it.
+                if (const auto* selected = installedApp(*selectedPerAppBundleID_)) {
+                    selectPerApp(*selected);
+                }
+            }
+            if (showToastOnComplete) {
+                const auto found = std::to_string(installedApps_.size());
+                const auto overridden = std::to_string(scan->overrides.size());
+                report(session_.text("✓ Found " + found + " installed apps (" + overridden +
+                                         " with active overrides).",
+                                     "✓ " + found + " kurulu uygulama tarandı (" + overridden +
+                                         " uygulamada özel ayar var)."),
+                       false);
+            }
+        });
+}
+
+const InstalledMacApp* PerAppViewModel::installedApp(const std::string& bundleIdentifier) const {
+    for (const auto& app : installedApps_) {
+        if (app.bundleIdentifier == bundleIdentifier) {
+            return &app;
+        }
+    }
+    return nullptr;
+}
+
+void PerAppViewModel::storePerAppState(PerAppOverrideState state) {
+    perAppStates_[state.bundleIdentifier] = std::move(state);
+    emit perAppStatesChanged();
+}
+
+void PerAppViewModel::selectPerApp(const InstalledMacApp& app) {
+    selectedPerAppBundleID_ = app.bundleIdentifier;
+    emit selectedPerAppBundleIDChanged();
+    auto state = std::make_shared<PerAppOverrideState>();
+    session_.runOffGuiThread(
+        [executor = session_.dependencies().perAppExecutor, bundleIdentifier = app.bundleIdentifier,
+         state] { *state = executor->readState(bundleIdentifier); },
+        [this, state](std::exception_ptr error) {
+            if (!error) {
+                storePerAppState(std::move(*state));
+            }
+        });
+}
+
+// --- Per-application writes ----------------------------------------------------------------------
+
+void PerAppViewModel::runPerAppWrite(const InstalledMacApp& app,
+                                     std::function<void(const PerAppDefaultsExecuting&)> write,
+                                     std::string message, std::string logLine) {
+    auto state = std::make_shared<PerAppOverrideState>();
+    session_.runUnderFlag(
+        isBusyPerApp_, [this] { emit isBusyPerAppChanged(); },
+        [executor = session_.dependencies().perAppExecutor, write = std::move(write),
+         bundleIdentifier = app.bundleIdentifier, state] {
+            try {
+                write(*executor);
+            } catch (...) {
+                // A reset stops at its first failure after some keys went: show what is there.
+                *state = executor->readState(bundleIdentifier);
+                throw;
+            }
+            *state = executor->readState(bundleIdentifier);
+        },
+        [this, app, state, message = std::move(message),
+         logLine = std::move(logLine)](std::exception_ptr error) {
+            storePerAppState(std::move(*state));
+            if (error) {
+                handlePerAppError(error, app);
+                return;
+            }
+            session_.logLater(pelm::PelmLogLevel::info, "per-app", logLine);
+            report(message, false);
+        });
+}
+
+void PerAppViewModel::setPerAppLanguage(const std::optional<std::string>& code,
+                                        const InstalledMacApp& app) {
+    const auto& name = app.displayName;
+    auto message =
+        code ? session_.text("✓ Set '" + name + "' display language to '" + *code +
+                                 "' — reopen app to apply.",
+                             "✓ '" + name + "' dili '" + *code +
+                                 "' olarak ayarlandı — uygulamayı yeniden açın.")
+             : session_.text("✓ Restored '" + name + "' language to macOS System Default.",
+                             "✓ '" + name + "' dili macOS Sistem Varsayılanına döndürüldü.");
+    runPerAppWrite(
+        app,
+        [code, bundleIdentifier = app.bundleIdentifier](const PerAppDefaultsExecuting& executor) {
+            executor.setLanguage(code, bundleIdentifier);
+        },
+        std::move(message),
+        "Per-app language " + app.bundleIdentifier + " -> " + code.value_or("default"));
+}
+
+void PerAppViewModel::setPerAppBoolOverride(std::optional<bool> value, PerAppOverrideKey key,
+                                            const InstalledMacApp& app) {
+    const auto valueText = !value   ? session_.text("System Default", "Sistem Varsayılanı")
+                           : *value ? std::string("TRUE")
+                                    : std::string("FALSE");
+    const std::string keyName(rawValue(key));
+    const auto& name = app.displayName;
+    auto message =
+        session_.text("✓ Updated '" + name + "' (" + keyName + " → " + valueText + ").",
+                      "✓ '" + name + "' güncellendi (" + keyName + " → " + valueText + ").");
+    runPerAppWrite(
+        app,
+        [value, key,
+         bundleIdentifier = app.bundleIdentifier](const PerAppDefaultsExecuting& executor) {
+            executor.setBoolOverride(value, key, bundleIdentifier);
+        },
+        std::move(message),
+        "Per-app override " + app.bundleIdentifier + " " + keyName + " -> " + valueText);
+}
+
+void PerAppViewModel::resetAllPerAppOverrides(const InstalledMacApp& app) {
+    auto message = session_.text(
+        "✓ Reset all custom overrides for '" + app.displayName + "' back to macOS defaults.",
+        "✓ '" + app.displayName + "' için tüm özel ayarlar varsayılana sıfırlandı.");
+    runPerAppWrite(
+        app,
+        [bundleIdentifier = app.bundleIdentifier](const PerAppDefaultsExecuting& executor) {
+            executor.resetAllOverrides(bundleIdentifier);
+        },
+        std::move(message), "Reset all per-app overrides for " + app.bundleIdentifier);
+}
+
+void PerAppViewModel::handlePerAppError(std::exception_ptr error, const InstalledMacApp& app) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const DefaultsExecutorError& failure) {
+        if (failure.errorCase() == DefaultsExecutorError::Case::containerPermissionDenied) {
+            fullDiskAccess_.recordBlocked({failure.domain()}, 1);
+            report(session_.text("'" + app.displayName +
+                                     "' is protected by macOS — grant Full Disk Access above to "
+                                     "modify it.",
+                                 "'" + app.displayName +
+                                     "' macOS tarafından korunuyor — değiştirmek için yukarıdan "
+                                     "Tam Disk Erişimi verin."),
+                   false);
+            return;
+        }
+        report(failure.errorDescription(session_.language()), true);
+    } catch (...) {
+        session_.showToast(session_.errorDescription(std::current_exception()), true);
+    }
+}
+
+// --- Published forms -----------------------------------------------------------------------------
+
+QVariantList PerAppViewModel::installedAppsForView() const {
+    QVariantList apps;
+    for (const auto& app : installedApps_) {
+        apps.append(QVariantMap{{"bundleIdentifier", qText(app.bundleIdentifier)},
+                                {"displayName", qText(app.displayName)},
+                                {"appURL", qText(app.appURL.string())}});
+    }
+    return apps;
+}
+
+QString PerAppViewModel::selectedPerAppBundleIDText() const {
+    return qTextOrEmpty(selectedPerAppBundleID_);
+}
+
+QVariantMap PerAppViewModel::perAppStatesForView() const {
+    QVariantMap states;
+    for (const auto& [bundleIdentifier, state] : perAppStates_) {
+        QVariantMap fields;
+        if (state.languageCode) {
+            fields.insert("languageCode", qText(*state.languageCode));
+        }
+        if (state.pressAndHoldEnabled) {
+            fields.insert("pressAndHoldEnabled", *state.pressAndHoldEnabled);
+        }
+        if (state.appNapDisabled) {
+            fields.insert("appNapDisabled", *state.appNapDisabled);
+        }
+        if (state.quitAlwaysKeepsWindows) {
+            fields.insert("quitAlwaysKeepsWindows", *state.quitAlwaysKeepsWindows);
+        }
+        states.insert(qText(bundleIdentifier), fields);
+    }
+    return states;
+}
+
+QString PerAppViewModel::lastPerAppActionStatusText() const {
+    return qTextOrEmpty(lastPerAppActionStatus_);
+}
+
+}  // namespace dovrel

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "dovrel/core/perapp/InstalledMacApp.h"
+#include "dovrel/core/perapp/PerAppOverrideState.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dovrel {
+
+class FullDiskAccessViewModel;
+class PerAppDefaultsExecuting;
+class StudioSession;
+
+// Per-application overrides: the installed applications, the override states read from them,
+// the selected one, and the writes of one application's overrides. They bypass the engine and
+// write through their own executor, so they leave no change record, baseline entry or pending
+// restart.
+class PerAppViewModel : public QObject {
+    Q_OBJECT
+    // Maps of "bundleIdentifier", "displayName" and "appURL", by name.
+    Q_PROPERTY(QVariantList installedApps READ installedAppsForView NOTIFY installedAppsChanged)
+    Q_PROPERTY(QString selectedPerAppBundleID READ selectedPerAppBundleIDText NOTIFY
+                   selectedPerAppBundleIDChanged)
+    // Bundle identifier -> map of "languageCode" and the three Booleans (absent: no override).
+    Q_PROPERTY(QVariantMap perAppStates READ perAppStatesForView NOTIFY perAppStatesChanged)
+    Q_PROPERTY(bool isLoadingInstalledApps READ isLoadingInstalledApps NOTIFY
+                   isLoadingInstalledAppsChanged)
+    Q_PROPERTY(bool isBusyPerApp READ isBusyPerApp NOTIFY isBusyPerAppChanged)
+    Q_PROPERTY(QString lastPerAppActionStatus READ lastPerAppActionStatusText NOTIFY
+                   lastPerAppActionStatusChanged)
+
+  public:
+    PerAppViewModel(StudioSession& session, FullDiskAccessViewModel& fullDiskAccess,
+                    QObject* parent = nullptr);
+
+    const std::vector<InstalledMacApp>& installedApps() const { return installedApps_; }
+    const std::optional<std::string>& selectedPerAppBundleID() const {
+        return selectedPerAppBundleID_;
+    }
+    const std::map<std::string, PerAppOverrideState>& perAppStates() const { return perAppStates_; }
+    bool isLoadingInstalledApps() const { return isLoadingInstalledApps_; }
+    bool isBusyPerApp() const { return isBusyPerApp_; }
+    const std::optional<std::string>& lastPerAppActionStatus() const {
+        return lastPerAppActionStatus_;
+    }
+
+    // One scan at a time; the first application is selected when none is.
+    Q_INVOKABLE void loadInstalledAppsForPerAppOverrides(bool showToastOnComplete);
+    // Selects the application and reads its overrides again.
+    void selectPerApp(const InstalledMacApp& app);
+    // No code / value: the system default.
+    void setPerAppLanguage(const std::optional<std::string>& code, const InstalledMacApp& app);
+    void setPerAppBoolOverride(std::optional<bool> value, PerAppOverrideKey key,
+                               const InstalledMacApp& app);
+    void resetAllPerAppOverrides(const InstalledMacApp& app);
+    // The page's banner closed by the user: no status line.
+    void dismissActionStatus();
+
+    QVariantList installedAppsForView() const;
+    QString selectedPerAppBundleIDText() const;
+    QVariantMap perAppStatesForView() const;
+    QString lastPerAppActionStatusText() const;
+
+  signals:
+    void installedAppsChanged();
+    void selectedPerAppBundleIDChanged();
+    void perAppStatesChanged();
+    void isLoadingInstalledAppsChanged();
+    void isBusyPerAppChanged();
+    void lastPerAppActionStatusChanged();
+
+  private:
+    const InstalledMacApp* installedApp(const std::string& bundleIdentifier) const;
+    void storePerAppState(PerAppOverrideState state);
+    void runPerAppWrite(const InstalledMacApp& app,
+                        std::function<void(const PerAppDefaultsExecuting&)> write,
+                        std::string message, std::string logLine);
+    void handlePerAppError(std::exception_ptr error, const InstalledMacApp& app);
+    // A status line that is also shown as a toast.
+    void report(const std::string& message, bool isError);
+    void setStatus(std::optional<std::string> status);
+
+    StudioSession& session_;
+    FullDiskAccessViewModel& fullDiskAccess_;
+    std::vector<InstalledMacApp> installedApps_;
+    std::optional<std::string> selectedPerAppBundleID_;
+    std::map<std::string, PerAppOverrideState> perAppStates_;
+    bool isLoadingInstalledApps_ = false;
+    bool isBusyPerApp_ = false;
+    std::optional<std::string> lastPerAppActionStatus_;
+};
+
+}  // namespace dovrel

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "dovrel/app/viewmodels/StudioClipboard.h"
+#include "dovrel/app/viewmodels/StudioDialogs.h"
+#include "dovrel/app/viewmodels/StudioSettings.h"
+#include "dovrel/app/viewmodels/StudioTimer.h"
+#include "dovrel/app/viewmodels/StudioWorkspace.h"
+#include "dovrel/core/companions/PelmSystemCompanionService.h"
+#include "dovrel/core/engine/SystemDefaultsExecutor.h"
+#include "dovrel/core/engine/TweakEngine.h"
+#include "dovrel/core/hotcorners/HotCornersService.h"
+#include "dovrel/core/models/Iso8601Date.h"
+#include "dovrel/core/perapp/InstalledMacApp.h"
+#include "dovrel/core/perapp/PerAppDefaultsExecuting.h"
+#include "dovrel/core/perapp/PerAppOverrideState.h"
+#include "dovrel/core/store/TweakSnapshotStore.h"
+#include "pelmkit/core/localization/PelmLanguage.h"
+#include "pelmkit/core/log/PelmAppLogger.h"
+#include "pelmkit/core/suite/PelmSuiteTelemetryBus.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dovrel {
+
+// What the per-application page's scan found.
+struct InstalledAppsScan {
+    std::vector<InstalledMacApp> apps;  // by name
+    // Only applications with at least one override.
+    std::map<std::string, PerAppOverrideState> overrides;
+};
+
+// What the Studio's view model works with. Tests inject fakes; system() is the real set.
+struct StudioDependencies {
+    std::shared_ptr<TweakSnapshotStore> store;
+    std::shared_ptr<TweakEngine> engine;
+    std::shared_ptr<StudioSettings> settings;
+    StudioTimerFactory makeTimer;
+    std::shared_ptr<pelm::PelmAppLogger> logger;
+    std::function<Timestamp()> now;
+    // The interface language the Studio starts in.
+    pelm::PelmLanguage language = pelm::PelmLanguage::en;
+    // Kept alive with the view model (the assembly that owns the store and the engine).
+    std::shared_ptr<void> owner;
+
+    // Where the live tile goes.
+    std::shared_ptr<pelm::PelmSuiteTelemetryBus> telemetryBus;
+    std::shared_ptr<const PerAppDefaultsExecuting> perAppExecutor;
+    // The installed applications and the overrides among them; runs off the GUI thread.
+    std::function<InstalledAppsScan()> scanInstalledApps;
+    // Over an executor of its own, not the engine's.
+    std::shared_ptr<const HotCornersService> hotCorners;
+    // The Dock extras write through it directly.
+    std::shared_ptr<const SystemDefaultsExecutor> dockExecutor;
+    // The lock-screen message; nothing when none is set or it cannot be read.
+    std::function<std::optional<std::string>()> readLoginWindowText;
+    std::shared_ptr<const PelmSystemCompanionService> companions;
+    std::shared_ptr<StudioWorkspace> workspace;
+    // The panels and the clipboard need the GUI: the application frame supplies them. Without
+    // them the operations that need one say so in an error toast.
+    std::shared_ptr<StudioDialogs> dialogs;
+    std::shared_ptr<StudioClipboard> clipboard;
+    // A moment's clock time in the user's locale, for the summaries ("14:05:09").
+    std::function<std::string(Timestamp)> formatTime;
+    // Stores the interface language chosen in the Studio (PelmLanguage::setCurrent).
+    std::function<void(pelm::PelmLanguage)> storeLanguage;
+    std::int32_t processId = 0;
+
+    // The store, the system executor and the engine of a TweakEngineAssembly, the settings in
+    // the preference store, Qt timers, the "Dovrel" log, the system clock and the stored
+    // interface language.
+    static StudioDependencies system();
+};
+
+}  // namespace dovrel

@@ -1,0 +1,266 @@
+#include "dovrel/app/viewmodels/StudioSession.h"
+
+#include "dovrel/app/viewmodels/TweakBatchMessage.h"
+#include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "dovrel/core/engine/TweakEngineError.h"
+#include "dovrel/core/store/TweakSnapshotStoreError.h"
+#include "pelmkit/core/localization/PelmLocalization.h"
+#include "pelmkit/core/process/PelmProcessRunner.h"
+
+#include <QMetaObject>
+#include <QThread>
+#include <QtConcurrent/QtConcurrent>
+
+#include <algorithm>
+#include <utility>
+
+namespace dovrel {
+
+StudioSession::StudioSession(StudioDependencies dependencies, QObject* parent)
+    : QObject(parent),
+      dependencies_(std::move(dependencies)),
+      language_(dependencies_.language),
+      toastTimer_(dependencies_.makeTimer()) {
+    orderedPool_.setMaxThreadCount(1);
+    // Its work waits on child processes, not on the processor: a long batch must not hold back
+    // a reload or a restart on a machine with few cores.
+    pool_.setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+}
+
+StudioSession::~StudioSession() = default;
+
+void StudioSession::setLanguage(pelm::PelmLanguage language) {
+    language_ = language;
+    emit languageChanged();
+}
+
+std::string StudioSession::text(std::string_view en, std::string_view tr) const {
+    return pelm::pelmText(en, tr, std::nullopt, language_);
+}
+
+// --- Running work off the GUI thread -------------------------------------------------------------
+
+void StudioSession::runOffGuiThread(std::function<void()> work,
+                                    std::function<void(std::exception_ptr)> done) {
+    auto future =
+        QtConcurrent::run(&pool_, [this, work = std::move(work), done = std::move(done)]() mutable {
+            std::exception_ptr error;
+            try {
+                work();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            post([done = std::move(done), error] { done(error); });
+        });
+    Q_UNUSED(future)
+}
+
+void StudioSession::post(std::function<void()> call) {
+    // Queued to this object: should it be destroyed first, the call is dropped with it.
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void StudioSession::runOrdered(std::function<void()> work) {
+    auto future = QtConcurrent::run(&orderedPool_, std::move(work));
+    Q_UNUSED(future)
+}
+
+void StudioSession::storeSettingLater(std::function<void(StudioSettings&)> write) {
+    runOrdered([settings = dependencies_.settings, write = std::move(write)] { write(*settings); });
+}
+
+void StudioSession::logLater(pelm::PelmLogLevel level, std::string category, std::string message) {
+    runOrdered([logger = dependencies_.logger, level, category = std::move(category),
+                message = std::move(message)] { logger->log(level, category, message); });
+}
+
+std::string StudioSession::errorDescription(std::exception_ptr error) const {
+    try {
+        std::rethrow_exception(error);
+    } catch (const DefaultsExecutorError& failure) {
+        return failure.errorDescription(language_);
+    } catch (const TweakEngineError& refusal) {
+        return refusal.errorDescription(language_);
+    } catch (const TweakSnapshotStoreError& refusal) {
+        return refusal.errorDescription(language_);
+    } catch (const pelm::PelmProcessError& failure) {
+        return failure.errorDescription();
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+        return text("Unknown error.", "Bilinmeyen hata.");
+    }
+}
+
+void StudioSession::logAndShowError(const std::string& category, const std::string& lead,
+                                    std::exception_ptr error) {
+    const auto description = errorDescription(error);
+    logLater(pelm::PelmLogLevel::error, category, lead + description);
+    showToast(description, true);
+}
+
+// --- The operation pattern -----------------------------------------------------------------------
+
+bool StudioSession::runBusyWork(BusyGuard guard, std::function<void()> work,
+                                std::function<void(std::exception_ptr)> finished) {
+    if (guard == BusyGuard::refuseWhileBusy && isBusy()) {
+        return false;
+    }
+    const bool countsAsBusy = guard != BusyGuard::unguarded;
+    if (countsAsBusy) {
+        ++busyCount_;
+        emit isBusyChanged();
+    }
+    runOffGuiThread(std::move(work),
+                    [this, finished = std::move(finished), countsAsBusy](std::exception_ptr error) {
+                        if (finished) {
+                            finished(error);
+                        }
+                        if (countsAsBusy) {
+                            leaveBusy();
+                        }
+                    });
+    return true;
+}
+
+bool StudioSession::runEngineOperation(BusyGuard guard, std::function<void(TweakEngine&)> work,
+                                       std::function<void(std::exception_ptr)> finished) {
+    auto workError = std::make_shared<std::exception_ptr>();
+    auto copy = std::make_shared<StudioEngineCopy>();
+    return runBusyWork(
+        guard,
+        [engine = dependencies_.engine, work = std::move(work), workError, copy] {
+            try {
+                work(*engine);
+            } catch (...) {
+                *workError = std::current_exception();
+            }
+            *copy = readEngineCopy(*engine);
+        },
+        [this, finished = std::move(finished), workError, copy](std::exception_ptr copyError) {
+            if (!copyError) {
+                applyEngineCopy(*copy);
+            }
+            if (finished) {
+                finished(*workError ? *workError : copyError);
+            }
+        });
+}
+
+bool StudioSession::runUnderFlag(bool& flag, std::function<void()> flagChanged,
+                                 std::function<void()> work,
+                                 std::function<void(std::exception_ptr)> finished) {
+    if (flag) {
+        return false;
+    }
+    flag = true;
+    flagChanged();
+    runOffGuiThread(std::move(work), [&flag, flagChanged = std::move(flagChanged),
+                                      finished = std::move(finished)](std::exception_ptr error) {
+        finished(error);
+        flag = false;
+        flagChanged();
+    });
+    return true;
+}
+
+void StudioSession::leaveBusy() {
+    --busyCount_;
+    emit isBusyChanged();
+}
+
+// --- The toast -----------------------------------------------------------------------------------
+
+void StudioSession::showToast(const std::string& message, bool isError) {
+    toastTimer_->stop();
+    toastIsError_ = isError;
+    emit toastIsErrorChanged();
+    toastMessage_ = message;
+    emit toastMessageChanged();
+    toastTimer_->start(kToastDuration, [this] { dismissToast(); });
+}
+
+void StudioSession::dismissToast() {
+    toastMessage_.reset();
+    emit toastMessageChanged();
+}
+
+void StudioSession::stopToastTimer() {
+    toastTimer_->stop();
+}
+
+void StudioSession::presentBatchToast(const std::string& name, const TweakBatchReport& report,
+                                      const std::string& alreadyActiveEN,
+                                      const std::string& alreadyActiveTR, bool didAutoRestart) {
+    showToast(tweakBatchMessage(name, report, alreadyActiveEN, alreadyActiveTR, didAutoRestart,
+                                language_),
+              false);
+}
+
+// --- Reloads and the engine copy -----------------------------------------------------------------
+
+StudioEngineCopy StudioSession::readEngineCopy(const TweakEngine& engine) {
+    return {engine.currentState(), engine.unreadTweakIds()};
+}
+
+void StudioSession::reloadAllLiveStates(bool showToastOnComplete) {
+    if (isLoading_) {
+        // Dropping it would keep what the running reload may have read before the change that
+        // prompted this request.
+        reloadRequestedWhileLoading_ = true;
+        reloadToastRequested_ = reloadToastRequested_ || showToastOnComplete;
+        return;
+    }
+    startReload(showToastOnComplete);
+}
+
+void StudioSession::startReload(bool showToastOnComplete) {
+    const bool includeContainers = hooks_.includeProtectedApps && hooks_.includeProtectedApps();
+    isLoading_ = true;
+    emit isLoadingChanged();
+    auto copy = std::make_shared<StudioEngineCopy>();
+    runOffGuiThread(
+        [engine = dependencies_.engine, includeContainers, copy] {
+            engine->loadAllLiveStates(includeContainers);
+            *copy = readEngineCopy(*engine);
+        },
+        [this, copy, includeContainers, showToastOnComplete](std::exception_ptr error) {
+            if (!error) {
+                noteLiveValuesRead(includeContainers);
+                applyEngineCopy(*copy);
+                if (hooks_.reloaded) {
+                    hooks_.reloaded(includeContainers);
+                }
+            }
+            finishReload(showToastOnComplete && !error);
+        });
+}
+
+void StudioSession::finishReload(bool showToastOnComplete) {
+    if (showToastOnComplete) {
+        showToast(text("Live macOS defaults refreshed.", "Canlı macOS ayarları yenilendi."), false);
+    }
+    isLoading_ = false;
+    emit isLoadingChanged();
+    if (std::exchange(reloadRequestedWhileLoading_, false)) {
+        startReload(std::exchange(reloadToastRequested_, false));
+    }
+}
+
+void StudioSession::noteLiveValuesRead(bool includedContainers) {
+    liveValuesLoaded_ = true;
+    protectedValuesLoaded_ = includedContainers;
+}
+
+void StudioSession::applyEngineCopy(const StudioEngineCopy& copy) {
+    hasEngineCopy_ = true;
+    unreadTweakIds_ = copy.unreadTweakIds;
+    applyingEngineCopy_ = true;
+    if (hooks_.takeEngineCopy) {
+        hooks_.takeEngineCopy(copy);
+    }
+    applyingEngineCopy_ = false;
+    emit engineCopyApplied();
+}
+
+}  // namespace dovrel

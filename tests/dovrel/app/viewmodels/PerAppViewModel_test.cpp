@@ -1,0 +1,153 @@
+// Per-application overrides.
+
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
+
+#include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
+#include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "tests/dovrel/app/StudioViewModelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace dovrel {
+namespace {
+
+using test_support::processEventsUntil;
+
+InstalledMacApp app(std::string bundleIdentifier, std::string name) {
+    return {std::move(bundleIdentifier), std::move(name), "/Applications/" + name + ".app"};
+}
+
+class PerAppViewModelTest : public test_support::StudioViewModelFixture {
+  protected:
+    PerAppViewModelTest() {
+        installedAppsScan.apps = {app("com.example.alpha", "Alpha"),
+                                  app("com.example.beta", "Beta")};
+        PerAppOverrideState beta = PerAppOverrideState::empty("com.example.beta");
+        beta.appNapDisabled = true;
+        installedAppsScan.overrides = {{"com.example.beta", beta}};
+        perAppExecutor->setState(beta);
+    }
+
+    bool scanAndWait(bool showToast) {
+        viewModel().perApp().loadInstalledAppsForPerAppOverrides(showToast);
+        return processEventsUntil([&] { return !viewModel().perApp().isLoadingInstalledApps(); });
+    }
+
+    bool writeAndWait(const std::function<void()>& write) {
+        write();
+        return processEventsUntil([&] { return !viewModel().perApp().isBusyPerApp(); });
+    }
+};
+
+TEST_F(PerAppViewModelTest, AScanListsTheAppsAndSelectsTheFirst) {
+    auto& model = viewModel();
+    model.perApp().loadInstalledAppsForPerAppOverrides(true);
+    model.perApp().loadInstalledAppsForPerAppOverrides(true);  // returns at once: one scan runs
+    ASSERT_TRUE(processEventsUntil([&] { return !model.perApp().isLoadingInstalledApps(); }));
+    EXPECT_EQ(scans(), 1);
+    EXPECT_EQ(model.perApp().installedApps().size(), 2U);
+    EXPECT_EQ(model.perApp().lastPerAppActionStatus(),
+              "✓ Found 2 installed apps (1 with active overrides).");
+    EXPECT_EQ(model.toastMessage(), model.perApp().lastPerAppActionStatus());
+    EXPECT_EQ(model.perApp().selectedPerAppBundleID(), "com.example.alpha");
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return model.perApp().perAppStates().count("com.example.alpha"); }));
+    EXPECT_EQ(model.perApp().perAppStates().at("com.example.beta").appNapDisabled, true);
+
+    // A selected application that is no longer installed stays selected and is not read again.
+    ASSERT_EQ(model.perApp().installedApps().back().bundleIdentifier, "com.example.beta");
+    model.perApp().selectPerApp(model.perApp().installedApps().back());
+    ASSERT_TRUE(processEventsUntil([&] { return perAppExecutor->reads() == 2; }));
+    installedAppsScan.apps = {app("com.example.alpha", "Alpha")};
+    installedAppsScan.overrides.clear();
+    ASSERT_TRUE(scanAndWait(false));
+    EXPECT_EQ(model.perApp().selectedPerAppBundleID(), "com.example.beta");
+    EXPECT_EQ(perAppExecutor->reads(), 2);
+    EXPECT_EQ(model.perApp().perAppStates().count("com.example.beta"), 1U);
+
+    installedAppsScan.apps.clear();
+    ASSERT_TRUE(scanAndWait(true));
+    EXPECT_EQ(model.toastMessage(), "✓ Found 0 installed apps (0 with active overrides).");
+}
+
+TEST_F(PerAppViewModelTest, WritesReportTheirValueAndReadTheStateBack) {
+    auto& model = viewModel();
+    ASSERT_TRUE(scanAndWait(false));
+    const auto alpha = model.perApp().installedApps().front();
+    struct Case {
+        std::function<void()> write;
+        std::string status;
+        bool isError;
+        std::string logLine;  // empty: none
+    };
+    const Case cases[] = {
+        {[&] { model.perApp().setPerAppLanguage(std::optional<std::string>("tr"), alpha); },
+         "✓ Set 'Alpha' display language to 'tr' — reopen app to apply.", false,
+         "Per-app language com.example.alpha -> tr"},
+        {[&] { model.perApp().setPerAppLanguage(std::nullopt, alpha); },
+         "✓ Restored 'Alpha' language to macOS System Default.", false,
+         "Per-app language com.example.alpha -> default"},
+        {[&] { model.perApp().setPerAppLanguage(std::optional<std::string>(""), alpha); },
+         DefaultsExecutorError::invalidValue("Invalid macOS language code ''.")
+             .errorDescription(pelm::PelmLanguage::en),
+         true, ""},
+        {[&] {
+             model.perApp().setPerAppBoolOverride(false, PerAppOverrideKey::pressAndHoldEnabled,
+                                                  alpha);
+         },
+         "✓ Updated 'Alpha' (ApplePressAndHoldEnabled → FALSE).", false,
+         "Per-app override com.example.alpha ApplePressAndHoldEnabled -> FALSE"},
+        {[&] {
+             model.perApp().setPerAppBoolOverride(std::nullopt, PerAppOverrideKey::appNapDisabled,
+                                                  alpha);
+         },
+         "✓ Updated 'Alpha' (NSAppSleepDisabled → System Default).", false,
+         "Per-app override com.example.alpha NSAppSleepDisabled -> System Default"},
+        {[&] { model.perApp().resetAllPerAppOverrides(alpha); },
+         "✓ Reset all custom overrides for 'Alpha' back to macOS defaults.", false,
+         "Reset all per-app overrides for com.example.alpha"},
+    };
+    for (const auto& testCase : cases) {
+        ASSERT_TRUE(writeAndWait(testCase.write)) << testCase.status;
+        EXPECT_EQ(model.perApp().lastPerAppActionStatus(), testCase.status);
+        EXPECT_EQ(model.toastMessage(), testCase.status);
+        EXPECT_EQ(model.toastIsError(), testCase.isError) << testCase.status;
+        if (!testCase.logLine.empty()) {
+            EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "per-app", testCase.logLine));
+        }
+    }
+    EXPECT_EQ(model.perApp().perAppStates().at("com.example.alpha"),
+              PerAppOverrideState::empty("com.example.alpha"));
+
+    ASSERT_TRUE(writeAndWait([&] {
+        model.perApp().setPerAppBoolOverride(true, PerAppOverrideKey::appNapDisabled, alpha);
+    }));
+    EXPECT_EQ(model.perApp().perAppStates().at("com.example.alpha").appNapDisabled, true);
+    EXPECT_EQ(model.perApp()
+                  .perAppStatesForView()
+                  .value("com.example.alpha")
+                  .toMap()
+                  .value("appNapDisabled")
+                  .toBool(),
+              true);
+}
+
+TEST_F(PerAppViewModelTest, AProtectedAppJoinsTheBannerOnce) {
+    auto& model = viewModel();
+    ASSERT_TRUE(scanAndWait(false));
+    const auto beta = model.perApp().installedApps().back();
+    perAppExecutor->deny(beta.bundleIdentifier);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(writeAndWait([&] { model.perApp().resetAllPerAppOverrides(beta); }));
+    }
+    EXPECT_EQ(model.perApp().lastPerAppActionStatus(),
+              "'Beta' is protected by macOS — grant Full Disk Access above to modify it.");
+    EXPECT_FALSE(model.toastIsError());
+    EXPECT_EQ(model.fullDiskAccess().fdaBlockedDomainsForView(), QStringList{"com.example.beta"});
+    EXPECT_EQ(model.fullDiskAccess().fdaSkippedCount(), 1);
+}
+
+}  // namespace
+}  // namespace dovrel
