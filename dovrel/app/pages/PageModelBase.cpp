@@ -1,4 +1,4 @@
-#include "dovrel/app/pages/qml/PageModelBase.h"
+#include "dovrel/app/pages/PageModelBase.h"
 
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioSession.h"

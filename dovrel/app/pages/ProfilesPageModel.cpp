@@ -1,4 +1,4 @@
-#include "dovrel/app/pages/qml/ProfilesPageModel.h"
+#include "dovrel/app/pages/ProfilesPageModel.h"
 
 #include "dovrel/app/pages/CappedRows.h"
 #include "dovrel/app/pages/PageSymbol.h"

@@ -3,12 +3,12 @@
 // through the page's own buttons. DOVREL_PAGES_SCREENSHOTS names a folder to keep each page's
 // picture in for a look.
 
-#include "dovrel/app/pages/qml/AuditPageModel.h"
-#include "dovrel/app/pages/qml/CompanionsPageModel.h"
-#include "dovrel/app/pages/qml/PerAppPageModel.h"
-#include "dovrel/app/pages/qml/ProfilesPageModel.h"
-#include "dovrel/app/pages/qml/SnapshotsPageModel.h"
-#include "dovrel/app/pages/qml/WiFiQRPageModel.h"
+#include "dovrel/app/pages/AuditPageModel.h"
+#include "dovrel/app/pages/CompanionsPageModel.h"
+#include "dovrel/app/pages/PerAppPageModel.h"
+#include "dovrel/app/pages/ProfilesPageModel.h"
+#include "dovrel/app/pages/SnapshotsPageModel.h"
+#include "dovrel/app/pages/WiFiQRPageModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/CompanionsViewModel.h"
@@ -20,7 +20,7 @@
 #include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
-#include "tests/dovrel/app/pages/quick/ShownItem.h"
+#include "tests/dovrel/app/pages/ShownItem.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 #include "tests/support/QtEventLoop.h"

@@ -1,4 +1,4 @@
-#include "dovrel/app/pages/qml/SnapshotsPageModel.h"
+#include "dovrel/app/pages/SnapshotsPageModel.h"
 
 #include "dovrel/app/pages/CappedRows.h"
 #include "dovrel/app/pages/PageDateFormat.h"

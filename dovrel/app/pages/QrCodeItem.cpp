@@ -1,4 +1,4 @@
-#include "dovrel/app/pages/qml/QrCodeItem.h"
+#include "dovrel/app/pages/QrCodeItem.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dovrel/app/pages/PelmSystemRecommendationsUIState.h"
-#include "dovrel/app/pages/qml/PageModelBase.h"
+#include "dovrel/app/pages/PageModelBase.h"
 #include "dovrel/app/viewmodels/PageRowsModel.h"
 
 #include <QAbstractItemModel>

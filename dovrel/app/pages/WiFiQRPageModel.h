@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dovrel/app/pages/qml/PageModelBase.h"
+#include "dovrel/app/pages/PageModelBase.h"
 
 #include <QString>
 #include <QVariantList>

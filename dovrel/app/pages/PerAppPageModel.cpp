@@ -1,4 +1,4 @@
-#include "dovrel/app/pages/qml/PerAppPageModel.h"
+#include "dovrel/app/pages/PerAppPageModel.h"
 
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"

@@ -1,4 +1,4 @@
-#include "dovrel/app/pages/qml/WiFiQRPageModel.h"
+#include "dovrel/app/pages/WiFiQRPageModel.h"
 
 #include "dovrel/app/pages/WiFiQRPagePresenter.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"

@@ -1,4 +1,4 @@
-#include "dovrel/app/pages/qml/CompanionsPageModel.h"
+#include "dovrel/app/pages/CompanionsPageModel.h"
 
 #include "dovrel/app/pages/PageSymbol.h"
 #include "dovrel/app/viewmodels/CompanionsViewModel.h"

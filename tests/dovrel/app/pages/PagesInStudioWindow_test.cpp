@@ -11,7 +11,7 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
-#include "tests/dovrel/app/pages/quick/ShownItem.h"
+#include "tests/dovrel/app/pages/ShownItem.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
 
 #include <QMainWindow>

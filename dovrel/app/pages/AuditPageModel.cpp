@@ -1,4 +1,4 @@
-#include "dovrel/app/pages/qml/AuditPageModel.h"
+#include "dovrel/app/pages/AuditPageModel.h"
 
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
