@@ -45,7 +45,7 @@ QVariantMap PerAppPageModel::texts() const {
     const bool loading = viewModel() && viewModel()->perApp().isLoadingInstalledApps();
     const auto app = selectedApp();
     return {
-        {"title", text("Per-App Override Studio", "Uygulama Bazlı Ayar Stüdyosu")},
+        {"title", headerTitle(TweakSidebarDestination::Kind::perApp)},
         {"subtitle", text("Customize language, Vim key-repeat, App Nap & clean launch for "
                           "individual apps without changing system-wide macOS defaults.",
                           "Sistem genelini bozmadan yalnızca seçtiğiniz uygulama için dil, tuş "

@@ -46,7 +46,7 @@ void ProfilesPageModel::update() {
 QVariantMap ProfilesPageModel::texts() const {
     const auto customCount = viewModel() ? viewModel()->profiles().customProfiles().size() : 0;
     return {
-        {"title", text("Modes & Curated Profiles", "Modlar & Hazır Profiller")},
+        {"title", headerTitle(TweakSidebarDestination::Kind::profiles)},
         {"subtitle",
          text("Apply dozens of verified macOS defaults in one click. Your original values are "
               "captured first for instant rollback.",

@@ -16,7 +16,7 @@ void WiFiQRPageModel::attached() {
 QVariantMap WiFiQRPageModel::texts() const {
     const bool shown = viewModel() && viewModel()->wifi().wifiShowPassword();
     return {
-        {"title", text("Wi-Fi QR Share Studio", "Wi-Fi QR Paylaşım Stüdyosu")},
+        {"title", headerTitle(TweakSidebarDestination::Kind::wifiQR)},
         {"subtitle", text("Generate scannable guest Wi-Fi QR cards completely offline using "
                           "native CoreImage.",
                           "Yerel CoreImage ile tamamen çevrimdışı taranabilir misafir Wi-Fi QR "
