@@ -6,9 +6,6 @@
 #include "dovrel/core/perapp/PerAppOverrideService.h"
 #include "pelmkit/core/suite/PelmSuiteApp.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <array>
 
 namespace dovrel {
@@ -302,8 +299,7 @@ void PerAppPageModel::launchApp() {
 }
 
 void PerAppPageModel::copyCommand(const QString& command) {
-    QGuiApplication::clipboard()->setText(command);
-    if (viewModel()) {
+    if (viewModel() && viewModel()->copyTextToClipboard(stdText(command))) {
         viewModel()->showToast(
             stdText(text("Per-app command copied.", "Uygulama özel komutu kopyalandı.")), false);
     }
