@@ -22,6 +22,11 @@ namespace dovrel {
 
 namespace {
 
+// Where the changes under way are kept, beside the store's documents.
+constexpr std::string_view kJournalFolder = "changes-in-progress";
+// How often a value still on its way from an ended process is looked for again.
+constexpr auto kInterruptedWritePoll = std::chrono::milliseconds(50);
+
 // Eight exports at once finish the whole catalog in a few rounds; more would only compete for
 // process start-up without finishing sooner.
 constexpr std::size_t kMaxConcurrentDomainReads = 8;
@@ -133,6 +138,7 @@ TweakEngine::TweakEngine(std::shared_ptr<const std::vector<TweakDescriptor>> cat
         }
     }
     originalBaseline_ = store_->loadOriginalBaseline();
+    journal_ = std::make_unique<TweakChangeJournal>(store_->baseDirectory() / kJournalFolder);
 }
 
 const TweakDescriptor* TweakEngine::descriptor(std::string_view tweakId) const {
@@ -228,6 +234,7 @@ std::vector<std::pair<std::string, DefaultsReadResult>> TweakEngine::readDomainG
 }
 
 std::map<std::string, TweakValue> TweakEngine::loadAllLiveStates(bool includeSandboxedContainers) {
+    settleInterruptedChanges();
     {
         std::lock_guard lock(mutex_);
         // The file's entries win (they are the first originals any process recorded); entries
@@ -496,15 +503,48 @@ void TweakEngine::recordFirstTouchLocked(const std::string& tweakId, const Tweak
     writeStoreLocked([&] { originalBaseline_ = store_->saveOriginalBaseline(originalBaseline_); });
 }
 
-TweakChangeRecord TweakEngine::noteAppliedLocked(const TweakDescriptor& descriptor,
-                                                 const TweakValue& value,
-                                                 const TweakValue& previous,
-                                                 const std::string& source) {
-    cacheReadLocked(descriptor.id, DefaultsReadResult::read(value));
+void TweakEngine::noteAppliedLocked(const TweakDescriptor& descriptor, const TweakValue& value) {
+    liveValues_.insert_or_assign(descriptor.id, DefaultsReadResult::read(value));
+    unreadTweakIds_.erase(descriptor.id);
     if (descriptor.restartTarget != TweakServiceTarget::none) {
         pendingRestartTargets_.insert(descriptor.restartTarget);
     }
-    return makeRecord(descriptor.id, previous, value, source);
+}
+
+TweakChangeRecord TweakEngine::makeChange(const TweakDescriptor& descriptor,
+                                          const TweakValue& value, const TweakValue& previous,
+                                          const std::string& source) {
+    TweakChangeRecord record = makeRecord(descriptor.id, previous, value, source);
+    bool journaled = false;
+    try {
+        journal_->begin({record, std::chrono::system_clock::now()});
+        journaled = true;
+    } catch (const std::exception&) {
+        // Without the journal the change still gets its record right after the write; only a
+        // process ended in between would lose it. A folder that refuses the journal will refuse
+        // the history too, and that is reported below.
+    }
+    try {
+        writeOrDelete(descriptor, value);
+    } catch (...) {
+        if (journaled) {
+            journal_->end(record.id);
+        }
+        throw;
+    }
+    std::optional<std::string> warning;
+    {
+        std::lock_guard lock(mutex_);
+        noteAppliedLocked(descriptor, value);
+        // The value is in user defaults now; failing here would report a change that happened
+        // as one that did not.
+        warning = appendHistoryLocked({record});
+    }
+    if (journaled) {
+        journal_->end(record.id);
+    }
+    warn(warning);
+    return record;
 }
 
 std::optional<std::string> TweakEngine::appendHistoryLocked(
@@ -536,25 +576,14 @@ TweakChangeRecord TweakEngine::applyChecked(const TweakValue& value,
                                             const TweakDescriptor& descriptor,
                                             const std::string& source, Validation validation) {
     validateWith(value, descriptor, validation);
+    settleInterruptedChanges();
     const TweakValue previous = previousValueForChange(descriptor);
     {
         // Saved before the write: a change that took effect always has its original on disk.
         std::lock_guard lock(mutex_);
         recordFirstTouchLocked(descriptor.id, previous);
     }
-    writeOrDelete(descriptor, value);
-
-    std::optional<std::string> warning;
-    TweakChangeRecord record;
-    {
-        std::lock_guard lock(mutex_);
-        record = noteAppliedLocked(descriptor, value, previous, source);
-        // The value is in user defaults now; failing here would report a change that happened
-        // as one that did not.
-        warning = appendHistoryLocked({record});
-    }
-    warn(warning);
-    return record;
+    return makeChange(descriptor, value, previous, source);
 }
 
 TweakChangeRecord TweakEngine::apply(const TweakValue& value, const std::string& tweakId,
@@ -660,17 +689,14 @@ void TweakEngine::processBatchEntry(BatchRun& run, const TweakDescriptor& descri
         recordFirstTouchLocked(descriptor.id, *previous);
     }
     try {
-        writeOrDelete(descriptor, value);
+        run.applied.push_back(makeChange(descriptor, value, *previous, run.source));
     } catch (const DefaultsExecutorError& error) {
         if (error.errorCase() != DefaultsExecutorError::Case::containerPermissionDenied) {
             throw;
         }
         run.blockedDomains.insert(descriptor.domain);
         run.skipped.push_back(containerSkip(descriptor, error));
-        return;
     }
-    std::lock_guard lock(mutex_);
-    run.applied.push_back(noteAppliedLocked(descriptor, value, *previous, run.source));
 }
 
 TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& values,
@@ -696,6 +722,7 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
         for (const auto& entry : plan) {
             descriptors.push_back(entry.first);
         }
+        settleInterruptedChanges();
         auto refreshed = readDomainGroups(descriptors);
         std::lock_guard lock(mutex_);
         for (auto& [tweakId, result] : refreshed) {
@@ -703,29 +730,12 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
         }
     }
 
+    // Each change stores its record right after its write, so a batch that fails or whose
+    // process ends leaves the records of every change it made.
     BatchRun run{source, {}, {}, {}};
-    try {
-        for (const auto& [descriptor, value] : plan) {
-            processBatchEntry(run, *descriptor, value);
-        }
-    } catch (...) {
-        // The writes made so far stay in user defaults; their history goes down with them
-        // before the failure travels on (their baselines were saved before each write).
-        std::optional<std::string> warning;
-        {
-            std::lock_guard lock(mutex_);
-            warning = appendHistoryLocked(run.applied);
-        }
-        warn(warning);
-        throw;
+    for (const auto& [descriptor, value] : plan) {
+        processBatchEntry(run, *descriptor, value);
     }
-
-    std::optional<std::string> warning;
-    {
-        std::lock_guard lock(mutex_);
-        warning = appendHistoryLocked(run.applied);
-    }
-    warn(warning);
 
     TweakBatchReport report{std::move(run.applied), std::move(run.skipped), {}};
     if (autoRestart) {
@@ -906,6 +916,68 @@ void TweakEngine::restartService(TweakServiceTarget target) {
 void TweakEngine::dismissPendingRestarts() {
     std::lock_guard lock(mutex_);
     pendingRestartTargets_.clear();
+}
+
+// -------------------------------------------------------------------------------------------------
+// Interrupted changes
+
+void TweakEngine::settleInterruptedChanges() {
+    try {
+        journal_->settleInterrupted([this](const TweakChangeJournal::Entry& entry) {
+            return settleInterruptedChange(entry);
+        });
+    } catch (const std::exception&) {
+        // The store could not take the record now; the entry stays for the next look.
+    }
+}
+
+TweakChangeJournal::Settlement TweakEngine::settleInterruptedChange(
+    const TweakChangeJournal::Entry& entry) {
+    using Settlement = TweakChangeJournal::Settlement;
+    const TweakChangeRecord& record = entry.record;
+    const TweakDescriptor* tweak = descriptor(record.tweakId);
+    if (tweak == nullptr || isGuided(*tweak)) {
+        return Settlement::done;
+    }
+    const auto deadline = entry.startedAt + kInterruptedWriteGrace;
+    for (;;) {
+        DefaultsReadResult live;
+        try {
+            live = readOne(*tweak);
+        } catch (const std::exception&) {
+            return Settlement::notYet;
+        }
+        if (!live.wasRead) {
+            return Settlement::notYet;
+        }
+        if (live.value.matches(record.newValue)) {
+            break;
+        }
+        const auto now = std::chrono::system_clock::now();
+        if (now >= deadline) {
+            return Settlement::done;  // the write never happened
+        }
+        std::this_thread::sleep_for(
+            std::min<std::chrono::system_clock::duration>(kInterruptedWritePoll, deadline - now));
+    }
+    if (record.previousValue.matches(record.newValue)) {
+        return Settlement::done;
+    }
+    std::optional<std::string> warning;
+    {
+        std::lock_guard lock(mutex_);
+        recordFirstTouchLocked(record.tweakId, record.previousValue);
+        // The ended process may have stored the record and ended before it cleared the entry.
+        const auto& history = *storedListsLocked().history;
+        const bool stored =
+            std::any_of(history.begin(), history.end(),
+                        [&record](const TweakChangeRecord& kept) { return kept.id == record.id; });
+        if (!stored) {
+            warning = appendHistoryLocked({record});
+        }
+    }
+    warn(warning);
+    return Settlement::done;
 }
 
 }  // namespace dovrel

@@ -11,8 +11,10 @@
 #include "dovrel/core/models/TweakValue.h"
 #include "dovrel/core/models/Uuid.h"
 #include "dovrel/core/models/WarningSink.h"
+#include "dovrel/core/store/TweakChangeJournal.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
+#include <chrono>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +66,11 @@ struct TweakEngineStateSnapshot {
 // store), when a store call fails, and at every full reload, since the command-line tool writes
 // the same files from its own process and then signals the application to reload.
 //
+// Every change is kept in a TweakChangeJournal while it is made and its record goes to
+// history.json right after its write (batches included), so a process that ends at any moment
+// leaves no changed value without its record; the next full reload or change of any engine on the
+// same folder settles what an ended process left half done.
+//
 // What the engine knows of a live value includes whether it was really read. A placeholder (a
 // guided tweak, a protected container left out of a reload, a read that timed out or was
 // refused) shows as `unset`, but it is never recorded as a baseline, as a change's previous value
@@ -93,6 +100,10 @@ class TweakEngine {
     // engine does not know. It lives as long as the engine, so a caller resolves a tweak once
     // and against the same catalog the engine's operations use.
     const TweakDescriptor* descriptor(std::string_view tweakId) const;
+
+    // How long after an interrupted change began its value may still arrive: a little over the
+    // system executor's write time-out, the longest a caller waits for a `defaults` write.
+    static constexpr std::chrono::seconds kInterruptedWriteGrace{5};
 
     // --- State, loading and validation ----------------------------------------------------------
 
@@ -165,6 +176,15 @@ class TweakEngine {
     void restartService(TweakServiceTarget target);
     void dismissPendingRestarts();
 
+    // --- Interrupted changes --------------------------------------------------------------------
+
+    // Settles the changes that processes which ended meanwhile left half done: a change whose
+    // value is in place gets its record (and its baseline entry, were it missing); one whose
+    // value never arrived is forgotten. Its value may still be on its way from the ended
+    // process's `defaults` child, so a change begun less than kInterruptedWriteGrace ago is
+    // waited for. The full reload and every change and batch do this first.
+    void settleInterruptedChanges();
+
   private:
     // Restores put back values this Mac held, which may lie outside a slider's range or a
     // choice's options; only their kind (and a text's fitness for `defaults`) is checked.
@@ -193,8 +213,12 @@ class TweakEngine {
 
     // Holding the engine: records the first original of a tweak and saves the merged baseline.
     void recordFirstTouchLocked(const std::string& tweakId, const TweakValue& previous);
-    TweakChangeRecord noteAppliedLocked(const TweakDescriptor& descriptor, const TweakValue& value,
-                                        const TweakValue& previous, const std::string& source);
+    // Writes the value and stores its record right away, the journal holding the change while
+    // it is made. A failed write throws, and nothing is recorded.
+    TweakChangeRecord makeChange(const TweakDescriptor& descriptor, const TweakValue& value,
+                                 const TweakValue& previous, const std::string& source);
+    void noteAppliedLocked(const TweakDescriptor& descriptor, const TweakValue& value);
+    TweakChangeJournal::Settlement settleInterruptedChange(const TweakChangeJournal::Entry& entry);
     // Appends the records; a failure becomes a warning message (the changes stand).
     std::optional<std::string> appendHistoryLocked(const std::vector<TweakChangeRecord>& records);
     void warn(const std::optional<std::string>& message) const;
@@ -231,6 +255,8 @@ class TweakEngine {
     const std::shared_ptr<const DefaultsExecuting> executor_;
     const std::shared_ptr<TweakSnapshotStore> store_;
     const WarningHandler warn_;
+
+    std::unique_ptr<TweakChangeJournal> journal_;
 
     mutable std::mutex mutex_;
     std::map<std::string, DefaultsReadResult> liveValues_;
