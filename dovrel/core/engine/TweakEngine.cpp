@@ -235,8 +235,10 @@ std::vector<std::pair<std::string, DefaultsReadResult>> TweakEngine::readDomainG
 
 std::map<std::string, TweakValue> TweakEngine::loadAllLiveStates(bool includeSandboxedContainers) {
     settleInterruptedChanges();
+    std::uint64_t readSince = 0;
     {
         std::lock_guard lock(mutex_);
+        readSince = changeNumber_;
         // The file's entries win (they are the first originals any process recorded); entries
         // this engine recorded but could not save yet stay, or a reload would forget them.
         TweakSnapshotStore::Baseline merged = store_->loadOriginalBaseline();
@@ -264,14 +266,21 @@ std::map<std::string, TweakValue> TweakEngine::loadAllLiveStates(bool includeSan
         loaded.insert_or_assign(tweakId, std::move(result));
     }
 
-    std::map<std::string, TweakValue> values;
-    for (const auto& [tweakId, result] : loaded) {
-        values.emplace(tweakId, result.value);
-    }
     std::lock_guard lock(mutex_);
+    // A change made while the groups were read knows better than the read: it may have come
+    // after the group's export.
+    for (auto& [tweakId, result] : loaded) {
+        if (!changedSinceLocked(tweakId, readSince)) {
+            continue;
+        }
+        if (const auto changed = liveValues_.find(tweakId); changed != liveValues_.end()) {
+            result = changed->second;
+        }
+        unread.erase(tweakId);
+    }
     liveValues_ = std::move(loaded);
     unreadTweakIds_ = std::move(unread);
-    return values;
+    return liveValuesLocked();
 }
 
 DefaultsReadResult TweakEngine::readOne(const TweakDescriptor& descriptor) const {
@@ -286,9 +295,10 @@ DefaultsReadResult TweakEngine::readAndCache(const TweakDescriptor& descriptor) 
         unreadTweakIds_.erase(descriptor.id);
         return DefaultsReadResult::notRead();
     }
+    const std::uint64_t readSince = changeNumber();
     DefaultsReadResult result = readOne(descriptor);
     std::lock_guard lock(mutex_);
-    cacheReadLocked(descriptor.id, result);
+    cacheReadLocked(descriptor.id, result, readSince);
     return result;
 }
 
@@ -305,7 +315,21 @@ DefaultsReadResult TweakEngine::readLiveResult(const std::string& tweakId) {
     return result;
 }
 
-void TweakEngine::cacheReadLocked(const std::string& tweakId, DefaultsReadResult result) {
+std::uint64_t TweakEngine::changeNumber() const {
+    std::lock_guard lock(mutex_);
+    return changeNumber_;
+}
+
+bool TweakEngine::changedSinceLocked(const std::string& tweakId, std::uint64_t readSince) const {
+    const auto changed = changedAt_.find(tweakId);
+    return changed != changedAt_.end() && changed->second > readSince;
+}
+
+void TweakEngine::cacheReadLocked(const std::string& tweakId, DefaultsReadResult result,
+                                  std::uint64_t readSince) {
+    if (changedSinceLocked(tweakId, readSince)) {
+        return;
+    }
     if (result.wasRead) {
         unreadTweakIds_.erase(tweakId);
     } else {
@@ -471,15 +495,30 @@ bool TweakEngine::isModified(const std::string& tweakId) const {
 // -------------------------------------------------------------------------------------------------
 // Steps shared by single changes and batches
 
-TweakValue TweakEngine::previousValueForChange(const TweakDescriptor& descriptor) {
+TweakValue TweakEngine::previousValueForChange(const TweakDescriptor& descriptor, bool& fresh) {
     {
         std::lock_guard lock(mutex_);
         const auto cached = liveValues_.find(descriptor.id);
         if (cached != liveValues_.end() && cached->second.wasRead) {
+            fresh = false;
             return cached->second.value;
         }
     }
     DefaultsReadResult result = readOne(descriptor);
+    if (!result.wasRead) {
+        throw valueNotReadError(descriptor);
+    }
+    fresh = true;
+    return result.value;
+}
+
+TweakValue TweakEngine::freshPreviousValue(const TweakDescriptor& descriptor) {
+    const std::uint64_t readSince = changeNumber();
+    DefaultsReadResult result = readOne(descriptor);
+    {
+        std::lock_guard lock(mutex_);
+        cacheReadLocked(descriptor.id, result, readSince);
+    }
     if (!result.wasRead) {
         throw valueNotReadError(descriptor);
     }
@@ -504,6 +543,7 @@ void TweakEngine::recordFirstTouchLocked(const std::string& tweakId, const Tweak
 }
 
 void TweakEngine::noteAppliedLocked(const TweakDescriptor& descriptor, const TweakValue& value) {
+    changedAt_.insert_or_assign(descriptor.id, ++changeNumber_);
     liveValues_.insert_or_assign(descriptor.id, DefaultsReadResult::read(value));
     unreadTweakIds_.erase(descriptor.id);
     if (descriptor.restartTarget != TweakServiceTarget::none) {
@@ -577,7 +617,18 @@ TweakChangeRecord TweakEngine::applyChecked(const TweakValue& value,
                                             const std::string& source, Validation validation) {
     validateWith(value, descriptor, validation);
     settleInterruptedChanges();
-    const TweakValue previous = previousValueForChange(descriptor);
+    bool fresh = false;
+    TweakValue previous = previousValueForChange(descriptor, fresh);
+    if (previous.matches(value)) {
+        // A change that changes nothing is neither written nor recorded. Only a fresh read can
+        // tell: the cached value may be older than what another program wrote meanwhile.
+        if (!fresh) {
+            previous = freshPreviousValue(descriptor);
+        }
+        if (previous.matches(value)) {
+            return makeRecord(descriptor.id, previous, value, source);
+        }
+    }
     {
         // Saved before the write: a change that took effect always has its original on disk.
         std::lock_guard lock(mutex_);
@@ -606,10 +657,11 @@ TweakChangeRecord TweakEngine::rollbackTweak(const std::string& tweakId) {
         }
     }
     if (!current) {
+        const std::uint64_t readSince = changeNumber();
         DefaultsReadResult result = readOne(descriptor);
         {
             std::lock_guard lock(mutex_);
-            cacheReadLocked(tweakId, result);
+            cacheReadLocked(tweakId, result, readSince);
         }
         if (!result.wasRead) {
             throw valueNotReadError(descriptor);
@@ -670,10 +722,11 @@ void TweakEngine::processBatchEntry(BatchRun& run, const TweakDescriptor& descri
                                               descriptor.domain, descriptor.key)));
             return;
         }
+        const std::uint64_t readSince = changeNumber();
         DefaultsReadResult result = readOne(descriptor);
         {
             std::lock_guard lock(mutex_);
-            cacheReadLocked(descriptor.id, result);
+            cacheReadLocked(descriptor.id, result, readSince);
         }
         if (!result.wasRead) {
             throw valueNotReadError(descriptor);
@@ -723,10 +776,11 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
             descriptors.push_back(entry.first);
         }
         settleInterruptedChanges();
+        const std::uint64_t readSince = changeNumber();
         auto refreshed = readDomainGroups(descriptors);
         std::lock_guard lock(mutex_);
         for (auto& [tweakId, result] : refreshed) {
-            cacheReadLocked(tweakId, std::move(result));
+            cacheReadLocked(tweakId, std::move(result), readSince);
         }
     }
 

@@ -66,6 +66,10 @@ struct TweakEngineStateSnapshot {
 // store), when a store call fails, and at every full reload, since the command-line tool writes
 // the same files from its own process and then signals the application to reload.
 //
+// What a reload or a read learned is never laid over a change the engine made after that reading
+// began: every change is numbered, and a value read before the latest change of its tweak is
+// dropped, so a slow reload cannot put back the value a change has just replaced.
+//
 // Every change is kept in a TweakChangeJournal while it is made and its record goes to
 // history.json right after its write (batches included), so a process that ends at any moment
 // leaves no changed value without its record; the next full reload or change of any engine on the
@@ -202,13 +206,19 @@ class TweakEngine {
         const std::vector<const TweakDescriptor*>& descriptors) const;
 
     // The cached value when it was really read, else a fresh read (not cached). Throws when the
-    // value cannot be read: a change must know what it replaces.
-    TweakValue previousValueForChange(const TweakDescriptor& descriptor);
+    // value cannot be read: a change must know what it replaces. `fresh` tells which it was.
+    TweakValue previousValueForChange(const TweakDescriptor& descriptor, bool& fresh);
+    // A fresh read of the value a change replaces, cached; throws when it cannot be read.
+    TweakValue freshPreviousValue(const TweakDescriptor& descriptor);
     DefaultsReadResult readOne(const TweakDescriptor& descriptor) const;
     // Reads one tweak (a guided one not at all) and caches the result.
     DefaultsReadResult readAndCache(const TweakDescriptor& descriptor);
-    // Holding the engine: caches what a read learned and whether the tweak is now unread.
-    void cacheReadLocked(const std::string& tweakId, DefaultsReadResult result);
+    // Holding the engine: caches what a read begun at change number `readSince` learned and
+    // whether the tweak is now unread, unless a change of the tweak came after that.
+    void cacheReadLocked(const std::string& tweakId, DefaultsReadResult result,
+                         std::uint64_t readSince);
+    bool changedSinceLocked(const std::string& tweakId, std::uint64_t readSince) const;
+    std::uint64_t changeNumber() const;
     void writeOrDelete(const TweakDescriptor& descriptor, const TweakValue& value) const;
 
     // Holding the engine: records the first original of a tweak and saves the merged baseline.
@@ -259,6 +269,9 @@ class TweakEngine {
     std::unique_ptr<TweakChangeJournal> journal_;
 
     mutable std::mutex mutex_;
+    // The number of the latest change, and per tweak the number of its latest change.
+    std::uint64_t changeNumber_ = 0;
+    std::map<std::string, std::uint64_t> changedAt_;
     std::map<std::string, DefaultsReadResult> liveValues_;
     std::set<std::string> unreadTweakIds_;
     std::map<std::string, TweakValue> originalBaseline_;
