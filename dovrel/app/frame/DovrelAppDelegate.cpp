@@ -7,6 +7,7 @@
 #include "dovrel/app/frame/StudioURLRouter.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/engine/TweakEngine.h"
 #include "pelmkit/core/log/PelmAppLogger.h"
 #include "pelmkit/core/version/PelmAppVersion.h"
 #include "pelmkit/core/version/PelmBundle.h"
@@ -27,6 +28,7 @@ namespace dovrel {
 DovrelAppDelegate::Dependencies DovrelAppDelegate::systemDependencies() {
     Dependencies dependencies;
     auto viewModelDependencies = TweakStudioViewModel::systemDependencies();
+    dependencies.engine = viewModelDependencies.engine;
     viewModelDependencies.dialogs = std::make_shared<QtStudioDialogs>();
     viewModelDependencies.clipboard = std::make_shared<QtStudioClipboard>();
     dependencies.viewModel =

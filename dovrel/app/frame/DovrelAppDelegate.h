@@ -24,6 +24,7 @@ class PelmAppLogger;
 namespace dovrel {
 
 class MenuBarTweakController;
+class TweakEngine;
 class StudioFramePresenter;
 class StudioURLRouter;
 class TweakStudioViewModel;
@@ -49,6 +50,8 @@ class DovrelAppDelegate : public QObject, public pelm::PelmApplicationDelegate {
         std::function<QMenuBar*()> mainMenu;
         // The bus whose data-changed signal reloads the Studio; none: the shared bus.
         pelm::PelmSuiteCommandBus* commandBus = nullptr;
+        // The view model's engine.
+        std::shared_ptr<TweakEngine> engine;
     };
     // The real view model over the store, engine and settings of this user, the platform's hot
     // keys, the "Dovrel" log and the kit's main menu.

@@ -2,10 +2,12 @@
 
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/engine/TweakEngine.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/version/PelmAppVersion.h"
 #include "pelmkit/core/version/PelmBundle.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
+#include "pelmkit/ui/frame/PelmDisplayLossGuard.h"
 #include "pelmkit/ui/frame/PelmSingleInstance.h"
 
 #include <QApplication>
@@ -31,6 +33,9 @@ using Kind = TweakSidebarDestination::Kind;
 
 constexpr auto instanceHandOverLimit = std::chrono::seconds(5);
 constexpr auto relaunchWaitLimit = std::chrono::seconds(15);
+// How long an ending without a display waits for the change being written: a little over the
+// longest a `defaults` write may take.
+constexpr auto lastChangeWaitLimit = std::chrono::seconds(10);
 
 pelm::PelmMenuTitle title(const std::shared_ptr<DovrelAppDelegate>& delegate, std::string en,
                           std::string tr) {
@@ -198,7 +203,7 @@ pelm::PelmMainMenuArguments DovrelMain::menuArguments(
     return arguments;
 }
 
-int DovrelMain::main(int argc, char** argv) {
+int DovrelMain::main(int argc, char** argv, const LaunchHook& whenLaunching) {
     const LaunchRequest request = parseArguments({argv + 1, argv + argc});
     if (request.printVersion) {
         std::cout << versionLine() << '\n';
@@ -236,7 +241,17 @@ int DovrelMain::main(int argc, char** argv) {
     // A start that arrives while this instance ends waits for it instead of handing over.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &instance,
                      &pelm::PelmSingleInstance::stopListening);
-    auto delegate = std::make_shared<DovrelAppDelegate>(DovrelAppDelegate::systemDependencies());
+    auto dependencies = DovrelAppDelegate::systemDependencies();
+    // Without a display Qt ends the process at once; the change being written is finished
+    // first, so that a running batch stops between two changes with all its records. The
+    // engine, not the delegate, is kept for that: it stays alive as long as this guard.
+    pelm::PelmDisplayLossGuard displayLoss([engine = dependencies.engine] {
+        if (engine) {
+            engine->stopChanges();
+            engine->waitForChangesToEnd(lastChangeWaitLimit);
+        }
+    });
+    auto delegate = std::make_shared<DovrelAppDelegate>(std::move(dependencies));
     QObject::connect(&instance, &pelm::PelmSingleInstance::requestReceived, delegate.get(),
                      [raw = delegate.get()](const QString& line) {
                          raw->handleInstanceRequest(line.toStdString());
@@ -245,6 +260,9 @@ int DovrelMain::main(int argc, char** argv) {
     // each command now (a page, a profile to offer), and the Studio window they ask for opens,
     // on that page, at the end of launching.
     delegate->openURLs(request.urls);
+    if (whenLaunching) {
+        whenLaunching(*delegate);
+    }
     auto arguments = menuArguments(delegate);
     return pelm::PelmAppKitLauncher::run(std::move(delegate), std::move(arguments));
 }

@@ -3,6 +3,7 @@
 #include "dovrel/core/engine/DefaultsCommandLine.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/ScreenshotLocation.h"
+#include "dovrel/core/engine/TweakEngineStopped.h"
 #include "dovrel/core/models/DefaultsTextProblem.h"
 #include "dovrel/core/models/WarningSink.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
@@ -100,6 +101,29 @@ bool hasOptionOfKind(const TweakValueType& type, TweakValue::Kind kind) {
 }
 
 }  // namespace
+
+class TweakEngine::ChangeScope {
+  public:
+    explicit ChangeScope(TweakEngine& engine) : engine_(engine) {
+        std::lock_guard lock(engine_.runningMutex_);
+        if (engine_.stopped_) {
+            throw TweakEngineStopped();
+        }
+        ++engine_.runningChanges_;
+    }
+    ~ChangeScope() {
+        {
+            std::lock_guard lock(engine_.runningMutex_);
+            --engine_.runningChanges_;
+        }
+        engine_.runningChanged_.notify_all();
+    }
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+  private:
+    TweakEngine& engine_;
+};
 
 // Working state of one batch, dropped at its end.
 struct TweakEngine::BatchRun {
@@ -615,6 +639,7 @@ void TweakEngine::warn(const std::optional<std::string>& message) const {
 TweakChangeRecord TweakEngine::applyChecked(const TweakValue& value,
                                             const TweakDescriptor& descriptor,
                                             const std::string& source, Validation validation) {
+    const ChangeScope running(*this);
     validateWith(value, descriptor, validation);
     settleInterruptedChanges();
     bool fresh = false;
@@ -755,6 +780,7 @@ void TweakEngine::processBatchEntry(BatchRun& run, const TweakDescriptor& descri
 TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& values,
                                        const std::string& source, bool autoRestart,
                                        bool includeSandboxedContainers, Validation validation) {
+    const ChangeScope running(*this);
     // The map already walks its ids in ascending byte order, the batch's processing order.
     std::vector<std::pair<const TweakDescriptor*, TweakValue>> plan;
     for (const auto& [tweakId, value] : values) {
@@ -784,10 +810,13 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
         }
     }
 
-    // Each change stores its record right after its write, so a batch that fails or whose
-    // process ends leaves the records of every change it made.
+    // Each change stores its record right after its write, so a batch that fails, is stopped or
+    // whose process ends leaves the records of every change it made.
     BatchRun run{source, {}, {}, {}};
     for (const auto& [descriptor, value] : plan) {
+        if (stopped_) {
+            throw TweakEngineStopped();
+        }
         processBatchEntry(run, *descriptor, value);
     }
 
@@ -973,7 +1002,7 @@ void TweakEngine::dismissPendingRestarts() {
 }
 
 // -------------------------------------------------------------------------------------------------
-// Interrupted changes
+// Interrupted changes and the end of the program
 
 void TweakEngine::settleInterruptedChanges() {
     try {
@@ -993,7 +1022,9 @@ TweakChangeJournal::Settlement TweakEngine::settleInterruptedChange(
     if (tweak == nullptr || isGuided(*tweak)) {
         return Settlement::done;
     }
-    const auto deadline = entry.startedAt + kInterruptedWriteGrace;
+    // A start in the future (the clock was set back since) counts from now.
+    const auto deadline =
+        std::min(entry.startedAt, std::chrono::system_clock::now()) + kInterruptedWriteGrace;
     for (;;) {
         DefaultsReadResult live;
         try {
@@ -1032,6 +1063,16 @@ TweakChangeJournal::Settlement TweakEngine::settleInterruptedChange(
     }
     warn(warning);
     return Settlement::done;
+}
+
+void TweakEngine::stopChanges() {
+    std::lock_guard lock(runningMutex_);
+    stopped_ = true;
+}
+
+bool TweakEngine::waitForChangesToEnd(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(runningMutex_);
+    return runningChanged_.wait_for(lock, limit, [this] { return runningChanges_ == 0; });
 }
 
 }  // namespace dovrel

@@ -14,8 +14,10 @@
 #include "dovrel/core/store/TweakChangeJournal.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
+#include <atomic>
 #include <chrono>
 #include <compare>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -180,7 +182,7 @@ class TweakEngine {
     void restartService(TweakServiceTarget target);
     void dismissPendingRestarts();
 
-    // --- Interrupted changes --------------------------------------------------------------------
+    // --- Interrupted changes and the end of the program -----------------------------------------
 
     // Settles the changes that processes which ended meanwhile left half done: a change whose
     // value is in place gets its record (and its baseline entry, were it missing); one whose
@@ -188,6 +190,12 @@ class TweakEngine {
     // process's `defaults` child, so a change begun less than kInterruptedWriteGrace ago is
     // waited for. The full reload and every change and batch do this first.
     void settleInterruptedChanges();
+    // The program is ending: a running batch stops before its next change, every change it made
+    // recorded, and no change or batch begins any more (each throws TweakEngineStopped). A change
+    // already being written is finished.
+    void stopChanges();
+    // Waits at most `limit` until no change or batch runs; true when none does.
+    bool waitForChangesToEnd(std::chrono::milliseconds limit) const;
 
   private:
     // Restores put back values this Mac held, which may lie outside a slider's range or a
@@ -196,6 +204,9 @@ class TweakEngine {
     enum class Validation { full, kindOnly };
 
     struct BatchRun;
+    // Counts a change or batch as running while it lives; refuses to begin once the engine has
+    // stopped.
+    class ChangeScope;
 
     const TweakDescriptor& requireDescriptor(const std::string& tweakId) const;
     static void validateWith(const TweakValue& value, const TweakDescriptor& descriptor,
@@ -267,6 +278,11 @@ class TweakEngine {
     const WarningHandler warn_;
 
     std::unique_ptr<TweakChangeJournal> journal_;
+
+    std::atomic<bool> stopped_{false};
+    mutable std::mutex runningMutex_;
+    mutable std::condition_variable runningChanged_;
+    int runningChanges_ = 0;
 
     mutable std::mutex mutex_;
     // The number of the latest change, and per tweak the number of its latest change.

@@ -1,9 +1,11 @@
 // Changes a process does not live to finish, over the fake executor: each change's record is
-// stored right after its write (batches too), each change is journalled while it is made, and
-// what an ended process left half done is settled by the next engine.
+// stored right after its write (batches too), each change is journalled while it is made, a
+// stopped engine ends a batch between two changes, and what an ended process left half done is
+// settled by the next engine.
 
 #include "dovrel/core/engine/TweakEngine.h"
 
+#include "dovrel/core/engine/TweakEngineStopped.h"
 #include "dovrel/core/store/TweakChangeJournal.h"
 #include "tests/dovrel/core/engine/TweakEngineTestSupport.h"
 #include "tests/support/ChildProcess.h"
@@ -123,6 +125,33 @@ TEST_F(InterruptedChangeTest, ABatchStoresEachRecordRightAfterItsWriteAndJournal
     EXPECT_EQ(historyIds(),
               (std::vector<std::string>{"finder.show-pathbar", "dock.tilesize", "dock.autohide"}));
     EXPECT_EQ(journalText(), "") << "every change finished";
+}
+
+TEST_F(InterruptedChangeTest, AStoppedEngineEndsTheBatchBetweenTwoChangesWithTheirRecords) {
+    int writes = 0;
+    watched_->beforeWrite = [&](const std::string&) {
+        if (++writes == 2) {
+            engine().stopChanges();  // the program begins to end while the second is written
+        }
+    };
+
+    EXPECT_THROW(engine().applyValuesBatchDetailed({{"dock.autohide", B(true)},
+                                                    {"dock.tilesize", I(64)},
+                                                    {"finder.show-pathbar", B(true)}},
+                                                   "profile:test", true, true),
+                 TweakEngineStopped);
+
+    EXPECT_EQ(writes, 2) << "the change being written is finished, the next one never begins";
+    EXPECT_EQ(live("dock.tilesize"), I(64));
+    EXPECT_FALSE(live("finder.show-pathbar"));
+    EXPECT_EQ(historyIds(), (std::vector<std::string>{"dock.tilesize", "dock.autohide"}));
+    EXPECT_TRUE(fake().calls(Op::restartService).empty()) << "a stopped batch restarts nothing";
+    EXPECT_TRUE(engine().waitForChangesToEnd(0ms));
+    EXPECT_THROW(engine().apply(B(true), "finder.show-pathbar", "manual"), TweakEngineStopped);
+    EXPECT_THROW(engine().applyValuesBatchDetailed({{"finder.show-pathbar", B(true)}}, "manual",
+                                                   false, true),
+                 TweakEngineStopped);
+    EXPECT_FALSE(live("finder.show-pathbar"));
 }
 
 TEST_F(InterruptedChangeTest, TheNextEngineSettlesWhatAnEndedProcessLeftHalfDone) {
