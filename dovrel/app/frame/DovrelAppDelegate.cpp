@@ -159,6 +159,12 @@ void DovrelAppDelegate::applicationWillTerminate() {
         return;
     }
     terminated_ = true;
+    // Whatever ends the application (the Quit entry, a logout's signal), a batch still running
+    // stops before its next change instead of holding the end back; the view model's threads
+    // are waited for when it is destroyed.
+    if (dependencies_.engine) {
+        dependencies_.engine->stopChanges();
+    }
     if (dataChangedObserver_) {
         auto& bus = dependencies_.commandBus != nullptr ? *dependencies_.commandBus
                                                         : pelm::PelmSuiteCommandBus::shared();

@@ -8,6 +8,7 @@
 #include "pelmkit/core/version/PelmBundle.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "pelmkit/ui/frame/PelmDisplayLossGuard.h"
+#include "pelmkit/ui/frame/PelmQuitSignals.h"
 #include "pelmkit/ui/frame/PelmSingleInstance.h"
 
 #include <QApplication>
@@ -251,6 +252,8 @@ int DovrelMain::main(int argc, char** argv, const LaunchHook& whenLaunching) {
             engine->waitForChangesToEnd(lastChangeWaitLimit);
         }
     });
+    // A logout, `kill` or Control-C quits as the Quit entry does.
+    pelm::PelmQuitSignals quitSignals;
     auto delegate = std::make_shared<DovrelAppDelegate>(std::move(dependencies));
     QObject::connect(&instance, &pelm::PelmSingleInstance::requestReceived, delegate.get(),
                      [raw = delegate.get()](const QString& line) {

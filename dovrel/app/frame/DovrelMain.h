@@ -44,7 +44,8 @@ class DovrelMain {
     // exists, just before the event loop runs.
     using LaunchHook = std::function<void(DovrelAppDelegate&)>;
 
-    // The process entry: returns the exit status. A lost display ends the process with status 1
+    // The process entry: returns the exit status. SIGTERM, SIGINT and SIGHUP quit as the Quit
+    // entry does (a second one ends the process at once); a lost display ends it with status 1
     // once a running batch has stopped between two changes.
     static int main(int argc, char** argv, const LaunchHook& whenLaunching = {});
 };

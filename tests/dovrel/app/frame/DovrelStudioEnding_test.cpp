@@ -1,7 +1,8 @@
-// How the running Dovrel ends when it is not quit from its menu: its X server goes away. The
-// program runs as a user starts it (a temporary home, the stand-ins, a bus and an X server of the
-// test's own), with a 100-value profile being applied when the end comes. Whatever ends it, it
-// must not crash, and every value the batch changed must have its record.
+// How the running Dovrel ends when it is not quit from its menu: its X server goes away, or the
+// session sends SIGTERM, SIGINT or SIGHUP. The program runs as a user starts it (a temporary home,
+// the stand-ins, a bus and an X server of the test's own), with a 100-value profile being applied
+// when the end comes. Whatever ends it, it must not crash, and every value the batch changed must
+// have its record.
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/ScreenshotLocation.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
@@ -155,6 +156,34 @@ TEST_F(DovrelStudioEndingTest, LosingTheDisplayEndsDovrelWithoutACrashAndKeepsTh
     const std::size_t changed = expectEveryChangeRecorded();
     EXPECT_GT(changed, 0u);
     EXPECT_LT(changed, kBatchSize) << "the batch went on after the display was gone";
+}
+
+// A logout's SIGTERM, a closed terminal's SIGHUP and Control-C quit as the Quit entry does: the
+// batch stops between two changes with its records written, the live tile goes, and the program
+// ends normally.
+TEST_F(DovrelStudioEndingTest, QuitSignalsEndDovrelAsTheQuitEntryDoes) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove_all(world_.home().preferences());
+        fs::remove(dataFolder() / "history.json");
+        fs::remove(dataFolder() / "baseline.json");
+        auto dovrel = startApplying(20ms, {"QT_QPA_PLATFORM=offscreen"});
+        ASSERT_TRUE(waitUntil([&] {
+            return (records() > 0 && !filesIn(liveTiles()).empty()) || !dovrel->isRunning();
+        }));
+        ASSERT_TRUE(dovrel->isRunning()) << "the batch is under way";
+
+        dovrel->sendSignal(signal);
+        const test_support::ProcessResult ended = dovrel->waitWithin(kPatience);
+
+        EXPECT_FALSE(ended.timedOut);
+        EXPECT_EQ(ended.signal, 0) << "ended by a signal: " << ended.err;
+        EXPECT_EQ(ended.exitStatus, 0) << ended.err;
+        EXPECT_TRUE(filesIn(liveTiles()).empty()) << "the live tile names a program that ended";
+        EXPECT_EQ(unfinishedChanges(), "");
+        const std::size_t changed = expectEveryChangeRecorded();
+        EXPECT_LT(changed, kBatchSize) << "the batch held the end back";
+    }
 }
 
 }  // namespace
