@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -33,6 +34,7 @@ using pelm::PelmMenuModifier;
 using Kind = TweakSidebarDestination::Kind;
 
 constexpr auto instanceHandOverLimit = std::chrono::seconds(5);
+constexpr std::string_view kOpenRequestPrefix = "open ";
 constexpr auto relaunchWaitLimit = std::chrono::seconds(15);
 // How long an ending without a display waits for the change being written: a little over the
 // longest a `defaults` write may take.
@@ -105,12 +107,55 @@ bool isDovrelAddress(std::string_view argument) {
            });
 }
 
+std::size_t longestAddressBytes(const DovrelMain::LaunchRequest& request) {
+    std::size_t longest = 0;
+    for (const auto& url : request.urls) {
+        longest = std::max(longest, url.size());
+    }
+    return longest;
+}
+
+// While the application object is made: Qt ends the program with abort() (and a core file) when
+// it finds no display to open. The user is told what is missing instead, and the start ends with
+// status 1.
+class NoDisplayMessage {
+  public:
+    NoDisplayMessage() : previous_(qInstallMessageHandler(&report)) { forward_ = previous_; }
+    ~NoDisplayMessage() {
+        qInstallMessageHandler(previous_);
+        forward_ = nullptr;
+    }
+    NoDisplayMessage(const NoDisplayMessage&) = delete;
+    NoDisplayMessage& operator=(const NoDisplayMessage&) = delete;
+
+  private:
+    static void report(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type != QtFatalMsg) {
+            if (forward_ != nullptr) {
+                forward_(type, context, message);
+            }
+            return;
+        }
+        std::cerr << "dovrel-studio: no display could be opened, so the Studio window cannot be "
+                     "shown (DISPLAY="
+                  << qEnvironmentVariable("DISPLAY").toStdString()
+                  << ", WAYLAND_DISPLAY=" << qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()
+                  << "). Start Dovrel in a graphical session, or use `dovrel` in a terminal.\n"
+                  << "Qt: " << message.toStdString() << '\n';
+        std::cerr.flush();
+        std::_Exit(1);
+    }
+
+    QtMessageHandler previous_;
+    static inline QtMessageHandler forward_ = nullptr;
+};
+
 }  // namespace
 
 std::vector<std::string> DovrelMain::LaunchRequest::instanceRequests() const {
     std::vector<std::string> requests;
     for (const auto& url : urls) {
-        requests.push_back("open " + url);
+        requests.push_back(std::string(kOpenRequestPrefix) + url);
     }
     if (toggle) {
         requests.emplace_back("toggle");
@@ -210,33 +255,48 @@ int DovrelMain::main(int argc, char** argv, const LaunchHook& whenLaunching) {
         std::cout << versionLine() << '\n';
         return 0;
     }
+    // Before the application object: a start that only hands its request to the running Dovrel
+    // needs no display, and one that needs a display and has none is told so below.
+    pelm::PelmSingleInstance instance("com.fennimor.dovrel");
+    if (request.relaunch) {
+        if (!instance.waitForLock(relaunchWaitLimit)) {
+            std::cerr << "dovrel-studio: the running Dovrel did not end; not starting another.\n";
+            return 1;
+        }
+    } else {
+        switch (instance.claim(request.instanceRequests(), instanceHandOverLimit)) {
+            case pelm::PelmSingleInstance::Role::primary:
+                break;
+            case pelm::PelmSingleInstance::Role::forwarded:
+                return 0;
+            case pelm::PelmSingleInstance::Role::requestTooLong:
+                std::cerr << "dovrel-studio: the address is too long for the running Dovrel ("
+                          << longestAddressBytes(request) << " bytes; it takes at most "
+                          << pelm::PelmSingleInstance::maxLineBytes - kOpenRequestPrefix.size() - 1
+                          << ").\n";
+                return 1;
+            case pelm::PelmSingleInstance::Role::failed:
+                std::cerr << "dovrel-studio: Dovrel seems to be running but does not answer.\n";
+                return 1;
+        }
+    }
+
     // The Studio draws flat content; the software renderer needs no GL driver (Xvfb, remote
     // desktops) and Qt's QT_QUICK_BACKEND still chooses another.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
+    std::optional<NoDisplayMessage> noDisplay(std::in_place);
     QApplication application(argc, argv);
+    noDisplay.reset();
     QApplication::setOrganizationName(QStringLiteral("Fennimor"));
     QApplication::setApplicationName(QStringLiteral("Dovrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dovrel"));
     QApplication::setDesktopFileName(QStringLiteral("dovrel-studio"));
-
-    pelm::PelmSingleInstance instance("com.fennimor.dovrel");
-    if (request.relaunch) {
-        if (!instance.takeOverWithin(relaunchWaitLimit)) {
-            std::cerr << "dovrel-studio: the running Dovrel did not end; not starting another.\n";
-            return 1;
-        }
-    } else {
-        switch (instance.start(request.instanceRequests(), instanceHandOverLimit)) {
-            case pelm::PelmSingleInstance::Role::primary:
-                break;
-            case pelm::PelmSingleInstance::Role::forwarded:
-                return 0;
-            case pelm::PelmSingleInstance::Role::failed:
-                std::cerr << "dovrel-studio: Dovrel seems to be running but does not answer.\n";
-                return 1;
-        }
+    if (!instance.startListening()) {
+        std::cerr << "dovrel-studio: cannot take requests of later starts at "
+                  << instance.socketPath() << ".\n";
+        return 1;
     }
 
     // A start that arrives while this instance ends waits for it instead of handing over.
