@@ -291,7 +291,8 @@ int DovrelMain::main(int argc, char** argv, const LaunchHook& whenLaunching) {
     noDisplay.reset();
     QApplication::setOrganizationName(QStringLiteral("Fennimor"));
     QApplication::setApplicationName(QStringLiteral("Dovrel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Dovrel"));
+    // No display name of its own: Qt would append it to every window title, and the Studio
+    // window's title is exactly "Dovrel — by Fennimor". Where Qt wants one it takes the name.
     QApplication::setDesktopFileName(QStringLiteral("dovrel-studio"));
     if (!instance.startListening()) {
         std::cerr << "dovrel-studio: cannot take requests of later starts at "

@@ -1,7 +1,9 @@
-// What a start of dovrel-studio tells its user when it cannot simply open the Studio: there is no
-// display, or a Dovrel runs already and the start only hands its request over. Each start is a
-// program of its own in a world of the test's own; the running Dovrel is one too (offscreen).
+// What a start of dovrel-studio shows its user: the Studio window under its own title, or, when it
+// cannot simply open the Studio, why: there is no display, or a Dovrel runs already and the start
+// only hands its request over. Each start is a program of its own in a world of the test's own;
+// the running Dovrel is one too (offscreen, or on an X server of the test's own).
 #include "tests/dovrel/app/frame/StudioProcessWorld.h"
+#include "tests/support/PrivateXServer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -85,6 +87,22 @@ TEST_F(DovrelStudioStartsTest, AnAddressTooLongForTheRunningDovrelIsRefusedAsSuc
     EXPECT_THAT(started.err, HasSubstr("the address is too long for the running Dovrel (" +
                                        std::to_string(address.size()) + " bytes"));
     EXPECT_TRUE(running_->isRunning());
+}
+
+TEST_F(DovrelStudioStartsTest, TheStudioWindowIsTitledDovrelByFennimor) {
+    test_support::PrivateXServer display;
+    running_ = world_.start(DOVREL_STUDIO_PATH, {},
+                            {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.display()});
+    // The window manager's name of the window, as a task bar or window switcher shows it.
+    const test_support::ProcessResult found =
+        world_.start("/usr/bin/xdotool", {"search", "--sync", "--name", "Fennimor"}, {})
+            ->waitWithin(120s);
+    ASSERT_EQ(found.exitStatus, 0) << found.err;
+    const std::string window = found.out.substr(0, found.out.find('\n'));
+    const test_support::ProcessResult named =
+        world_.start("/usr/bin/xdotool", {"getwindowname", window}, {})->waitWithin(120s);
+
+    EXPECT_EQ(named.out, "Dovrel — by Fennimor\n");
 }
 
 }  // namespace
