@@ -367,6 +367,41 @@ std::set<std::string> TweakEngine::unreadTweakIds() const {
     return unreadTweakIds_;
 }
 
+std::optional<std::string> TweakEngine::unreadReason(const std::set<std::string>& tweakIds) const {
+    std::map<std::string, std::size_t> counts;
+    std::vector<std::string> order;
+    {
+        std::lock_guard lock(mutex_);
+        for (const std::string& tweakId : tweakIds) {
+            if (!unreadTweakIds_.contains(tweakId)) {
+                continue;
+            }
+            // A failed command names itself and its domain; what it shares with the others is
+            // its cause, the text it printed (a missing program, a time-out, a damaged file).
+            std::string reason = kNotReadMessage;
+            if (const auto found = liveValues_.find(tweakId);
+                found != liveValues_.end() && found->second.failure) {
+                const DefaultsExecutorError& failure = *found->second.failure;
+                reason = failure.errorCase() == DefaultsExecutorError::Case::commandFailed &&
+                                 !pelm::unicode::trimmed(failure.stderrText()).empty()
+                             ? pelm::unicode::trimmed(failure.stderrText())
+                             : failure.errorDescription();
+            }
+            if (counts[reason]++ == 0) {
+                order.push_back(reason);
+            }
+        }
+    }
+    if (order.empty()) {
+        return std::nullopt;
+    }
+    // Stable: of two causes as common, the one met first (by tweak id) is told.
+    return *std::max_element(order.begin(), order.end(),
+                             [&counts](const std::string& lhs, const std::string& rhs) {
+                                 return counts.at(lhs) < counts.at(rhs);
+                             });
+}
+
 std::map<std::string, TweakValue> TweakEngine::liveValues() const {
     std::lock_guard lock(mutex_);
     return liveValuesLocked();

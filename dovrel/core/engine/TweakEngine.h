@@ -128,6 +128,11 @@ class TweakEngine {
     // changes and batches learn more. Tweaks left out by choice (guided ones, protected
     // containers a reload leaves out) are never among them.
     std::set<std::string> unreadTweakIds() const;
+    // Why the tweaks among `tweakIds` that went unread could not be read, in the current
+    // interface language: the cause most of them share (that of the first such tweak by id when
+    // two are as common), such as "Timed out waiting for macOS defaults." or the failure to run
+    // the `defaults` program. Nothing when all of them were read.
+    std::optional<std::string> unreadReason(const std::set<std::string>& tweakIds) const;
     TweakEngineStateSnapshot currentState() const;
     // Only the cached live values of currentState(), without reading the store's files.
     std::map<std::string, TweakValue> liveValues() const;

@@ -336,6 +336,54 @@ TEST_F(TweakEngineSystemTest, ReadsThatDidNotHappenAreKnownWithTheirReason) {
 
 // A string is kept exactly as the Mac held it, surrounding blanks and emptiness included: as the
 // baseline of a change, and when a rollback writes it back.
+// What the window and `dovrel audit` tell about values they could not read: the cause most of
+// the unread tweaks share, not the command of one of them; nothing when all were read.
+TEST_F(TweakEngineSystemTest, UnreadTweaksTellTheCauseMostOfThemShare) {
+    std::set<std::string> dock;
+    std::set<std::string> finder;
+    for (const TweakDescriptor& tweak : TweakCatalog::allTweaks()) {
+        if (tweak.safetyLevel == TweakSafetyLevel::guidedManual || tweak.useCurrentHost) {
+            continue;
+        }
+        if (tweak.domain == "com.apple.dock") {
+            dock.insert(tweak.id);
+        } else if (tweak.domain == "com.apple.finder") {
+            finder.insert(tweak.id);
+        }
+    }
+    ASSERT_NE(dock.size(), finder.size());
+    const auto broken = home_.root() / "defaults-broken";
+    std::ofstream(broken)
+        << "#!/bin/sh\n"
+        << "case \"$*\" in *com.apple.dock*) echo 'dock is broken' >&2; exit 1;;\n"
+        << "  *com.apple.finder*) echo 'finder is broken' >&2; exit 1;;\n"
+        << "esac\n"
+        << "exec '" << test_support::defaultsStandinPath() << "' \"$@\"\n";
+    std::filesystem::permissions(broken, std::filesystem::perms::owner_all);
+    ScopedEnvironmentVariable brokenDefaults("DOVREL_DEFAULTS_EXECUTABLE", broken.string());
+    engine().loadAllLiveStates(false);
+
+    std::set<std::string> both = dock;
+    both.insert(finder.begin(), finder.end());
+    const std::string mostCommon =
+        dock.size() > finder.size() ? "dock is broken" : "finder is broken";
+    struct Case {
+        const char* name;
+        std::set<std::string> among;
+        std::optional<std::string> reason;
+    };
+    const Case cases[] = {
+        {"two causes", both, mostCommon},
+        {"the Finder's alone", finder, "finder is broken"},
+        {"read ones", {"input.key-repeat", "finder.show-pathbar"}, "finder is broken"},
+        {"nothing unread", {"input.key-repeat"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine().unreadReason(c.among), c.reason);
+    }
+}
+
 TEST_F(TweakEngineSystemTest, StringValuesRoundTripExactly) {
     for (const std::string text : {"  padded  ", ""}) {
         SCOPED_TRACE("'" + text + "'");
