@@ -2,6 +2,7 @@
 // large read keeps no more memory than what it gives back.
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
+#include "tests/support/AddressSanitizerDetection.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TextFiles.h"
@@ -132,6 +133,10 @@ long residentBytes() {
 // application reads it. The list a change gave back after trimming the file to its 500 records
 // kept room for all 300,000, and with it about a gigabyte stayed resident.
 TEST(TweakSnapshotStoreLargeDocumentsTest, TheMemoryOfALargeReadIsGivenBack) {
+    if (DOVREL_ADDRESS_SANITIZER) {
+        // Its allocator keeps freed memory in quarantine on purpose; only the usual one tells.
+        GTEST_SKIP() << "resident memory says nothing under AddressSanitizer";
+    }
     const test_support::TemporaryDirectory folder;
     {
         std::ofstream history(folder.path() / "history.json");
