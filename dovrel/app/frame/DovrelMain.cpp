@@ -212,16 +212,13 @@ pelm::PelmCustomMenu DovrelMain::customMenu(const std::shared_ptr<DovrelAppDeleg
                  delegate->viewModel().audit().runLiveAudit();
              }));
     elements.push_back(PelmMenuElement::divider());
-    elements.push_back(item(title(delegate, "All Tweaks", "Tüm Ayarlar"), "1", command,
-                            show(delegate, Kind::all)));
-    elements.push_back(item(title(delegate, "Health Audit", "Sağlık Denetimi"), "2", command,
-                            show(delegate, Kind::audit)));
-    elements.push_back(item(title(delegate, "Modes & Profiles", "Modlar & Profiller"), "3", command,
-                            show(delegate, Kind::profiles)));
-    elements.push_back(item(title(delegate, "Per-App Studio", "Uygulama Bazlı"), "4", command,
-                            show(delegate, Kind::perApp)));
-    elements.push_back(item(title(delegate, "Snapshots & History", "Anlık Görüntü & Geçmiş"), "5",
-                            command, show(delegate, Kind::snapshots)));
+    for (const auto& page : TweakSidebarDestination::sidebarOrder()) {
+        if (const auto entry = page.menuEntry()) {
+            elements.push_back(
+                item(title(delegate, std::string(entry->title.en), std::string(entry->title.tr)),
+                     std::string(entry->key), command, show(delegate, page.kind())));
+        }
+    }
     elements.push_back(PelmMenuElement::divider());
     elements.push_back(PelmMenuElement::submenu(
         title(delegate, "Quick & Custom Profiles", "Hızlı & Özel Profiller"),

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace dovrel {
@@ -135,22 +136,23 @@ std::string compactTimestamp(Timestamp now) {
 template <class Document>
 using DocumentDecoder = Document (*)(const nlohmann::json&);
 
+// The document a file's bytes hold, or the empty document for a missing or empty file and for
+// bytes that are no such document; `damaged` hears why those did not decode before the empty
+// document is returned. Any other error travels.
 template <class Document>
-Document decodeDocument(std::string_view bytes, DocumentDecoder<Document> decode) {
-    return decode(TweakStoreCoding::parse(bytes));
-}
-
-// The lenient read: a missing, unreadable or undecodable file gives the empty document.
-template <class Document>
-Document decodeOrEmpty(const std::optional<std::string>& bytes, DocumentDecoder<Document> decode) {
-    if (!bytes) {
+Document decodeOrEmpty(const std::optional<std::string>& bytes, DocumentDecoder<Document> decode,
+                       const std::function<void(const std::exception&)>& damaged = {}) {
+    if (!bytes || bytes->empty()) {
         return Document{};
     }
     try {
-        return decodeDocument<Document>(*bytes, decode);
+        return decode(TweakStoreCoding::parse(*bytes));
     } catch (const std::exception& error) {
         if (!TweakStoreCoding::isDecodingFailure(error)) {
             throw;
+        }
+        if (damaged) {
+            damaged(error);
         }
         return Document{};
     }
@@ -220,21 +222,12 @@ Document TweakSnapshotStore::readForUpdateLocked(std::string_view name, Decode d
     // error: its content may be perfectly good, so it is neither replaced nor set aside. So does
     // something that is no document of ours (a FIFO, a device, a file beyond the size limit): it
     // is left for its owner to look at.
-    const std::optional<std::string> bytes =
-        pelm::readRegularFileContents(fileURL(name), options_.maximumDocumentSize);
-    // A file without a single byte holds nothing that could be lost.
-    if (!bytes || bytes->empty()) {
-        return Document{};
-    }
-    try {
-        return decodeDocument<Document>(*bytes, decode);
-    } catch (const std::exception& error) {
-        if (!TweakStoreCoding::isDecodingFailure(error)) {
-            throw;
-        }
-        setAsideDamagedFileLocked(name, TweakStoreCoding::describeDecodingFailure(error));
-        return Document{};
-    }
+    // A file without a single byte holds nothing that could be lost: it is not set aside.
+    return decodeOrEmpty<Document>(
+        pelm::readRegularFileContents(fileURL(name), options_.maximumDocumentSize), decode,
+        [&](const std::exception& error) {
+            setAsideDamagedFileLocked(name, TweakStoreCoding::describeDecodingFailure(error));
+        });
 }
 
 void TweakSnapshotStore::setAsideDamagedFileLocked(std::string_view name,

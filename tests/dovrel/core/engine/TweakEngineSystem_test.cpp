@@ -7,6 +7,7 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
+#include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
@@ -36,21 +37,7 @@ namespace {
 using test_support::ScopedEnvironmentVariable;
 using test_support::ScopedTestHome;
 using namespace std::chrono_literals;
-
-TweakValue B(bool v) {
-    return TweakValue::makeBool(v);
-}
-TweakValue I(std::int64_t v) {
-    return TweakValue::makeInt(v);
-}
-
-// Time-outs that a slow, loaded test machine never reaches.
-SystemDefaultsTimeouts generousTimeouts() {
-    SystemDefaultsTimeouts t;
-    t.read = t.exportDomain = t.write = t.deleteKey = t.restart = t.dockTileAppend =
-        t.loginWindowRead = 30s;
-    return t;
-}
+using namespace test_support::defaults_testing;
 
 const TweakDescriptor& catalogTweak(const std::string& id) {
     const TweakDescriptor* descriptor = TweakCatalog::tweak(id);
