@@ -52,14 +52,20 @@ GlassCard {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 6
+                    // The badge follows the name, which takes a second line rather than an
+                    // ellipsis on a narrow card. The layout deals in whole pixels: a name held to
+                    // its own fractional width would be rounded down and lose its last letters.
                     Text {
+                        objectName: "profileCard.name"
                         Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
+                        Layout.maximumWidth: Math.ceil(implicitWidth)
                         text: card.profile.name
                         textFormat: Text.PlainText
                         color: Tokens.textPrimary
                         font.pixelSize: 15
                         font.bold: true
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                     }
                     Rectangle {

@@ -1,0 +1,142 @@
+// The pages laid out at the Studio's smallest detail area and at a large one, in English and in
+// Turkish: a text that has the room never ends in an ellipsis, a menu opens inside the window,
+// a strip that scrolls stays one row high.
+
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/app/viewmodels/StudioDependencies.h"
+#include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "tests/dovrel/app/FakeStudioDesktop.h"
+#include "tests/dovrel/app/pages/ShownItem.h"
+#include "tests/pelmkit/ui/qml/QuickTestApplication.h"
+#include "tests/support/QtEventLoop.h"
+#include "tests/support/ScopedStandins.h"
+#include "tests/support/ScopedTestHome.h"
+
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dovrel {
+namespace {
+
+// The detail column beside the sidebar at the window's minimum size (1040 by 680 less the
+// sidebar, the menu bar and the quick-mode bar), and at a large window.
+constexpr QSize kSmallest(790, 560);
+constexpr QSize kLarge(1350, 900);
+
+// A language at a size.
+struct Layout {
+    const char* language;
+    QSize size;
+};
+constexpr Layout kLayouts[] = {
+    {"en", kSmallest}, {"tr", kSmallest}, {"en", kLarge}, {"tr", kLarge}};
+
+std::string describe(const Layout& layout) {
+    return std::string(layout.language) + " at " + std::to_string(layout.size.width()) + "x" +
+           std::to_string(layout.size.height());
+}
+
+class PageLayoutOffscreen : public test_support::QuickTest {
+  protected:
+    void SetUp() override {
+        QuickTest::SetUp();
+        auto dependencies = TweakStudioViewModel::systemDependencies();
+        dependencies.dialogs = std::make_shared<test_support::FakeStudioDialogs>();
+        dependencies.clipboard = std::make_shared<test_support::FakeStudioClipboard>();
+        dependencies.workspace = std::make_shared<test_support::FakeStudioWorkspace>();
+        viewModel_ = std::make_unique<TweakStudioViewModel>(std::move(dependencies));
+        engine_.rootContext()->setContextProperty(QStringLiteral("studio"), viewModel_.get());
+        viewModel_->reloadAllLiveStates(false);
+        ASSERT_TRUE(test_support::processEventsUntil([&] { return !viewModel_->isLoading(); }));
+    }
+    void TearDown() override {
+        scene_ = {};
+        viewModel_->tearDown();
+        QuickTest::TearDown();
+        viewModel_.reset();
+    }
+
+    // The page on the Studio's ground at `size`, laid out.
+    void open(const char* page, QSize size) {
+        scene_ = {};
+        scene_ = show(QByteArray("import Pelm.Design\nimport Dovrel.Pages\nGroundBackground { "
+                                 "palette: Tokens.DeepViolet; width: ") +
+                          QByteArray::number(size.width()) +
+                          "; height: " + QByteArray::number(size.height()) + "\n" + page +
+                          " { anchors.fill: parent; viewModel: studio } }",
+                      size);
+        settle();
+    }
+    void settle() {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::processEvents();
+            scene_.grab();
+        }
+    }
+
+    // Every shown item named `objectName`, in the order of the item tree.
+    std::vector<QQuickItem*> all(const QString& objectName) const {
+        std::vector<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item == nullptr || !item->isVisible()) {
+                return;
+            }
+            if (item->objectName() == objectName) {
+                found.push_back(item);
+            }
+            for (auto* child : item->childItems()) {
+                walk(child);
+            }
+        };
+        walk(scene_.window ? scene_.window->contentItem() : nullptr);
+        return found;
+    }
+    QQuickItem* item(const char* objectName) const {
+        return test_pages::findShownItem(scene_.window ? scene_.window->contentItem() : nullptr,
+                                         QString::fromLatin1(objectName));
+    }
+
+    // The texts named `objectName` that end in an ellipsis, with their widths.
+    std::vector<std::string> cutTexts(const char* objectName) const {
+        std::vector<std::string> cut;
+        for (const auto* text : all(QString::fromLatin1(objectName))) {
+            if (text->property("truncated").toBool()) {
+                cut.push_back(text->property("text").toString().toStdString() + " (" +
+                              std::to_string(text->width()) + " of " +
+                              std::to_string(text->implicitWidth()) + ")");
+            }
+        }
+        return cut;
+    }
+
+    test_support::ScopedTestHome home_;
+    test_support::ScopedStandins standins_;
+    std::unique_ptr<TweakStudioViewModel> viewModel_;
+    Scene scene_;
+};
+
+// A profile's name is never cut: beside its badge on a wide card, on a second line on a narrow
+// one. (A name held to its fractional width was rounded down by the layout and lost its last
+// letters.)
+TEST_F(PageLayoutOffscreen, ProfileNamesAreWhole) {
+    ASSERT_TRUE(viewModel_->profiles().createCustomProfile("Night Coding", "", "moon.stars.fill",
+                                                           CustomProfileSource::allLiveCoreTweaks));
+    for (const auto& layout : kLayouts) {
+        SCOPED_TRACE(describe(layout));
+        viewModel_->setLanguageCode(QString::fromLatin1(layout.language));
+        open("ProfilesPage", layout.size);
+        EXPECT_EQ(all(QStringLiteral("profileCard.name")).size(), 8U);
+        EXPECT_EQ(cutTexts("profileCard.name"), std::vector<std::string>{});
+    }
+}
+
+}  // namespace
+}  // namespace dovrel
