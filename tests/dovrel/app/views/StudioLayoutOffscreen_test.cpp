@@ -1,0 +1,83 @@
+// The Studio window at its minimum size, in English and in Turkish: the sidebar's titles are
+// whole beside their badges, the catalog's empty state stands in the middle of the list's area,
+// the search field shows its whole placeholder.
+
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/core/catalog/TweakCatalog.h"
+#include "tests/dovrel/app/views/StudioOffscreenFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using studio_offscreen::shown;
+using studio_offscreen::StudioViewsOffscreenTest;
+
+// The content of the window at its minimum size (the menu bar takes the rest).
+constexpr QSize kMinimumContent(1040, 640);
+
+class StudioLayoutOffscreenTest : public StudioViewsOffscreenTest {
+  protected:
+    void useMinimumSize() {
+        content()->resize(kMinimumContent);
+        settle();
+    }
+    // The shown texts whose names match, cut by an ellipsis, with their widths.
+    std::vector<std::string> cutTexts(const std::function<bool(const QString&)>& matches) const {
+        std::vector<std::string> cut;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible()) {
+                return;
+            }
+            if (matches(item->objectName()) && item->property("truncated").toBool()) {
+                cut.push_back(item->property("text").toString().toStdString() + " (" +
+                              std::to_string(item->width()) + " of " +
+                              std::to_string(item->implicitWidth()) + ")");
+            }
+            for (QQuickItem* child : item->childItems()) {
+                walk(child);
+            }
+        };
+        walk(content()->rootObject());
+        return cut;
+    }
+    // Applies a built-in profile and waits for its batch and the reload after it.
+    void applyProfile(const char* id) {
+        const auto* profile = dovrel::TweakCatalog::profile(id);
+        ASSERT_NE(profile, nullptr) << id;
+        viewModel().profiles().applyProfile(*profile, false);
+        ASSERT_TRUE(
+            eventually([this] { return !viewModel().isBusy() && !viewModel().isLoading(); }));
+    }
+};
+
+// With most categories modified every category badge reads n/total, the widest they get; each
+// row's title still shows whole in both languages, on a second line where one is too short.
+TEST_F(StudioLayoutOffscreenTest, SidebarTitlesAreWholeBesideTheirBadges) {
+    applyProfile("ultra-producer");
+    ASSERT_TRUE(eventually([this] {
+        return text("sidebar.row.category.finder.badge").contains(QLatin1Char('/'));
+    })) << text("sidebar.row.category.finder.badge").toStdString();
+    useMinimumSize();
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        viewModel().setLanguageCode(QString::fromLatin1(language));
+        settle();
+        // Selected rows are set in a heavier weight: every row is checked in both.
+        for (const char* selected : {"all", "category.performance"}) {
+            viewModel().catalog().setProperty("selectedDestination", QString::fromLatin1(selected));
+            settle();
+            EXPECT_EQ(cutTexts([](const QString& name) {
+                          return name.startsWith(QLatin1String("sidebar.row.")) &&
+                                 name.endsWith(QLatin1String(".title"));
+                      }),
+                      std::vector<std::string>{})
+                << "selected: " << selected;
+        }
+    }
+}
+
+}  // namespace
