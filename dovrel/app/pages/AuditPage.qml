@@ -35,6 +35,10 @@ Item {
             GlassButton {
                 objectName: "auditPage.run"
                 text: root.texts.run
+                symbol: "arrow.clockwise"
+                busy: root.viewModel.audit.isRunningAudit
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
                 enabled: page.runEnabled
                 onClicked: page.runAudit()
             }

@@ -33,6 +33,11 @@ Item {
             GlassButton {
                 objectName: "perAppPage.refresh"
                 text: root.texts.refresh
+                symbol: "arrow.clockwise"
+                symbolSize: 11.5
+                busy: root.viewModel.perApp.isLoadingInstalledApps
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
                 enabled: !root.viewModel.perApp.isLoadingInstalledApps
                 onClicked: page.refreshApps()
             }

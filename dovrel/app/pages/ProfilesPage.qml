@@ -138,6 +138,8 @@ Item {
                         GlassButton {
                             objectName: "profilesPage.import"
                             text: root.texts.importJSON
+                            symbol: "square.and.arrow.down"
+                            symbolSize: 11.5
                             font.pixelSize: 12
                             onClicked: root.viewModel.profiles.importCustomProfileFromDisk()
                         }

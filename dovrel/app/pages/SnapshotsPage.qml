@@ -32,6 +32,7 @@ Item {
             GlassButton {
                 objectName: "snapshotsPage.import"
                 text: root.texts.importJSON
+                symbol: "square.and.arrow.down"
                 onClicked: root.viewModel.snapshots.importSnapshotFromDisk()
             }
         }
@@ -80,6 +81,7 @@ Item {
                             PrimaryButton {
                                 objectName: "snapshotsPage.save"
                                 text: root.texts.saveSnapshot
+                                symbol: "plus.circle.fill"
                                 onClicked: page.saveSnapshot()
                             }
                         }

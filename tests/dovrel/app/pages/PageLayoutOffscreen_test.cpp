@@ -2,6 +2,8 @@
 // Turkish: a text that has the room never ends in an ellipsis, a menu opens inside the window,
 // a strip that scrolls stays one row high.
 
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
@@ -135,6 +137,39 @@ TEST_F(PageLayoutOffscreen, ProfileNamesAreWhole) {
         open("ProfilesPage", layout.size);
         EXPECT_EQ(all(QStringLiteral("profileCard.name")).size(), 8U);
         EXPECT_EQ(cutTexts("profileCard.name"), std::vector<std::string>{});
+    }
+}
+
+// The pages' main actions show the symbols that say what they do, before their labels.
+TEST_F(PageLayoutOffscreen, ActionButtonsShowTheirSymbols) {
+    struct Case {
+        const char* page;
+        const char* button;
+        const char* symbol;
+        const char* lead;
+    };
+    const Case cases[] = {
+        {"AuditPage", "auditPage.run", "arrow.clockwise", "glassButton.symbol"},
+        {"PerAppPage", "perAppPage.refresh", "arrow.clockwise", "glassButton.symbol"},
+        {"ProfilesPage", "profilesPage.import", "square.and.arrow.down", "glassButton.symbol"},
+        {"SnapshotsPage", "snapshotsPage.import", "square.and.arrow.down", "glassButton.symbol"},
+        {"SnapshotsPage", "snapshotsPage.save", "plus.circle.fill", "primaryButton.symbol"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.button);
+        open(test.page, kSmallest);
+        ASSERT_TRUE(test_support::processEventsUntil([&] {
+            return !viewModel_->perApp().isLoadingInstalledApps() &&
+                   !viewModel_->audit().isRunningAudit();
+        }));
+        settle();
+        auto* button = item(test.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->property("symbol").toString(), QString::fromLatin1(test.symbol));
+        const auto* lead = test_pages::findShownItem(button, QString::fromLatin1(test.lead));
+        ASSERT_NE(lead, nullptr);
+        EXPECT_EQ(lead->property("text").toString().size(), 1);
+        EXPECT_GT(lead->width(), 0);
     }
 }
 

@@ -104,6 +104,55 @@ TEST_F(PelmDesignComponentsTest, ButtonLabelsStayOnOneLineAndElide) {
     }
 }
 
+// A button's symbol stands just before its centred label, in the label's colour; a busy glass
+// button shows a running spinner in the symbol's place.
+TEST_F(PelmDesignComponentsTest, ButtonsDrawTheirSymbolBeforeTheLabelAndASpinnerWhileBusy) {
+    struct Case {
+        const char* button;
+        const char* lead;  // the object name of what stands before the label
+        bool spinner;
+    };
+    const Case cases[] = {
+        {"PrimaryButton { text: \"Save Snapshot\"; symbol: \"plus.circle.fill\" }",
+         "primaryButton.symbol", false},
+        {"GlassButton { text: \"Import JSON\"; symbol: \"square.and.arrow.down\" }",
+         "glassButton.symbol", false},
+        {"GlassButton { text: \"Scanning…\"; symbol: \"arrow.clockwise\"; busy: true }",
+         "glassButton.spinner", true},
+        {"GlassButton { text: \"Scanning…\"; busy: true }", "glassButton.spinner", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.button);
+        const auto scene =
+            show(QByteArray("import QtQuick\nimport Pelm.Design\n") + test.button + "\n",
+                 QSize(240, 60));
+        ASSERT_NE(scene.item(), nullptr);
+        const auto* label =
+            qobject_cast<QQuickItem*>(scene.item()->property("contentItem").value<QObject*>());
+        ASSERT_NE(label, nullptr);
+        const auto* lead = scene.find(test.lead);
+        ASSERT_NE(lead, nullptr);
+        EXPECT_TRUE(lead->isVisible());
+        EXPECT_GT(lead->width(), 0);
+        if (test.spinner) {
+            EXPECT_TRUE(lead->property("running").toBool());
+            EXPECT_EQ(scene.find("glassButton.symbol"), nullptr);
+        } else {
+            EXPECT_EQ(lead->property("text").toString().size(), 1);
+            EXPECT_EQ(lead->property("color").value<QColor>().rgba(),
+                      label->property("color").value<QColor>().rgba());
+        }
+        // Before the text, not over it: the lead ends where the centred text begins.
+        const qreal textStart = (label->width() - label->property("leftPadding").toReal() -
+                                 label->property("contentWidth").toReal()) /
+                                    2 +
+                                label->property("leftPadding").toReal();
+        const QRectF leadRect = lead->mapRectToItem(label, lead->boundingRect());
+        EXPECT_LE(leadRect.right(), textStart + 0.5);
+        EXPECT_GE(leadRect.left(), 0);
+    }
+}
+
 TEST_F(PelmDesignComponentsTest, GlassButtonActiveSwapsFillAndBorderOnly) {
     struct Case {
         bool active;
