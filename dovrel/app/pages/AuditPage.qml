@@ -182,17 +182,34 @@ Item {
                     }
                 }
 
+                // The four pillars in four, two or one equal columns: never three above one
+                // left alone, and never a column too narrow for a pillar's title beside its
+                // symbol and score.
                 GridLayout {
+                    id: pillarGrid
+                    objectName: "auditPage.pillars"
+                    readonly property real cardWidth: {
+                        let widest = 220
+                        for (let index = 0; index < pillarCards.count; ++index) {
+                            const card = pillarCards.itemAt(index)
+                            if (card)
+                                widest = Math.max(widest, card.neededWidth)
+                        }
+                        return widest
+                    }
                     Layout.fillWidth: true
-                    columns: Math.max(1, Math.floor((width + 12) / (220 + 12)))
+                    columns: width >= 4 * cardWidth + 3 * columnSpacing ? 4
+                           : width >= 2 * cardWidth + columnSpacing ? 2 : 1
                     columnSpacing: 12
                     rowSpacing: 12
                     Repeater {
+                        id: pillarCards
                         model: page.pillarRows
                         GlassCard {
                             id: pillarCard
                             required property var row
                             readonly property color tone: Tokens.accentColor(Tokens.paletteFromName(row.palette))
+                            readonly property real neededWidth: Math.ceil(pillarHeader.implicitWidth) + 2 * padding
                             objectName: "auditPage.pillar." + row.id
                             // Equal columns: the same preferred width for every card.
                             Layout.preferredWidth: 220
@@ -203,9 +220,10 @@ Item {
                                 width: pillarCard.width - 28
                                 spacing: 4
                                 RowLayout {
+                                    id: pillarHeader
                                     Layout.fillWidth: true
                                     Symbol { name: pillarCard.row.symbol; color: pillarCard.tone; size: 15 }
-                                    Text { Layout.fillWidth: true; text: pillarCard.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold; elide: Text.ElideRight }
+                                    Text { objectName: "auditPage.pillar.title"; Layout.fillWidth: true; text: pillarCard.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold; elide: Text.ElideRight }
                                     Text { text: pillarCard.row.score; textFormat: Text.PlainText; color: pillarCard.row.perfect ? Tokens.success : pillarCard.tone; font.pixelSize: 13; font.bold: true }
                                 }
                                 Text { Layout.fillWidth: true; text: pillarCard.row.subtitle; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }

@@ -140,6 +140,22 @@ TEST_F(PageLayoutOffscreen, ProfileNamesAreWhole) {
     }
 }
 
+// The audit's four pillar cards stand in four, two or one equal columns, each wide enough for
+// its title beside the symbol and the score.
+TEST_F(PageLayoutOffscreen, AuditPillarTitlesAreWholeAndNoCardIsLeftAlone) {
+    for (const auto& layout : kLayouts) {
+        SCOPED_TRACE(describe(layout));
+        viewModel_->setLanguageCode(QString::fromLatin1(layout.language));
+        open("AuditPage", layout.size);
+        EXPECT_EQ(all(QStringLiteral("auditPage.pillar.title")).size(), 4U);
+        EXPECT_EQ(cutTexts("auditPage.pillar.title"), std::vector<std::string>{});
+        auto* grid = item("auditPage.pillars");
+        ASSERT_NE(grid, nullptr);
+        const int columns = grid->property("columns").toInt();
+        EXPECT_TRUE(columns == 4 || columns == 2 || columns == 1) << columns;
+    }
+}
+
 // The pages' main actions show the symbols that say what they do, before their labels.
 TEST_F(PageLayoutOffscreen, ActionButtonsShowTheirSymbols) {
     struct Case {
