@@ -436,7 +436,9 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         spacing: 10
-        Item { Layout.fillHeight: true }
+        // The spacers fill the width: a column none of whose items does is only as wide as its
+        // widest item, and sat against the left edge.
+        Item { Layout.fillHeight: true; Layout.fillWidth: true }
         Symbol {
             Layout.alignment: Qt.AlignHCenter
             name: page.facts.emptySymbol ?? ""
@@ -470,7 +472,7 @@ ColumnLayout {
             text: page.facts.clearFilters ?? ""
             onClicked: presenter.clearFilters()
         }
-        Item { Layout.fillHeight: true }
+        Item { Layout.fillHeight: true; Layout.fillWidth: true }
     }
 
     ColumnLayout {
@@ -479,7 +481,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         spacing: 12
-        Item { Layout.fillHeight: true }
+        Item { Layout.fillHeight: true; Layout.fillWidth: true }
         Basic.BusyIndicator {
             Layout.alignment: Qt.AlignHCenter
             running: parent.visible
@@ -491,6 +493,6 @@ ColumnLayout {
             color: Tokens.textSecondary
             font.pixelSize: 13
         }
-        Item { Layout.fillHeight: true }
+        Item { Layout.fillHeight: true; Layout.fillWidth: true }
     }
 }

@@ -80,4 +80,23 @@ TEST_F(StudioLayoutOffscreenTest, SidebarTitlesAreWholeBesideTheirBadges) {
     }
 }
 
+// The empty state stands in the middle of the area below the header, not against its left
+// edge.
+TEST_F(StudioLayoutOffscreenTest, TheEmptyStateStandsInTheMiddle) {
+    for (const QSize size : {kMinimumContent, QSize(1600, 960)}) {
+        SCOPED_TRACE(size.width());
+        content()->resize(size);
+        viewModel().catalog().setProperty("selectedDestination", QStringLiteral("modified"));
+        ASSERT_TRUE(eventually([this] { return showing("catalog.empty"); }));
+        settle();
+        QQuickItem* page = item("studio.catalogPage");
+        QQuickItem* title = item("catalog.emptyTitle");
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(title, nullptr);
+        const qreal pageMiddle = page->mapToScene(QPointF(page->width() / 2, 0)).x();
+        const qreal titleMiddle = title->mapToScene(QPointF(title->width() / 2, 0)).x();
+        EXPECT_NEAR(titleMiddle, pageMiddle, 1.0);
+    }
+}
+
 }  // namespace
