@@ -106,8 +106,16 @@ ColumnLayout {
                 Basic.ToolTip.text: helpText
                 onClicked: page.viewModel.catalog.exportActiveTweaksScriptToDisk()
             }
+            // As wide as the placeholder needs beside the magnifier, never less than 230: the
+            // placeholder is not cut, and a typed query scrolls inside.
             Rectangle {
-                Layout.preferredWidth: 230
+                Layout.preferredWidth: Math.max(230, Math.ceil(searchSymbol.implicitWidth
+                                                               + searchRow.spacing
+                                                               + searchField.leftPadding
+                                                               + placeholderMeasure.implicitWidth
+                                                               + searchField.rightPadding)
+                                                     + searchRow.anchors.leftMargin
+                                                     + searchRow.anchors.rightMargin + 1)
                 implicitHeight: searchRow.implicitHeight + 14
                 radius: 9
                 color: Tokens.surface1
@@ -121,11 +129,22 @@ ColumnLayout {
                     anchors.rightMargin: 10
                     spacing: 8
                     Symbol {
+                        id: searchSymbol
                         name: "magnifyingglass"
                         size: 12
                         color: Tokens.textMuted
                     }
+                    // Measures the placeholder as the field draws it; never shown.
+                    Text {
+                        id: placeholderMeasure
+                        visible: false
+                        Layout.preferredWidth: 0
+                        font: searchField.font
+                        text: searchField.placeholderText
+                        textFormat: Text.PlainText
+                    }
                     Basic.TextField {
+                        id: searchField
                         objectName: "catalog.search"
                         Layout.fillWidth: true
                         text: page.viewModel.catalog.searchQuery

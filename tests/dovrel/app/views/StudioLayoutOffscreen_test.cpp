@@ -80,6 +80,36 @@ TEST_F(StudioLayoutOffscreenTest, SidebarTitlesAreWholeBesideTheirBadges) {
     }
 }
 
+// The search field is as wide as its placeholder needs (and at least the designed 230): on a
+// category page, with the bulk actions beside it, the placeholder shows whole.
+TEST_F(StudioLayoutOffscreenTest, TheSearchPlaceholderIsWhole) {
+    useMinimumSize();
+    for (const char* language : {"en", "tr"}) {
+        for (const char* destination : {"all", "category.windows"}) {
+            SCOPED_TRACE(std::string(language) + " " + destination);
+            viewModel().setLanguageCode(QString::fromLatin1(language));
+            viewModel().catalog().setProperty("selectedDestination",
+                                              QString::fromLatin1(destination));
+            settle();
+            QQuickItem* field = item("catalog.search");
+            ASSERT_NE(field, nullptr);
+            QQuickItem* placeholder = nullptr;
+            for (QQuickItem* child : field->childItems()) {
+                if (child->inherits("QQuickText") &&
+                    child->property("text").toString() ==
+                        field->property("placeholderText").toString()) {
+                    placeholder = child;
+                }
+            }
+            ASSERT_NE(placeholder, nullptr);
+            EXPECT_FALSE(placeholder->property("text").toString().isEmpty());
+            EXPECT_FALSE(placeholder->property("truncated").toBool())
+                << placeholder->width() << " of " << placeholder->implicitWidth();
+            EXPECT_GE(field->parentItem()->width(), 230 - 20);
+        }
+    }
+}
+
 // The empty state stands in the middle of the area below the header, not against its left
 // edge.
 TEST_F(StudioLayoutOffscreenTest, TheEmptyStateStandsInTheMiddle) {
