@@ -29,12 +29,12 @@ Item {
             Layout.fillWidth: true
             title: root.texts.title
             subtitle: root.texts.subtitle
-            GlassTextField {
+            SearchField {
                 objectName: "companionsPage.search"
-                Layout.preferredWidth: 210
+                Layout.preferredWidth: Math.max(210, implicitWidth)
                 placeholderText: root.texts.searchPlaceholder
                 text: page.searchQuery
-                onTextEdited: page.searchQuery = text
+                onEdited: typed => page.searchQuery = typed
             }
             GlassButton {
                 objectName: "companionsPage.rescan"

@@ -64,12 +64,15 @@ Item {
                 Layout.maximumWidth: 280
                 Layout.fillHeight: true
                 spacing: 8
-                GlassTextField {
+                SearchField {
                     objectName: "perAppPage.search"
                     Layout.fillWidth: true
                     placeholderText: root.texts.searchPlaceholder
+                    symbolSize: 11.5
+                    fontPixelSize: 12
+                    fill: Tokens.surface2
                     text: page.searchQuery
-                    onTextEdited: page.searchQuery = text
+                    onEdited: typed => page.searchQuery = typed
                 }
                 RowLayout {
                     spacing: 6

@@ -156,6 +156,55 @@ TEST_F(PageLayoutOffscreen, AuditPillarTitlesAreWholeAndNoCardIsLeftAlone) {
     }
 }
 
+// The per-application and the companions search boxes show a magnifier and their whole
+// placeholder, and a clear button empties the page's query.
+TEST_F(PageLayoutOffscreen, SearchBoxesShowAMagnifierTheirPlaceholderAndAClearButton) {
+    struct Case {
+        const char* page;
+        const char* box;
+        const char* model;
+    };
+    const Case cases[] = {
+        {"PerAppPage", "perAppPage.search", "perAppPage.model"},
+        {"CompanionsPage", "companionsPage.search", "companionsPage.model"},
+    };
+    for (const Case& test : cases) {
+        for (const char* language : {"en", "tr"}) {
+            SCOPED_TRACE(std::string(test.page) + " " + language);
+            viewModel_->setLanguageCode(QString::fromLatin1(language));
+            open(test.page, kSmallest);
+            auto* box = item(test.box);
+            ASSERT_NE(box, nullptr);
+            const auto* magnifier = test_pages::findShownItem(box, "searchField.magnifier");
+            ASSERT_NE(magnifier, nullptr);
+            EXPECT_GT(magnifier->width(), 0);
+            auto* field = test_pages::findShownItem(box, "searchField.field");
+            ASSERT_NE(field, nullptr);
+            const QString placeholderText = field->property("placeholderText").toString();
+            EXPECT_FALSE(placeholderText.isEmpty());
+            bool placeholderWhole = false;
+            for (QQuickItem* child : field->childItems()) {
+                if (child->property("text").toString() == placeholderText) {
+                    placeholderWhole = !child->property("truncated").toBool();
+                }
+            }
+            EXPECT_TRUE(placeholderWhole) << placeholderText.toStdString();
+
+            EXPECT_EQ(test_pages::findShownItem(box, "searchField.clear"), nullptr);
+            QObject* model = scene_.find<QObject>(test.model);
+            ASSERT_NE(model, nullptr);
+            model->setProperty("searchQuery", QStringLiteral("saf"));
+            settle();
+            auto* clear = test_pages::findShownItem(box, "searchField.clear");
+            ASSERT_NE(clear, nullptr);
+            QMetaObject::invokeMethod(clear, "clicked");
+            QCoreApplication::processEvents();
+            EXPECT_EQ(model->property("searchQuery").toString(), QString());
+            EXPECT_EQ(field->property("text").toString(), QString());
+        }
+    }
+}
+
 // The pages' main actions show the symbols that say what they do, before their labels.
 TEST_F(PageLayoutOffscreen, ActionButtonsShowTheirSymbols) {
     struct Case {

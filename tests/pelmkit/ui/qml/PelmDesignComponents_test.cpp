@@ -36,6 +36,7 @@ TEST_F(PelmDesignComponentsTest, EveryComponentLoadsWithoutAWarning) {
         "LanguageMenuButton { language: \"tr\" }",
         "LanguagePicker { language: \"en\"; showTitle: false }",
         "Spinner { running: true }",
+        "SearchField { placeholderText: \"Search apps\"; text: \"Saf\" }",
         "GlassToolTip { text: \"Hint\"; visible: true }",
         "GlassMenu { GlassMenuItem { text: \"One\"; symbol: \"globe\" } }",
         "GlassMenu { GlassMenuSeparator {} GlassMenuItem { text: \"Two\"; marked: true } }",
@@ -366,6 +367,51 @@ Item {
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->property("color").value<QColor>(),
               toQColor(PelmGlassTokens::popupSurface));
+}
+
+// The search box shows its magnifier, is as wide as its whole placeholder needs, and offers
+// its clear button only while it holds text; the button reports an empty text.
+TEST_F(PelmDesignComponentsTest, SearchFieldFitsItsPlaceholderAndClearsWhatWasTyped) {
+    const auto scene = show(R"qml(import QtQuick
+import Pelm.Design
+Item {
+    width: 400; height: 80
+    property var reported: []
+    SearchField {
+        id: search
+        objectName: "box"
+        placeholderText: "Search apps or bundle ID…"
+        onEdited: typed => { reported = reported.concat([typed]); search.text = typed }
+    }
+})qml",
+                            QSize(400, 80));
+    ASSERT_NE(scene.item(), nullptr);
+    auto* box = scene.find("box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->width(), box->implicitWidth());
+    auto* field = scene.find("searchField.field");
+    ASSERT_NE(field, nullptr);
+    QQuickItem* placeholder = nullptr;
+    for (QQuickItem* child : field->childItems()) {
+        if (child->property("text").toString() == QStringLiteral("Search apps or bundle ID…")) {
+            placeholder = child;
+        }
+    }
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_FALSE(placeholder->property("truncated").toBool());
+    EXPECT_GT(scene.find("searchField.magnifier")->width(), 0);
+
+    auto* clear = scene.find("searchField.clear");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->isVisible());
+    box->setProperty("text", QStringLiteral(" "));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clear->isVisible()) << "a text of one space is still a text";
+    QMetaObject::invokeMethod(clear, "clicked");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scene.item()->property("reported").toStringList(), QStringList{QString()});
+    EXPECT_EQ(field->property("text").toString(), QString());
+    EXPECT_FALSE(clear->isVisible());
 }
 
 // The kit's menu is as wide as its widest row, on an opaque surface.
