@@ -21,6 +21,14 @@ GlassCard {
 
     objectName: "profileCard." + profile.id
     padding: 16
+
+    component ShareRow: GlassMenuItem {
+        required property var modelData
+        objectName: "profileCard.share." + modelData.id
+        text: modelData.title
+        symbol: modelData.symbol
+        onTriggered: card.page.share(card.profile.id, modelData.id)
+    }
     cornerRadius: 14
     implicitWidth: 340
 
@@ -222,17 +230,30 @@ GlassCard {
                 Basic.ToolTip.text: card.texts.shareHelp
                 Basic.ToolTip.visible: hovered
                 onClicked: shareMenu.open()
-                Basic.Menu {
+                // Opens below the button towards the card's inside, as wide as its longest row;
+                // the menu keeps itself inside the window.
+                GlassMenu {
                     id: shareMenu
-                    y: shareButton.height
+                    objectName: "profileCard.shareMenu"
+                    readonly property var groups: card.profile.shareGroups
+                    x: shareButton.width - width
+                    y: shareButton.height + 4
                     Repeater {
-                        model: card.profile.shareItems
-                        Basic.MenuItem {
-                            required property var modelData
-                            objectName: "profileCard.share." + modelData.id
-                            text: modelData.title
-                            onTriggered: card.page.share(card.profile.id, modelData.id)
-                        }
+                        model: shareMenu.groups[0]
+                        ShareRow {}
+                    }
+                    GlassMenuSeparator {}
+                    Repeater {
+                        model: shareMenu.groups[1]
+                        ShareRow {}
+                    }
+                    GlassMenuSeparator {
+                        visible: shareMenu.groups.length > 2
+                        height: visible ? implicitHeight : 0
+                    }
+                    Repeater {
+                        model: shareMenu.groups.length > 2 ? shareMenu.groups[2] : []
+                        ShareRow {}
                     }
                 }
             }

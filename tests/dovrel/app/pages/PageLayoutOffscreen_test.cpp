@@ -140,6 +140,71 @@ TEST_F(PageLayoutOffscreen, ProfileNamesAreWhole) {
     }
 }
 
+// A card's share menu opens inside the window, even from the card beside the window's right
+// edge, as wide as its longest row, each row with its symbol and the groups apart.
+TEST_F(PageLayoutOffscreen, TheShareMenuOpensInsideTheWindowWithEveryRowWhole) {
+    ASSERT_TRUE(viewModel_->profiles().createCustomProfile("Night Coding", "", "moon.stars.fill",
+                                                           CustomProfileSource::allLiveCoreTweaks));
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->profiles().customProfiles().size() == 1; }));
+    const auto customId = viewModel_->profiles().customProfiles().at(0).id;
+    struct Case {
+        std::string card;
+        std::vector<std::string> rows;  // "-" for a separator
+    };
+    const std::vector<std::string> scripts{
+        "profileCard.share.copyApply", "profileCard.share.exportApply", "-",
+        "profileCard.share.copyRollback", "profileCard.share.exportRollback"};
+    auto custom = scripts;
+    custom.insert(custom.end(), {"-", "profileCard.share.exportJSON", "profileCard.share.copyURL"});
+    const Case cases[] = {{"recommended", scripts}, {customId, custom}};
+    for (const auto& layout : kLayouts) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(describe(layout) + " " + test.card);
+            viewModel_->setLanguageCode(QString::fromLatin1(layout.language));
+            open("ProfilesPage", layout.size);
+            auto* card = item(("profileCard." + test.card).c_str());
+            ASSERT_NE(card, nullptr);
+            auto* button = test_pages::findShownItem(card, QStringLiteral("profileCard.share"));
+            ASSERT_NE(button, nullptr);
+            auto* menu = button->findChild<QObject*>(QStringLiteral("profileCard.shareMenu"));
+            ASSERT_NE(menu, nullptr);
+            QMetaObject::invokeMethod(button, "clicked");
+            settle();
+            ASSERT_TRUE(menu->property("opened").toBool() || menu->property("visible").toBool());
+
+            auto* background = qvariant_cast<QQuickItem*>(menu->property("background"));
+            ASSERT_NE(background, nullptr);
+            const QRectF shown = background->mapRectToScene(background->boundingRect());
+            const QRectF window(QPointF(0, 0), QSizeF(layout.size));
+            EXPECT_TRUE(window.contains(shown))
+                << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+
+            std::vector<std::string> rows;
+            const int count = menu->property("count").toInt();
+            for (int index = 0; index < count; ++index) {
+                QQuickItem* row = nullptr;
+                QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, row),
+                                          Q_ARG(int, index));
+                ASSERT_NE(row, nullptr);
+                if (!row->isVisible()) {
+                    continue;
+                }
+                if (row->inherits("QQuickMenuSeparator")) {
+                    rows.push_back("-");
+                    continue;
+                }
+                rows.push_back(row->objectName().toStdString());
+                EXPECT_GE(row->width(), row->implicitWidth()) << row->objectName().toStdString();
+                EXPECT_FALSE(row->property("symbol").toString().isEmpty());
+            }
+            EXPECT_EQ(rows, test.rows);
+            QMetaObject::invokeMethod(menu, "close");
+            settle();
+        }
+    }
+}
+
 // The audit's four pillar cards stand in four, two or one equal columns, each wide enough for
 // its title beside the symbol and the score.
 TEST_F(PageLayoutOffscreen, AuditPillarTitlesAreWholeAndNoCardIsLeftAlone) {
