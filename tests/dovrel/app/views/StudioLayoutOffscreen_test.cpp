@@ -3,6 +3,7 @@
 // the search field shows its whole placeholder.
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
@@ -126,6 +127,82 @@ TEST_F(StudioLayoutOffscreenTest, TheEmptyStateStandsInTheMiddle) {
         const qreal pageMiddle = page->mapToScene(QPointF(page->width() / 2, 0)).x();
         const qreal titleMiddle = title->mapToScene(QPointF(title->width() / 2, 0)).x();
         EXPECT_NEAR(titleMiddle, pageMiddle, 1.0);
+    }
+}
+
+// The hot-corner menus are drawn in the dark design inside the window: each action with its
+// symbol, every row whole, the modifiers' texts clear of the menu's edge.
+TEST_F(StudioLayoutOffscreenTest, TheHotCornerMenusAreDarkWithTheirSymbols) {
+    useMinimumSize();
+    viewModel().catalog().setProperty("selectedDestination", QStringLiteral("category.windows"));
+    ASSERT_TRUE(eventually([this] { return showing("card.hotCorners.br.action"); }));
+    choose("card.hotCorners.tl.action", "card.hotCorners.tl.action.2");
+    ASSERT_TRUE(eventually([this] { return showing("card.hotCorners.tl.modifier"); }));
+    ASSERT_TRUE(eventually([this] { return !viewModel().hotCorners().isBusyHotCorners(); }));
+    const QRectF window(QPointF(0, 0), QSizeF(kMinimumContent));
+
+    // Opens the menu of a face and reads its rows' items.
+    const auto openMenu = [&](const char* face) -> QObject* {
+        QQuickItem* opener = item(face);
+        EXPECT_NE(opener, nullptr) << face;
+        if (opener == nullptr) {
+            return nullptr;
+        }
+        auto* menu = opener->findChild<QObject*>(QString::fromLatin1(face) + ".menu");
+        EXPECT_NE(menu, nullptr) << face;
+        QMetaObject::invokeMethod(opener, "clicked");
+        EXPECT_TRUE(eventually([&] { return menu->property("opened").toBool(); })) << face;
+        settle();
+        return menu;
+    };
+    const auto rowsOf = [](QObject* menu) {
+        std::vector<QQuickItem*> rows;
+        const int count = menu->property("count").toInt();
+        for (int index = 0; index < count; ++index) {
+            QQuickItem* row = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, row),
+                                      Q_ARG(int, index));
+            rows.push_back(row);
+        }
+        return rows;
+    };
+
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        viewModel().setLanguageCode(QString::fromLatin1(language));
+        settle();
+        for (const char* face : {"card.hotCorners.br.action", "card.hotCorners.tl.modifier"}) {
+            SCOPED_TRACE(face);
+            QObject* menu = openMenu(face);
+            ASSERT_NE(menu, nullptr);
+            auto* background = qvariant_cast<QQuickItem*>(menu->property("background"));
+            ASSERT_NE(background, nullptr);
+            const QColor surface = background->property("color").value<QColor>();
+            EXPECT_EQ(surface.alpha(), 255);
+            EXPECT_LT(surface.lightnessF(), 0.3) << surface.name().toStdString();
+            const QRectF shown = background->mapRectToScene(background->boundingRect());
+            EXPECT_TRUE(window.contains(shown))
+                << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+
+            const bool actions = QByteArray(face).endsWith(".action");
+            const auto rows = rowsOf(menu);
+            EXPECT_EQ(rows.size(), actions ? 11U : 5U);
+            for (QQuickItem* row : rows) {
+                ASSERT_NE(row, nullptr);
+                EXPECT_GE(row->width(), row->implicitWidth()) << row->objectName().toStdString();
+                if (actions) {
+                    EXPECT_FALSE(row->property("symbol").toString().isEmpty())
+                        << row->objectName().toStdString();
+                }
+                // The row's text stands clear of the menu's left edge.
+                auto* label = qvariant_cast<QQuickItem*>(row->property("contentItem"));
+                ASSERT_NE(label, nullptr);
+                const qreal inset = label->mapToScene(QPointF(0, 0)).x() - shown.left();
+                EXPECT_GE(inset, 8) << row->objectName().toStdString();
+            }
+            QMetaObject::invokeMethod(menu, "close");
+            ASSERT_TRUE(eventually([&] { return !menu->property("visible").toBool(); }));
+        }
     }
 }
 
