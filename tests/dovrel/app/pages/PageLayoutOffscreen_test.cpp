@@ -6,6 +6,7 @@
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioDependencies.h"
+#include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
 #include "tests/dovrel/app/pages/ShownItem.h"
@@ -14,12 +15,16 @@
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QImage>
 #include <QQmlContext>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -266,6 +271,70 @@ TEST_F(PageLayoutOffscreen, SearchBoxesShowAMagnifierTheirPlaceholderAndAClearBu
             QCoreApplication::processEvents();
             EXPECT_EQ(model->property("searchQuery").toString(), QString());
             EXPECT_EQ(field->property("text").toString(), QString());
+        }
+    }
+}
+
+// The relative luminance of a colour as drawn, and the contrast of two such.
+double luminance(QColor color) {
+    const auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+double contrast(QColor one, QColor other) {
+    const double lighter = std::max(luminance(one), luminance(other));
+    const double darker = std::min(luminance(one), luminance(other));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The chosen security type stands out: its segment, as drawn, contrasts with the others, its
+// label with its fill; the control stays inside the card, every label whole.
+TEST_F(PageLayoutOffscreen, TheChosenSecuritySegmentStandsOut) {
+    for (const auto& layout : kLayouts) {
+        for (const char* chosen : {"WPA", "nopass"}) {
+            SCOPED_TRACE(describe(layout) + " " + chosen);
+            viewModel_->setLanguageCode(QString::fromLatin1(layout.language));
+            viewModel_->wifi().setWifiSecurityText(QString::fromLatin1(chosen));
+            open("WiFiQRPage", layout.size);
+            auto* control = item("wifiQRPage.security");
+            ASSERT_NE(control, nullptr);
+            const QImage image = scene_.grab();
+            std::vector<QColor> drawn;
+            QColor chosenFill;
+            QColor chosenLabel;
+            for (const char* type : {"WPA", "WEP", "nopass"}) {
+                auto* segment = item((std::string("wifiQRPage.security.") + type).c_str());
+                ASSERT_NE(segment, nullptr) << type;
+                auto* label = qvariant_cast<QQuickItem*>(segment->property("contentItem"));
+                ASSERT_NE(label, nullptr);
+                // One line where the card has the room.
+                EXPECT_EQ(label->property("lineCount").toInt(), 1) << type;
+                EXPECT_GE(label->height(), label->implicitHeight() - 0.5) << type;
+                const QRectF box = segment->mapRectToScene(segment->boundingRect());
+                EXPECT_TRUE(control->mapRectToScene(control->boundingRect()).contains(box)) << type;
+                // A point of the fill above the label, inside the rounded corners.
+                const QPoint fillPoint(qRound(box.center().x()), qRound(box.top() + 2));
+                drawn.push_back(image.pixelColor(fillPoint));
+                if (std::string(type) == chosen) {
+                    chosenFill = drawn.back();
+                    chosenLabel = label->property("color").value<QColor>();
+                }
+            }
+            for (const QColor& other : drawn) {
+                if (other != chosenFill) {
+                    EXPECT_GE(contrast(chosenFill, other), 3.0)
+                        << chosenFill.name().toStdString() << " against "
+                        << other.name().toStdString();
+                }
+            }
+            EXPECT_GE(contrast(chosenFill, chosenLabel), 4.5)
+                << chosenLabel.name().toStdString() << " on " << chosenFill.name().toStdString();
+            auto* form = control->parentItem();
+            ASSERT_NE(form, nullptr);
+            EXPECT_LE(control->mapRectToScene(control->boundingRect()).right(),
+                      form->mapRectToScene(form->boundingRect()).right() + 0.5);
         }
     }
 }
