@@ -275,6 +275,34 @@ TEST_F(PageLayoutOffscreen, SearchBoxesShowAMagnifierTheirPlaceholderAndAClearBu
     }
 }
 
+// The companions page's install and area chips stay in one row that scrolls sideways: where
+// the page is too narrow for all of them the row is wider than the strip, never wrapped.
+TEST_F(PageLayoutOffscreen, TheCompanionChipsScrollInOneRow) {
+    for (const auto& layout : kLayouts) {
+        SCOPED_TRACE(describe(layout));
+        viewModel_->setLanguageCode(QString::fromLatin1(layout.language));
+        open("CompanionsPage", layout.size);
+        auto* strip = item("companionsPage.chips");
+        ASSERT_NE(strip, nullptr);
+        std::vector<QQuickItem*> chips = all(QStringLiteral("companionsPage.area"));
+        for (const char* install : {"uninstalled", "all", "installed"}) {
+            auto* chip = item((std::string("companionsPage.install.") + install).c_str());
+            ASSERT_NE(chip, nullptr) << install;
+            chips.push_back(chip);
+        }
+        EXPECT_EQ(chips.size(), 9U);
+        for (const auto* chip : chips) {
+            EXPECT_EQ(chip->mapToItem(strip, QPointF(0, 0)).y(),
+                      chips.front()->mapToItem(strip, QPointF(0, 0)).y())
+                << chip->property("text").toString().toStdString();
+        }
+        EXPECT_LT(strip->height(), 2 * chips.front()->height());
+        if (layout.size == kSmallest) {
+            EXPECT_GT(strip->property("contentWidth").toReal(), strip->width());
+        }
+    }
+}
+
 // The relative luminance of a colour as drawn, and the contrast of two such.
 double luminance(QColor color) {
     const auto channel = [](double value) {
