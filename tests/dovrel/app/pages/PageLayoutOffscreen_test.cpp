@@ -7,11 +7,14 @@
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/WiFiQRViewModel.h"
+#include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
 #include "tests/dovrel/app/pages/ShownItem.h"
+#include "tests/pelmkit/PelmSuiteTestSupport.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 #include "tests/support/QtEventLoop.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
 
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +59,7 @@ class PageLayoutOffscreen : public test_support::QuickTest {
   protected:
     void SetUp() override {
         QuickTest::SetUp();
+        std::filesystem::create_directories(applications_);
         auto dependencies = TweakStudioViewModel::systemDependencies();
         dependencies.dialogs = std::make_shared<test_support::FakeStudioDialogs>();
         dependencies.clipboard = std::make_shared<test_support::FakeStudioClipboard>();
@@ -124,8 +129,17 @@ class PageLayoutOffscreen : public test_support::QuickTest {
         return cut;
     }
 
+    bool idle() const {
+        return !viewModel_->isBusy() && !viewModel_->isLoading() &&
+               !viewModel_->audit().isRunningAudit() && !viewModel_->perApp().isBusyPerApp() &&
+               !viewModel_->perApp().isLoadingInstalledApps();
+    }
+
     test_support::ScopedTestHome home_;
     test_support::ScopedStandins standins_;
+    std::filesystem::path applications_ = home_.root() / "Applications";
+    test_support::ScopedEnvironmentVariable applicationsVariable_{"DOVREL_APPLICATIONS_DIRS",
+                                                                  applications_.string()};
     std::unique_ptr<TweakStudioViewModel> viewModel_;
     Scene scene_;
 };
@@ -364,6 +378,55 @@ TEST_F(PageLayoutOffscreen, TheChosenSecuritySegmentStandsOut) {
             EXPECT_LE(control->mapRectToScene(control->boundingRect()).right(),
                       form->mapRectToScene(form->boundingRect()).right() + 0.5);
         }
+    }
+}
+
+// A page's status banner comes without moving the content under the pointer: it floats over
+// the top of the scrolling area, shown whole and inside it.
+TEST_F(PageLayoutOffscreen, AStatusBannerMovesNothingUnderThePointer) {
+    pelm::testing::writeBundle(applications_, "Editor", "com.example.editor", "Editor");
+    struct Case {
+        const char* page;
+        const char* banner;
+        const char* content;  // an item below the banner's place
+        std::function<void()> report;
+    };
+    const Case cases[] = {
+        {"ProfilesPage", "profilesPage.banner", "profilesPage.quickModes",
+         [this] {
+             viewModel_->profiles().applyProfile(*TweakCatalog::profile("recommended"), false);
+         }},
+        {"AuditPage", "auditPage.banner", "auditPage.ring",
+         [this] { viewModel_->audit().runLiveAudit(); }},
+        {"PerAppPage", "perAppPage.banner", "perAppPage.card.AppleLanguages",
+         [this] {
+             QMetaObject::invokeMethod(item("perAppPage.chip.ApplePressAndHoldEnabled.1"),
+                                       "clicked");
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.page);
+        open(test.page, kSmallest);
+        if (std::string(test.page) == "PerAppPage") {
+            ASSERT_TRUE(test_support::processEventsUntil(
+                [&] { return viewModel_->perApp().installedApps().size() == 1; }));
+        }
+        ASSERT_TRUE(test_support::processEventsUntil([&] { return idle(); }));
+        settle();
+        ASSERT_EQ(item(test.banner), nullptr) << "a banner before anything was reported";
+        auto* content = item(test.content);
+        ASSERT_NE(content, nullptr);
+        const qreal before = content->mapToScene(QPointF(0, 0)).y();
+        test.report();
+        ASSERT_TRUE(test_support::processEventsUntil([&] { return idle(); }));
+        ASSERT_TRUE(test_support::processEventsUntil([&] { return item(test.banner) != nullptr; }));
+        settle();
+        EXPECT_EQ(content->mapToScene(QPointF(0, 0)).y(), before);
+        auto* banner = item(test.banner);
+        ASSERT_NE(banner, nullptr);
+        const QRectF shown = banner->mapRectToScene(banner->boundingRect());
+        EXPECT_GT(shown.height(), 20);
+        EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(kSmallest)).contains(shown));
     }
 }
 
