@@ -8,6 +8,8 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -203,6 +205,63 @@ TEST_F(StudioLayoutOffscreenTest, TheHotCornerMenusAreDarkWithTheirSymbols) {
             QMetaObject::invokeMethod(menu, "close");
             ASSERT_TRUE(eventually([&] { return !menu->property("visible").toBool(); }));
         }
+    }
+}
+
+// A banner coming above the page (here the pending restart of a Finder setting written without
+// it) moves the page's header, not the cards under the pointer; nor does its going. At the
+// list's top and further down alike.
+TEST_F(StudioLayoutOffscreenTest, ABannerAboveThePageMovesNoCardUnderThePointer) {
+    useMinimumSize();
+    viewModel().catalog().setProperty("selectedDestination", QStringLiteral("category.finder"));
+    ASSERT_TRUE(eventually([this] { return showsFirstCard(); }));
+    QQuickItem* list = item("studio.tweakList");
+    ASSERT_NE(list, nullptr);
+    auto* tweaks = viewModel().catalog().filteredTweaksModel();
+    // A card in the middle of the list's visible part, where a pointer would be.
+    const auto cardInView = [&]() -> QPointer<QQuickItem> {
+        const QRectF view = list->mapRectToScene(list->boundingRect());
+        for (int row = 0; row < tweaks->rowCount(); ++row) {
+            const QString id =
+                tweaks->data(tweaks->index(row, 0), tweaks->roleNames().key("tweakId")).toString();
+            QQuickItem* card = item(("card." + id).toUtf8().constData());
+            if (card != nullptr && shown(card)) {
+                const qreal top = card->mapToScene(QPointF(0, 0)).y();
+                if (top > view.top() + 80 && top < view.bottom() - 80) {
+                    return card;
+                }
+            }
+        }
+        return nullptr;
+    };
+    for (const qreal scrolled : {0.0, 300.0}) {
+        SCOPED_TRACE(scrolled);
+        list->setProperty("contentY", list->property("originY").toReal() -
+                                          list->property("topMargin").toReal() + scrolled);
+        settle();
+        const QPointer<QQuickItem> probe = cardInView();
+        ASSERT_FALSE(probe.isNull());
+        const qreal before = probe->mapToScene(QPointF(0, 0)).y();
+
+        viewModel().catalog().applyValue(QStringLiteral("finder.show-pathbar"), true, false);
+        ASSERT_TRUE(eventually([this] { return showing("studio.restartBanner"); }));
+        settle();
+        ASSERT_FALSE(probe.isNull());
+        EXPECT_NEAR(probe->mapToScene(QPointF(0, 0)).y(), before, 1.0) << "as the banner came";
+
+        viewModel().catalog().dismissPendingRestarts();
+        ASSERT_TRUE(eventually([this] { return !showing("studio.restartBanner"); }));
+        settle();
+        ASSERT_FALSE(probe.isNull());
+        EXPECT_NEAR(probe->mapToScene(QPointF(0, 0)).y(), before, 1.0) << "as the banner went";
+
+        ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
+        viewModel().catalog().applyValue(QStringLiteral("finder.show-pathbar"), false, false);
+        ASSERT_TRUE(eventually([this] { return showing("studio.restartBanner"); }));
+        viewModel().catalog().dismissPendingRestarts();
+        ASSERT_TRUE(eventually([this] { return !showing("studio.restartBanner"); }));
+        ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
+        settle();
     }
 }
 
