@@ -236,10 +236,13 @@ Item {
                                 ColumnLayout {
                                     width: overrideCard.width - 32
                                     spacing: 8
+                                    // A title longer than the card (the key's name is one long word)
+                                    // wraps inside it rather than running past its edge.
                                     RowLayout {
+                                        Layout.fillWidth: true
                                         spacing: 8
-                                        Symbol { name: overrideCard.row.symbol; color: root.accent; size: 15 }
-                                        Text { text: overrideCard.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold }
+                                        Symbol { Layout.alignment: Qt.AlignTop; name: overrideCard.row.symbol; color: root.accent; size: 15 }
+                                        Text { objectName: "perAppPage.card.title"; Layout.fillWidth: true; text: overrideCard.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold; wrapMode: Text.Wrap }
                                     }
                                     Text { Layout.fillWidth: true; text: overrideCard.row.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
                                     Flow {

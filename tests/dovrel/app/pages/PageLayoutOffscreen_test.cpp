@@ -430,6 +430,41 @@ TEST_F(PageLayoutOffscreen, AStatusBannerMovesNothingUnderThePointer) {
     }
 }
 
+// The per-application override cards hold their content: a title longer than the card (its
+// key is one long word) wraps inside it, and every row ends within the card's edge.
+TEST_F(PageLayoutOffscreen, PerAppCardsHoldTheirContent) {
+    pelm::testing::writeBundle(applications_, "Editor", "com.example.editor", "Editor");
+    for (const auto& layout : kLayouts) {
+        SCOPED_TRACE(describe(layout));
+        viewModel_->setLanguageCode(QString::fromLatin1(layout.language));
+        open("PerAppPage", layout.size);
+        ASSERT_TRUE(test_support::processEventsUntil(
+            [&] { return viewModel_->perApp().installedApps().size() == 1 && idle(); }));
+        settle();
+        int cards = 0;
+        for (const char* key : {"AppleLanguages", "ApplePressAndHoldEnabled", "NSAppSleepDisabled",
+                                "NSQuitAlwaysKeepsWindows"}) {
+            auto* card = item((std::string("perAppPage.card.") + key).c_str());
+            ASSERT_NE(card, nullptr) << key;
+            ++cards;
+            const qreal edge = card->mapToScene(QPointF(card->width(), 0)).x();
+            const std::function<void(QQuickItem*)> within = [&](QQuickItem* inner) {
+                for (QQuickItem* child : inner->childItems()) {
+                    if (!child->isVisible() || child->width() <= 0) {
+                        continue;
+                    }
+                    EXPECT_LE(child->mapToScene(QPointF(child->width(), 0)).x(), edge + 0.5)
+                        << key << " " << child->metaObject()->className() << " "
+                        << child->property("text").toString().toStdString();
+                    within(child);
+                }
+            };
+            within(card);
+        }
+        EXPECT_EQ(cards, 4);
+    }
+}
+
 // The pages' main actions show the symbols that say what they do, before their labels.
 TEST_F(PageLayoutOffscreen, ActionButtonsShowTheirSymbols) {
     struct Case {
