@@ -237,12 +237,14 @@ Item {
                                     width: overrideCard.width - 32
                                     spacing: 8
                                     // A title longer than the card (the key's name is one long word)
-                                    // wraps inside it rather than running past its edge.
-                                    RowLayout {
+                                    // wraps inside it rather than running past its edge. Placed by
+                                    // hand: a layout kept the height the title had while the card
+                                    // was still narrow.
+                                    Item {
                                         Layout.fillWidth: true
-                                        spacing: 8
-                                        Symbol { Layout.alignment: Qt.AlignTop; name: overrideCard.row.symbol; color: root.accent; size: 15 }
-                                        Text { objectName: "perAppPage.card.title"; Layout.fillWidth: true; text: overrideCard.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold; wrapMode: Text.Wrap }
+                                        implicitHeight: Math.max(cardSymbol.implicitHeight, cardTitle.implicitHeight)
+                                        Symbol { id: cardSymbol; name: overrideCard.row.symbol; color: root.accent; size: 15 }
+                                        Text { id: cardTitle; objectName: "perAppPage.card.title"; x: 23; width: parent.width - x; text: overrideCard.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold; wrapMode: Text.Wrap }
                                     }
                                     Text { Layout.fillWidth: true; text: overrideCard.row.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
                                     Flow {

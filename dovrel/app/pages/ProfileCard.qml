@@ -54,19 +54,24 @@ GlassCard {
                                       card.profile.featured ? 0.55 : 0.25)
                 Symbol { anchors.centerIn: parent; name: card.profile.symbol; color: card.tone; size: 21 }
             }
-            ColumnLayout {
+            Column {
                 Layout.fillWidth: true
                 spacing: 2
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 6
-                    // The badge follows the name, which takes a second line rather than an
-                    // ellipsis on a narrow card. The layout deals in whole pixels: a name held to
-                    // its own fractional width would be rounded down and lose its last letters.
+                // The badge follows the name, which takes a second line rather than an ellipsis
+                // on a narrow card. Placed by hand, not by a layout: a layout deals in whole
+                // pixels (a name held to its fractional width lost its last letters) and kept
+                // the height of a second line the name no longer needed.
+                Item {
+                    id: nameLine
+                    width: parent.width
+                    implicitWidth: Math.ceil(nameMeasure.implicitWidth) + (nameBadge.visible ? 6 + nameBadge.width : 0)
+                    implicitHeight: Math.max(nameText.implicitHeight, nameBadge.visible ? nameBadge.height : 0)
                     Text {
+                        id: nameText
                         objectName: "profileCard.name"
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: Math.ceil(implicitWidth)
+                        width: Math.min(Math.ceil(nameMeasure.implicitWidth),
+                                        nameLine.width - (nameBadge.visible ? 6 + nameBadge.width : 0))
+                        anchors.verticalCenter: parent.verticalCenter
                         text: card.profile.name
                         textFormat: Text.PlainText
                         color: Tokens.textPrimary
@@ -76,7 +81,20 @@ GlassCard {
                         maximumLineCount: 2
                         elide: Text.ElideRight
                     }
+                    // The name on one line, measured; never shown.
+                    Text {
+                        id: nameMeasure
+                        visible: false
+                        text: nameText.text
+                        textFormat: Text.PlainText
+                        font: nameText.font
+                    }
                     Rectangle {
+                        id: nameBadge
+                        x: nameText.width + 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: implicitWidth
+                        height: implicitHeight
                         visible: card.profile.badge.length > 0
                         implicitWidth: badgeText.implicitWidth + 12
                         implicitHeight: badgeText.implicitHeight + 4
@@ -95,6 +113,7 @@ GlassCard {
                     }
                 }
                 Text {
+                    objectName: "profileCard.countLine"
                     text: card.profile.countLine
                     textFormat: Text.PlainText
                     color: Tokens.textMuted
@@ -125,6 +144,7 @@ GlassCard {
         }
 
         Text {
+            objectName: "profileCard.description"
             Layout.fillWidth: true
             text: card.profile.description
             textFormat: Text.PlainText

@@ -156,6 +156,23 @@ TEST_F(PageLayoutOffscreen, ProfileNamesAreWhole) {
         open("ProfilesPage", layout.size);
         EXPECT_EQ(all(QStringLiteral("profileCard.name")).size(), 8U);
         EXPECT_EQ(cutTexts("profileCard.name"), std::vector<std::string>{});
+        // The name, on one line or two, and the count under it stay above the description.
+        const auto names = all(QStringLiteral("profileCard.name"));
+        const auto counts = all(QStringLiteral("profileCard.countLine"));
+        const auto descriptions = all(QStringLiteral("profileCard.description"));
+        ASSERT_EQ(counts.size(), names.size());
+        ASSERT_EQ(descriptions.size(), names.size());
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            const auto bottom = [](QQuickItem* text) {
+                return text->mapToScene(QPointF(0, text->height())).y();
+            };
+            const qreal descriptionTop = descriptions[index]->mapToScene(QPointF(0, 0)).y();
+            const auto name = names[index]->property("text").toString().toStdString();
+            EXPECT_LE(bottom(names[index]), counts[index]->mapToScene(QPointF(0, 0)).y() + 0.5)
+                << name;
+            EXPECT_LE(bottom(counts[index]), descriptionTop + 0.5) << name;
+            EXPECT_GE(names[index]->height(), names[index]->implicitHeight() - 0.5) << name;
+        }
     }
 }
 
@@ -460,6 +477,10 @@ TEST_F(PageLayoutOffscreen, PerAppCardsHoldTheirContent) {
                 }
             };
             within(card);
+            // The title is as tall as its lines: a wrapped one pushes what follows down.
+            auto* title = test_pages::findShownItem(card, QStringLiteral("perAppPage.card.title"));
+            ASSERT_NE(title, nullptr) << key;
+            EXPECT_NEAR(title->height(), title->implicitHeight(), 0.5) << key;
         }
         EXPECT_EQ(cards, 4);
     }

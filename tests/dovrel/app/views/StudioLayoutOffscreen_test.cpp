@@ -6,6 +6,7 @@
 #include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/models/TweakCategory.h"
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
 
 #include <QPointer>
@@ -47,6 +48,28 @@ class StudioLayoutOffscreenTest : public StudioViewsOffscreenTest {
         walk(content()->rootObject());
         return cut;
     }
+    // The sidebar's navigation rows, top to bottom.
+    std::vector<QQuickItem*> rows() const {
+        std::vector<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible()) {
+                return;
+            }
+            const QString name = item->objectName();
+            if (name.startsWith(QLatin1String("sidebar.row.")) &&
+                name.count(QLatin1Char('.')) ==
+                    (name.contains(QLatin1String(".category.")) ? 3 : 2) &&
+                !name.endsWith(QLatin1String(".title")) &&
+                !name.endsWith(QLatin1String(".badge"))) {
+                found.push_back(item);
+            }
+            for (QQuickItem* child : item->childItems()) {
+                walk(child);
+            }
+        };
+        walk(content()->rootObject());
+        return found;
+    }
     // Applies a built-in profile and waits for its batch and the reload after it.
     void applyProfile(const char* id) {
         const auto* profile = dovrel::TweakCatalog::profile(id);
@@ -79,6 +102,19 @@ TEST_F(StudioLayoutOffscreenTest, SidebarTitlesAreWholeBesideTheirBadges) {
                       }),
                       std::vector<std::string>{})
                 << "selected: " << selected;
+            // A row is as tall as its title, on one line or two: no title overflows its row,
+            // none keeps the height of a second line it no longer has.
+            // Four overview rows, one per category, six workspace rows.
+            ASSERT_EQ(rows().size(), 4 + dovrel::allTweakCategories().size() + 6);
+            for (QQuickItem* row : rows()) {
+                const auto name = row->objectName().toStdString();
+                QQuickItem* title = item((name + ".title").c_str());
+                ASSERT_NE(title, nullptr) << name;
+                EXPECT_NEAR(title->height(), title->implicitHeight(), 0.5) << name;
+                EXPECT_LE(title->mapToScene(QPointF(0, title->height())).y(),
+                          row->mapToScene(QPointF(0, row->height())).y() + 0.5)
+                    << name;
+            }
         }
     }
 }
