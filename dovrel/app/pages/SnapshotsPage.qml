@@ -71,9 +71,13 @@ Item {
                                 text: page.snapshotName
                                 onTextEdited: page.snapshotName = text
                             }
+                            // At most 260 wide, and the first to give way: the name's example
+                            // placeholder keeps its room.
                             GlassTextField {
                                 objectName: "snapshotsPage.notes"
-                                Layout.preferredWidth: 260
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 160
+                                Layout.maximumWidth: 260
                                 placeholderText: root.texts.notesPlaceholder
                                 text: page.snapshotNotes
                                 onTextEdited: page.snapshotNotes = text

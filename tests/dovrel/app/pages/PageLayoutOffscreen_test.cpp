@@ -486,6 +486,33 @@ TEST_F(PageLayoutOffscreen, PerAppCardsHoldTheirContent) {
     }
 }
 
+// A snapshot's name field shows its whole example placeholder; the notes field beside it gives
+// way first.
+TEST_F(PageLayoutOffscreen, TheSnapshotNamePlaceholderIsWhole) {
+    for (const auto& layout : kLayouts) {
+        SCOPED_TRACE(describe(layout));
+        viewModel_->setLanguageCode(QString::fromLatin1(layout.language));
+        open("SnapshotsPage", layout.size);
+        for (const char* name : {"snapshotsPage.name", "snapshotsPage.notes"}) {
+            auto* field = item(name);
+            ASSERT_NE(field, nullptr) << name;
+            const QString placeholderText = field->property("placeholderText").toString();
+            // The placeholder the field shows (the design's field keeps a hidden wrapping one).
+            QQuickItem* placeholder = nullptr;
+            for (QQuickItem* child : field->childItems()) {
+                if (child->isVisible() && child->property("text").toString() == placeholderText) {
+                    placeholder = child;
+                }
+            }
+            ASSERT_NE(placeholder, nullptr) << name;
+            EXPECT_FALSE(placeholder->property("truncated").toBool())
+                << placeholderText.toStdString() << " " << placeholder->width() << " of "
+                << placeholder->implicitWidth();
+        }
+        EXPECT_LE(item("snapshotsPage.notes")->width(), 260);
+    }
+}
+
 // The pages' main actions show the symbols that say what they do, before their labels.
 TEST_F(PageLayoutOffscreen, ActionButtonsShowTheirSymbols) {
     struct Case {
