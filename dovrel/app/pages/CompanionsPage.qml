@@ -29,12 +29,12 @@ Item {
             Layout.fillWidth: true
             title: root.texts.title
             subtitle: root.texts.subtitle
-            GlassTextField {
+            SearchField {
                 objectName: "companionsPage.search"
-                Layout.preferredWidth: 210
+                Layout.preferredWidth: Math.max(210, implicitWidth)
                 placeholderText: root.texts.searchPlaceholder
                 text: page.searchQuery
-                onTextEdited: page.searchQuery = text
+                onEdited: typed => page.searchQuery = typed
             }
             GlassButton {
                 objectName: "companionsPage.rescan"
@@ -43,30 +43,54 @@ Item {
             }
         }
 
-        Flow {
+        // The install chips and the area chips in one row, apart by a rule, that scrolls
+        // sideways where the page is too narrow for all of them.
+        Flickable {
+            objectName: "companionsPage.chips"
             Layout.fillWidth: true
             Layout.margins: 18
             Layout.bottomMargin: 6
-            spacing: 6
-            Repeater {
-                model: page.installChips
-                ChoiceChip {
-                    required property var modelData
-                    objectName: "companionsPage.install." + modelData.id
-                    text: modelData.title
-                    selected: modelData.selected
-                    tint: root.accent
-                    onClicked: page.setInstallFilter(modelData.id)
+            implicitHeight: chipRow.implicitHeight + 2
+            contentWidth: chipRow.implicitWidth
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Row {
+                id: chipRow
+                y: 1
+                spacing: 7
+                Repeater {
+                    model: page.installChips
+                    ChoiceChip {
+                        required property var modelData
+                        objectName: "companionsPage.install." + modelData.id
+                        text: modelData.title
+                        selected: modelData.selected
+                        tint: root.accent
+                        onClicked: page.setInstallFilter(modelData.id)
+                    }
                 }
-            }
-            Repeater {
-                model: page.areaChips
-                ChoiceChip {
-                    required property var modelData
-                    text: modelData.title
-                    selected: modelData.selected
-                    tint: root.accent
-                    onClicked: page.setArea(modelData.id)
+                Item {
+                    implicitWidth: 5
+                    implicitHeight: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    Divider {
+                        x: 2
+                        vertical: true
+                        height: 16
+                    }
+                }
+                Repeater {
+                    model: page.areaChips
+                    ChoiceChip {
+                        required property var modelData
+                        objectName: "companionsPage.area"
+                        text: modelData.title
+                        selected: modelData.selected
+                        tint: root.accent
+                        onClicked: page.setArea(modelData.id)
+                    }
                 }
             }
         }

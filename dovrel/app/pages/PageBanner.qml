@@ -6,12 +6,15 @@ import Dovrel.Pages
 
 // A page's status line: busy in the page accent with a spinner, a check-marked success in the
 // success tone, any other text as a plain notice. Only a status text can be dismissed.
+// `floating` lays it over the page's content (on an opaque ground, with a shadow) instead of
+// in its flow, so that its coming and going moves nothing under the pointer.
 Rectangle {
     id: banner
 
     // A map of "kind", "text", "symbol" and "dismissible" from the page model.
     property var model: ({})
     property color accent: Tokens.accentViolet
+    property bool floating: false
     readonly property color tone: model.kind === "busy" ? accent
                                 : model.kind === "success" ? Tokens.success : Tokens.textSecondary
     signal dismissed()
@@ -22,6 +25,27 @@ Rectangle {
     color: Qt.rgba(tone.r, tone.g, tone.b, 0.14)
     border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.35)
     border.width: 1
+
+    // Under the tinted fill of a floating banner: a shadow and an opaque ground, so the content
+    // beneath neither shows through nor merges with it.
+    SoftShadow {
+        visible: banner.floating
+        z: -2
+        x: -blurRadius
+        y: -blurRadius + 3
+        width: banner.width + 2 * blurRadius
+        height: banner.height + 2 * blurRadius
+        blurRadius: 10
+        cornerRadius: banner.radius
+        color: Qt.rgba(0, 0, 0, 0.35)
+    }
+    Rectangle {
+        visible: banner.floating
+        z: -1
+        anchors.fill: parent
+        radius: banner.radius
+        color: Tokens.popupSurface
+    }
 
     RowLayout {
         id: row

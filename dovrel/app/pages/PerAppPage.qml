@@ -33,6 +33,11 @@ Item {
             GlassButton {
                 objectName: "perAppPage.refresh"
                 text: root.texts.refresh
+                symbol: "arrow.clockwise"
+                symbolSize: 11.5
+                busy: root.viewModel.perApp.isLoadingInstalledApps
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
                 enabled: !root.viewModel.perApp.isLoadingInstalledApps
                 onClicked: page.refreshApps()
             }
@@ -59,12 +64,15 @@ Item {
                 Layout.maximumWidth: 280
                 Layout.fillHeight: true
                 spacing: 8
-                GlassTextField {
+                SearchField {
                     objectName: "perAppPage.search"
                     Layout.fillWidth: true
                     placeholderText: root.texts.searchPlaceholder
+                    symbolSize: 11.5
+                    fontPixelSize: 12
+                    fill: Tokens.surface2
                     text: page.searchQuery
-                    onTextEdited: page.searchQuery = text
+                    onEdited: typed => page.searchQuery = typed
                 }
                 RowLayout {
                     spacing: 6
@@ -121,170 +129,197 @@ Item {
                 }
             }
 
-            Basic.ScrollView {
-                id: inspector
+            // The inspector; its status banner floats over the top of the cards rather than
+            // standing above them: coming and going, it moves no choice under the pointer.
+            Item {
                 // Its content follows the width it is given; a preferred width of its own keeps
                 // the row from asking the content for one.
                 Layout.preferredWidth: 400
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                contentWidth: availableWidth
 
-                ColumnLayout {
-                    width: inspector.availableWidth - 12
-                    spacing: 12
+                Basic.ScrollView {
+                    id: inspector
+                    anchors.fill: parent
+                    contentWidth: availableWidth
 
-                    PageBanner {
-                        objectName: "perAppPage.banner"
-                        Layout.fillWidth: true
-                        model: page.banner
-                        accent: root.accent
-                        onDismissed: page.dismissStatus()
-                    }
+                    ColumnLayout {
+                        width: inspector.availableWidth - 12
+                        spacing: 12
 
-                    GlassCard {
-                        id: nothing
-                        visible: root.selectedApp.bundleIdentifier === undefined
-                        Layout.fillWidth: true
-                        RowLayout {
-                            width: nothing.width - 32
-                            Symbol { name: "app.dashed"; color: Tokens.textMuted; size: 22 }
-                            Text { Layout.fillWidth: true; text: root.texts.nothingSelected; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 12; wrapMode: Text.WordWrap }
-                        }
-                    }
-
-                    GlassCard {
-                        id: headerCard
-                        visible: root.selectedApp.bundleIdentifier !== undefined
-                        Layout.fillWidth: true
-                        RowLayout {
-                            width: headerCard.width - 32
-                            spacing: 10
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 2
-                                Text { objectName: "perAppPage.selectedName"; Layout.fillWidth: true; text: root.selectedApp.displayName || ""; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true }
-                                Text { text: root.selectedApp.bundleIdentifier || ""; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono" }
-                                Text { visible: root.selectedApp.hasAnyOverride === true; text: root.selectedApp.activeLine || ""; textFormat: Text.PlainText; color: root.accent; font.pixelSize: 11; font.weight: Font.DemiBold }
-                            }
-                            GlassButton {
-                                objectName: "perAppPage.launch"
-                                text: root.texts.launch
-                                onClicked: page.launchApp()
-                            }
-                            GlassButton {
-                                objectName: "perAppPage.resetAll"
-                                text: root.texts.resetAll
-                                enabled: root.selectedApp.hasAnyOverride === true && !root.viewModel.perApp.isBusyPerApp
-                                onClicked: page.resetAll()
-                            }
-                        }
-                    }
-
-                    // Preferences in a protected container: said before any change is tried.
-                    Rectangle {
-                        objectName: "perAppPage.sandboxNotice"
-                        visible: root.selectedApp.requiresFullDiskAccess === true
-                        Layout.fillWidth: true
-                        implicitHeight: noticeRow.implicitHeight + 18
-                        radius: 10
-                        color: Qt.rgba(Tokens.warning.r, Tokens.warning.g, Tokens.warning.b, 0.14)
-                        border.color: Qt.rgba(Tokens.warning.r, Tokens.warning.g, Tokens.warning.b, 0.35)
-                        RowLayout {
-                            id: noticeRow
-                            anchors.fill: parent
-                            anchors.leftMargin: 12
-                            anchors.rightMargin: 12
-                            spacing: 8
-                            Symbol { name: "lock.shield.fill"; color: Tokens.warning; size: 13 }
-                            Text {
-                                objectName: "perAppPage.sandboxNotice.text"
-                                Layout.fillWidth: true
-                                text: root.selectedApp.sandboxNotice || ""
-                                textFormat: Text.PlainText
-                                color: Tokens.textSecondary
-                                font.pixelSize: 12
-                                wrapMode: Text.WordWrap
-                            }
-                        }
-                    }
-
-                    Repeater {
-                        model: page.cardRows
                         GlassCard {
-                            id: overrideCard
-                            required property var row
-                            objectName: "perAppPage.card." + row.key
+                            id: nothing
+                            visible: root.selectedApp.bundleIdentifier === undefined
                             Layout.fillWidth: true
-                            ColumnLayout {
-                                width: overrideCard.width - 32
-                                spacing: 8
-                                RowLayout {
-                                    spacing: 8
-                                    Symbol { name: overrideCard.row.symbol; color: root.accent; size: 15 }
-                                    Text { text: overrideCard.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold }
-                                }
-                                Text { Layout.fillWidth: true; text: overrideCard.row.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
-                                Flow {
+                            RowLayout {
+                                width: nothing.width - 32
+                                Symbol { name: "app.dashed"; color: Tokens.textMuted; size: 22 }
+                                Text { Layout.fillWidth: true; text: root.texts.nothingSelected; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 12; wrapMode: Text.WordWrap }
+                            }
+                        }
+
+                        GlassCard {
+                            id: headerCard
+                            visible: root.selectedApp.bundleIdentifier !== undefined
+                            Layout.fillWidth: true
+                            RowLayout {
+                                width: headerCard.width - 32
+                                spacing: 10
+                                ColumnLayout {
                                     Layout.fillWidth: true
-                                    spacing: 5
-                                    Repeater {
-                                        model: overrideCard.row.chips
-                                        ChoiceChip {
-                                            required property var modelData
-                                            required property int index
-                                            objectName: "perAppPage.chip." + overrideCard.row.key + "." + index
-                                            text: modelData.label
-                                            selected: modelData.selected
-                                            tint: root.accent
-                                            enabled: !root.viewModel.perApp.isBusyPerApp
-                                            onClicked: overrideCard.row.key === "AppleLanguages"
-                                                       ? page.chooseLanguage(modelData.value === undefined || modelData.value === null ? "" : modelData.value)
-                                                       : page.chooseSwitch(overrideCard.row.key, modelData.value)
-                                        }
-                                    }
-                                }
-                                RowLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 6
-                                    Rectangle {
+                                    spacing: 2
+                                    // The active count stands beside the name, so the card keeps its
+                                    // height when the first override comes or the last goes.
+                                    RowLayout {
                                         Layout.fillWidth: true
-                                        implicitHeight: command.implicitHeight + 10
-                                        radius: 6
-                                        color: Qt.rgba(0, 0, 0, 0.25)
-                                        Text {
-                                            id: command
-                                            objectName: "perAppPage.command"
-                                            x: 8
-                                            y: 5
-                                            width: parent.width - 16
-                                            text: overrideCard.row.command
-                                            textFormat: Text.PlainText
-                                            elide: Text.ElideMiddle
-                                            color: Tokens.textSecondary
-                                            font.pixelSize: 11
-                                            font.family: "DejaVu Sans Mono"
+                                        spacing: 8
+                                        Text { objectName: "perAppPage.selectedName"; Layout.fillWidth: true; Layout.maximumWidth: Math.ceil(implicitWidth); text: root.selectedApp.displayName || ""; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true; wrapMode: Text.WordWrap }
+                                        TagChip {
+                                            objectName: "perAppPage.activeBadge"
+                                            visible: root.selectedApp.hasAnyOverride === true
+                                            text: root.selectedApp.activeLine || ""
+                                            tint: root.accent
+                                        }
+                                        Item { Layout.fillWidth: true }
+                                    }
+                                    Text { text: root.selectedApp.bundleIdentifier || ""; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono" }
+                                }
+                                GlassButton {
+                                    objectName: "perAppPage.launch"
+                                    text: root.texts.launch
+                                    onClicked: page.launchApp()
+                                }
+                                GlassButton {
+                                    objectName: "perAppPage.resetAll"
+                                    text: root.texts.resetAll
+                                    enabled: root.selectedApp.hasAnyOverride === true && !root.viewModel.perApp.isBusyPerApp
+                                    onClicked: page.resetAll()
+                                }
+                            }
+                        }
+
+                        // Preferences in a protected container: said before any change is tried.
+                        Rectangle {
+                            objectName: "perAppPage.sandboxNotice"
+                            visible: root.selectedApp.requiresFullDiskAccess === true
+                            Layout.fillWidth: true
+                            implicitHeight: noticeRow.implicitHeight + 18
+                            radius: 10
+                            color: Qt.rgba(Tokens.warning.r, Tokens.warning.g, Tokens.warning.b, 0.14)
+                            border.color: Qt.rgba(Tokens.warning.r, Tokens.warning.g, Tokens.warning.b, 0.35)
+                            RowLayout {
+                                id: noticeRow
+                                anchors.fill: parent
+                                anchors.leftMargin: 12
+                                anchors.rightMargin: 12
+                                spacing: 8
+                                Symbol { name: "lock.shield.fill"; color: Tokens.warning; size: 13 }
+                                Text {
+                                    objectName: "perAppPage.sandboxNotice.text"
+                                    Layout.fillWidth: true
+                                    text: root.selectedApp.sandboxNotice || ""
+                                    textFormat: Text.PlainText
+                                    color: Tokens.textSecondary
+                                    font.pixelSize: 12
+                                    wrapMode: Text.WordWrap
+                                }
+                            }
+                        }
+
+                        Repeater {
+                            model: page.cardRows
+                            GlassCard {
+                                id: overrideCard
+                                required property var row
+                                objectName: "perAppPage.card." + row.key
+                                Layout.fillWidth: true
+                                ColumnLayout {
+                                    width: overrideCard.width - 32
+                                    spacing: 8
+                                    // A title longer than the card (the key's name is one long word)
+                                    // wraps inside it rather than running past its edge. Placed by
+                                    // hand: a layout kept the height the title had while the card
+                                    // was still narrow.
+                                    Item {
+                                        Layout.fillWidth: true
+                                        implicitHeight: Math.max(cardSymbol.implicitHeight, cardTitle.implicitHeight)
+                                        Symbol { id: cardSymbol; name: overrideCard.row.symbol; color: root.accent; size: 15 }
+                                        Text { id: cardTitle; objectName: "perAppPage.card.title"; x: 23; width: parent.width - x; text: overrideCard.row.title; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 13; font.weight: Font.DemiBold; wrapMode: Text.Wrap }
+                                    }
+                                    Text { Layout.fillWidth: true; text: overrideCard.row.description; textFormat: Text.PlainText; color: Tokens.textSecondary; font.pixelSize: 11; wrapMode: Text.WordWrap }
+                                    Flow {
+                                        Layout.fillWidth: true
+                                        spacing: 5
+                                        Repeater {
+                                            model: overrideCard.row.chips
+                                            ChoiceChip {
+                                                required property var modelData
+                                                required property int index
+                                                objectName: "perAppPage.chip." + overrideCard.row.key + "." + index
+                                                text: modelData.label
+                                                selected: modelData.selected
+                                                tint: root.accent
+                                                enabled: !root.viewModel.perApp.isBusyPerApp
+                                                onClicked: overrideCard.row.key === "AppleLanguages"
+                                                           ? page.chooseLanguage(modelData.value === undefined || modelData.value === null ? "" : modelData.value)
+                                                           : page.chooseSwitch(overrideCard.row.key, modelData.value)
+                                            }
                                         }
                                     }
-                                    GlassButton {
-                                        contentItem: Symbol { name: "doc.on.doc"; size: 11 }
-                                        Basic.ToolTip.text: root.texts.copyCommand
-                                        Basic.ToolTip.visible: hovered
-                                        onClicked: page.copyCommand(overrideCard.row.command)
+                                    RowLayout {
+                                        Layout.fillWidth: true
+                                        spacing: 6
+                                        Rectangle {
+                                            Layout.fillWidth: true
+                                            implicitHeight: command.implicitHeight + 10
+                                            radius: 6
+                                            color: Qt.rgba(0, 0, 0, 0.25)
+                                            Text {
+                                                id: command
+                                                objectName: "perAppPage.command"
+                                                x: 8
+                                                y: 5
+                                                width: parent.width - 16
+                                                text: overrideCard.row.command
+                                                textFormat: Text.PlainText
+                                                elide: Text.ElideMiddle
+                                                color: Tokens.textSecondary
+                                                font.pixelSize: 11
+                                                font.family: "DejaVu Sans Mono"
+                                            }
+                                        }
+                                        GlassButton {
+                                            contentItem: Symbol { name: "doc.on.doc"; size: 11 }
+                                            Basic.ToolTip.text: root.texts.copyCommand
+                                            Basic.ToolTip.visible: hovered
+                                            onClicked: page.copyCommand(overrideCard.row.command)
+                                        }
                                     }
                                 }
                             }
                         }
+                        Text {
+                            visible: root.texts.footer.length > 0
+                            Layout.fillWidth: true
+                            text: root.texts.footer
+                            textFormat: Text.PlainText
+                            color: Tokens.textMuted
+                            font.pixelSize: 11
+                            wrapMode: Text.WordWrap
+                        }
                     }
-                    Text {
-                        visible: root.texts.footer.length > 0
-                        Layout.fillWidth: true
-                        text: root.texts.footer
-                        textFormat: Text.PlainText
-                        color: Tokens.textMuted
-                        font.pixelSize: 11
-                        wrapMode: Text.WordWrap
-                    }
+                }
+
+                PageBanner {
+                    objectName: "perAppPage.banner"
+                    anchors.top: parent.top
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12 + inspector.width - inspector.availableWidth
+                    floating: true
+                    model: page.banner
+                    accent: root.accent
+                    onDismissed: page.dismissStatus()
                 }
             }
         }

@@ -21,6 +21,14 @@ GlassCard {
 
     objectName: "profileCard." + profile.id
     padding: 16
+
+    component ShareRow: GlassMenuItem {
+        required property var modelData
+        objectName: "profileCard.share." + modelData.id
+        text: modelData.title
+        symbol: modelData.symbol
+        onTriggered: card.page.share(card.profile.id, modelData.id)
+    }
     cornerRadius: 14
     implicitWidth: 340
 
@@ -46,23 +54,47 @@ GlassCard {
                                       card.profile.featured ? 0.55 : 0.25)
                 Symbol { anchors.centerIn: parent; name: card.profile.symbol; color: card.tone; size: 21 }
             }
-            ColumnLayout {
+            Column {
                 Layout.fillWidth: true
                 spacing: 2
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 6
+                // The badge follows the name, which takes a second line rather than an ellipsis
+                // on a narrow card. Placed by hand, not by a layout: a layout deals in whole
+                // pixels (a name held to its fractional width lost its last letters) and kept
+                // the height of a second line the name no longer needed.
+                Item {
+                    id: nameLine
+                    width: parent.width
+                    implicitWidth: Math.ceil(nameMeasure.implicitWidth) + (nameBadge.visible ? 6 + nameBadge.width : 0)
+                    implicitHeight: Math.max(nameText.implicitHeight, nameBadge.visible ? nameBadge.height : 0)
                     Text {
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
+                        id: nameText
+                        objectName: "profileCard.name"
+                        width: Math.min(Math.ceil(nameMeasure.implicitWidth),
+                                        nameLine.width - (nameBadge.visible ? 6 + nameBadge.width : 0))
+                        anchors.verticalCenter: parent.verticalCenter
                         text: card.profile.name
                         textFormat: Text.PlainText
                         color: Tokens.textPrimary
                         font.pixelSize: 15
                         font.bold: true
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                     }
+                    // The name on one line, measured; never shown.
+                    Text {
+                        id: nameMeasure
+                        visible: false
+                        text: nameText.text
+                        textFormat: Text.PlainText
+                        font: nameText.font
+                    }
                     Rectangle {
+                        id: nameBadge
+                        x: nameText.width + 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: implicitWidth
+                        height: implicitHeight
                         visible: card.profile.badge.length > 0
                         implicitWidth: badgeText.implicitWidth + 12
                         implicitHeight: badgeText.implicitHeight + 4
@@ -81,6 +113,7 @@ GlassCard {
                     }
                 }
                 Text {
+                    objectName: "profileCard.countLine"
                     text: card.profile.countLine
                     textFormat: Text.PlainText
                     color: Tokens.textMuted
@@ -111,6 +144,7 @@ GlassCard {
         }
 
         Text {
+            objectName: "profileCard.description"
             Layout.fillWidth: true
             text: card.profile.description
             textFormat: Text.PlainText
@@ -216,17 +250,30 @@ GlassCard {
                 Basic.ToolTip.text: card.texts.shareHelp
                 Basic.ToolTip.visible: hovered
                 onClicked: shareMenu.open()
-                Basic.Menu {
+                // Opens below the button towards the card's inside, as wide as its longest row;
+                // the menu keeps itself inside the window.
+                GlassMenu {
                     id: shareMenu
-                    y: shareButton.height
+                    objectName: "profileCard.shareMenu"
+                    readonly property var groups: card.profile.shareGroups
+                    x: shareButton.width - width
+                    y: shareButton.height + 4
                     Repeater {
-                        model: card.profile.shareItems
-                        Basic.MenuItem {
-                            required property var modelData
-                            objectName: "profileCard.share." + modelData.id
-                            text: modelData.title
-                            onTriggered: card.page.share(card.profile.id, modelData.id)
-                        }
+                        model: shareMenu.groups[0]
+                        ShareRow {}
+                    }
+                    GlassMenuSeparator {}
+                    Repeater {
+                        model: shareMenu.groups[1]
+                        ShareRow {}
+                    }
+                    GlassMenuSeparator {
+                        visible: shareMenu.groups.length > 2
+                        height: visible ? implicitHeight : 0
+                    }
+                    Repeater {
+                        model: shareMenu.groups.length > 2 ? shareMenu.groups[2] : []
+                        ShareRow {}
                     }
                 }
             }

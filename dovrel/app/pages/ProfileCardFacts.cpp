@@ -56,6 +56,35 @@ std::vector<ProfileCardFacts::ShareItem> ProfileCardFacts::shareItems(TweakProfi
     return items;
 }
 
+std::vector<std::vector<ProfileCardFacts::ShareItem>> ProfileCardFacts::shareGroups(
+    TweakProfileTier tier) {
+    std::vector<std::vector<ShareItem>> groups;
+    for (const ShareItem item : shareItems(tier)) {
+        if (groups.empty() || item == ShareItem::copyRollback || item == ShareItem::exportJSON) {
+            groups.emplace_back();
+        }
+        groups.back().push_back(item);
+    }
+    return groups;
+}
+
+std::string_view ProfileCardFacts::shareSymbol(ShareItem item) {
+    switch (item) {
+        case ShareItem::copyApply:
+            return "doc.on.doc";
+        case ShareItem::exportApply:
+        case ShareItem::exportJSON:
+            return "square.and.arrow.up";
+        case ShareItem::copyRollback:
+            return "arrow.uturn.backward";
+        case ShareItem::exportRollback:
+            return "arrow.uturn.backward.circle";
+        case ShareItem::copyURL:
+            return "link";
+    }
+    return "";
+}
+
 bool ProfileCardFacts::showsBadge(const TweakProfile& profile) {
     return profile.badgeEN.has_value() && profile.badgeTR.has_value();
 }

@@ -37,6 +37,10 @@ struct ProfileCardFacts {
         copyURL
     };
     static std::vector<ShareItem> shareItems(TweakProfileTier tier);
+    // The items in their groups, as the separators divide them.
+    static std::vector<std::vector<ShareItem>> shareGroups(TweakProfileTier tier);
+    // The symbol drawn before an item's text.
+    static std::string_view shareSymbol(ShareItem item);
 
     // Both badges, or none.
     static bool showsBadge(const TweakProfile& profile);

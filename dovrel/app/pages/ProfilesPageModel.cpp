@@ -169,26 +169,32 @@ QVariantMap ProfilesPageModel::card(const TweakProfile& profile, bool featured) 
                                                  item.targetValue.compactDisplay())}});
     }
     const bool custom = profile.tier == TweakProfileTier::custom;
-    QVariantList share;
-    for (const auto item : ProfileCardFacts::shareItems(profile.tier)) {
-        struct Entry {
-            const char* id;
-            const char* en;
-            const char* tr;
-        };
-        static const Entry entries[] = {
-            {"copyApply", "Copy Apply Script (.sh)", "Uygulama Betiğini Kopyala (.sh)"},
-            {"exportApply", "Export Apply Script (.sh)", "Uygulama Betiğini Kaydet (.sh)"},
-            {"copyRollback", "Copy Rollback Script (rollback.sh)",
-             "Geri Alma Betiğini Kopyala (rollback.sh)"},
-            {"exportRollback", "Export Rollback Script (rollback.sh)",
-             "Geri Alma Betiğini Kaydet (rollback.sh)"},
-            {"exportJSON", "Export Portable JSON (.json)", "Taşınabilir JSON Dışa Aktar (.json)"},
-            {"copyURL", "Copy dovrel:// URL", "dovrel:// URL Kopyala"},
-        };
-        const auto& entry = entries[static_cast<int>(item)];
-        share.append(QVariantMap{{"id", QString::fromLatin1(entry.id)},
-                                 {"title", text(entry.en, entry.tr)}});
+    QVariantList shareGroups;
+    for (const auto& group : ProfileCardFacts::shareGroups(profile.tier)) {
+        QVariantList share;
+        for (const auto item : group) {
+            struct Entry {
+                const char* id;
+                const char* en;
+                const char* tr;
+            };
+            static const Entry entries[] = {
+                {"copyApply", "Copy Apply Script (.sh)", "Uygulama Betiğini Kopyala (.sh)"},
+                {"exportApply", "Export Apply Script (.sh)", "Uygulama Betiğini Kaydet (.sh)"},
+                {"copyRollback", "Copy Rollback Script (rollback.sh)",
+                 "Geri Alma Betiğini Kopyala (rollback.sh)"},
+                {"exportRollback", "Export Rollback Script (rollback.sh)",
+                 "Geri Alma Betiğini Kaydet (rollback.sh)"},
+                {"exportJSON", "Export Portable JSON (.json)",
+                 "Taşınabilir JSON Dışa Aktar (.json)"},
+                {"copyURL", "Copy dovrel:// URL", "dovrel:// URL Kopyala"},
+            };
+            const auto& entry = entries[static_cast<int>(item)];
+            share.append(QVariantMap{{"id", QString::fromLatin1(entry.id)},
+                                     {"title", text(entry.en, entry.tr)},
+                                     {"symbol", qText(ProfileCardFacts::shareSymbol(item))}});
+        }
+        shareGroups.append(QVariant(share));
     }
     const auto n = diff.size();
     return {
@@ -219,7 +225,7 @@ QVariantMap ProfilesPageModel::card(const TweakProfile& profile, bool featured) 
                                               : QStringLiteral("+ ") + decimal(capped.overflow) +
                                                     text(" more settings…", " ayar daha…")},
         {"beingEdited", custom && state_.editingProfileID == profile.id},
-        {"shareItems", share},
+        {"shareGroups", shareGroups},
     };
 }
 

@@ -32,6 +32,7 @@ Item {
             GlassButton {
                 objectName: "snapshotsPage.import"
                 text: root.texts.importJSON
+                symbol: "square.and.arrow.down"
                 onClicked: root.viewModel.snapshots.importSnapshotFromDisk()
             }
         }
@@ -70,9 +71,13 @@ Item {
                                 text: page.snapshotName
                                 onTextEdited: page.snapshotName = text
                             }
+                            // At most 260 wide, and the first to give way: the name's example
+                            // placeholder keeps its room.
                             GlassTextField {
                                 objectName: "snapshotsPage.notes"
-                                Layout.preferredWidth: 260
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 160
+                                Layout.maximumWidth: 260
                                 placeholderText: root.texts.notesPlaceholder
                                 text: page.snapshotNotes
                                 onTextEdited: page.snapshotNotes = text
@@ -80,6 +85,7 @@ Item {
                             PrimaryButton {
                                 objectName: "snapshotsPage.save"
                                 text: root.texts.saveSnapshot
+                                symbol: "plus.circle.fill"
                                 onClicked: page.saveSnapshot()
                             }
                         }

@@ -71,17 +71,57 @@ Item {
                             onTextEdited: root.viewModel.wifi.wifiSSID = text
                         }
                         Caption { text: root.texts.securityCaption }
-                        Row {
-                            spacing: 0
-                            Repeater {
-                                model: page.securityChoices
-                                GlassButton {
-                                    required property var modelData
-                                    objectName: "wifiQRPage.security." + modelData.id
-                                    text: modelData.title
-                                    active: root.viewModel.wifi.wifiSecurity === modelData.id
-                                    font.pixelSize: 12
-                                    onClicked: root.viewModel.wifi.wifiSecurity = modelData.id
+                        // One segmented control across the card: the chosen segment filled with
+                        // the page accent under dark text, the others quiet on a dark track, so
+                        // the choice reads at a glance on the violet ground. A label too long
+                        // for its share of a narrow card wraps.
+                        Rectangle {
+                            objectName: "wifiQRPage.security"
+                            Layout.fillWidth: true
+                            implicitHeight: segments.implicitHeight + 6
+                            radius: 9
+                            color: Qt.rgba(0, 0, 0, 0.25)
+                            border.color: Tokens.borderSubtle
+                            border.width: 1
+                            RowLayout {
+                                id: segments
+                                anchors.fill: parent
+                                anchors.margins: 3
+                                spacing: 2
+                                Repeater {
+                                    model: page.securityChoices
+                                    Basic.AbstractButton {
+                                        id: segment
+                                        required property var modelData
+                                        readonly property bool chosen: root.viewModel.wifi.wifiSecurity === modelData.id
+                                        objectName: "wifiQRPage.security." + modelData.id
+                                        Layout.fillWidth: true
+                                        Layout.fillHeight: true
+                                        Layout.preferredWidth: implicitWidth
+                                        leftPadding: 7
+                                        rightPadding: 7
+                                        topPadding: 5
+                                        bottomPadding: 5
+                                        hoverEnabled: true
+                                        contentItem: Text {
+                                            objectName: "wifiQRPage.security.label"
+                                            text: segment.modelData.title
+                                            textFormat: Text.PlainText
+                                            wrapMode: Text.WordWrap
+                                            horizontalAlignment: Text.AlignHCenter
+                                            verticalAlignment: Text.AlignVCenter
+                                            color: segment.chosen ? Qt.rgba(0, 0, 0, 0.88) : Tokens.textSecondary
+                                            font.pointSize: 11.5 * 0.75
+                                            font.weight: segment.chosen ? Font.DemiBold : Font.Medium
+                                        }
+                                        background: Rectangle {
+                                            objectName: "wifiQRPage.security.fill"
+                                            radius: 7
+                                            color: segment.chosen ? root.accent
+                                                 : segment.hovered ? Tokens.surface1 : "transparent"
+                                        }
+                                        onClicked: root.viewModel.wifi.wifiSecurity = segment.modelData.id
+                                    }
                                 }
                             }
                         }

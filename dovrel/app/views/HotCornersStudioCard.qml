@@ -33,6 +33,7 @@ GlassCard {
     Component.onCompleted: presenter.refresh(false)
 
     // A borderless menu button: its face is drawn by the tile, its items come from the presenter.
+    // The menu opens below the face, in the dark design, as wide as its longest row.
     component MenuFace: Basic.AbstractButton {
         id: face
         property color outline: Tokens.borderSubtle
@@ -50,10 +51,10 @@ GlassCard {
             border.color: face.outline
         }
         onClicked: menu.open()
-        Basic.Menu {
+        GlassMenu {
             id: menu
             objectName: face.objectName + ".menu"
-            y: face.height
+            y: face.height + 4
         }
     }
 
@@ -146,25 +147,11 @@ GlassCard {
                     }
                     Repeater {
                         model: presenter.actionItems
-                        delegate: Basic.MenuItem {
+                        delegate: GlassMenuItem {
                             required property var modelData
                             objectName: tile.tileName + ".action." + modelData.code
                             text: modelData.title
-                            contentItem: Row {
-                                spacing: 8
-                                Symbol {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: modelData.symbol
-                                    size: 12
-                                    color: Tokens.textSecondary
-                                }
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: modelData.title
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 12
-                                }
-                            }
+                            symbol: modelData.symbol
                             onTriggered: presenter.chooseAction(tile.corner.position,
                                                                 modelData.code)
                         }
@@ -193,7 +180,7 @@ GlassCard {
                     }
                     Repeater {
                         model: presenter.modifierItems
-                        delegate: Basic.MenuItem {
+                        delegate: GlassMenuItem {
                             required property var modelData
                             objectName: tile.tileName + ".modifier." + modelData.mask
                             text: modelData.title

@@ -21,6 +21,46 @@ GroundBackground {
         return Qt.rgba(c.r, c.g, c.b, a)
     }
 
+    // A banner coming or going above the page (Full Disk Access, pending restarts, a linked
+    // profile) moves the page's top edge. The page's scrolling areas are scrolled by as much,
+    // so the content under the pointer stays where it was; only the page's header moves.
+    function followPageTop(holder, content) {
+        if (!holder.visible || !content) {
+            holder.shownTop = NaN
+            return
+        }
+        if (!isNaN(holder.shownTop) && holder.y !== holder.shownTop) {
+            keepContentStill(content, holder.y - holder.shownTop)
+        }
+        holder.shownTop = holder.y
+    }
+    function keepContentStill(content, delta) {
+        const scrollers = []
+        findScrollers(content, content.height / 2, scrollers)
+        for (const scroller of scrollers) {
+            const top = scroller.originY - scroller.topMargin
+            scroller.contentY = Math.max(top, scroller.contentY + delta)
+            // Near the end of a list the new height is known only once the layout is done.
+            Qt.callLater(scroller.returnToBounds)
+        }
+    }
+    // The vertical scrolling areas that fill at least `tallest` of the page; not those inside
+    // them (a strip of chips, a text).
+    function findScrollers(item, tallest, found) {
+        for (let index = 0; index < item.children.length; ++index) {
+            const child = item.children[index]
+            if (!child.visible) {
+                continue
+            }
+            if (child instanceof Flickable) {
+                if (child.height >= tallest && child.flickableDirection !== Flickable.HorizontalFlick)
+                    found.push(child)
+                continue
+            }
+            findScrollers(child, tallest, found)
+        }
+    }
+
     StudioRootPresenter {
         id: presenter
         viewModel: root.vm
@@ -206,12 +246,19 @@ GroundBackground {
             // The page: the catalog for categories, all, favourites and modified. It stays in
             // place while the user moves among those, so its card drafts survive the move.
             TweakCatalogListView {
+                id: catalogPage
                 objectName: "studio.catalogPage"
+                property real shownTop: NaN
                 visible: presenter.showsCatalog
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 viewModel: root.vm
                 accent: root.accent
+                onYChanged: root.followPageTop(catalogPage, catalogPage)
+                onVisibleChanged: {
+                    shownTop = NaN
+                    Qt.callLater(root.followPageTop, catalogPage, catalogPage)
+                }
             }
             // A dovrel://profile/<id> address only offers its profile: applying is the user's click.
             Rectangle {
@@ -253,6 +300,7 @@ GroundBackground {
             Loader {
                 id: page
                 objectName: "studio.page"
+                property real shownTop: NaN
                 readonly property string destination: visible ? root.vm.catalog.selectedDestination : ""
                 readonly property var files: ({
                     profiles: "../Pages/ProfilesPage.qml",
@@ -268,6 +316,13 @@ GroundBackground {
                 Layout.fillHeight: true
                 onDestinationChanged: show(destination)
                 Component.onCompleted: show(destination)
+                onYChanged: root.followPageTop(page, page.item)
+                // A page made anew starts at its own top: what moved before it was made is not
+                // its business.
+                onItemChanged: {
+                    shownTop = NaN
+                    Qt.callLater(root.followPageTop, page, page.item)
+                }
 
                 function show(destination) {
                     const file = files[destination]

@@ -106,8 +106,16 @@ ColumnLayout {
                 Basic.ToolTip.text: helpText
                 onClicked: page.viewModel.catalog.exportActiveTweaksScriptToDisk()
             }
+            // As wide as the placeholder needs beside the magnifier, never less than 230: the
+            // placeholder is not cut, and a typed query scrolls inside.
             Rectangle {
-                Layout.preferredWidth: 230
+                Layout.preferredWidth: Math.max(230, Math.ceil(searchSymbol.implicitWidth
+                                                               + searchRow.spacing
+                                                               + searchField.leftPadding
+                                                               + placeholderMeasure.implicitWidth
+                                                               + searchField.rightPadding)
+                                                     + searchRow.anchors.leftMargin
+                                                     + searchRow.anchors.rightMargin + 1)
                 implicitHeight: searchRow.implicitHeight + 14
                 radius: 9
                 color: Tokens.surface1
@@ -121,11 +129,22 @@ ColumnLayout {
                     anchors.rightMargin: 10
                     spacing: 8
                     Symbol {
+                        id: searchSymbol
                         name: "magnifyingglass"
                         size: 12
                         color: Tokens.textMuted
                     }
+                    // Measures the placeholder as the field draws it; never shown.
+                    Text {
+                        id: placeholderMeasure
+                        visible: false
+                        Layout.preferredWidth: 0
+                        font: searchField.font
+                        text: searchField.placeholderText
+                        textFormat: Text.PlainText
+                    }
                     Basic.TextField {
+                        id: searchField
                         objectName: "catalog.search"
                         Layout.fillWidth: true
                         text: page.viewModel.catalog.searchQuery
@@ -436,7 +455,9 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         spacing: 10
-        Item { Layout.fillHeight: true }
+        // The spacers fill the width: a column none of whose items does is only as wide as its
+        // widest item, and sat against the left edge.
+        Item { Layout.fillHeight: true; Layout.fillWidth: true }
         Symbol {
             Layout.alignment: Qt.AlignHCenter
             name: page.facts.emptySymbol ?? ""
@@ -470,7 +491,7 @@ ColumnLayout {
             text: page.facts.clearFilters ?? ""
             onClicked: presenter.clearFilters()
         }
-        Item { Layout.fillHeight: true }
+        Item { Layout.fillHeight: true; Layout.fillWidth: true }
     }
 
     ColumnLayout {
@@ -479,7 +500,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         spacing: 12
-        Item { Layout.fillHeight: true }
+        Item { Layout.fillHeight: true; Layout.fillWidth: true }
         Basic.BusyIndicator {
             Layout.alignment: Qt.AlignHCenter
             running: parent.visible
@@ -491,6 +512,6 @@ ColumnLayout {
             color: Tokens.textSecondary
             font.pixelSize: 13
         }
-        Item { Layout.fillHeight: true }
+        Item { Layout.fillHeight: true; Layout.fillWidth: true }
     }
 }

@@ -152,11 +152,16 @@ Rectangle {
                                     size: 12.5
                                     color: rowItem.selected ? sidebar.accent : Tokens.textSecondary
                                 }
+                                // A title too long for the room its badge leaves (a category's
+                                // n/total, a long Turkish title) takes a second line, not an
+                                // ellipsis.
                                 Text {
                                     objectName: "sidebar.row." + rowItem.row.id + ".title"
                                     Layout.fillWidth: true
                                     text: rowItem.row.title
                                     textFormat: Text.PlainText
+                                    wrapMode: Text.WordWrap
+                                    maximumLineCount: 2
                                     elide: Text.ElideRight
                                     color: rowItem.selected ? Tokens.textPrimary
                                                             : Tokens.textSecondary

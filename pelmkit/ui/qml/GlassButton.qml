@@ -5,13 +5,16 @@ import Pelm.Design
 // The translucent secondary button. `active` (a selected or toggled-on state) swaps the fill
 // and the outline for stronger ones; pressing dims the whole button to 0.78 at once. Disabled,
 // it fades to 0.45 like the primary button, so it never passes for a pressed one. `symbol`
-// names a symbol drawn before the label, as a label with an icon (none by default).
+// names a symbol drawn before the label, as a label with an icon (none by default); while
+// `busy`, a spinner stands in the symbol's place.
 Basic.Button {
     id: control
 
     property bool active: false
     property string symbol: ""
     property real symbolSize: 12
+    property bool busy: false
+    readonly property bool hasLead: symbol.length > 0 || busy
 
     leftPadding: 11
     rightPadding: 11
@@ -32,20 +35,33 @@ Basic.Button {
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        leftPadding: control.symbol.length > 0
-                     ? control.symbolSize + (control.text.length > 0 ? 5 : 0) : 0
+        leftPadding: control.hasLead ? control.symbolSize + (control.text.length > 0 ? 5 : 0) : 0
 
-        // Made only for a button that has a symbol: most have none.
+        // Made only for a button that has a symbol or is busy: most have neither.
         Loader {
-            active: control.symbol.length > 0
+            active: control.hasLead
             x: (parent.width - parent.leftPadding - parent.contentWidth) / 2
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: Symbol {
-                objectName: "glassButton.symbol"
-                name: control.symbol
-                size: control.symbolSize
-                color: Tokens.textPrimary
-            }
+            sourceComponent: control.busy ? spinnerLead : symbolLead
+        }
+    }
+
+    Component {
+        id: symbolLead
+        Symbol {
+            objectName: "glassButton.symbol"
+            name: control.symbol
+            size: control.symbolSize
+            color: Tokens.textPrimary
+        }
+    }
+    Component {
+        id: spinnerLead
+        Spinner {
+            objectName: "glassButton.spinner"
+            implicitWidth: control.symbolSize
+            implicitHeight: control.symbolSize
+            running: true
         }
     }
 

@@ -1,11 +1,16 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
+import Pelm.Design
 
 // The one bright, solid button of a view. Pressing shrinks it to 0.98 and dims its fill from
 // white 0.96 to 0.82, easing out over 0.12 s both ways. Disabled, the whole button fades to
 // 0.45, the kit's figure for a control that cannot be used now (it then takes no clicks).
+// `symbol` names a symbol drawn before the label in the label's colour (none by default).
 Basic.Button {
     id: control
+
+    property string symbol: ""
+    property real symbolSize: 12
 
     leftPadding: 14
     rightPadding: 14
@@ -29,6 +34,22 @@ Basic.Button {
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        // As in the glass button: the symbol stands in the label's left padding, just before
+        // the centred text.
+        leftPadding: control.symbol.length > 0
+                     ? control.symbolSize + (control.text.length > 0 ? 5 : 0) : 0
+
+        Loader {
+            active: control.symbol.length > 0
+            x: (parent.width - parent.leftPadding - parent.contentWidth) / 2
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: Symbol {
+                objectName: "primaryButton.symbol"
+                name: control.symbol
+                size: control.symbolSize
+                color: Qt.rgba(0, 0, 0, 0.9)
+            }
+        }
     }
 
     background: Rectangle {

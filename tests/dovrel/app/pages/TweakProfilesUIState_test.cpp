@@ -163,6 +163,36 @@ TEST(ProfileCardFacts, ToneFollowsTierThenExactIds) {
     }
 }
 
+// The share menu in its separated groups, each item with its symbol: the scripts to apply, the
+// rollback scripts, and a custom profile's own file and address.
+TEST(ProfileCardFacts, ShareMenuGroupsAndSymbols) {
+    using Item = ProfileCardFacts::ShareItem;
+    using Groups = std::vector<std::vector<Item>>;
+    EXPECT_EQ(
+        ProfileCardFacts::shareGroups(TweakProfileTier::quickMode),
+        (Groups{{Item::copyApply, Item::exportApply}, {Item::copyRollback, Item::exportRollback}}));
+    EXPECT_EQ(ProfileCardFacts::shareGroups(TweakProfileTier::custom),
+              (Groups{{Item::copyApply, Item::exportApply},
+                      {Item::copyRollback, Item::exportRollback},
+                      {Item::exportJSON, Item::copyURL}}));
+    struct Case {
+        Item item;
+        std::string_view symbol;
+    };
+    const Case cases[] = {
+        {Item::copyApply, "doc.on.doc"},
+        {Item::exportApply, "square.and.arrow.up"},
+        {Item::copyRollback, "arrow.uturn.backward"},
+        {Item::exportRollback, "arrow.uturn.backward.circle"},
+        {Item::exportJSON, "square.and.arrow.up"},
+        {Item::copyURL, "link"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(ProfileCardFacts::shareSymbol(test.item), test.symbol)
+            << static_cast<int>(test.item);
+    }
+}
+
 TEST(ProfileCardFacts, ShareMenuBadgeAndUrl) {
     using Item = ProfileCardFacts::ShareItem;
     EXPECT_EQ(ProfileCardFacts::shareItems(TweakProfileTier::workflow),

@@ -36,6 +36,7 @@ TEST_F(PelmDesignComponentsTest, EveryComponentLoadsWithoutAWarning) {
         "LanguageMenuButton { language: \"tr\" }",
         "LanguagePicker { language: \"en\"; showTitle: false }",
         "Spinner { running: true }",
+        "SearchField { placeholderText: \"Search apps\"; text: \"Saf\" }",
         "GlassToolTip { text: \"Hint\"; visible: true }",
         "GlassMenu { GlassMenuItem { text: \"One\"; symbol: \"globe\" } }",
         "GlassMenu { GlassMenuSeparator {} GlassMenuItem { text: \"Two\"; marked: true } }",
@@ -101,6 +102,55 @@ TEST_F(PelmDesignComponentsTest, ButtonLabelsStayOnOneLineAndElide) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->property("lineCount").toInt(), 1);
         EXPECT_TRUE(label->property("truncated").toBool());
+    }
+}
+
+// A button's symbol stands just before its centred label, in the label's colour; a busy glass
+// button shows a running spinner in the symbol's place.
+TEST_F(PelmDesignComponentsTest, ButtonsDrawTheirSymbolBeforeTheLabelAndASpinnerWhileBusy) {
+    struct Case {
+        const char* button;
+        const char* lead;  // the object name of what stands before the label
+        bool spinner;
+    };
+    const Case cases[] = {
+        {"PrimaryButton { text: \"Save Snapshot\"; symbol: \"plus.circle.fill\" }",
+         "primaryButton.symbol", false},
+        {"GlassButton { text: \"Import JSON\"; symbol: \"square.and.arrow.down\" }",
+         "glassButton.symbol", false},
+        {"GlassButton { text: \"Scanning…\"; symbol: \"arrow.clockwise\"; busy: true }",
+         "glassButton.spinner", true},
+        {"GlassButton { text: \"Scanning…\"; busy: true }", "glassButton.spinner", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.button);
+        const auto scene =
+            show(QByteArray("import QtQuick\nimport Pelm.Design\n") + test.button + "\n",
+                 QSize(240, 60));
+        ASSERT_NE(scene.item(), nullptr);
+        const auto* label =
+            qobject_cast<QQuickItem*>(scene.item()->property("contentItem").value<QObject*>());
+        ASSERT_NE(label, nullptr);
+        const auto* lead = scene.find(test.lead);
+        ASSERT_NE(lead, nullptr);
+        EXPECT_TRUE(lead->isVisible());
+        EXPECT_GT(lead->width(), 0);
+        if (test.spinner) {
+            EXPECT_TRUE(lead->property("running").toBool());
+            EXPECT_EQ(scene.find("glassButton.symbol"), nullptr);
+        } else {
+            EXPECT_EQ(lead->property("text").toString().size(), 1);
+            EXPECT_EQ(lead->property("color").value<QColor>().rgba(),
+                      label->property("color").value<QColor>().rgba());
+        }
+        // Before the text, not over it: the lead ends where the centred text begins.
+        const qreal textStart = (label->width() - label->property("leftPadding").toReal() -
+                                 label->property("contentWidth").toReal()) /
+                                    2 +
+                                label->property("leftPadding").toReal();
+        const QRectF leadRect = lead->mapRectToItem(label, lead->boundingRect());
+        EXPECT_LE(leadRect.right(), textStart + 0.5);
+        EXPECT_GE(leadRect.left(), 0);
     }
 }
 
@@ -317,6 +367,51 @@ Item {
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->property("color").value<QColor>(),
               toQColor(PelmGlassTokens::popupSurface));
+}
+
+// The search box shows its magnifier, is as wide as its whole placeholder needs, and offers
+// its clear button only while it holds text; the button reports an empty text.
+TEST_F(PelmDesignComponentsTest, SearchFieldFitsItsPlaceholderAndClearsWhatWasTyped) {
+    const auto scene = show(R"qml(import QtQuick
+import Pelm.Design
+Item {
+    width: 400; height: 80
+    property var reported: []
+    SearchField {
+        id: search
+        objectName: "box"
+        placeholderText: "Search apps or bundle ID…"
+        onEdited: typed => { reported = reported.concat([typed]); search.text = typed }
+    }
+})qml",
+                            QSize(400, 80));
+    ASSERT_NE(scene.item(), nullptr);
+    auto* box = scene.find("box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->width(), box->implicitWidth());
+    auto* field = scene.find("searchField.field");
+    ASSERT_NE(field, nullptr);
+    QQuickItem* placeholder = nullptr;
+    for (QQuickItem* child : field->childItems()) {
+        if (child->property("text").toString() == QStringLiteral("Search apps or bundle ID…")) {
+            placeholder = child;
+        }
+    }
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_FALSE(placeholder->property("truncated").toBool());
+    EXPECT_GT(scene.find("searchField.magnifier")->width(), 0);
+
+    auto* clear = scene.find("searchField.clear");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->isVisible());
+    box->setProperty("text", QStringLiteral(" "));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clear->isVisible()) << "a text of one space is still a text";
+    QMetaObject::invokeMethod(clear, "clicked");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scene.item()->property("reported").toStringList(), QStringList{QString()});
+    EXPECT_EQ(field->property("text").toString(), QString());
+    EXPECT_FALSE(clear->isVisible());
 }
 
 // The kit's menu is as wide as its widest row, on an opaque surface.

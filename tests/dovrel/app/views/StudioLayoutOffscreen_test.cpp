@@ -1,0 +1,304 @@
+// The Studio window at its minimum size, in English and in Turkish: the sidebar's titles are
+// whole beside their badges, the catalog's empty state stands in the middle of the list's area,
+// the search field shows its whole placeholder.
+
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/HotCornersViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
+#include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/models/TweakCategory.h"
+#include "tests/dovrel/app/views/StudioOffscreenFixture.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using studio_offscreen::shown;
+using studio_offscreen::StudioViewsOffscreenTest;
+
+// The content of the window at its minimum size (the menu bar takes the rest).
+constexpr QSize kMinimumContent(1040, 640);
+
+class StudioLayoutOffscreenTest : public StudioViewsOffscreenTest {
+  protected:
+    void useMinimumSize() {
+        content()->resize(kMinimumContent);
+        settle();
+    }
+    // The shown texts whose names match, cut by an ellipsis, with their widths.
+    std::vector<std::string> cutTexts(const std::function<bool(const QString&)>& matches) const {
+        std::vector<std::string> cut;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible()) {
+                return;
+            }
+            if (matches(item->objectName()) && item->property("truncated").toBool()) {
+                cut.push_back(item->property("text").toString().toStdString() + " (" +
+                              std::to_string(item->width()) + " of " +
+                              std::to_string(item->implicitWidth()) + ")");
+            }
+            for (QQuickItem* child : item->childItems()) {
+                walk(child);
+            }
+        };
+        walk(content()->rootObject());
+        return cut;
+    }
+    // The sidebar's navigation rows, top to bottom.
+    std::vector<QQuickItem*> rows() const {
+        std::vector<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible()) {
+                return;
+            }
+            const QString name = item->objectName();
+            if (name.startsWith(QLatin1String("sidebar.row.")) &&
+                name.count(QLatin1Char('.')) ==
+                    (name.contains(QLatin1String(".category.")) ? 3 : 2) &&
+                !name.endsWith(QLatin1String(".title")) &&
+                !name.endsWith(QLatin1String(".badge"))) {
+                found.push_back(item);
+            }
+            for (QQuickItem* child : item->childItems()) {
+                walk(child);
+            }
+        };
+        walk(content()->rootObject());
+        return found;
+    }
+    // Applies a built-in profile and waits for its batch and the reload after it.
+    void applyProfile(const char* id) {
+        const auto* profile = dovrel::TweakCatalog::profile(id);
+        ASSERT_NE(profile, nullptr) << id;
+        viewModel().profiles().applyProfile(*profile, false);
+        ASSERT_TRUE(
+            eventually([this] { return !viewModel().isBusy() && !viewModel().isLoading(); }));
+    }
+};
+
+// With most categories modified every category badge reads n/total, the widest they get; each
+// row's title still shows whole in both languages, on a second line where one is too short.
+TEST_F(StudioLayoutOffscreenTest, SidebarTitlesAreWholeBesideTheirBadges) {
+    applyProfile("ultra-producer");
+    ASSERT_TRUE(eventually([this] {
+        return text("sidebar.row.category.finder.badge").contains(QLatin1Char('/'));
+    })) << text("sidebar.row.category.finder.badge").toStdString();
+    useMinimumSize();
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        viewModel().setLanguageCode(QString::fromLatin1(language));
+        settle();
+        // Selected rows are set in a heavier weight: every row is checked in both.
+        for (const char* selected : {"all", "category.performance"}) {
+            viewModel().catalog().setProperty("selectedDestination", QString::fromLatin1(selected));
+            settle();
+            EXPECT_EQ(cutTexts([](const QString& name) {
+                          return name.startsWith(QLatin1String("sidebar.row.")) &&
+                                 name.endsWith(QLatin1String(".title"));
+                      }),
+                      std::vector<std::string>{})
+                << "selected: " << selected;
+            // A row is as tall as its title, on one line or two: no title overflows its row,
+            // none keeps the height of a second line it no longer has.
+            // Four overview rows, one per category, six workspace rows.
+            ASSERT_EQ(rows().size(), 4 + dovrel::allTweakCategories().size() + 6);
+            for (QQuickItem* row : rows()) {
+                const auto name = row->objectName().toStdString();
+                QQuickItem* title = item((name + ".title").c_str());
+                ASSERT_NE(title, nullptr) << name;
+                EXPECT_NEAR(title->height(), title->implicitHeight(), 0.5) << name;
+                EXPECT_LE(title->mapToScene(QPointF(0, title->height())).y(),
+                          row->mapToScene(QPointF(0, row->height())).y() + 0.5)
+                    << name;
+            }
+        }
+    }
+}
+
+// The search field is as wide as its placeholder needs (and at least the designed 230): on a
+// category page, with the bulk actions beside it, the placeholder shows whole.
+TEST_F(StudioLayoutOffscreenTest, TheSearchPlaceholderIsWhole) {
+    useMinimumSize();
+    for (const char* language : {"en", "tr"}) {
+        for (const char* destination : {"all", "category.windows"}) {
+            SCOPED_TRACE(std::string(language) + " " + destination);
+            viewModel().setLanguageCode(QString::fromLatin1(language));
+            viewModel().catalog().setProperty("selectedDestination",
+                                              QString::fromLatin1(destination));
+            settle();
+            QQuickItem* field = item("catalog.search");
+            ASSERT_NE(field, nullptr);
+            QQuickItem* placeholder = nullptr;
+            for (QQuickItem* child : field->childItems()) {
+                if (child->inherits("QQuickText") &&
+                    child->property("text").toString() ==
+                        field->property("placeholderText").toString()) {
+                    placeholder = child;
+                }
+            }
+            ASSERT_NE(placeholder, nullptr);
+            EXPECT_FALSE(placeholder->property("text").toString().isEmpty());
+            EXPECT_FALSE(placeholder->property("truncated").toBool())
+                << placeholder->width() << " of " << placeholder->implicitWidth();
+            EXPECT_GE(field->parentItem()->width(), 230 - 20);
+        }
+    }
+}
+
+// The empty state stands in the middle of the area below the header, not against its left
+// edge.
+TEST_F(StudioLayoutOffscreenTest, TheEmptyStateStandsInTheMiddle) {
+    for (const QSize size : {kMinimumContent, QSize(1600, 960)}) {
+        SCOPED_TRACE(size.width());
+        content()->resize(size);
+        viewModel().catalog().setProperty("selectedDestination", QStringLiteral("modified"));
+        ASSERT_TRUE(eventually([this] { return showing("catalog.empty"); }));
+        settle();
+        QQuickItem* page = item("studio.catalogPage");
+        QQuickItem* title = item("catalog.emptyTitle");
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(title, nullptr);
+        const qreal pageMiddle = page->mapToScene(QPointF(page->width() / 2, 0)).x();
+        const qreal titleMiddle = title->mapToScene(QPointF(title->width() / 2, 0)).x();
+        EXPECT_NEAR(titleMiddle, pageMiddle, 1.0);
+    }
+}
+
+// The hot-corner menus are drawn in the dark design inside the window: each action with its
+// symbol, every row whole, the modifiers' texts clear of the menu's edge.
+TEST_F(StudioLayoutOffscreenTest, TheHotCornerMenusAreDarkWithTheirSymbols) {
+    useMinimumSize();
+    viewModel().catalog().setProperty("selectedDestination", QStringLiteral("category.windows"));
+    ASSERT_TRUE(eventually([this] { return showing("card.hotCorners.br.action"); }));
+    choose("card.hotCorners.tl.action", "card.hotCorners.tl.action.2");
+    ASSERT_TRUE(eventually([this] { return showing("card.hotCorners.tl.modifier"); }));
+    ASSERT_TRUE(eventually([this] { return !viewModel().hotCorners().isBusyHotCorners(); }));
+    const QRectF window(QPointF(0, 0), QSizeF(kMinimumContent));
+
+    // Opens the menu of a face and reads its rows' items.
+    const auto openMenu = [&](const char* face) -> QObject* {
+        QQuickItem* opener = item(face);
+        EXPECT_NE(opener, nullptr) << face;
+        if (opener == nullptr) {
+            return nullptr;
+        }
+        auto* menu = opener->findChild<QObject*>(QString::fromLatin1(face) + ".menu");
+        EXPECT_NE(menu, nullptr) << face;
+        QMetaObject::invokeMethod(opener, "clicked");
+        EXPECT_TRUE(eventually([&] { return menu->property("opened").toBool(); })) << face;
+        settle();
+        return menu;
+    };
+    const auto rowsOf = [](QObject* menu) {
+        std::vector<QQuickItem*> rows;
+        const int count = menu->property("count").toInt();
+        for (int index = 0; index < count; ++index) {
+            QQuickItem* row = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, row),
+                                      Q_ARG(int, index));
+            rows.push_back(row);
+        }
+        return rows;
+    };
+
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        viewModel().setLanguageCode(QString::fromLatin1(language));
+        settle();
+        for (const char* face : {"card.hotCorners.br.action", "card.hotCorners.tl.modifier"}) {
+            SCOPED_TRACE(face);
+            QObject* menu = openMenu(face);
+            ASSERT_NE(menu, nullptr);
+            auto* background = qvariant_cast<QQuickItem*>(menu->property("background"));
+            ASSERT_NE(background, nullptr);
+            const QColor surface = background->property("color").value<QColor>();
+            EXPECT_EQ(surface.alpha(), 255);
+            EXPECT_LT(surface.lightnessF(), 0.3) << surface.name().toStdString();
+            const QRectF shown = background->mapRectToScene(background->boundingRect());
+            EXPECT_TRUE(window.contains(shown))
+                << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+
+            const bool actions = QByteArray(face).endsWith(".action");
+            const auto rows = rowsOf(menu);
+            EXPECT_EQ(rows.size(), actions ? 11U : 5U);
+            for (QQuickItem* row : rows) {
+                ASSERT_NE(row, nullptr);
+                EXPECT_GE(row->width(), row->implicitWidth()) << row->objectName().toStdString();
+                if (actions) {
+                    EXPECT_FALSE(row->property("symbol").toString().isEmpty())
+                        << row->objectName().toStdString();
+                }
+                // The row's text stands clear of the menu's left edge.
+                auto* label = qvariant_cast<QQuickItem*>(row->property("contentItem"));
+                ASSERT_NE(label, nullptr);
+                const qreal inset = label->mapToScene(QPointF(0, 0)).x() - shown.left();
+                EXPECT_GE(inset, 8) << row->objectName().toStdString();
+            }
+            QMetaObject::invokeMethod(menu, "close");
+            ASSERT_TRUE(eventually([&] { return !menu->property("visible").toBool(); }));
+        }
+    }
+}
+
+// A banner coming above the page (here the pending restart of a Finder setting written without
+// it) moves the page's header, not the cards under the pointer; nor does its going. At the
+// list's top and further down alike.
+TEST_F(StudioLayoutOffscreenTest, ABannerAboveThePageMovesNoCardUnderThePointer) {
+    useMinimumSize();
+    viewModel().catalog().setProperty("selectedDestination", QStringLiteral("category.finder"));
+    ASSERT_TRUE(eventually([this] { return showsFirstCard(); }));
+    QQuickItem* list = item("studio.tweakList");
+    ASSERT_NE(list, nullptr);
+    auto* tweaks = viewModel().catalog().filteredTweaksModel();
+    // A card in the middle of the list's visible part, where a pointer would be.
+    const auto cardInView = [&]() -> QPointer<QQuickItem> {
+        const QRectF view = list->mapRectToScene(list->boundingRect());
+        for (int row = 0; row < tweaks->rowCount(); ++row) {
+            const QString id =
+                tweaks->data(tweaks->index(row, 0), tweaks->roleNames().key("tweakId")).toString();
+            QQuickItem* card = item(("card." + id).toUtf8().constData());
+            if (card != nullptr && shown(card)) {
+                const qreal top = card->mapToScene(QPointF(0, 0)).y();
+                if (top > view.top() + 80 && top < view.bottom() - 80) {
+                    return card;
+                }
+            }
+        }
+        return nullptr;
+    };
+    for (const qreal scrolled : {0.0, 300.0}) {
+        SCOPED_TRACE(scrolled);
+        list->setProperty("contentY", list->property("originY").toReal() -
+                                          list->property("topMargin").toReal() + scrolled);
+        settle();
+        const QPointer<QQuickItem> probe = cardInView();
+        ASSERT_FALSE(probe.isNull());
+        const qreal before = probe->mapToScene(QPointF(0, 0)).y();
+
+        viewModel().catalog().applyValue(QStringLiteral("finder.show-pathbar"), true, false);
+        ASSERT_TRUE(eventually([this] { return showing("studio.restartBanner"); }));
+        settle();
+        ASSERT_FALSE(probe.isNull());
+        EXPECT_NEAR(probe->mapToScene(QPointF(0, 0)).y(), before, 1.0) << "as the banner came";
+
+        viewModel().catalog().dismissPendingRestarts();
+        ASSERT_TRUE(eventually([this] { return !showing("studio.restartBanner"); }));
+        settle();
+        ASSERT_FALSE(probe.isNull());
+        EXPECT_NEAR(probe->mapToScene(QPointF(0, 0)).y(), before, 1.0) << "as the banner went";
+
+        ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
+        viewModel().catalog().applyValue(QStringLiteral("finder.show-pathbar"), false, false);
+        ASSERT_TRUE(eventually([this] { return showing("studio.restartBanner"); }));
+        viewModel().catalog().dismissPendingRestarts();
+        ASSERT_TRUE(eventually([this] { return !showing("studio.restartBanner"); }));
+        ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
+        settle();
+    }
+}
+
+}  // namespace
