@@ -336,6 +336,7 @@ Item {
                 anchors.leftMargin: 18
                 anchors.rightMargin: 18 + scroll.width - scroll.availableWidth
                 floating: true
+                over: scroll
                 model: page.banner
                 accent: root.accent
                 onDismissed: page.dismissStatus()

@@ -7,7 +7,9 @@ import Dovrel.Pages
 // A page's status line: busy in the page accent with a spinner, a check-marked success in the
 // success tone, any other text as a plain notice. Only a status text can be dismissed.
 // `floating` lays it over the page's content (on an opaque ground, with a shadow) instead of
-// in its flow, so that its coming and going moves nothing under the pointer.
+// in its flow, so that its coming and going moves nothing under the pointer. `over` names the
+// scroll view it floats over: while it shows, that view may scroll up past its top by the
+// banner's room, so what the banner covers can still be brought out.
 Rectangle {
     id: banner
 
@@ -15,6 +17,7 @@ Rectangle {
     property var model: ({})
     property color accent: Tokens.accentViolet
     property bool floating: false
+    property Item over: null
     readonly property color tone: model.kind === "busy" ? accent
                                 : model.kind === "success" ? Tokens.success : Tokens.textSecondary
     signal dismissed()
@@ -45,6 +48,13 @@ Rectangle {
         anchors.fill: parent
         radius: banner.radius
         color: Tokens.popupSurface
+    }
+
+    Binding {
+        target: banner.over ? banner.over.contentItem : null
+        property: "topMargin"
+        value: banner.visible ? banner.y + banner.height + 8 : 0
+        when: banner.floating && banner.over !== null
     }
 
     RowLayout {

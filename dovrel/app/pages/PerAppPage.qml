@@ -317,6 +317,7 @@ Item {
                     anchors.right: parent.right
                     anchors.rightMargin: 12 + inspector.width - inspector.availableWidth
                     floating: true
+                    over: inspector
                     model: page.banner
                     accent: root.accent
                     onDismissed: page.dismissStatus()

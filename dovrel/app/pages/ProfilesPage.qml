@@ -351,6 +351,7 @@ Item {
                 anchors.leftMargin: 18
                 anchors.rightMargin: 18 + scroll.width - scroll.availableWidth
                 floating: true
+                over: scroll
                 model: profilesModel.banner
                 accent: root.accent
                 onDismissed: profilesModel.dismissStatus()

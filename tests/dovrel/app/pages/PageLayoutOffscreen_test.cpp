@@ -444,6 +444,20 @@ TEST_F(PageLayoutOffscreen, AStatusBannerMovesNothingUnderThePointer) {
         const QRectF shown = banner->mapRectToScene(banner->boundingRect());
         EXPECT_GT(shown.height(), 20);
         EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(kSmallest)).contains(shown));
+
+        // What the banner covers can still be brought out: scrolled up as far as it goes, the
+        // content's top stands below the banner.
+        QQuickItem* flickable = content->parentItem();
+        while (flickable && flickable->metaObject()->indexOfProperty("topMargin") < 0) {
+            flickable = flickable->parentItem();
+        }
+        ASSERT_NE(flickable, nullptr);
+        flickable->setProperty("contentY", flickable->property("originY").toReal() -
+                                               flickable->property("topMargin").toReal());
+        settle();
+        auto* scrolled = flickable->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(scrolled, nullptr);
+        EXPECT_GE(scrolled->mapToScene(QPointF(0, 0)).y(), shown.bottom()) << test.page;
     }
 }
 
