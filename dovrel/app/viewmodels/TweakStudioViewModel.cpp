@@ -189,9 +189,11 @@ void TweakStudioViewModel::chooseLanguage(const QString& code) {
     if (!language) {
         return;
     }
+    // Stored now, while the language menu is still handling the choice: a choice to follow the
+    // system keeps its stored "system" only for as long as that handling lasts, so a store made
+    // later (on the thread of ordered writes, say) would replace it by the system's language.
+    session_->dependencies().storeLanguage(*language);
     session_->setLanguage(*language);
-    session_->runOrdered(
-        [store = session_->dependencies().storeLanguage, chosen = *language] { store(chosen); });
     liveTile_->publish();
 }
 
