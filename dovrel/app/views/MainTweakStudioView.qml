@@ -213,37 +213,126 @@ GroundBackground {
                 viewModel: root.vm
                 accent: root.accent
             }
-            // A dovrel://profile/<id> address only offers its profile: applying is the user's click.
+            // A dovrel://profile/<id> address only offers its profile: applying is the user's
+            // click, after a look at what it would change.
             Rectangle {
+                id: linkedProfile
                 objectName: "studio.linkedProfile"
+                readonly property var changes: root.vm.urlCommands.requestedProfileChanges
                 visible: studioLinks.linkedProfileID !== ""
                          && root.vm.catalog.selectedDestination === "profiles"
                 Layout.fillWidth: true
-                implicitHeight: 56
+                implicitHeight: linkedColumn.implicitHeight + 20
                 color: root.faded(root.accent, 0.16)
-                RowLayout {
-                    anchors.fill: parent
+                ColumnLayout {
+                    id: linkedColumn
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.topMargin: 10
                     anchors.leftMargin: 18
                     anchors.rightMargin: 18
-                    spacing: 12
-                    Text {
+                    spacing: 6
+                    RowLayout {
                         Layout.fillWidth: true
-                        text: studioFrame.texts.linkedProfileLead + studioLinks.linkedProfileName
+                        spacing: 12
+                        Text {
+                            objectName: "studio.linkedProfile.lead"
+                            Layout.fillWidth: true
+                            text: studioFrame.texts.linkedProfileLead + studioLinks.linkedProfileName
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Tokens.textPrimary
+                            font.pixelSize: 14
+                        }
+                        PrimaryButton {
+                            objectName: "studio.linkedProfile.apply"
+                            text: studioFrame.texts.apply
+                            enabled: !root.vm.isBusy
+                            onClicked: studioLinks.applyLinkedProfile()
+                        }
+                        GlassButton {
+                            objectName: "studio.linkedProfile.dismiss"
+                            text: studioFrame.texts.dismiss
+                            onClicked: studioLinks.dismissLinkedProfile()
+                        }
+                    }
+                    Divider {}
+                    Text {
+                        objectName: "studio.linkedProfile.heading"
+                        visible: (linkedProfile.changes.count ?? 0) > 0
+                        text: linkedProfile.changes.heading ?? ""
                         textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: Tokens.textPrimary
-                        font.pixelSize: 14
+                        color: Tokens.textMuted
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
                     }
-                    PrimaryButton {
-                        objectName: "studio.linkedProfile.apply"
-                        text: studioFrame.texts.apply
-                        enabled: !root.vm.isBusy
-                        onClicked: studioLinks.applyLinkedProfile()
+                    Text {
+                        objectName: "studio.linkedProfile.note"
+                        visible: text !== ""
+                        text: linkedProfile.changes.note ?? ""
+                        textFormat: Text.PlainText
+                        color: Tokens.textSecondary
+                        font.pixelSize: 11
                     }
-                    GlassButton {
-                        objectName: "studio.linkedProfile.dismiss"
-                        text: studioFrame.texts.dismiss
-                        onClicked: studioLinks.dismissLinkedProfile()
+                    // A long list scrolls within the offer, which leaves the page below in view;
+                    // in a wide window it stays narrow enough to read a row across.
+                    Flickable {
+                        objectName: "studio.linkedProfile.rows"
+                        visible: (linkedProfile.changes.count ?? 0) > 0
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 760
+                        Layout.preferredHeight: Math.min(linkedRows.implicitHeight, 220)
+                        contentHeight: linkedRows.implicitHeight
+                        boundsBehavior: Flickable.StopAtBounds
+                        clip: true
+                        Basic.ScrollBar.vertical: Basic.ScrollBar {
+                            policy: linkedRows.implicitHeight > 220 ? Basic.ScrollBar.AlwaysOn
+                                                                    : Basic.ScrollBar.AsNeeded
+                        }
+                        Column {
+                            id: linkedRows
+                            width: parent.width - 14
+                            Repeater {
+                                model: linkedProfile.changes.rows ?? []
+                                RowLayout {
+                                    id: linkedRow
+                                    required property var modelData
+                                    objectName: "studio.linkedProfile.row." + modelData.tweakId
+                                    width: linkedRows.width
+                                    spacing: 12
+                                    Text {
+                                        objectName: "studio.linkedProfile.row." + linkedRow.modelData.tweakId + ".title"
+                                        Layout.fillWidth: true
+                                        topPadding: 2
+                                        bottomPadding: 2
+                                        text: linkedRow.modelData.title
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        color: Tokens.textPrimary
+                                        font.pixelSize: 11
+                                    }
+                                    Text {
+                                        objectName: "studio.linkedProfile.row." + linkedRow.modelData.tweakId + ".values"
+                                        text: linkedRow.modelData.values
+                                        textFormat: Text.PlainText
+                                        color: root.accent
+                                        font.pixelSize: 11
+                                        font.weight: Font.DemiBold
+                                        font.family: "DejaVu Sans Mono"
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    Text {
+                        objectName: "studio.linkedProfile.overflow"
+                        visible: text !== ""
+                        text: linkedProfile.changes.overflowLine ?? ""
+                        textFormat: Text.PlainText
+                        color: Tokens.textMuted
+                        font.pixelSize: 11
+                        font.family: "DejaVu Sans Mono"
                     }
                 }
             }

@@ -8,6 +8,7 @@
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "pelmkit/ui/frame/PelmAppMenuController.h"
+#include "tests/dovrel/app/QuickItemSearch.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/pelmkit/ui/frame/MenuTexts.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
@@ -284,6 +285,38 @@ TEST_F(DovrelStudioOffscreenTest, AProfileAddressOffersTheProfileOnItsPageWithou
     }));
     EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::profiles);
     EXPECT_NE(viewModel().profiles().lastAppliedProfileID(), id);
+
+    // The offer lists what applying would change: the first 18 differences with their current
+    // and target values, and a line for the rest.
+    const auto diff = viewModel().profiles().profileDiff(*viewModel().profiles().profile(id));
+    ASSERT_GT(diff.size(), 18U);
+    QQuickItem* offer = qmlItem("studio.linkedProfile");
+    const auto shownText = [offer](const std::string& name) {
+        QQuickItem* found = test_support::findItem(offer, QString::fromStdString(name));
+        for (QQuickItem* item = found; item != nullptr; item = item->parentItem()) {
+            if (!item->isVisible()) {
+                return std::string("<hidden>");
+            }
+        }
+        return found != nullptr ? found->property("text").toString().toStdString()
+                                : std::string("<none>");
+    };
+    EXPECT_EQ(shownText("studio.linkedProfile.heading"),
+              "Pending changes (" + std::to_string(diff.size()) + " tweaks):");
+    for (std::size_t index = 0; index < diff.size(); ++index) {
+        const auto& item = diff[index];
+        const std::string row = "studio.linkedProfile.row." + item.id();
+        if (index < 18) {
+            EXPECT_EQ(shownText(row + ".title"), item.descriptor.titleEN);
+            EXPECT_EQ(shownText(row + ".values"), item.currentValue.compactDisplay() + " → " +
+                                                      item.targetValue.compactDisplay());
+        } else {
+            EXPECT_EQ(shownText(row + ".values"), "<none>");
+        }
+    }
+    EXPECT_EQ(shownText("studio.linkedProfile.overflow"),
+              "+ " + std::to_string(diff.size() - 18) + " more settings…");
+    EXPECT_EQ(shownText("studio.linkedProfile.note"), "<hidden>");
 
     QMetaObject::invokeMethod(qmlItem("studio.linkedProfile.apply"), "clicked");
     ASSERT_TRUE(test_support::processEventsUntil(
