@@ -20,6 +20,8 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWidget>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -73,6 +75,26 @@ class DovrelStudioOffscreenTest : public ::testing::Test {
         QMenu* shown = menu(index);
         pelm::PelmAppKitLauncher::menuController()->menuNeedsUpdate(shown);
         return shown;
+    }
+    // The menu-bar popover's window once it has been shown; null before.
+    static QQuickView* popoverView() {
+        for (QWindow* top : QGuiApplication::topLevelWindows()) {
+            if (top->objectName() == QLatin1String("menuBar.popover")) {
+                return qobject_cast<QQuickView*>(top);
+            }
+        }
+        return nullptr;
+    }
+    // Lets the window draw two frames, as a user sees it after it opens.
+    static void drawFrames(QQuickWindow& window) {
+        for (int frame = 0; frame < 2; ++frame) {
+            bool drawn = false;
+            const auto connection = QObject::connect(&window, &QQuickWindow::afterRendering,
+                                                     [&drawn] { drawn = true; });
+            window.update();
+            EXPECT_TRUE(test_support::processEventsUntil([&drawn] { return drawn; }));
+            QObject::disconnect(connection);
+        }
     }
     QQuickItem* qmlItem(const char* name) const {
         return delegate->studioWindowController()->content()->rootObject()->findChild<QQuickItem*>(
@@ -272,6 +294,59 @@ TEST_F(DovrelStudioOffscreenTest, ThePopoverOpensAndItsButtonBringsTheStudioForw
     QMetaObject::invokeMethod(popover->rootObject(), "openStudioRequested");
     EXPECT_FALSE(controller->isPopoverShown());
     EXPECT_TRUE(window()->isVisible());
+}
+
+// Custom profiles arrive while the popover is closed, and it grows: the next opening places it
+// once, with its new height, above an item at the bottom of the screen, its footer on screen.
+TEST_F(DovrelStudioOffscreenTest, ThePopoverOpensWithTheHeightItGrewToWhileClosed) {
+    auto* controller = delegate->menuBarController();
+    controller->showPopover();
+    QQuickView* popover = popoverView();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(test_support::processEventsUntil([popover] { return popover->isExposed(); }));
+    drawFrames(*popover);
+    controller->closePopover();
+    const int before = popover->height();
+
+    std::vector<dovrel::TweakProfile> custom;
+    for (const char* id : {"custom-desk", "custom-travel", "custom-night"}) {
+        auto profile = viewModel().profiles().workflowProfiles().front();
+        profile.id = id;
+        profile.tier = dovrel::TweakProfileTier::custom;
+        custom.push_back(profile);
+    }
+    viewModel().profiles().takeStoredProfiles(custom);
+    QCoreApplication::processEvents();
+
+    const QRect area = popover->screen()->availableGeometry();
+    QCursor::setPos(popover->screen(), area.right() - 40, area.bottom() - 2);
+    controller->showPopover();
+    const QRect placed = popover->geometry();
+    drawFrames(*popover);
+    EXPECT_GT(popover->height(), before + 60);
+    EXPECT_EQ(popover->geometry(), placed);
+    EXPECT_TRUE(area.contains(popover->geometry()))
+        << popover->geometry().y() << "+" << popover->height();
+    QQuickItem* footer =
+        test_support::findItem(popover->rootObject(), QStringLiteral("popover.openStudio"));
+    ASSERT_NE(footer, nullptr);
+    const QRectF footerRect = footer->mapRectToScene(footer->boundingRect());
+    EXPECT_LE(popover->y() + footerRect.bottom(), area.bottom() + 1);
+    EXPECT_GT(footerRect.top(), 0);
+}
+
+// Escape closes the popover, which has the keyboard when it opens.
+TEST_F(DovrelStudioOffscreenTest, EscapeClosesThePopover) {
+    auto* controller = delegate->menuBarController();
+    controller->showPopover();
+    QQuickView* popover = popoverView();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(test_support::processEventsUntil([popover] { return popover->isActive(); }));
+    ASSERT_NE(popover->activeFocusItem(), nullptr);
+    EXPECT_NE(popover->activeFocusItem(), popover->contentItem());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(popover, &escape);
+    EXPECT_FALSE(controller->isPopoverShown());
 }
 
 }  // namespace
