@@ -690,6 +690,7 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
     }
 
     if (!plan.empty()) {
+        reportBatchProgress(0, plan.size());
         // The cache may be stale (another program, the command-line tool, System Settings):
         // judged against it, a value someone changed meanwhile would count as already in place.
         std::vector<const TweakDescriptor*> descriptors;
@@ -705,9 +706,11 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
     }
 
     BatchRun run{source, {}, {}, {}};
+    std::size_t done = 0;
     try {
         for (const auto& [descriptor, value] : plan) {
             processBatchEntry(run, *descriptor, value);
+            reportBatchProgress(++done, plan.size());
         }
     } catch (...) {
         // The writes made so far stay in user defaults; their history goes down with them
@@ -740,6 +743,22 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
         }
     }
     return report;
+}
+
+void TweakEngine::setBatchProgressHandler(BatchProgressHandler handler) {
+    std::lock_guard lock(progressMutex_);
+    batchProgress_ = std::move(handler);
+}
+
+void TweakEngine::reportBatchProgress(std::size_t done, std::size_t total) const {
+    BatchProgressHandler handler;
+    {
+        std::lock_guard lock(progressMutex_);
+        handler = batchProgress_;
+    }
+    if (handler) {
+        handler(done, total);
+    }
 }
 
 TweakBatchReport TweakEngine::applyValuesBatchDetailed(
