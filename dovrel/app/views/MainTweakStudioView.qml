@@ -386,6 +386,82 @@ GroundBackground {
         }
     }
 
+    // A batch of the engine (a profile of seventy values takes seconds) says how far it has come
+    // on every page, where the toast that ends it will appear.
+    Item {
+        id: batchProgress
+        objectName: "studio.batchProgress"
+        readonly property bool running: root.vm.batchProgressText !== ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        // Above a toast still on screen.
+        anchors.bottomMargin: toast.visible ? toast.height + 32 : 22
+        width: batchCapsule.width
+        height: batchCapsule.height
+        opacity: running ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
+        }
+        // The last words stay while it fades out.
+        property string shownText: ""
+        readonly property string liveText: root.vm.batchProgressText
+        onLiveTextChanged: if (liveText !== "") shownText = liveText
+
+        SoftShadow {
+            x: -blurRadius
+            y: -blurRadius + 4
+            width: batchCapsule.width + 2 * blurRadius
+            height: batchCapsule.height + 2 * blurRadius
+            blurRadius: 12
+            cornerRadius: batchCapsule.radius
+            color: Qt.rgba(0, 0, 0, 0.35)
+        }
+        Rectangle {
+            id: batchCapsule
+            width: Math.min(root.width - 80, Math.max(batchText.implicitWidth, 200) + 36)
+            height: batchText.implicitHeight + 30
+            radius: 16
+            color: Qt.rgba(0, 0, 0, 0.84)
+            border.color: Tokens.borderSubtle
+            border.width: 1
+            Text {
+                id: batchText
+                objectName: "studio.batchProgress.text"
+                x: 18
+                y: 10
+                width: parent.width - 36
+                text: batchProgress.shownText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                color: "white"
+                font.pixelSize: 12
+                font.weight: Font.Medium
+            }
+            Rectangle {
+                objectName: "studio.batchProgress.track"
+                x: 18
+                anchors.top: batchText.bottom
+                anchors.topMargin: 7
+                width: parent.width - 36
+                height: 4
+                radius: 2
+                color: Tokens.surface2
+                Rectangle {
+                    objectName: "studio.batchProgress.bar"
+                    width: parent.width * Math.max(0, Math.min(1, root.vm.batchProgressFraction))
+                    height: parent.height
+                    radius: parent.radius
+                    color: root.accent
+                    Behavior on width {
+                        NumberAnimation { duration: 120 }
+                    }
+                }
+            }
+        }
+    }
+
     ToastBanner {
         id: toast
         objectName: "studio.toast"
