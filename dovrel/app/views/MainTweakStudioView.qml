@@ -336,13 +336,20 @@ GroundBackground {
                     }
                 }
             }
+            // The page follows the selection after the frame that shows the sidebar's new
+            // highlight: the highlight never waits for a page to be made.
+            StudioPagePacer {
+                id: pagePacer
+                item: root
+                requested: presenter.showsCatalog ? "" : root.vm.catalog.selectedDestination
+            }
             // Every other page is made anew when it is chosen and dropped when another is, so
             // it starts from its own initial state each time. Pages load by address on first
             // show: naming them here would compile all of them when the window opens.
             Loader {
                 id: page
                 objectName: "studio.page"
-                readonly property string destination: visible ? root.vm.catalog.selectedDestination : ""
+                readonly property string destination: pagePacer.shown
                 readonly property var files: ({
                     profiles: "../Pages/ProfilesPage.qml",
                     snapshots: "../Pages/SnapshotsPage.qml",
@@ -355,10 +362,10 @@ GroundBackground {
                 visible: !presenter.showsCatalog
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                onDestinationChanged: show(destination)
-                Component.onCompleted: show(destination)
+                onDestinationChanged: load(destination)
+                Component.onCompleted: load(destination)
 
-                function show(destination) {
+                function load(destination) {
                     const file = files[destination]
                     if (destination === "") {
                         sourceComponent = null
