@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,12 @@ void printText(const Invocation& invocation, const TweakAuditReport& report,
                const std::vector<TweakAuditFinding>& actionable) {
     std::string text = headline(report, actionable.size()) + "\n";
     for (const TweakAuditPillarReport& pillar : report.pillarReports) {
-        text += "  [" + std::string(rawValue(pillar.pillar)) + "] " + std::to_string(pillar.score) +
-                "/100 (" + std::to_string(pillar.passedCount) + "/" +
-                std::to_string(pillar.totalCount) + " passed)\n";
+        text += "  [" + std::string(rawValue(pillar.pillar)) + "] ";
+        text += pillar.hasScore()
+                    ? std::to_string(pillar.score) + "/100 (" + std::to_string(pillar.passedCount) +
+                          "/" + std::to_string(pillar.totalCount) + " passed)\n"
+                    : "no score (" + std::to_string(pillar.unreadCount) +
+                          " tweak(s) could not be read)\n";
     }
     if (report.unreadCount() > 0) {
         text += "Could not read " + std::to_string(report.unreadCount()) +
@@ -94,7 +98,8 @@ void printText(const Invocation& invocation, const TweakAuditReport& report,
 }
 
 void printJSON(const Invocation& invocation, const TweakAuditReport& report,
-               const std::vector<TweakAuditFinding>& actionable, int appliedCount) {
+               const std::vector<TweakAuditFinding>& actionable, int appliedCount,
+               const std::optional<std::string>& unreadReason) {
     Payload payload{
         .overallScore = report.overallScore,
         .grade = std::string(rawValue(report.grade)),
@@ -124,6 +129,9 @@ void printJSON(const Invocation& invocation, const TweakAuditReport& report,
     if (report.unreadCount() > 0) {
         record["unreadCount"] = report.unreadCount();
         record["unread"] = report.unreadTweakIds;
+        if (unreadReason) {
+            record["unreadReason"] = *unreadReason;
+        }
     }
     invocation.printJSON(record);
 }
@@ -138,6 +146,17 @@ void AuditCommand::execute(Invocation& invocation) const {
     TweakEngine& engine = invocation.engine();
     TweakAuditReport report =
         evaluate(engine, engine.loadAllLiveStates(includeProtected), includeProtected);
+    const auto unreadReason = [&engine, &report] {
+        return engine.unreadReason({report.unreadTweakIds.begin(), report.unreadTweakIds.end()});
+    };
+    // Nothing could be read (no `defaults` program, every domain unreadable): there is nothing
+    // to score, and a score over nothing would call the Mac perfect.
+    if (!report.hasScore()) {
+        invocation.fail("Could not read any of the " + std::to_string(report.unreadCount()) +
+                            " tweak(s) the audit checks, so there is no score: " +
+                            unreadReason().value_or("the values could not be read."),
+                        1);
+    }
     std::vector<TweakAuditFinding> actionable = report.actionableFindings();
 
     int appliedCount = 0;
@@ -153,7 +172,7 @@ void AuditCommand::execute(Invocation& invocation) const {
     }
 
     if (invocation.jsonMode()) {
-        printJSON(invocation, report, actionable, appliedCount);
+        printJSON(invocation, report, actionable, appliedCount, unreadReason());
         return;
     }
     printText(invocation, report, actionable);

@@ -62,6 +62,14 @@ PrivateXServer::PrivateXServer() {
     displayVariable_ = std::make_unique<ScopedEnvironmentVariable>("DISPLAY", display_);
 }
 
+void PrivateXServer::kill() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
 PrivateXServer::~PrivateXServer() {
     displayVariable_.reset();
     if (pid_ > 0) {

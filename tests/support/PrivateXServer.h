@@ -21,6 +21,9 @@ class PrivateXServer {
 
     // ":<n>".
     const std::string& display() const { return display_; }
+    // Kills the server at once (SIGKILL), as a crash of the display would end it, and waits for
+    // it; its clients lose their connection. DISPLAY keeps naming it.
+    void kill();
 
   private:
     pid_t pid_ = -1;

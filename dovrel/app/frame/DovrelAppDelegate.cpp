@@ -9,6 +9,7 @@
 #include "dovrel/app/viewmodels/StudioDependencies.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/viewmodels/URLCommandsViewModel.h"
+#include "dovrel/core/engine/TweakEngine.h"
 #include "pelmkit/core/log/PelmAppLogger.h"
 #include "pelmkit/core/version/PelmAppVersion.h"
 #include "pelmkit/core/version/PelmBundle.h"
@@ -29,6 +30,7 @@ namespace dovrel {
 DovrelAppDelegate::Dependencies DovrelAppDelegate::systemDependencies() {
     Dependencies dependencies;
     auto viewModelDependencies = TweakStudioViewModel::systemDependencies();
+    dependencies.engine = viewModelDependencies.engine;
     viewModelDependencies.dialogs = std::make_shared<QtStudioDialogs>();
     viewModelDependencies.clipboard = std::make_shared<QtStudioClipboard>();
     dependencies.viewModel =
@@ -159,6 +161,12 @@ void DovrelAppDelegate::applicationWillTerminate() {
         return;
     }
     terminated_ = true;
+    // Whatever ends the application (the Quit entry, a logout's signal), a batch still running
+    // stops before its next change instead of holding the end back; the view model's threads
+    // are waited for when it is destroyed.
+    if (dependencies_.engine) {
+        dependencies_.engine->stopChanges();
+    }
     if (dataChangedObserver_) {
         auto& bus = dependencies_.commandBus != nullptr ? *dependencies_.commandBus
                                                         : pelm::PelmSuiteCommandBus::shared();

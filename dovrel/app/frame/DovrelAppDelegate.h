@@ -24,6 +24,7 @@ class PelmAppLogger;
 namespace dovrel {
 
 class MenuBarTweakController;
+class TweakEngine;
 class StudioFramePresenter;
 class StudioURLRouter;
 class TweakStudioViewModel;
@@ -49,6 +50,8 @@ class DovrelAppDelegate : public QObject, public pelm::PelmApplicationDelegate {
         std::function<QMenuBar*()> mainMenu;
         // The bus whose data-changed signal reloads the Studio; none: the shared bus.
         pelm::PelmSuiteCommandBus* commandBus = nullptr;
+        // The view model's engine, which stops making changes when the application ends.
+        std::shared_ptr<TweakEngine> engine;
     };
     // The real view model over the store, engine and settings of this user, the platform's hot
     // keys, the "Dovrel" log and the kit's main menu.
@@ -79,6 +82,9 @@ class DovrelAppDelegate : public QObject, public pelm::PelmApplicationDelegate {
     bool applicationShouldHandleReopen(bool hasVisibleWindows) override;
     // False: the application keeps running, with its menu-bar item, when the window closes.
     bool applicationShouldTerminateAfterLastWindowClosed() override { return false; }
+    // Stops the engine's changes (a running batch ends between two changes, its records
+    // written), then ends the observer, the hot keys, the menu-bar item and the view model's
+    // timers and live tile.
     void applicationWillTerminate() override;
 
   private:

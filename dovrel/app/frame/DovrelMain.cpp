@@ -5,10 +5,13 @@
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/engine/TweakEngine.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/version/PelmAppVersion.h"
 #include "pelmkit/core/version/PelmBundle.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
+#include "pelmkit/ui/frame/PelmDisplayLossGuard.h"
+#include "pelmkit/ui/frame/PelmQuitSignals.h"
 #include "pelmkit/ui/frame/PelmSingleInstance.h"
 
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -33,7 +37,11 @@ using pelm::PelmMenuModifier;
 using Kind = TweakSidebarDestination::Kind;
 
 constexpr auto instanceHandOverLimit = std::chrono::seconds(5);
+constexpr std::string_view kOpenRequestPrefix = "open ";
 constexpr auto relaunchWaitLimit = std::chrono::seconds(15);
+// How long an ending without a display waits for the change being written: a little over the
+// longest a `defaults` write may take.
+constexpr auto lastChangeWaitLimit = std::chrono::seconds(10);
 
 pelm::PelmMenuTitle title(const std::shared_ptr<DovrelAppDelegate>& delegate, std::string en,
                           std::string tr) {
@@ -103,12 +111,55 @@ bool isDovrelAddress(std::string_view argument) {
            });
 }
 
+std::size_t longestAddressBytes(const DovrelMain::LaunchRequest& request) {
+    std::size_t longest = 0;
+    for (const auto& url : request.urls) {
+        longest = std::max(longest, url.size());
+    }
+    return longest;
+}
+
+// While the application object is made: Qt ends the program with abort() (and a core file) when
+// it finds no display to open. The user is told what is missing instead, and the start ends with
+// status 1.
+class NoDisplayMessage {
+  public:
+    NoDisplayMessage() : previous_(qInstallMessageHandler(&report)) { forward_ = previous_; }
+    ~NoDisplayMessage() {
+        qInstallMessageHandler(previous_);
+        forward_ = nullptr;
+    }
+    NoDisplayMessage(const NoDisplayMessage&) = delete;
+    NoDisplayMessage& operator=(const NoDisplayMessage&) = delete;
+
+  private:
+    static void report(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type != QtFatalMsg) {
+            if (forward_ != nullptr) {
+                forward_(type, context, message);
+            }
+            return;
+        }
+        std::cerr << "dovrel-studio: no display could be opened, so the Studio window cannot be "
+                     "shown (DISPLAY="
+                  << qEnvironmentVariable("DISPLAY").toStdString()
+                  << ", WAYLAND_DISPLAY=" << qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()
+                  << "). Start Dovrel in a graphical session, or use `dovrel` in a terminal.\n"
+                  << "Qt: " << message.toStdString() << '\n';
+        std::cerr.flush();
+        std::_Exit(1);
+    }
+
+    QtMessageHandler previous_;
+    static inline QtMessageHandler forward_ = nullptr;
+};
+
 }  // namespace
 
 std::vector<std::string> DovrelMain::LaunchRequest::instanceRequests() const {
     std::vector<std::string> requests;
     for (const auto& url : urls) {
-        requests.push_back("open " + url);
+        requests.push_back(std::string(kOpenRequestPrefix) + url);
     }
     if (toggle) {
         requests.emplace_back("toggle");
@@ -161,16 +212,13 @@ pelm::PelmCustomMenu DovrelMain::customMenu(const std::shared_ptr<DovrelAppDeleg
                  delegate->viewModel().audit().runLiveAudit();
              }));
     elements.push_back(PelmMenuElement::divider());
-    elements.push_back(item(title(delegate, "All Tweaks", "Tüm Ayarlar"), "1", command,
-                            show(delegate, Kind::all)));
-    elements.push_back(item(title(delegate, "Health Audit", "Sağlık Denetimi"), "2", command,
-                            show(delegate, Kind::audit)));
-    elements.push_back(item(title(delegate, "Modes & Profiles", "Modlar & Profiller"), "3", command,
-                            show(delegate, Kind::profiles)));
-    elements.push_back(item(title(delegate, "Per-App Studio", "Uygulama Bazlı"), "4", command,
-                            show(delegate, Kind::perApp)));
-    elements.push_back(item(title(delegate, "Snapshots & History", "Anlık Görüntü & Geçmiş"), "5",
-                            command, show(delegate, Kind::snapshots)));
+    for (const auto& page : TweakSidebarDestination::sidebarOrder()) {
+        if (const auto entry = page.menuEntry()) {
+            elements.push_back(
+                item(title(delegate, std::string(entry->title.en), std::string(entry->title.tr)),
+                     std::string(entry->key), command, show(delegate, page.kind())));
+        }
+    }
     elements.push_back(PelmMenuElement::divider());
     elements.push_back(PelmMenuElement::submenu(
         title(delegate, "Quick & Custom Profiles", "Hızlı & Özel Profiller"),
@@ -202,45 +250,73 @@ pelm::PelmMainMenuArguments DovrelMain::menuArguments(
     return arguments;
 }
 
-int DovrelMain::main(int argc, char** argv) {
+int DovrelMain::main(int argc, char** argv, const LaunchHook& whenLaunching) {
     const LaunchRequest request = parseArguments({argv + 1, argv + argc});
     if (request.printVersion) {
         std::cout << versionLine() << '\n';
         return 0;
     }
-    // The Studio draws flat content; the software renderer needs no GL driver (Xvfb, remote
-    // desktops) and Qt's QT_QUICK_BACKEND still chooses another.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    }
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Fennimor"));
-    QApplication::setApplicationName(QStringLiteral("Dovrel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Dovrel"));
-    QApplication::setDesktopFileName(QStringLiteral("dovrel-studio"));
-
+    // Before the application object: a start that only hands its request to the running Dovrel
+    // needs no display, and one that needs a display and has none is told so below.
     pelm::PelmSingleInstance instance("com.fennimor.dovrel");
     if (request.relaunch) {
-        if (!instance.takeOverWithin(relaunchWaitLimit)) {
+        if (!instance.waitForLock(relaunchWaitLimit)) {
             std::cerr << "dovrel-studio: the running Dovrel did not end; not starting another.\n";
             return 1;
         }
     } else {
-        switch (instance.start(request.instanceRequests(), instanceHandOverLimit)) {
+        switch (instance.claim(request.instanceRequests(), instanceHandOverLimit)) {
             case pelm::PelmSingleInstance::Role::primary:
                 break;
             case pelm::PelmSingleInstance::Role::forwarded:
                 return 0;
+            case pelm::PelmSingleInstance::Role::requestTooLong:
+                std::cerr << "dovrel-studio: the address is too long for the running Dovrel ("
+                          << longestAddressBytes(request) << " bytes; it takes at most "
+                          << pelm::PelmSingleInstance::maxLineBytes - kOpenRequestPrefix.size() - 1
+                          << ").\n";
+                return 1;
             case pelm::PelmSingleInstance::Role::failed:
                 std::cerr << "dovrel-studio: Dovrel seems to be running but does not answer.\n";
                 return 1;
         }
     }
 
+    // The Studio draws flat content; the software renderer needs no GL driver (Xvfb, remote
+    // desktops) and Qt's QT_QUICK_BACKEND still chooses another.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+    std::optional<NoDisplayMessage> noDisplay(std::in_place);
+    QApplication application(argc, argv);
+    noDisplay.reset();
+    QApplication::setOrganizationName(QStringLiteral("Fennimor"));
+    QApplication::setApplicationName(QStringLiteral("Dovrel"));
+    // No display name of its own: Qt would append it to every window title, and the Studio
+    // window's title is exactly "Dovrel — by Fennimor". Where Qt wants one it takes the name.
+    QApplication::setDesktopFileName(QStringLiteral("dovrel-studio"));
+    if (!instance.startListening()) {
+        std::cerr << "dovrel-studio: cannot take requests of later starts at "
+                  << instance.socketPath() << ".\n";
+        return 1;
+    }
+
     // A start that arrives while this instance ends waits for it instead of handing over.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &instance,
                      &pelm::PelmSingleInstance::stopListening);
-    auto delegate = std::make_shared<DovrelAppDelegate>(DovrelAppDelegate::systemDependencies());
+    auto dependencies = DovrelAppDelegate::systemDependencies();
+    // Without a display Qt ends the process at once; the change being written is finished
+    // first, so that a running batch stops between two changes with all its records. The
+    // engine, not the delegate, is kept for that: it stays alive as long as this guard.
+    pelm::PelmDisplayLossGuard displayLoss([engine = dependencies.engine] {
+        if (engine) {
+            engine->stopChanges();
+            engine->waitForChangesToEnd(lastChangeWaitLimit);
+        }
+    });
+    // A logout, `kill` or Control-C quits as the Quit entry does.
+    pelm::PelmQuitSignals quitSignals;
+    auto delegate = std::make_shared<DovrelAppDelegate>(std::move(dependencies));
     QObject::connect(&instance, &pelm::PelmSingleInstance::requestReceived, delegate.get(),
                      [raw = delegate.get()](const QString& line) {
                          raw->handleInstanceRequest(line.toStdString());
@@ -249,6 +325,9 @@ int DovrelMain::main(int argc, char** argv) {
     // each command now (a page, a profile to offer), and the Studio window they ask for opens,
     // on that page, at the end of launching.
     delegate->openURLs(request.urls);
+    if (whenLaunching) {
+        whenLaunching(*delegate);
+    }
     auto arguments = menuArguments(delegate);
     return pelm::PelmAppKitLauncher::run(std::move(delegate), std::move(arguments));
 }

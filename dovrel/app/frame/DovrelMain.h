@@ -3,6 +3,7 @@
 #include "pelmkit/ui/frame/PelmCustomMenu.h"
 #include "pelmkit/ui/frame/PelmMainMenuArguments.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +40,14 @@ class DovrelMain {
     static pelm::PelmMainMenuArguments menuArguments(
         const std::shared_ptr<DovrelAppDelegate>& delegate);
 
-    // The process entry: returns the exit status.
-    static int main(int argc, char** argv);
+    // What a host adds to a start (a test's own program): called with the delegate once it
+    // exists, just before the event loop runs.
+    using LaunchHook = std::function<void(DovrelAppDelegate&)>;
+
+    // The process entry: returns the exit status. SIGTERM, SIGINT and SIGHUP quit as the Quit
+    // entry does (a second one ends the process at once); a lost display ends it with status 1
+    // once a running batch has stopped between two changes.
+    static int main(int argc, char** argv, const LaunchHook& whenLaunching = {});
 };
 
 }  // namespace dovrel

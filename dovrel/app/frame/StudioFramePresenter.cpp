@@ -2,44 +2,11 @@
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
-#include "dovrel/core/models/TweakCategory.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 
 #include <QVariantMap>
 
-#include <array>
-
 namespace dovrel {
-
-namespace {
-
-using Kind = TweakSidebarDestination::Kind;
-
-struct PageTitle {
-    Kind kind;
-    std::string_view en;
-    std::string_view tr;
-};
-
-constexpr std::array<PageTitle, 10> pageTitles{{
-    {Kind::all, "All Tweaks", "Tüm Ayarlar"},
-    {Kind::audit, "Health Audit", "Sağlık Denetimi"},
-    {Kind::favorites, "Favorites", "Favoriler"},
-    {Kind::modified, "Modified", "Değiştirilenler"},
-    {Kind::profiles, "Modes & Profiles", "Modlar & Profiller"},
-    {Kind::perApp, "Per-App Studio", "Uygulama Bazlı"},
-    {Kind::systemApps, "Suite Apps", "Paket Uygulamaları"},
-    {Kind::snapshots, "Snapshots & History", "Anlık Görüntü & Geçmiş"},
-    {Kind::wifiQR, "Wi-Fi QR", "Wi-Fi QR"},
-    {Kind::versionAndLogs, "Version & Logs", "Sürüm & Günlükler"},
-}};
-
-constexpr std::array<Kind, 4> overviewPages{Kind::all, Kind::audit, Kind::favorites,
-                                            Kind::modified};
-constexpr std::array<Kind, 6> toolPages{Kind::profiles,  Kind::perApp, Kind::systemApps,
-                                        Kind::snapshots, Kind::wifiQR, Kind::versionAndLogs};
-
-}  // namespace
 
 StudioFramePresenter::StudioFramePresenter(TweakStudioViewModel& viewModel, QObject* parent)
     : QObject(parent), viewModel_(&viewModel) {
@@ -53,15 +20,8 @@ StudioFramePresenter::StudioFramePresenter(TweakStudioViewModel& viewModel, QObj
 
 std::string StudioFramePresenter::title(const TweakSidebarDestination& destination,
                                         pelm::PelmLanguage language) {
-    if (const auto category = destination.sectionCategory()) {
-        return pelm::pelmText(titleEN(*category), titleTR(*category), std::nullopt, language);
-    }
-    for (const auto& page : pageTitles) {
-        if (page.kind == destination.kind()) {
-            return pelm::pelmText(page.en, page.tr, std::nullopt, language);
-        }
-    }
-    return destination.id();
+    const TweakPageTitle title = destination.title();
+    return pelm::pelmText(title.en, title.tr, std::nullopt, language);
 }
 
 std::vector<StudioFramePresenter::Item> StudioFramePresenter::sidebarItems() const {
@@ -70,18 +30,11 @@ std::vector<StudioFramePresenter::Item> StudioFramePresenter::sidebarItems() con
         return items;
     }
     const auto language = viewModel_->language();
-    const auto add = [&](const TweakSidebarDestination& destination, int modified) {
-        items.push_back({destination.id(), title(destination, language), modified});
-    };
-    for (const Kind kind : overviewPages) {
-        add(TweakSidebarDestination::plain(kind), 0);
-    }
-    for (const TweakCategory category : allTweakCategories()) {
-        add(TweakSidebarDestination::category(category),
-            viewModel_->catalog().catalogState().modifiedCount(category));
-    }
-    for (const Kind kind : toolPages) {
-        add(TweakSidebarDestination::plain(kind), 0);
+    for (const auto& destination : TweakSidebarDestination::sidebarOrder()) {
+        const auto category = destination.sectionCategory();
+        items.push_back(
+            {destination.id(), title(destination, language),
+             category ? viewModel_->catalog().catalogState().modifiedCount(*category) : 0});
     }
     return items;
 }

@@ -64,8 +64,7 @@ void AuditPageModel::reportChanged() {
 QVariantMap AuditPageModel::texts() const {
     const bool running = viewModel() && viewModel()->audit().isRunningAudit();
     return {
-        {"title",
-         text("macOS Health & Optimization Audit", "macOS Ayar Sağlık & Optimizasyon Denetimi")},
+        {"title", headerTitle(TweakSidebarDestination::Kind::audit)},
         {"subtitle",
          text("Live 4-pillar audit across Speed, Privacy, Productivity & Ergonomics. Every fix "
               "saves your original baseline for 1-click rollback.",

@@ -32,7 +32,7 @@ std::vector<PelmSystemCompanionStatus> CompanionsPageModel::statuses() const {
 QVariantMap CompanionsPageModel::texts() const {
     const auto counts = PelmSystemRecommendationsUIState::counts(statuses());
     return {
-        {"title", text("Fennimor System Suite", "Fennimor Sistem Ürünleri")},
+        {"title", headerTitle(TweakSidebarDestination::Kind::systemApps)},
         {"subtitle", text("Discover system-level Fennimor apps not yet installed on this Mac to "
                           "complement Dovrel.",
                           "Bu Mac'te henüz kurulu olmayan sistemsel Fennimor ürünlerini keşfedin "

@@ -56,6 +56,11 @@ QString PageModelBase::text(std::string_view en, std::string_view tr) const {
     return qText(pelm::pelmText(en, tr, std::nullopt, language()));
 }
 
+QString PageModelBase::headerTitle(TweakSidebarDestination::Kind page) const {
+    const auto title = TweakSidebarDestination::plain(page).headerTitle().value();
+    return text(title.en, title.tr);
+}
+
 pelm::PelmLanguage PageModelBase::language() const {
     return viewModel_ ? viewModel_->language() : pelm::PelmLanguage(pelm::PelmLanguage::en);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dovrel/app/pages/PageStatusBanner.h"
+#include "dovrel/app/viewmodels/TweakSidebarDestination.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 
 #include <QObject>
@@ -58,6 +59,8 @@ class PageModelBase : public QObject {
     // row by row, so the cards that stay are kept with their state.
     virtual void refreshRows() {}
     QString text(std::string_view en, std::string_view tr) const;
+    // The title the page table gives the page's header, in the interface language.
+    QString headerTitle(TweakSidebarDestination::Kind page) const;
     pelm::PelmLanguage language() const;
     static QVariantMap bannerMap(const PageStatusBanner& banner);
     // A count as the pages write it: plain decimal digits, no grouping.

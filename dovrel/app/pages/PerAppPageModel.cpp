@@ -6,9 +6,6 @@
 #include "dovrel/core/perapp/PerAppOverrideService.h"
 #include "pelmkit/core/suite/PelmSuiteApp.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <array>
 
 namespace dovrel {
@@ -45,7 +42,7 @@ QVariantMap PerAppPageModel::texts() const {
     const bool loading = viewModel() && viewModel()->perApp().isLoadingInstalledApps();
     const auto app = selectedApp();
     return {
-        {"title", text("Per-App Override Studio", "Uygulama Bazlı Ayar Stüdyosu")},
+        {"title", headerTitle(TweakSidebarDestination::Kind::perApp)},
         {"subtitle", text("Customize language, Vim key-repeat, App Nap & clean launch for "
                           "individual apps without changing system-wide macOS defaults.",
                           "Sistem genelini bozmadan yalnızca seçtiğiniz uygulama için dil, tuş "
@@ -302,8 +299,7 @@ void PerAppPageModel::launchApp() {
 }
 
 void PerAppPageModel::copyCommand(const QString& command) {
-    QGuiApplication::clipboard()->setText(command);
-    if (viewModel()) {
+    if (viewModel() && viewModel()->copyTextToClipboard(stdText(command))) {
         viewModel()->showToast(
             stdText(text("Per-app command copied.", "Uygulama özel komutu kopyalandı.")), false);
     }

@@ -7,9 +7,6 @@
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <array>
 #include <string>
 
@@ -20,10 +17,6 @@ namespace {
 constexpr std::array<const char*, 8> kSymbolChoices{
     "star.fill",     "laptopcomputer",  "headphones",          "paintbrush.pointed.fill",
     "terminal.fill", "moon.stars.fill", "gamecontroller.fill", "briefcase.fill"};
-
-void copyText(const std::string& text) {
-    QGuiApplication::clipboard()->setText(qText(text));
-}
 
 }  // namespace
 
@@ -46,7 +39,7 @@ void ProfilesPageModel::update() {
 QVariantMap ProfilesPageModel::texts() const {
     const auto customCount = viewModel() ? viewModel()->profiles().customProfiles().size() : 0;
     return {
-        {"title", text("Modes & Curated Profiles", "Modlar & Hazır Profiller")},
+        {"title", headerTitle(TweakSidebarDestination::Kind::profiles)},
         {"subtitle",
          text("Apply dozens of verified macOS defaults in one click. Your original values are "
               "captured first for instant rollback.",
@@ -451,15 +444,16 @@ void ProfilesPageModel::share(const QString& profileId, const QString& item) {
     } else if (item == QStringLiteral("exportJSON")) {
         model.profiles().exportCustomProfileToDisk(*profile);
     } else if (item == QStringLiteral("copyURL")) {
-        copyText(ProfileCardFacts::profileURL(profile->id));
-        model.showToast(stdText(text("Profile URL copied.", "Özel profil URL'si kopyalandı.")),
-                        false);
+        if (model.copyTextToClipboard(ProfileCardFacts::profileURL(profile->id))) {
+            model.showToast(stdText(text("Profile URL copied.", "Özel profil URL'si kopyalandı.")),
+                            false);
+        }
     }
 }
 
 void ProfilesPageModel::copyAutomationURL() {
-    copyText(ProfileCardFacts::profileURL("ultra-producer"));
-    if (viewModel()) {
+    if (viewModel() &&
+        viewModel()->copyTextToClipboard(ProfileCardFacts::profileURL("ultra-producer"))) {
         viewModel()->showToast(
             stdText(text("Ultra Producer URL copied.", "Ultra Yapımcı Modu URL'si kopyalandı.")),
             false);

@@ -26,7 +26,7 @@ QVariantMap SnapshotsPageModel::texts() const {
         viewModel() ? viewModel()->catalog().catalogState().originalBaseline.size() : 0;
     const auto snapshotCount = viewModel() ? viewModel()->snapshots().snapshots().size() : 0;
     return {
-        {"title", text("Snapshots & Change History", "Anlık Görüntüler & Değişiklik Geçmişi")},
+        {"title", headerTitle(TweakSidebarDestination::Kind::snapshots)},
         {"subtitle", text("Capture, export, import, and restore full preference states with "
                           "complete audit history.",
                           "Tüm tercih durumlarını kaydedin, JSON olarak dışa/içe aktarın ve tam "

@@ -3,7 +3,6 @@
 #include "dovrel/app/pages/WiFiQRPagePresenter.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/WiFiQRViewModel.h"
-#include "pelmkit/ui/views/PelmQtClipboard.h"
 
 namespace dovrel {
 
@@ -16,7 +15,7 @@ void WiFiQRPageModel::attached() {
 QVariantMap WiFiQRPageModel::texts() const {
     const bool shown = viewModel() && viewModel()->wifi().wifiShowPassword();
     return {
-        {"title", text("Wi-Fi QR Share Studio", "Wi-Fi QR Paylaşım Stüdyosu")},
+        {"title", headerTitle(TweakSidebarDestination::Kind::wifiQR)},
         {"subtitle", text("Generate scannable guest Wi-Fi QR cards completely offline using "
                           "native CoreImage.",
                           "Yerel CoreImage ile tamamen çevrimdışı taranabilir misafir Wi-Fi QR "
@@ -79,19 +78,17 @@ void WiFiQRPageModel::copyPayload() {
     if (!viewModel()) {
         return;
     }
-    const auto configuration = viewModel()->wifi().wifiConfiguration();
-    const QString payload = qText(viewModel()->wifi().wifiPayloadPreview());
-    pelm::PelmQtClipboard clipboard;
-    if (WiFiQRPagePresenter::copyIsConcealed(configuration)) {
-        clipboard.setConcealedText(payload);
-    } else {
-        clipboard.setPlainText(payload);
+    const bool concealed =
+        WiFiQRPagePresenter::copyIsConcealed(viewModel()->wifi().wifiConfiguration());
+    if (!viewModel()->copyTextToClipboard(
+            viewModel()->wifi().wifiPayloadPreview(),
+            concealed ? StudioClipboard::Mark::concealed : StudioClipboard::Mark::plain)) {
+        return;
     }
     viewModel()->showToast(
-        stdText(WiFiQRPagePresenter::copyIsConcealed(configuration)
-                    ? text("Wi-Fi QR payload copied (concealed from clipboard history).",
-                           "Wi-Fi QR verisi gizli pano korumasıyla kopyalandı.")
-                    : text("Wi-Fi QR payload copied.", "Wi-Fi QR verisi kopyalandı.")),
+        stdText(concealed ? text("Wi-Fi QR payload copied (concealed from clipboard history).",
+                                 "Wi-Fi QR verisi gizli pano korumasıyla kopyalandı.")
+                          : text("Wi-Fi QR payload copied.", "Wi-Fi QR verisi kopyalandı.")),
         false);
 }
 

@@ -176,9 +176,11 @@ class StudioSession : public QObject {
     // Offers a shell script in a save panel and writes it executable.
     void saveScriptToDisk(const std::string& script, const std::string& suggestedFileName);
     // Throws when the frame supplied no clipboard.
-    void copyToClipboard(const std::string& text);
+    void copyToClipboard(const std::string& text,
+                         StudioClipboard::Mark mark = StudioClipboard::Mark::plain);
     // The same; false, with an error toast, when there is no clipboard.
-    bool copyTextToClipboard(const std::string& text);
+    bool copyTextToClipboard(const std::string& text,
+                             StudioClipboard::Mark mark = StudioClipboard::Mark::plain);
     // Runs a launch off the GUI thread; its failure is an error toast with the reason.
     void launch(std::function<void(StudioWorkspace&)> open, std::function<void()> started = {});
 

@@ -116,16 +116,20 @@ void StudioSession::saveScriptToDisk(const std::string& script,
     });
 }
 
-void StudioSession::copyToClipboard(const std::string& text) {
+void StudioSession::copyToClipboard(const std::string& text, StudioClipboard::Mark mark) {
     if (!dependencies_.clipboard) {
         throw std::runtime_error("No clipboard is available.");
     }
-    dependencies_.clipboard->setText(text);
+    if (mark == StudioClipboard::Mark::concealed) {
+        dependencies_.clipboard->setConcealedText(text);
+    } else {
+        dependencies_.clipboard->setText(text);
+    }
 }
 
-bool StudioSession::copyTextToClipboard(const std::string& text) {
+bool StudioSession::copyTextToClipboard(const std::string& text, StudioClipboard::Mark mark) {
     try {
-        copyToClipboard(text);
+        copyToClipboard(text, mark);
     } catch (const std::exception& failure) {
         showToast(failure.what(), true);
         return false;

@@ -163,8 +163,9 @@ void TweakStudioViewModel::showToast(const std::string& message, bool isError) {
     session_->showToast(message, isError);
 }
 
-bool TweakStudioViewModel::copyTextToClipboard(const std::string& text) {
-    return session_->copyTextToClipboard(text);
+bool TweakStudioViewModel::copyTextToClipboard(const std::string& text,
+                                               StudioClipboard::Mark mark) {
+    return session_->copyTextToClipboard(text, mark);
 }
 
 std::string TweakStudioViewModel::timeText(Timestamp moment) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dovrel/app/viewmodels/StudioClipboard.h"
 #include "dovrel/core/models/Iso8601Date.h"
 #include "pelmkit/core/localization/PelmLanguage.h"
 
@@ -110,7 +111,9 @@ class TweakStudioViewModel : public QObject {
     // Shows the text for StudioSession::kToastDuration; a newer toast replaces it.
     void showToast(const std::string& message, bool isError);
     // Puts the text on the clipboard; false, with an error toast, when there is no clipboard.
-    bool copyTextToClipboard(const std::string& text);
+    // Pages and views copy only through here.
+    bool copyTextToClipboard(const std::string& text,
+                             StudioClipboard::Mark mark = StudioClipboard::Mark::plain);
     // A moment's clock time in the user's locale ("14:05:09").
     std::string timeText(Timestamp moment) const;
 

@@ -5,8 +5,6 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/StudioViewText.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QVariantList>
 
 #include <cmath>
@@ -250,9 +248,9 @@ void TweakCardPresenter::copyCommand() {
     if (viewModel == nullptr) {
         return;
     }
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->clear();
-        clipboard->setText(facts().value(QStringLiteral("command")).toString());
+    if (!viewModel->copyTextToClipboard(
+            stdText(facts().value(QStringLiteral("command")).toString()))) {
+        return;
     }
     viewModel->showToast(stdText(viewText(viewModel->language(), "Command copied to clipboard.",
                                           "Komut panoya kopyalandı.")),

@@ -16,50 +16,70 @@
 
 namespace dovrel {
 
+namespace {
+
+using Kind = TweakSidebarDestination::Kind;
+
+struct Badge {
+    std::string text;  // empty: no badge
+    bool highlighted = false;
+};
+
+std::string number(int n) {
+    return std::to_string(n);
+}
+
+Badge categoryBadge(const TweakSidebarPresenter::Counts& counts, TweakCategory category) {
+    const auto index = static_cast<std::size_t>(category);
+    const int modified = counts.categoryModified.at(index);
+    const int total = counts.categoryTotal.at(index);
+    return {modified < 1 ? number(total) : number(modified) + "/" + number(total), modified > 0};
+}
+
+Badge badge(const TweakSidebarPresenter::Counts& counts,
+            const TweakSidebarDestination& destination) {
+    switch (destination.kind()) {
+        case Kind::all:
+            return {number(counts.catalogSize), false};
+        case Kind::audit:
+            return {number(counts.auditScore) + "%", counts.auditScore < 100};
+        case Kind::favorites:
+            return {number(counts.favorites), counts.favorites != 0};
+        case Kind::modified:
+            return {number(counts.modified), counts.modified != 0};
+        case Kind::category:
+            return categoryBadge(counts, *destination.sectionCategory());
+        case Kind::profiles:
+            return {number(counts.builtInProfiles + counts.customProfiles),
+                    counts.customProfiles != 0};
+        case Kind::perApp:
+            return {counts.appsWithOverrides == 0 ? "" : number(counts.appsWithOverrides),
+                    counts.appsWithOverrides != 0};
+        case Kind::systemApps:
+            return {counts.uninstalledCompanions != 0 ? "+" + number(counts.uninstalledCompanions)
+                                                      : number(counts.companions),
+                    counts.uninstalledCompanions != 0};
+        case Kind::snapshots:
+            return {counts.snapshots == 0 ? "" : number(counts.snapshots), false};
+        case Kind::wifiQR:
+        case Kind::versionAndLogs:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::vector<TweakSidebarPresenter::Row> TweakSidebarPresenter::sidebarRows(
     const Counts& counts, pelm::PelmLanguage language) {
-    const auto text = [language](std::string_view en, std::string_view tr) {
-        return viewText(language, en, tr);
-    };
-    const auto number = [](int n) { return std::to_string(n); };
     std::vector<Row> rows;
-    rows.push_back({"all", 0, "square.grid.2x2.fill", text("All Tweaks", "Tüm Ayarlar"),
-                    number(counts.catalogSize), false});
-    rows.push_back({"audit", 0, "stethoscope", text("Health Audit", "Sağlık Denetimi"),
-                    number(counts.auditScore) + "%", counts.auditScore < 100});
-    rows.push_back({"favorites", 0, "star.fill", text("Favorites", "Favoriler"),
-                    number(counts.favorites), counts.favorites != 0});
-    rows.push_back({"modified", 0, "slider.horizontal.below.rectangle",
-                    text("Modified", "Değiştirilenler"), number(counts.modified),
-                    counts.modified != 0});
-    const auto& categories = allTweakCategories();
-    for (std::size_t i = 0; i < categories.size(); ++i) {
-        const int modified = counts.categoryModified[i];
-        const int total = counts.categoryTotal[i];
-        rows.push_back({"category." + std::string(rawValue(categories[i])), 1,
-                        std::string(symbolName(categories[i])),
-                        text(titleEN(categories[i]), titleTR(categories[i])),
-                        modified < 1 ? number(total) : number(modified) + "/" + number(total),
-                        modified > 0});
+    for (const auto& destination : TweakSidebarDestination::sidebarOrder()) {
+        const TweakPageTitle title = destination.title();
+        Badge shown = badge(counts, destination);
+        rows.push_back({destination.id(), static_cast<int>(destination.section()),
+                        std::string(destination.symbol()), viewText(language, title.en, title.tr),
+                        std::move(shown.text), shown.highlighted});
     }
-    rows.push_back({"profiles", 2, "wand.and.stars", text("Profiles", "Profiller"),
-                    number(counts.builtInProfiles + counts.customProfiles),
-                    counts.customProfiles != 0});
-    rows.push_back({"perApp", 2, "app.dashed", text("Per-App Studio", "Uygulama Bazlı"),
-                    counts.appsWithOverrides == 0 ? "" : number(counts.appsWithOverrides),
-                    counts.appsWithOverrides != 0});
-    rows.push_back({"systemApps", 2, "square.stack.3d.up.fill",
-                    text("System Suite", "Sistem Ürünleri"),
-                    counts.uninstalledCompanions != 0 ? "+" + number(counts.uninstalledCompanions)
-                                                      : number(counts.companions),
-                    counts.uninstalledCompanions != 0});
-    rows.push_back({"snapshots", 2, "clock.arrow.circlepath",
-                    text("Snapshots & History", "Anlık Görüntü & Geçmiş"),
-                    counts.snapshots == 0 ? "" : number(counts.snapshots), false});
-    rows.push_back(
-        {"wifiQR", 2, "qrcode", text("Wi-Fi QR Studio", "Wi-Fi QR Stüdyosu"), "", false});
-    rows.push_back({"versionAndLogs", 2, "doc.text.magnifyingglass",
-                    text("Version & Logs", "Sürüm & Loglar"), "", false});
     return rows;
 }
 

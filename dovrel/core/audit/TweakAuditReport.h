@@ -30,13 +30,17 @@ struct TweakAuditFinding {
 // The findings of one pillar and their weighted score.
 struct TweakAuditPillarReport {
     TweakAuditPillar pillar = TweakAuditPillar::speed;
-    int score = 0;  // 0 to 100
+    int score = 0;  // 0 to 100; 0 without a score
     int passedCount = 0;
     int totalCount = 0;
     std::vector<TweakAuditFinding> findings;  // in rule-table order
+    // Rules of the pillar left out because their values could not be read.
+    int unreadCount = 0;
 
     std::string_view id() const { return rawValue(pillar); }
     int actionableCount() const { return totalCount - passedCount; }
+    // False when every rule of the pillar went unread: nothing was judged, so nothing scored.
+    bool hasScore() const { return totalCount > 0 || unreadCount == 0; }
 
     friend bool operator==(const TweakAuditPillarReport&, const TweakAuditPillarReport&) = default;
 };
@@ -55,6 +59,11 @@ struct TweakAuditReport {
     int passedCount() const;
     int totalCount() const { return static_cast<int>(findings.size()); }
     int unreadCount() const { return static_cast<int>(unreadTweakIds.size()); }
+    // False when no rule could be judged because none of its values could be read (no
+    // `defaults` program, every domain unreadable): such an audit has no score (it reads 0,
+    // grade d), since 100 over nothing would call an unread Mac perfect. An audit with no rule at
+    // all (an empty catalog) still scores 100.
+    bool hasScore() const { return !findings.empty() || unreadTweakIds.empty(); }
     // The findings that did not pass: highest impact first, then by pillar, then by the English
     // title of the tweak (code point order); ties keep rule order.
     std::vector<TweakAuditFinding> actionableFindings() const;

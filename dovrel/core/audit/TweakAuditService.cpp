@@ -3,6 +3,7 @@
 #include "dovrel/core/models/TweakCategory.h"
 #include "dovrel/core/models/WarningSink.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -64,14 +65,18 @@ int weightedScore(const std::vector<TweakAuditFinding>& findings) {
 }
 
 TweakAuditPillarReport pillarReport(TweakAuditPillar pillar,
-                                    const std::vector<TweakAuditFinding>& findings) {
+                                    const std::vector<TweakAuditFinding>& findings,
+                                    const std::vector<const TweakAuditRule*>& unreadRules) {
     TweakAuditPillarReport report{.pillar = pillar};
     for (const TweakAuditFinding& finding : findings) {
         if (finding.pillar() == pillar) {
             report.findings.push_back(finding);
         }
     }
-    report.score = weightedScore(report.findings);
+    report.unreadCount = static_cast<int>(
+        std::count_if(unreadRules.begin(), unreadRules.end(),
+                      [pillar](const TweakAuditRule* rule) { return rule->pillar == pillar; }));
+    report.score = report.hasScore() ? weightedScore(report.findings) : 0;
     report.totalCount = static_cast<int>(report.findings.size());
     for (const TweakAuditFinding& finding : report.findings) {
         report.passedCount += finding.passed ? 1 : 0;
@@ -88,6 +93,7 @@ TweakAuditReport evaluate(const std::map<std::string, TweakValue>& liveValues,
     const CatalogIndex index = indexCatalog(catalog);
     std::vector<TweakAuditFinding> findings;
     std::vector<std::string> unread;
+    std::vector<const TweakAuditRule*> unreadRules;
     for (const TweakAuditRule& rule : rules()) {
         const auto found = index.find(rule.tweakId);
         if (found == index.end() || !takesPart(*found->second, includeSandboxedContainers)) {
@@ -98,6 +104,7 @@ TweakAuditReport evaluate(const std::map<std::string, TweakValue>& liveValues,
         // that default scores: a passed rule the Mac may fail, or a fix for a value never seen.
         if (unreadTweakIds.contains(descriptor.id)) {
             unread.push_back(descriptor.id);
+            unreadRules.push_back(&rule);
             continue;
         }
         TweakValue current = judgedValue(descriptor, liveValues);
@@ -110,12 +117,12 @@ TweakAuditReport evaluate(const std::map<std::string, TweakValue>& liveValues,
 
     TweakAuditReport report{.generatedAt = date};
     for (TweakAuditPillar pillar : allTweakAuditPillars()) {
-        report.pillarReports.push_back(pillarReport(pillar, findings));
+        report.pillarReports.push_back(pillarReport(pillar, findings, unreadRules));
     }
-    report.overallScore = weightedScore(findings);
-    report.grade = tweakAuditGradeFromScore(report.overallScore);
     report.findings = std::move(findings);
     report.unreadTweakIds = std::move(unread);
+    report.overallScore = report.hasScore() ? weightedScore(report.findings) : 0;
+    report.grade = tweakAuditGradeFromScore(report.overallScore);
     return report;
 }
 

@@ -3,6 +3,7 @@
 #include "dovrel/core/engine/DefaultsCommandLine.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/ScreenshotLocation.h"
+#include "dovrel/core/engine/TweakEngineStopped.h"
 #include "dovrel/core/models/DefaultsTextProblem.h"
 #include "dovrel/core/models/WarningSink.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
@@ -21,6 +22,11 @@
 namespace dovrel {
 
 namespace {
+
+// Where the changes under way are kept, beside the store's documents.
+constexpr std::string_view kJournalFolder = "changes-in-progress";
+// How often a value still on its way from an ended process is looked for again.
+constexpr auto kInterruptedWritePoll = std::chrono::milliseconds(50);
 
 // Eight exports at once finish the whole catalog in a few rounds; more would only compete for
 // process start-up without finishing sooner.
@@ -96,6 +102,29 @@ bool hasOptionOfKind(const TweakValueType& type, TweakValue::Kind kind) {
 
 }  // namespace
 
+class TweakEngine::ChangeScope {
+  public:
+    explicit ChangeScope(TweakEngine& engine) : engine_(engine) {
+        std::lock_guard lock(engine_.runningMutex_);
+        if (engine_.stopped_) {
+            throw TweakEngineStopped();
+        }
+        ++engine_.runningChanges_;
+    }
+    ~ChangeScope() {
+        {
+            std::lock_guard lock(engine_.runningMutex_);
+            --engine_.runningChanges_;
+        }
+        engine_.runningChanged_.notify_all();
+    }
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+  private:
+    TweakEngine& engine_;
+};
+
 // Working state of one batch, dropped at its end.
 struct TweakEngine::BatchRun {
     std::string source;
@@ -133,6 +162,7 @@ TweakEngine::TweakEngine(std::shared_ptr<const std::vector<TweakDescriptor>> cat
         }
     }
     originalBaseline_ = store_->loadOriginalBaseline();
+    journal_ = std::make_unique<TweakChangeJournal>(store_->baseDirectory() / kJournalFolder);
 }
 
 const TweakDescriptor* TweakEngine::descriptor(std::string_view tweakId) const {
@@ -228,8 +258,11 @@ std::vector<std::pair<std::string, DefaultsReadResult>> TweakEngine::readDomainG
 }
 
 std::map<std::string, TweakValue> TweakEngine::loadAllLiveStates(bool includeSandboxedContainers) {
+    settleInterruptedChanges();
+    std::uint64_t readSince = 0;
     {
         std::lock_guard lock(mutex_);
+        readSince = changeNumber_;
         // The file's entries win (they are the first originals any process recorded); entries
         // this engine recorded but could not save yet stay, or a reload would forget them.
         TweakSnapshotStore::Baseline merged = store_->loadOriginalBaseline();
@@ -257,14 +290,21 @@ std::map<std::string, TweakValue> TweakEngine::loadAllLiveStates(bool includeSan
         loaded.insert_or_assign(tweakId, std::move(result));
     }
 
-    std::map<std::string, TweakValue> values;
-    for (const auto& [tweakId, result] : loaded) {
-        values.emplace(tweakId, result.value);
-    }
     std::lock_guard lock(mutex_);
+    // A change made while the groups were read knows better than the read: it may have come
+    // after the group's export.
+    for (auto& [tweakId, result] : loaded) {
+        if (!changedSinceLocked(tweakId, readSince)) {
+            continue;
+        }
+        if (const auto changed = liveValues_.find(tweakId); changed != liveValues_.end()) {
+            result = changed->second;
+        }
+        unread.erase(tweakId);
+    }
     liveValues_ = std::move(loaded);
     unreadTweakIds_ = std::move(unread);
-    return values;
+    return liveValuesLocked();
 }
 
 DefaultsReadResult TweakEngine::readOne(const TweakDescriptor& descriptor) const {
@@ -279,9 +319,10 @@ DefaultsReadResult TweakEngine::readAndCache(const TweakDescriptor& descriptor) 
         unreadTweakIds_.erase(descriptor.id);
         return DefaultsReadResult::notRead();
     }
+    const std::uint64_t readSince = changeNumber();
     DefaultsReadResult result = readOne(descriptor);
     std::lock_guard lock(mutex_);
-    cacheReadLocked(descriptor.id, result);
+    cacheReadLocked(descriptor.id, result, readSince);
     return result;
 }
 
@@ -298,7 +339,21 @@ DefaultsReadResult TweakEngine::readLiveResult(const std::string& tweakId) {
     return result;
 }
 
-void TweakEngine::cacheReadLocked(const std::string& tweakId, DefaultsReadResult result) {
+std::uint64_t TweakEngine::changeNumber() const {
+    std::lock_guard lock(mutex_);
+    return changeNumber_;
+}
+
+bool TweakEngine::changedSinceLocked(const std::string& tweakId, std::uint64_t readSince) const {
+    const auto changed = changedAt_.find(tweakId);
+    return changed != changedAt_.end() && changed->second > readSince;
+}
+
+void TweakEngine::cacheReadLocked(const std::string& tweakId, DefaultsReadResult result,
+                                  std::uint64_t readSince) {
+    if (changedSinceLocked(tweakId, readSince)) {
+        return;
+    }
     if (result.wasRead) {
         unreadTweakIds_.erase(tweakId);
     } else {
@@ -310,6 +365,41 @@ void TweakEngine::cacheReadLocked(const std::string& tweakId, DefaultsReadResult
 std::set<std::string> TweakEngine::unreadTweakIds() const {
     std::lock_guard lock(mutex_);
     return unreadTweakIds_;
+}
+
+std::optional<std::string> TweakEngine::unreadReason(const std::set<std::string>& tweakIds) const {
+    std::map<std::string, std::size_t> counts;
+    std::vector<std::string> order;
+    {
+        std::lock_guard lock(mutex_);
+        for (const std::string& tweakId : tweakIds) {
+            if (!unreadTweakIds_.contains(tweakId)) {
+                continue;
+            }
+            // A failed command names itself and its domain; what it shares with the others is
+            // its cause, the text it printed (a missing program, a time-out, a damaged file).
+            std::string reason = kNotReadMessage;
+            if (const auto found = liveValues_.find(tweakId);
+                found != liveValues_.end() && found->second.failure) {
+                const DefaultsExecutorError& failure = *found->second.failure;
+                reason = failure.errorCase() == DefaultsExecutorError::Case::commandFailed &&
+                                 !pelm::unicode::trimmed(failure.stderrText()).empty()
+                             ? pelm::unicode::trimmed(failure.stderrText())
+                             : failure.errorDescription();
+            }
+            if (counts[reason]++ == 0) {
+                order.push_back(reason);
+            }
+        }
+    }
+    if (order.empty()) {
+        return std::nullopt;
+    }
+    // Stable: of two causes as common, the one met first (by tweak id) is told.
+    return *std::max_element(order.begin(), order.end(),
+                             [&counts](const std::string& lhs, const std::string& rhs) {
+                                 return counts.at(lhs) < counts.at(rhs);
+                             });
 }
 
 std::map<std::string, TweakValue> TweakEngine::liveValues() const {
@@ -464,15 +554,30 @@ bool TweakEngine::isModified(const std::string& tweakId) const {
 // -------------------------------------------------------------------------------------------------
 // Steps shared by single changes and batches
 
-TweakValue TweakEngine::previousValueForChange(const TweakDescriptor& descriptor) {
+TweakValue TweakEngine::previousValueForChange(const TweakDescriptor& descriptor, bool& fresh) {
     {
         std::lock_guard lock(mutex_);
         const auto cached = liveValues_.find(descriptor.id);
         if (cached != liveValues_.end() && cached->second.wasRead) {
+            fresh = false;
             return cached->second.value;
         }
     }
     DefaultsReadResult result = readOne(descriptor);
+    if (!result.wasRead) {
+        throw valueNotReadError(descriptor);
+    }
+    fresh = true;
+    return result.value;
+}
+
+TweakValue TweakEngine::freshPreviousValue(const TweakDescriptor& descriptor) {
+    const std::uint64_t readSince = changeNumber();
+    DefaultsReadResult result = readOne(descriptor);
+    {
+        std::lock_guard lock(mutex_);
+        cacheReadLocked(descriptor.id, result, readSince);
+    }
     if (!result.wasRead) {
         throw valueNotReadError(descriptor);
     }
@@ -496,15 +601,49 @@ void TweakEngine::recordFirstTouchLocked(const std::string& tweakId, const Tweak
     writeStoreLocked([&] { originalBaseline_ = store_->saveOriginalBaseline(originalBaseline_); });
 }
 
-TweakChangeRecord TweakEngine::noteAppliedLocked(const TweakDescriptor& descriptor,
-                                                 const TweakValue& value,
-                                                 const TweakValue& previous,
-                                                 const std::string& source) {
-    cacheReadLocked(descriptor.id, DefaultsReadResult::read(value));
+void TweakEngine::noteAppliedLocked(const TweakDescriptor& descriptor, const TweakValue& value) {
+    changedAt_.insert_or_assign(descriptor.id, ++changeNumber_);
+    liveValues_.insert_or_assign(descriptor.id, DefaultsReadResult::read(value));
+    unreadTweakIds_.erase(descriptor.id);
     if (descriptor.restartTarget != TweakServiceTarget::none) {
         pendingRestartTargets_.insert(descriptor.restartTarget);
     }
-    return makeRecord(descriptor.id, previous, value, source);
+}
+
+TweakChangeRecord TweakEngine::makeChange(const TweakDescriptor& descriptor,
+                                          const TweakValue& value, const TweakValue& previous,
+                                          const std::string& source) {
+    TweakChangeRecord record = makeRecord(descriptor.id, previous, value, source);
+    bool journaled = false;
+    try {
+        journal_->begin({record, std::chrono::system_clock::now()});
+        journaled = true;
+    } catch (const std::exception&) {
+        // Without the journal the change still gets its record right after the write; only a
+        // process ended in between would lose it. A folder that refuses the journal will refuse
+        // the history too, and that is reported below.
+    }
+    try {
+        writeOrDelete(descriptor, value);
+    } catch (...) {
+        if (journaled) {
+            journal_->end(record.id);
+        }
+        throw;
+    }
+    std::optional<std::string> warning;
+    {
+        std::lock_guard lock(mutex_);
+        noteAppliedLocked(descriptor, value);
+        // The value is in user defaults now; failing here would report a change that happened
+        // as one that did not.
+        warning = appendHistoryLocked({record});
+    }
+    if (journaled) {
+        journal_->end(record.id);
+    }
+    warn(warning);
+    return record;
 }
 
 std::optional<std::string> TweakEngine::appendHistoryLocked(
@@ -535,26 +674,27 @@ void TweakEngine::warn(const std::optional<std::string>& message) const {
 TweakChangeRecord TweakEngine::applyChecked(const TweakValue& value,
                                             const TweakDescriptor& descriptor,
                                             const std::string& source, Validation validation) {
+    const ChangeScope running(*this);
     validateWith(value, descriptor, validation);
-    const TweakValue previous = previousValueForChange(descriptor);
+    settleInterruptedChanges();
+    bool fresh = false;
+    TweakValue previous = previousValueForChange(descriptor, fresh);
+    if (previous.matches(value)) {
+        // A change that changes nothing is neither written nor recorded. Only a fresh read can
+        // tell: the cached value may be older than what another program wrote meanwhile.
+        if (!fresh) {
+            previous = freshPreviousValue(descriptor);
+        }
+        if (previous.matches(value)) {
+            return makeRecord(descriptor.id, previous, value, source);
+        }
+    }
     {
         // Saved before the write: a change that took effect always has its original on disk.
         std::lock_guard lock(mutex_);
         recordFirstTouchLocked(descriptor.id, previous);
     }
-    writeOrDelete(descriptor, value);
-
-    std::optional<std::string> warning;
-    TweakChangeRecord record;
-    {
-        std::lock_guard lock(mutex_);
-        record = noteAppliedLocked(descriptor, value, previous, source);
-        // The value is in user defaults now; failing here would report a change that happened
-        // as one that did not.
-        warning = appendHistoryLocked({record});
-    }
-    warn(warning);
-    return record;
+    return makeChange(descriptor, value, previous, source);
 }
 
 TweakChangeRecord TweakEngine::apply(const TweakValue& value, const std::string& tweakId,
@@ -577,10 +717,11 @@ TweakChangeRecord TweakEngine::rollbackTweak(const std::string& tweakId) {
         }
     }
     if (!current) {
+        const std::uint64_t readSince = changeNumber();
         DefaultsReadResult result = readOne(descriptor);
         {
             std::lock_guard lock(mutex_);
-            cacheReadLocked(tweakId, result);
+            cacheReadLocked(tweakId, result, readSince);
         }
         if (!result.wasRead) {
             throw valueNotReadError(descriptor);
@@ -642,10 +783,11 @@ void TweakEngine::processBatchEntry(BatchRun& run, const TweakDescriptor& descri
                                               descriptor.domain, descriptor.key)));
             return;
         }
+        const std::uint64_t readSince = changeNumber();
         DefaultsReadResult result = readOne(descriptor);
         {
             std::lock_guard lock(mutex_);
-            cacheReadLocked(descriptor.id, result);
+            cacheReadLocked(descriptor.id, result, readSince);
         }
         if (!result.wasRead) {
             throw valueNotReadError(descriptor);
@@ -661,22 +803,20 @@ void TweakEngine::processBatchEntry(BatchRun& run, const TweakDescriptor& descri
         recordFirstTouchLocked(descriptor.id, *previous);
     }
     try {
-        writeOrDelete(descriptor, value);
+        run.applied.push_back(makeChange(descriptor, value, *previous, run.source));
     } catch (const DefaultsExecutorError& error) {
         if (error.errorCase() != DefaultsExecutorError::Case::containerPermissionDenied) {
             throw;
         }
         run.blockedDomains.insert(descriptor.domain);
         run.skipped.push_back(containerSkip(descriptor, error));
-        return;
     }
-    std::lock_guard lock(mutex_);
-    run.applied.push_back(noteAppliedLocked(descriptor, value, *previous, run.source));
 }
 
 TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& values,
                                        const std::string& source, bool autoRestart,
                                        bool includeSandboxedContainers, Validation validation) {
+    const ChangeScope running(*this);
     // The map already walks its ids in ascending byte order, the batch's processing order.
     std::vector<std::pair<const TweakDescriptor*, TweakValue>> plan;
     for (const auto& [tweakId, value] : values) {
@@ -698,38 +838,26 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
         for (const auto& entry : plan) {
             descriptors.push_back(entry.first);
         }
+        settleInterruptedChanges();
+        const std::uint64_t readSince = changeNumber();
         auto refreshed = readDomainGroups(descriptors);
         std::lock_guard lock(mutex_);
         for (auto& [tweakId, result] : refreshed) {
-            cacheReadLocked(tweakId, std::move(result));
+            cacheReadLocked(tweakId, std::move(result), readSince);
         }
     }
 
+    // Each change stores its record right after its write, so a batch that fails, is stopped or
+    // whose process ends leaves the records of every change it made.
     BatchRun run{source, {}, {}, {}};
     std::size_t done = 0;
-    try {
-        for (const auto& [descriptor, value] : plan) {
-            processBatchEntry(run, *descriptor, value);
-            reportBatchProgress(++done, plan.size());
+    for (const auto& [descriptor, value] : plan) {
+        if (stopped_) {
+            throw TweakEngineStopped();
         }
-    } catch (...) {
-        // The writes made so far stay in user defaults; their history goes down with them
-        // before the failure travels on (their baselines were saved before each write).
-        std::optional<std::string> warning;
-        {
-            std::lock_guard lock(mutex_);
-            warning = appendHistoryLocked(run.applied);
-        }
-        warn(warning);
-        throw;
+        processBatchEntry(run, *descriptor, value);
+        reportBatchProgress(++done, plan.size());
     }
-
-    std::optional<std::string> warning;
-    {
-        std::lock_guard lock(mutex_);
-        warning = appendHistoryLocked(run.applied);
-    }
-    warn(warning);
 
     TweakBatchReport report{std::move(run.applied), std::move(run.skipped), {}};
     if (autoRestart) {
@@ -926,6 +1054,80 @@ void TweakEngine::restartService(TweakServiceTarget target) {
 void TweakEngine::dismissPendingRestarts() {
     std::lock_guard lock(mutex_);
     pendingRestartTargets_.clear();
+}
+
+// -------------------------------------------------------------------------------------------------
+// Interrupted changes and the end of the program
+
+void TweakEngine::settleInterruptedChanges() {
+    try {
+        journal_->settleInterrupted([this](const TweakChangeJournal::Entry& entry) {
+            return settleInterruptedChange(entry);
+        });
+    } catch (const std::exception&) {
+        // The store could not take the record now; the entry stays for the next look.
+    }
+}
+
+TweakChangeJournal::Settlement TweakEngine::settleInterruptedChange(
+    const TweakChangeJournal::Entry& entry) {
+    using Settlement = TweakChangeJournal::Settlement;
+    const TweakChangeRecord& record = entry.record;
+    const TweakDescriptor* tweak = descriptor(record.tweakId);
+    if (tweak == nullptr || isGuided(*tweak)) {
+        return Settlement::done;
+    }
+    // A start in the future (the clock was set back since) counts from now.
+    const auto deadline =
+        std::min(entry.startedAt, std::chrono::system_clock::now()) + kInterruptedWriteGrace;
+    for (;;) {
+        DefaultsReadResult live;
+        try {
+            live = readOne(*tweak);
+        } catch (const std::exception&) {
+            return Settlement::notYet;
+        }
+        if (!live.wasRead) {
+            return Settlement::notYet;
+        }
+        if (live.value.matches(record.newValue)) {
+            break;
+        }
+        const auto now = std::chrono::system_clock::now();
+        if (now >= deadline) {
+            return Settlement::done;  // the write never happened
+        }
+        std::this_thread::sleep_for(
+            std::min<std::chrono::system_clock::duration>(kInterruptedWritePoll, deadline - now));
+    }
+    if (record.previousValue.matches(record.newValue)) {
+        return Settlement::done;
+    }
+    std::optional<std::string> warning;
+    {
+        std::lock_guard lock(mutex_);
+        recordFirstTouchLocked(record.tweakId, record.previousValue);
+        // The ended process may have stored the record and ended before it cleared the entry.
+        const auto& history = *storedListsLocked().history;
+        const bool stored =
+            std::any_of(history.begin(), history.end(),
+                        [&record](const TweakChangeRecord& kept) { return kept.id == record.id; });
+        if (!stored) {
+            warning = appendHistoryLocked({record});
+        }
+    }
+    warn(warning);
+    return Settlement::done;
+}
+
+void TweakEngine::stopChanges() {
+    std::lock_guard lock(runningMutex_);
+    stopped_ = true;
+}
+
+bool TweakEngine::waitForChangesToEnd(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(runningMutex_);
+    return runningChanged_.wait_for(lock, limit, [this] { return runningChanges_ == 0; });
 }
 
 }  // namespace dovrel

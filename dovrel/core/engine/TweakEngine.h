@@ -11,9 +11,13 @@
 #include "dovrel/core/models/TweakValue.h"
 #include "dovrel/core/models/Uuid.h"
 #include "dovrel/core/models/WarningSink.h"
+#include "dovrel/core/store/TweakChangeJournal.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
+#include <atomic>
+#include <chrono>
 #include <compare>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,6 +68,15 @@ struct TweakEngineStateSnapshot {
 // store), when a store call fails, and at every full reload, since the command-line tool writes
 // the same files from its own process and then signals the application to reload.
 //
+// What a reload or a read learned is never laid over a change the engine made after that reading
+// began: every change is numbered, and a value read before the latest change of its tweak is
+// dropped, so a slow reload cannot put back the value a change has just replaced.
+//
+// Every change is kept in a TweakChangeJournal while it is made and its record goes to
+// history.json right after its write (batches included), so a process that ends at any moment
+// leaves no changed value without its record; the next full reload or change of any engine on the
+// same folder settles what an ended process left half done.
+//
 // What the engine knows of a live value includes whether it was really read. A placeholder (a
 // guided tweak, a protected container left out of a reload, a read that timed out or was
 // refused) shows as `unset`, but it is never recorded as a baseline, as a change's previous value
@@ -94,6 +107,10 @@ class TweakEngine {
     // and against the same catalog the engine's operations use.
     const TweakDescriptor* descriptor(std::string_view tweakId) const;
 
+    // How long after an interrupted change began its value may still arrive: a little over the
+    // system executor's write time-out, the longest a caller waits for a `defaults` write.
+    static constexpr std::chrono::seconds kInterruptedWriteGrace{5};
+
     // --- State, loading and validation ----------------------------------------------------------
 
     // Reloads the baseline (keeping entries not yet in the file) and every live value, with one
@@ -111,6 +128,11 @@ class TweakEngine {
     // changes and batches learn more. Tweaks left out by choice (guided ones, protected
     // containers a reload leaves out) are never among them.
     std::set<std::string> unreadTweakIds() const;
+    // Why the tweaks among `tweakIds` that went unread could not be read, in the current
+    // interface language: the cause most of them share (that of the first such tweak by id when
+    // two are as common), such as "Timed out waiting for macOS defaults." or the failure to run
+    // the `defaults` program. Nothing when all of them were read.
+    std::optional<std::string> unreadReason(const std::set<std::string>& tweakIds) const;
     TweakEngineStateSnapshot currentState() const;
     // Only the cached live values of currentState(), without reading the store's files.
     std::map<std::string, TweakValue> liveValues() const;
@@ -173,6 +195,21 @@ class TweakEngine {
     void restartService(TweakServiceTarget target);
     void dismissPendingRestarts();
 
+    // --- Interrupted changes and the end of the program -----------------------------------------
+
+    // Settles the changes that processes which ended meanwhile left half done: a change whose
+    // value is in place gets its record (and its baseline entry, were it missing); one whose
+    // value never arrived is forgotten. Its value may still be on its way from the ended
+    // process's `defaults` child, so a change begun less than kInterruptedWriteGrace ago is
+    // waited for. The full reload and every change and batch do this first.
+    void settleInterruptedChanges();
+    // The program is ending: a running batch stops before its next change, every change it made
+    // recorded, and no change or batch begins any more (each throws TweakEngineStopped). A change
+    // already being written is finished.
+    void stopChanges();
+    // Waits at most `limit` until no change or batch runs; true when none does.
+    bool waitForChangesToEnd(std::chrono::milliseconds limit) const;
+
   private:
     // Restores put back values this Mac held, which may lie outside a slider's range or a
     // choice's options; only their kind (and a text's fitness for `defaults`) is checked.
@@ -180,6 +217,9 @@ class TweakEngine {
     enum class Validation { full, kindOnly };
 
     struct BatchRun;
+    // Counts a change or batch as running while it lives; refuses to begin once the engine has
+    // stopped.
+    class ChangeScope;
 
     const TweakDescriptor& requireDescriptor(const std::string& tweakId) const;
     static void validateWith(const TweakValue& value, const TweakDescriptor& descriptor,
@@ -190,19 +230,29 @@ class TweakEngine {
         const std::vector<const TweakDescriptor*>& descriptors) const;
 
     // The cached value when it was really read, else a fresh read (not cached). Throws when the
-    // value cannot be read: a change must know what it replaces.
-    TweakValue previousValueForChange(const TweakDescriptor& descriptor);
+    // value cannot be read: a change must know what it replaces. `fresh` tells which it was.
+    TweakValue previousValueForChange(const TweakDescriptor& descriptor, bool& fresh);
+    // A fresh read of the value a change replaces, cached; throws when it cannot be read.
+    TweakValue freshPreviousValue(const TweakDescriptor& descriptor);
     DefaultsReadResult readOne(const TweakDescriptor& descriptor) const;
     // Reads one tweak (a guided one not at all) and caches the result.
     DefaultsReadResult readAndCache(const TweakDescriptor& descriptor);
-    // Holding the engine: caches what a read learned and whether the tweak is now unread.
-    void cacheReadLocked(const std::string& tweakId, DefaultsReadResult result);
+    // Holding the engine: caches what a read begun at change number `readSince` learned and
+    // whether the tweak is now unread, unless a change of the tweak came after that.
+    void cacheReadLocked(const std::string& tweakId, DefaultsReadResult result,
+                         std::uint64_t readSince);
+    bool changedSinceLocked(const std::string& tweakId, std::uint64_t readSince) const;
+    std::uint64_t changeNumber() const;
     void writeOrDelete(const TweakDescriptor& descriptor, const TweakValue& value) const;
 
     // Holding the engine: records the first original of a tweak and saves the merged baseline.
     void recordFirstTouchLocked(const std::string& tweakId, const TweakValue& previous);
-    TweakChangeRecord noteAppliedLocked(const TweakDescriptor& descriptor, const TweakValue& value,
-                                        const TweakValue& previous, const std::string& source);
+    // Writes the value and stores its record right away, the journal holding the change while
+    // it is made. A failed write throws, and nothing is recorded.
+    TweakChangeRecord makeChange(const TweakDescriptor& descriptor, const TweakValue& value,
+                                 const TweakValue& previous, const std::string& source);
+    void noteAppliedLocked(const TweakDescriptor& descriptor, const TweakValue& value);
+    TweakChangeJournal::Settlement settleInterruptedChange(const TweakChangeJournal::Entry& entry);
     // Appends the records; a failure becomes a warning message (the changes stand).
     std::optional<std::string> appendHistoryLocked(const std::vector<TweakChangeRecord>& records);
     void warn(const std::optional<std::string>& message) const;
@@ -241,7 +291,17 @@ class TweakEngine {
     const std::shared_ptr<TweakSnapshotStore> store_;
     const WarningHandler warn_;
 
+    std::unique_ptr<TweakChangeJournal> journal_;
+
+    std::atomic<bool> stopped_{false};
+    mutable std::mutex runningMutex_;
+    mutable std::condition_variable runningChanged_;
+    int runningChanges_ = 0;
+
     mutable std::mutex mutex_;
+    // The number of the latest change, and per tweak the number of its latest change.
+    std::uint64_t changeNumber_ = 0;
+    std::map<std::string, std::uint64_t> changedAt_;
     std::map<std::string, DefaultsReadResult> liveValues_;
     std::set<std::string> unreadTweakIds_;
     std::map<std::string, TweakValue> originalBaseline_;

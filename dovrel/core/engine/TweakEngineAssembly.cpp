@@ -7,7 +7,27 @@
 
 namespace dovrel {
 
-TweakEngineAssembly::TweakEngineAssembly(WarningSink warn) : warn_(std::move(warn)) {}
+TweakEngineAssembly::TweakEngineAssembly(WarningSink warn) {
+    relay_->initial = std::move(warn);
+    relay_->current = relay_->initial;
+}
+
+void TweakEngineAssembly::setWarningSink(WarningSink warn) {
+    std::lock_guard lock(relay_->mutex);
+    relay_->current = warn ? std::move(warn) : relay_->initial;
+}
+
+WarningSink TweakEngineAssembly::relayedWarnings(WarningSink fallback) const {
+    return [relay = relay_, fallback = std::move(fallback)](const std::string& message) {
+        WarningSink sink;
+        {
+            std::lock_guard lock(relay->mutex);
+            sink = relay->current;
+        }
+        // Called outside the lock: a sink may take its time, or set another sink.
+        (sink ? sink : fallback)(message);
+    };
+}
 
 std::shared_ptr<TweakSnapshotStore> TweakEngineAssembly::store() {
     std::lock_guard lock(mutex_);
@@ -22,8 +42,9 @@ std::shared_ptr<SystemDefaultsExecutor> TweakEngineAssembly::executor() {
 std::shared_ptr<TweakEngine> TweakEngineAssembly::engine() {
     std::lock_guard lock(mutex_);
     if (!engine_) {
-        engine_ = std::make_shared<TweakEngine>(TweakCatalog::sharedAllTweaks(), executorLocked(),
-                                                storeLocked(), warn_);
+        engine_ = std::make_shared<TweakEngine>(
+            TweakCatalog::sharedAllTweaks(), executorLocked(), storeLocked(),
+            relayedWarnings(standardErrorWarningSink("dovrel: ")));
     }
     return engine_;
 }
@@ -31,7 +52,7 @@ std::shared_ptr<TweakEngine> TweakEngineAssembly::engine() {
 std::shared_ptr<TweakSnapshotStore> TweakEngineAssembly::storeLocked() {
     if (!store_) {
         TweakSnapshotStore::Options options;
-        options.warn = warn_;
+        options.warn = relayedWarnings(standardErrorWarningSink("warning: "));
         store_ =
             std::make_shared<TweakSnapshotStore>(std::nullopt, kHistoryLimit, std::move(options));
     }

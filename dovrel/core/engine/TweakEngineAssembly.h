@@ -25,6 +25,11 @@ class TweakEngineAssembly {
     // own to standard error.
     explicit TweakEngineAssembly(WarningSink warn = {});
 
+    // From now on the warnings of the store and of the engine go to `warn` (an empty one: back to
+    // what the constructor was given). A front end that is built after its engine (the windowed
+    // application's view model) takes them over this way.
+    void setWarningSink(WarningSink warn);
+
     TweakEngineAssembly(const TweakEngineAssembly&) = delete;
     TweakEngineAssembly& operator=(const TweakEngineAssembly&) = delete;
 
@@ -37,7 +42,16 @@ class TweakEngineAssembly {
     std::shared_ptr<TweakSnapshotStore> storeLocked();
     std::shared_ptr<SystemDefaultsExecutor> executorLocked();
 
-    const WarningSink warn_;
+    // What the store and the engine are given: it passes each warning to the current sink, or,
+    // while there is none, to `fallback` (their own standard-error default).
+    WarningSink relayedWarnings(WarningSink fallback) const;
+
+    struct WarningRelay {
+        std::mutex mutex;
+        WarningSink initial;
+        WarningSink current;
+    };
+    const std::shared_ptr<WarningRelay> relay_ = std::make_shared<WarningRelay>();
     std::mutex mutex_;
     std::shared_ptr<SystemDefaultsExecutor> executor_;
     std::shared_ptr<TweakSnapshotStore> store_;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace dovrel {
@@ -29,10 +30,6 @@ constexpr std::string_view kLockFile = ".lock";
 // The user's default permissions (0666 less the umask), for the documents and the lock file.
 constexpr mode_t kDocumentPermissions = 0666;
 constexpr auto kTemporaryNaming = pelm::PelmAtomicFile::TemporaryNaming::tmpAndEightHexDigits;
-// Far beyond what the capped history or hand-made snapshots and profiles ever reach; a larger
-// file is not one of ours, and reading it whole would only cost memory.
-constexpr std::size_t kMaximumDocumentSize = 64 * 1024 * 1024;
-
 nlohmann::json requireArray(nlohmann::json document) {
     if (!document.is_array()) {
         throw DecodingError(DecodingError::Kind::typeMismatch, "Expected a JSON array.");
@@ -76,20 +73,20 @@ std::vector<TweakProfile> decodeProfiles(const nlohmann::json& document) {
 }
 
 template <class Record>
-std::string encodeList(const std::vector<Record>& records) {
+nlohmann::json encodeList(const std::vector<Record>& records) {
     nlohmann::json document = nlohmann::json::array();
     for (const Record& record : records) {
         document.push_back(record);
     }
-    return TweakStoreCoding::encode(document);
+    return document;
 }
 
-std::string encodeBaseline(const TweakSnapshotStore::Baseline& baseline) {
+nlohmann::json encodeBaseline(const TweakSnapshotStore::Baseline& baseline) {
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [tweakId, value] : baseline) {
         document[tweakId] = value;
     }
-    return TweakStoreCoding::encode(document);
+    return document;
 }
 
 // Stable, so that snapshots of one date keep the order in which the file lists them.
@@ -139,28 +136,33 @@ std::string compactTimestamp(Timestamp now) {
 template <class Document>
 using DocumentDecoder = Document (*)(const nlohmann::json&);
 
+// The document a file's bytes hold, or the empty document for a missing or empty file and for
+// bytes that are no such document; `damaged` hears why those did not decode before the empty
+// document is returned. Any other error travels.
 template <class Document>
-Document decodeDocument(std::string_view bytes, DocumentDecoder<Document> decode) {
-    return decode(TweakStoreCoding::parse(bytes));
-}
-
-// The lenient read: a missing, unreadable or undecodable file gives the empty document.
-template <class Document>
-Document decodeOrEmpty(const std::optional<std::string>& bytes, DocumentDecoder<Document> decode) {
-    if (!bytes) {
+Document decodeOrEmpty(const std::optional<std::string>& bytes, DocumentDecoder<Document> decode,
+                       const std::function<void(const std::exception&)>& damaged = {}) {
+    if (!bytes || bytes->empty()) {
         return Document{};
     }
     try {
-        return decodeDocument<Document>(*bytes, decode);
+        return decode(TweakStoreCoding::parse(*bytes));
     } catch (const std::exception& error) {
         if (!TweakStoreCoding::isDecodingFailure(error)) {
             throw;
+        }
+        if (damaged) {
+            damaged(error);
         }
         return Document{};
     }
 }
 
 }  // namespace
+
+TweakSnapshotStore::TweakSnapshotStore(std::optional<fs::path> baseDirectory,
+                                       std::int64_t maxHistoryCount)
+    : TweakSnapshotStore(std::move(baseDirectory), maxHistoryCount, Options{}) {}
 
 TweakSnapshotStore::TweakSnapshotStore(std::optional<fs::path> baseDirectory,
                                        std::int64_t maxHistoryCount, Options options)
@@ -208,7 +210,7 @@ void TweakSnapshotStore::withWriteLock(const std::function<void()>& body) {
 
 std::optional<std::string> TweakSnapshotStore::readBytesLocked(std::string_view name) const {
     try {
-        return pelm::readRegularFileContents(fileURL(name), kMaximumDocumentSize);
+        return pelm::readRegularFileContents(fileURL(name), options_.maximumDocumentSize);
     } catch (const fs::filesystem_error&) {
         return std::nullopt;
     }
@@ -220,21 +222,12 @@ Document TweakSnapshotStore::readForUpdateLocked(std::string_view name, Decode d
     // error: its content may be perfectly good, so it is neither replaced nor set aside. So does
     // something that is no document of ours (a FIFO, a device, a file beyond the size limit): it
     // is left for its owner to look at.
-    const std::optional<std::string> bytes =
-        pelm::readRegularFileContents(fileURL(name), kMaximumDocumentSize);
-    // A file without a single byte holds nothing that could be lost.
-    if (!bytes || bytes->empty()) {
-        return Document{};
-    }
-    try {
-        return decodeDocument<Document>(*bytes, decode);
-    } catch (const std::exception& error) {
-        if (!TweakStoreCoding::isDecodingFailure(error)) {
-            throw;
-        }
-        setAsideDamagedFileLocked(name, TweakStoreCoding::describeDecodingFailure(error));
-        return Document{};
-    }
+    // A file without a single byte holds nothing that could be lost: it is not set aside.
+    return decodeOrEmpty<Document>(
+        pelm::readRegularFileContents(fileURL(name), options_.maximumDocumentSize), decode,
+        [&](const std::exception& error) {
+            setAsideDamagedFileLocked(name, TweakStoreCoding::describeDecodingFailure(error));
+        });
 }
 
 void TweakSnapshotStore::setAsideDamagedFileLocked(std::string_view name,
@@ -248,7 +241,22 @@ void TweakSnapshotStore::setAsideDamagedFileLocked(std::string_view name,
                   baseDirectory_.string() + " and a new file was started.");
 }
 
-void TweakSnapshotStore::writeDocumentLocked(std::string_view name, const std::string& bytes) {
+void TweakSnapshotStore::writeDocumentLocked(std::string_view name,
+                                             const nlohmann::json& document) {
+    // A file larger than the read limit would read as empty from then on, and every later write
+    // of it would fail: a large document goes without its white space, and one too large even
+    // then is not written at all.
+    std::string bytes = TweakStoreCoding::encode(document);
+    if (bytes.size() > options_.maximumDocumentSize) {
+        bytes = TweakStoreCoding::encodeCompact(document);
+    }
+    if (bytes.size() > options_.maximumDocumentSize) {
+        throw fs::filesystem_error(
+            "Dovrel will not write " + std::string(name) + ": at " + std::to_string(bytes.size()) +
+                " bytes it would be larger than the " +
+                std::to_string(options_.maximumDocumentSize) + " bytes it can read back",
+            fileURL(name), std::make_error_code(std::errc::file_too_large));
+    }
     // Every writer of the store's documents holds the folder's lock, so a temporary file of this
     // document that exists now belongs to a writer that was killed before its rename.
     pelm::PelmAtomicFile::removeLeftoverTemporaries(fileURL(name), kTemporaryNaming);
@@ -365,6 +373,9 @@ std::vector<TweakChangeRecord> TweakSnapshotStore::appendHistory(
                        std::make_move_iterator(stored.end()));
         if (history.size() > static_cast<std::size_t>(maxHistoryCount_)) {
             history.resize(static_cast<std::size_t>(maxHistoryCount_));
+            // The list given back is kept by its callers: without this it would keep room for
+            // every record the file held, however far past the limit it had grown.
+            history.shrink_to_fit();
         }
         writeDocumentLocked(kHistoryFile, encodeList(history));
     });

@@ -10,6 +10,8 @@
 #include "dovrel/core/models/WarningSink.h"
 #include "dovrel/core/store/TweakSnapshotStoreError.h"
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +45,10 @@ namespace dovrel {
 // warning sink is told; a file that cannot be read at all, and anything that is no regular file
 // or is larger than 64 MiB, reads as empty and fails the write instead, left as it is.
 //
+// Nothing is written that could not be read back: a document whose pretty-printed form would be
+// larger than the read limit is written without white space, and one still too large then is
+// refused (std::filesystem::filesystem_error, file_too_large) with the old file left as it was.
+//
 // Safe to call from any thread. Validation errors are TweakSnapshotStoreError; file-system errors
 // are std::filesystem::filesystem_error; encoding errors are the JSON library's.
 class TweakSnapshotStore {
@@ -52,11 +58,16 @@ class TweakSnapshotStore {
     // store's lock held, so it must not call back into the store.
     using WarningSink = dovrel::WarningSink;
 
+    // The largest document read, and so the largest written: far beyond what the capped history
+    // or hand-made snapshots and profiles reach, and a larger file is not one of ours.
+    static constexpr std::size_t kMaximumDocumentSize = 64 * 1024 * 1024;
+
     // What a process or a test may replace; every empty member takes the real thing.
     struct Options {
         WarningSink warn;                // standard error
         std::function<Timestamp()> now;  // the system clock
         std::function<Uuid()> makeUuid;  // Uuid::random
+        std::size_t maximumDocumentSize = kMaximumDocumentSize;
     };
 
     static constexpr std::int64_t kMinimumHistoryCount = 10;
@@ -64,7 +75,9 @@ class TweakSnapshotStore {
     // No folder: <Application Support>/Fennimor/Dovrel. A given folder is used exactly as given.
     // A history limit below kMinimumHistoryCount is raised to it. Creates nothing.
     explicit TweakSnapshotStore(std::optional<std::filesystem::path> baseDirectory = std::nullopt,
-                                std::int64_t maxHistoryCount = 500, Options options = {});
+                                std::int64_t maxHistoryCount = 500);
+    TweakSnapshotStore(std::optional<std::filesystem::path> baseDirectory,
+                       std::int64_t maxHistoryCount, Options options);
 
     TweakSnapshotStore(const TweakSnapshotStore&) = delete;
     TweakSnapshotStore& operator=(const TweakSnapshotStore&) = delete;
@@ -171,7 +184,7 @@ class TweakSnapshotStore {
     template <class Document, class Decode>
     Document readForUpdateLocked(std::string_view name, Decode decode);
     void setAsideDamagedFileLocked(std::string_view name, const std::string& reason);
-    void writeDocumentLocked(std::string_view name, const std::string& bytes);
+    void writeDocumentLocked(std::string_view name, const nlohmann::json& document);
     // How every file the store writes, its own documents and exported ones, is replaced.
     static void replaceFileAtomically(const std::filesystem::path& file, const std::string& bytes);
 

@@ -30,6 +30,10 @@ std::string encode(const nlohmann::json& document) {
     return document.dump(2, ' ', false, nlohmann::json::error_handler_t::strict);
 }
 
+std::string encodeCompact(const nlohmann::json& document) {
+    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+}
+
 nlohmann::json parse(std::string_view bytes) {
     return pelm::parseOutsideJSONOrThrow(bytes);
 }

@@ -16,6 +16,9 @@ namespace dovrel::TweakStoreCoding {
 // Pretty-printed with the members of every object in ascending byte order of their keys. Throws
 // nlohmann::json::type_error for text that is not valid UTF-8.
 std::string encode(const nlohmann::json& document);
+// The same members in the same order without any white space: the form a document too large to
+// be read back pretty-printed is written in.
+std::string encodeCompact(const nlohmann::json& document);
 
 // Throws nlohmann::json::parse_error for anything but one whole JSON document.
 nlohmann::json parse(std::string_view bytes);

@@ -136,6 +136,15 @@ PelmSingleInstance::Delivery PelmSingleInstance::deliver(const QByteArray& messa
 
 PelmSingleInstance::Role PelmSingleInstance::start(const std::vector<std::string>& requests,
                                                    std::chrono::milliseconds limit) {
+    const Role role = claim(requests, limit);
+    if (role == Role::primary && !startListening()) {
+        return Role::failed;
+    }
+    return role;
+}
+
+PelmSingleInstance::Role PelmSingleInstance::claim(const std::vector<std::string>& requests,
+                                                   std::chrono::milliseconds limit) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     const QByteArray message = encode(requests);
@@ -145,7 +154,14 @@ PelmSingleInstance::Role PelmSingleInstance::start(const std::vector<std::string
     // Either way the next round tells.
     while (true) {
         if (tryLock()) {
-            return listen() ? Role::primary : Role::failed;
+            return Role::primary;
+        }
+        // The running instance drops a longer line and the connection with it; this start is
+        // told why instead of taking that for an instance that does not answer.
+        for (const auto& request : requests) {
+            if (request.size() + 1 > maxLineBytes) {
+                return Role::requestTooLong;
+            }
         }
         switch (deliver(message, limit)) {
             case Delivery::delivered:
@@ -162,6 +178,10 @@ PelmSingleInstance::Role PelmSingleInstance::start(const std::vector<std::string
     }
 }
 
+bool PelmSingleInstance::startListening() {
+    return server_ != nullptr || listen();
+}
+
 void PelmSingleInstance::stopListening() {
     if (server_ != nullptr) {
         server_->close();
@@ -169,6 +189,10 @@ void PelmSingleInstance::stopListening() {
 }
 
 bool PelmSingleInstance::takeOverWithin(std::chrono::milliseconds limit) {
+    return waitForLock(limit) && startListening();
+}
+
+bool PelmSingleInstance::waitForLock(std::chrono::milliseconds limit) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -178,7 +202,7 @@ bool PelmSingleInstance::takeOverWithin(std::chrono::milliseconds limit) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return listen();
+    return true;
 }
 
 }  // namespace pelm

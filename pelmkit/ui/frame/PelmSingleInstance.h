@@ -30,9 +30,13 @@ class PelmSingleInstance : public QObject {
         forwarded,
         // Neither: no lock could be taken and no running instance answered.
         failed,
+        // Another instance runs, but a request is longer than it takes (maxLineBytes with its
+        // line feed); nothing was handed over.
+        requestTooLong,
     };
 
-    // The longest request line taken; anything longer closes the connection.
+    // The longest request line taken, its line feed included; anything longer closes the
+    // connection.
     static constexpr std::size_t maxLineBytes = 16 * 1024;
 
     explicit PelmSingleInstance(std::string name, std::filesystem::path folder = defaultFolder(),
@@ -48,9 +52,17 @@ class PelmSingleInstance : public QObject {
     // has taken them (at most `limit`). While the lock is held and nobody listens, the running
     // instance is starting or ending: this start tries again until one of the two happens.
     Role start(const std::vector<std::string>& requests, std::chrono::milliseconds limit);
+    // The first half of start(), which needs neither an application object nor a display: takes
+    // the lock (primary, not listening yet) or hands the requests over as start() does. A primary
+    // calls startListening() once its application object exists.
+    Role claim(const std::vector<std::string>& requests, std::chrono::milliseconds limit);
+    // Listens for later starts; false when the socket cannot be made.
+    bool startListening();
     // For a relaunch: waits (at most `limit`) until the running instance lets go of the lock,
     // then becomes the running instance. False when it still holds it then.
     bool takeOverWithin(std::chrono::milliseconds limit);
+    // The first half of takeOverWithin(): the lock alone, without listening.
+    bool waitForLock(std::chrono::milliseconds limit);
     // Takes no more requests (the application is ending); the lock stays until the process ends.
     void stopListening();
 

@@ -56,10 +56,19 @@ class FakeStudioDialogs : public dovrel::StudioDialogs {
     }
 };
 
+// Keeps the last text copied and whether it was marked as a secret.
 class FakeStudioClipboard : public dovrel::StudioClipboard {
   public:
-    void setText(const std::string& copied) override { text = copied; }
+    void setText(const std::string& copied) override {
+        text = copied;
+        concealed = false;
+    }
+    void setConcealedText(const std::string& copied) override {
+        text = copied;
+        concealed = true;
+    }
     std::string text;
+    bool concealed = false;
 };
 
 // Records each launch as "<what>:<target>"; a set failure makes every launch throw it.

@@ -5,11 +5,14 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/audit/TweakAuditService.h"
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -35,9 +38,12 @@ std::string expectedText(const dovrel::TweakAuditReport& report) {
                        std::to_string(report.totalCount()) + " passed, " +
                        std::to_string(actionable.size()) + " suggestion(s).\n";
     for (const auto& pillar : report.pillarReports) {
-        text += "  [" + std::string(dovrel::rawValue(pillar.pillar)) + "] " +
-                std::to_string(pillar.score) + "/100 (" + std::to_string(pillar.passedCount) + "/" +
-                std::to_string(pillar.totalCount) + " passed)\n";
+        text += "  [" + std::string(dovrel::rawValue(pillar.pillar)) + "] ";
+        text += pillar.hasScore()
+                    ? std::to_string(pillar.score) + "/100 (" + std::to_string(pillar.passedCount) +
+                          "/" + std::to_string(pillar.totalCount) + " passed)\n"
+                    : "no score (" + std::to_string(pillar.unreadCount) +
+                          " tweak(s) could not be read)\n";
     }
     if (report.unreadCount() > 0) {
         text += "Could not read " + std::to_string(report.unreadCount()) +
@@ -201,6 +207,91 @@ TEST_F(CliAuditTest, UnreadTweaksAreLeftOutOfTheScoreAndNamed) {
         EXPECT_FALSE(dockTweaks.contains(record["tweakId"].get<std::string>()))
             << record["tweakId"];
     }
+}
+
+// With no readable value there is nothing to score: no `defaults` program at all, or a `defaults`
+// that dies on every read. The command says it could not read, names the cause, fixes nothing
+// and fails, instead of calling the Mac perfect (100/100, grade S).
+TEST_F(CliAuditTest, WithoutAReadableValueThereIsNoScoreAndTheCommandFails) {
+    std::set<std::string> everyTweak;
+    for (const dovrel::TweakDescriptor& tweak : dovrel::TweakCatalog::allTweaks()) {
+        everyTweak.insert(tweak.id);
+    }
+    const dovrel::TweakAuditReport expected = dovrel::TweakAuditService::evaluate(
+        {}, dovrel::TweakCatalog::allTweaks(), false, std::chrono::system_clock::now(), everyTweak);
+    ASSERT_GT(expected.unreadCount(), 0);
+    const std::string failure = "Error: Could not read any of the " +
+                                std::to_string(expected.unreadCount()) +
+                                " tweak(s) the audit checks, so there is no score: ";
+    const std::string missing = (world.home() / "no-such-defaults").string();
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string cause;  // what the message names
+    };
+    const Case cases[] = {
+        {"no defaults program",
+         [&] { world.setEnvironment("DOVREL_DEFAULTS_EXECUTABLE", missing); }, missing},
+        {"every read dies",
+         [&] {
+             wrapDefaults("defaults-dying-on-reads",
+                          "case \"$1\" in read|export) kill -KILL $$;; esac\n");
+         },
+         "defaults"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+
+        RunResult result = world.run({"audit"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_THAT(result.err, StartsWith(failure));
+        EXPECT_THAT(result.err, HasSubstr(c.cause));
+
+        result = world.run({"audit", "--json"});
+        EXPECT_EQ(result.status, 1);
+        const nlohmann::json payload = parseJSONLine(result.out);
+        EXPECT_EQ(payload["ok"], false);
+        EXPECT_THAT(payload["error"].get<std::string>(), StartsWith(failure.substr(7)));
+
+        result = world.run({"audit", "--apply"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.dataChanged, 0);
+        EXPECT_FALSE(std::filesystem::exists(world.dataFolder() / "history.json"));
+    }
+}
+
+// A FIFO in place of a domain's file is nobody's preferences: its tweaks are unread (not unset),
+// and nothing waits for a writer that never comes.
+TEST_F(CliAuditTest, AFifoInPlaceOfADomainIsUnreadAndHoldsNothingUp) {
+    const std::filesystem::path fifo = world.preferences() / "com.apple.dock.plist";
+    std::filesystem::create_directories(world.preferences());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::set<std::string> dockTweaks;
+    for (const dovrel::TweakDescriptor& tweak : dovrel::TweakCatalog::allTweaks()) {
+        if (tweak.domain == "com.apple.dock" && !tweak.useCurrentHost) {
+            dockTweaks.insert(tweak.id);
+        }
+    }
+    const dovrel::TweakAuditReport expected = dovrel::TweakAuditService::evaluate(
+        {}, dovrel::TweakCatalog::allTweaks(), false, std::chrono::system_clock::now(), dockTweaks);
+    ASSERT_GT(expected.unreadCount(), 0);
+
+    auto audit = world.start({"audit", "--json"});
+    const test_support::ProcessResult ended = audit->waitWithin(std::chrono::seconds(120));
+    ASSERT_FALSE(ended.timedOut) << "a read waited on the FIFO";
+    ASSERT_EQ(ended.exitStatus, 0) << ended.err;
+    const nlohmann::json payload = parseJSONLine(ended.out);
+    EXPECT_EQ(payload["unreadCount"], expected.unreadCount());
+    EXPECT_EQ(payload["unread"], nlohmann::json(expected.unreadTweakIds));
+    EXPECT_THAT(payload["unreadReason"].get<std::string>(), HasSubstr("Not a regular file"));
+    EXPECT_EQ(payload["totalCount"], expected.totalCount());
+
+    const RunResult get = world.run({"get", "dock.autohide"});
+    EXPECT_EQ(get.status, 1);
+    EXPECT_THAT(get.err, HasSubstr("Not a regular file"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "left as it is";
 }
 
 // A batch that fails leaves the command with status 1, no result and no signal.

@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/StudioDependencies.h"
+#include "dovrel/app/views/TweakSidebarPresenter.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
 
@@ -45,6 +46,14 @@ TEST(StudioFramePresenter, TheSidebarListsEveryPageOnceInTheCurrentLanguage) {
     viewModel.setLanguage(PelmLanguage::tr);
     EXPECT_GT(changes, 0);
     EXPECT_EQ(presenter.sidebarItems().front().title, "Tüm Ayarlar");
+    // The frame names each page as the sidebar does.
+    const auto rows = dovrel::TweakSidebarPresenter::sidebarRows({}, PelmLanguage::tr);
+    const auto turkish = presenter.sidebarItems();
+    ASSERT_EQ(turkish.size(), rows.size());
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        EXPECT_EQ(turkish[index].id, rows[index].id);
+        EXPECT_EQ(turkish[index].title, rows[index].title.toStdString()) << rows[index].id;
+    }
     viewModel.catalog().setSelectedDestination(
         TweakSidebarDestination::category(dovrel::TweakCategory::dock));
     EXPECT_EQ(presenter.selectedTitle().toStdString(), "Dock");

@@ -528,9 +528,9 @@ TEST_F(PagesOffscreen, WiFiCodeDecodesBackToThePayload) {
     EXPECT_FALSE(preview->property("text").toString().contains(QStringLiteral("p\\:w")));
 }
 
-// "Copy Payload" offers the payload under the plain text type too, which X11 programs reach as
-// UTF8_STRING, STRING and TEXT; a copy carrying a password is marked for clipboard managers.
-TEST_F(PagesOffscreen, WiFiCopyOffersThePayloadAsOrdinaryText) {
+// "Copy Payload" hands the payload to the Studio's clipboard, marked as a secret when it carries
+// a password (what the real clipboard then offers is QtStudioClipboard's test).
+TEST_F(PagesOffscreen, WiFiCopyConcealsOnlyAPayloadWithAPassword) {
     struct Case {
         const char* security;
         const char* password;
@@ -543,17 +543,54 @@ TEST_F(PagesOffscreen, WiFiCopyOffersThePayloadAsOrdinaryText) {
         viewModel_->wifi().setWifiSSIDText(QStringLiteral("Çay Ağı"));
         viewModel_->wifi().setWifiSecurityText(QString::fromLatin1(c.security));
         viewModel_->wifi().setWifiPasswordText(QString::fromUtf8(c.password));
-        QGuiApplication::clipboard()->clear();
+        clipboard_->text.clear();
+        clipboard_->concealed = !c.concealed;
         click("wifiQRPage.copy");
-        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
-        ASSERT_NE(copied, nullptr);
-        const QByteArray payload =
-            QByteArray::fromStdString(viewModel_->wifi().wifiPayloadPreview());
-        EXPECT_EQ(copied->data(QStringLiteral("text/plain")), payload);
-        EXPECT_EQ(copied->data(QStringLiteral("text/plain;charset=utf-8")), payload);
-        EXPECT_EQ(copied->text().toUtf8(), payload);
-        EXPECT_EQ(copied->hasFormat(QStringLiteral("x-kde-passwordManagerHint")), c.concealed);
-        EXPECT_EQ(copied->hasFormat(QStringLiteral("org.nspasteboard.ConcealedType")), c.concealed);
+        EXPECT_EQ(clipboard_->text, viewModel_->wifi().wifiPayloadPreview());
+        EXPECT_EQ(clipboard_->concealed, c.concealed);
+        EXPECT_FALSE(viewModel_->toastIsError());
+    }
+}
+
+// The pages copy only through the Studio's clipboard, never past it to the application's: what
+// they copy arrives at the seam, and the toast says so.
+TEST_F(PagesOffscreen, PagesCopyThroughTheStudiosClipboard) {
+    struct Case {
+        const char* page;
+        std::function<void()> copy;
+        std::string copied;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"ProfilesPage", [this] { click("profilesPage.copyURL"); },
+         "dovrel://profile?id=ultra-producer", "Ultra Producer URL copied."},
+        {"ProfilesPage",
+         [this] {
+             QMetaObject::invokeMethod(model("profilesPage.model"), "share",
+                                       Q_ARG(QString, QStringLiteral("recommended")),
+                                       Q_ARG(QString, QStringLiteral("copyURL")));
+         },
+         "dovrel://profile?id=recommended", "Profile URL copied."},
+        {"PerAppPage",
+         [this] {
+             QMetaObject::invokeMethod(
+                 model("perAppPage.model"), "copyCommand",
+                 Q_ARG(QString, QStringLiteral("defaults write a b -bool true")));
+         },
+         "defaults write a b -bool true", "Per-app command copied."},
+    };
+    const QString before = QStringLiteral("left by another program");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copied);
+        open(c.page);
+        ASSERT_TRUE(waitIdle());
+        QGuiApplication::clipboard()->setText(before);
+        clipboard_->text.clear();
+        c.copy();
+        EXPECT_EQ(clipboard_->text, c.copied);
+        EXPECT_FALSE(clipboard_->concealed);
+        EXPECT_EQ(viewModel_->toastMessageText().toStdString(), c.toast);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), before);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
+#include "pelmkit/ui/design/PelmSymbolTable.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,25 @@ TEST(TweakSidebarPresenter, RowsComeInThreeSectionsInTheirOrder) {
     EXPECT_EQ(rows[4].section, 1);
     EXPECT_EQ(rows[16].id, "profiles");
     EXPECT_EQ(rows.back().id, "versionAndLogs");
+}
+
+// The rows come from the page table: every row's symbol is one the design draws, and its title
+// is the table's in the language shown.
+TEST(TweakSidebarPresenter, RowsShowThePageTablesSymbolsAndTitles) {
+    const auto& pages = TweakSidebarDestination::sidebarOrder();
+    for (const auto language : {PelmLanguage::en, PelmLanguage::tr}) {
+        const auto rows = TweakSidebarPresenter::sidebarRows({}, language);
+        ASSERT_EQ(rows.size(), pages.size());
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            SCOPED_TRACE(rows[index].id);
+            const auto title = pages[index].title();
+            EXPECT_EQ(rows[index].id, pages[index].id());
+            EXPECT_EQ(rows[index].symbol, pages[index].symbol());
+            EXPECT_TRUE(pelm::PelmSymbolTable::codePoint(rows[index].symbol).has_value());
+            EXPECT_EQ(rows[index].title.toStdString(),
+                      std::string(language == PelmLanguage::en ? title.en : title.tr));
+        }
+    }
 }
 
 TEST(TweakSidebarPresenter, TitlesAndCaptionsFollowTheLanguage) {

@@ -195,6 +195,62 @@ TEST(TweakAuditEvaluateTest, UnreadTweaksAreLeftOutAndListed) {
                     .unreadTweakIds.empty());
 }
 
+// An audit that could read none of its values has nothing to score: 100 over nothing would call
+// a Mac whose `defaults` program is missing perfect. A pillar that read none of its values has no
+// score either, whatever the others read.
+TEST(TweakAuditEvaluateTest, WithoutASingleReadableRuleThereIsNoScore) {
+    std::set<std::string> everyAudited;
+    std::set<std::string> speedOnly;
+    for (const TweakAuditRule& rule : TweakAuditService::rules()) {
+        everyAudited.insert(rule.tweakId);
+        if (rule.pillar == TweakAuditPillar::speed) {
+            speedOnly.insert(rule.tweakId);
+        }
+    }
+    struct Case {
+        const char* name;
+        std::vector<TweakDescriptor> catalog;
+        std::set<std::string> unread;
+        bool scored;
+        std::set<TweakAuditPillar> unscoredPillars;
+    };
+    const Case cases[] = {
+        {"nothing could be read",
+         TweakCatalog::allTweaks(),
+         everyAudited,
+         false,
+         {TweakAuditPillar::speed, TweakAuditPillar::privacy, TweakAuditPillar::productivity,
+          TweakAuditPillar::ergonomics}},
+        {"one pillar could not be read",
+         TweakCatalog::allTweaks(),
+         speedOnly,
+         true,
+         {TweakAuditPillar::speed}},
+        {"everything was read", TweakCatalog::allTweaks(), {}, true, {}},
+        {"no rule at all", {}, {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TweakAuditReport report =
+            TweakAuditService::evaluate({}, c.catalog, true, kAuditDate, c.unread);
+        EXPECT_EQ(report.hasScore(), c.scored);
+        if (!c.scored) {
+            EXPECT_EQ(report.overallScore, 0);
+            EXPECT_EQ(report.grade, TweakAuditGrade::d);
+            EXPECT_TRUE(report.actionableFindings().empty());
+        }
+        for (const TweakAuditPillarReport& pillar : report.pillarReports) {
+            SCOPED_TRACE(std::string(pillar.id()));
+            const bool unscored = c.unscoredPillars.contains(pillar.pillar);
+            EXPECT_EQ(pillar.hasScore(), !unscored);
+            if (unscored) {
+                EXPECT_EQ(pillar.score, 0);
+                EXPECT_GT(pillar.unreadCount, 0);
+            }
+        }
+    }
+}
+
 // Picks passing and failing findings by impact from the rule table, in table order.
 struct ScoreCase {
     const char* name;

@@ -6,6 +6,7 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/DefaultsPrograms.h"
 #include "dovrel/core/engine/DockExtras.h"
+#include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/FakeDefaultsExecutor.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedTestHome.h"
@@ -27,26 +28,7 @@ using test_support::ScopedEnvironmentVariable;
 using test_support::ScopedTestHome;
 using namespace std::chrono_literals;
 using Arguments = std::vector<std::string>;
-
-TweakValue B(bool v) {
-    return TweakValue::makeBool(v);
-}
-TweakValue I(std::int64_t v) {
-    return TweakValue::makeInt(v);
-}
-TweakValue F(double v) {
-    return TweakValue::makeFloat(v);
-}
-TweakValue S(std::string v) {
-    return TweakValue::makeString(std::move(v));
-}
-TweakValue U() {
-    return TweakValue::makeUnset();
-}
-DefaultsReadResult Read(TweakValue v) {
-    return DefaultsReadResult::read(std::move(v));
-}
-const DefaultsReadResult NotRead = DefaultsReadResult::notRead();
+using namespace test_support::defaults_testing;
 
 // Logs each call's program and arguments (one per line, bracketed, after a "---" line), then
 // answers with <verb>.stdout, <verb>.stderr and <verb>.status from its folder, where the verb
@@ -108,17 +90,6 @@ class SystemDefaultsExecutorCommandsTest : public ::testing::Test {
         return result;
     }
     void clearCalls() { std::filesystem::remove(folder_ / "calls.log"); }
-
-    template <typename Body>
-    static DefaultsExecutorError thrownError(Body body) {
-        try {
-            body();
-        } catch (const DefaultsExecutorError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "no DefaultsExecutorError was thrown";
-        return DefaultsExecutorError::invalidValue("nothing thrown");
-    }
 
     ScopedTestHome home_;
     std::filesystem::path folder_ = home_.root() / "fakes";

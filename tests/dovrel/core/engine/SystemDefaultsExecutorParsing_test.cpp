@@ -2,6 +2,7 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/DefaultsFailureText.h"
 #include "dovrel/core/engine/DefaultsOutputParsing.h"
+#include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/PlistFiles.h"
 
 #include <plist/plist.h>
@@ -18,22 +19,7 @@
 namespace dovrel {
 namespace {
 
-TweakValue B(bool v) {
-    return TweakValue::makeBool(v);
-}
-TweakValue I(std::int64_t v) {
-    return TweakValue::makeInt(v);
-}
-TweakValue F(double v) {
-    return TweakValue::makeFloat(v);
-}
-TweakValue S(std::string v) {
-    return TweakValue::makeString(std::move(v));
-}
-TweakValue U() {
-    return TweakValue::makeUnset();
-}
-
+using namespace test_support::defaults_testing;
 TweakValueType choiceOf(std::vector<TweakValue> values) {
     std::vector<TweakOption> options;
     for (auto& value : values) {

@@ -6,6 +6,7 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/DockExtras.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
+#include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/FakeDefaultsExecutor.h"
 #include "tests/support/NamedProcess.h"
 #include "tests/support/PlistFiles.h"
@@ -34,34 +35,7 @@ using test_support::PlistPtr;
 using test_support::ScopedEnvironmentVariable;
 using test_support::ScopedTestHome;
 using namespace std::chrono_literals;
-
-TweakValue B(bool v) {
-    return TweakValue::makeBool(v);
-}
-TweakValue I(std::int64_t v) {
-    return TweakValue::makeInt(v);
-}
-TweakValue F(double v) {
-    return TweakValue::makeFloat(v);
-}
-TweakValue S(std::string v) {
-    return TweakValue::makeString(std::move(v));
-}
-TweakValue U() {
-    return TweakValue::makeUnset();
-}
-DefaultsReadResult Read(TweakValue v) {
-    return DefaultsReadResult::read(std::move(v));
-}
-const DefaultsReadResult NotRead = DefaultsReadResult::notRead();
-
-// Time-outs that a slow, loaded test machine never reaches; the time-out test sets its own.
-SystemDefaultsTimeouts generousTimeouts() {
-    SystemDefaultsTimeouts t;
-    t.read = t.exportDomain = t.write = t.deleteKey = t.restart = t.dockTileAppend =
-        t.loginWindowRead = 30s;
-    return t;
-}
+using namespace test_support::defaults_testing;
 
 class SystemDefaultsExecutorTest : public ::testing::Test {
   protected:
@@ -96,17 +70,6 @@ class SystemDefaultsExecutorTest : public ::testing::Test {
     static std::optional<std::string> storedString(const std::string& domain,
                                                    const std::string& key) {
         return test_support::plistString(storedNode(domain, key).get());
-    }
-
-    template <typename Body>
-    static DefaultsExecutorError thrownError(Body body) {
-        try {
-            body();
-        } catch (const DefaultsExecutorError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "no DefaultsExecutorError was thrown";
-        return DefaultsExecutorError::invalidValue("nothing thrown");
     }
 };
 

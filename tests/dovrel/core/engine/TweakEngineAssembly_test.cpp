@@ -4,13 +4,17 @@
 #include "dovrel/core/engine/TweakEngineAssembly.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
+#include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,56 @@ TEST(TweakEngineAssemblyTest, TheStoresWarningsReachTheGivenSink) {
     ASSERT_EQ(warnings.size(), 1U);
     EXPECT_EQ(warnings.front().rfind("Dovrel could not read history.json (", 0), 0U)
         << warnings.front();
+}
+
+// The windowed application makes its engine before the view that shows warnings exists; the
+// warnings it cannot show would otherwise go to a standard error nobody reads, and the window
+// would call a change whose history write failed a success.
+TEST(TweakEngineAssemblyTest, WarningsGoToTheSinkSetLaterFromThenOn) {
+    const ScopedTestHome home;
+    const test_support::ScopedStandins standins;
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& folder)> spoil;
+        std::function<void(TweakEngineAssembly&)> act;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"a damaged history set aside by the store",
+         [](const std::filesystem::path& folder) {
+             std::ofstream(folder / "history.json") << "not json";
+         },
+         [](TweakEngineAssembly& assembly) { assembly.store()->clearHistory(); },
+         "Dovrel could not read history.json ("},
+        {"a change the engine could not add to the history",
+         [](const std::filesystem::path& folder) {
+             ASSERT_EQ(::mkfifo((folder / "history.json").c_str(), 0600), 0);
+         },
+         [](TweakEngineAssembly& assembly) {
+             assembly.engine()->apply(TweakValue::makeBool(true), "dock.autohide", "manual");
+         },
+         "The change was made, but it could not be added to the history: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> early;
+        std::vector<std::string> late;
+        TweakEngineAssembly assembly(
+            [&early](const std::string& message) { early.push_back(message); });
+        const std::filesystem::path folder = assembly.store()->baseDirectory();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        assembly.engine();  // made before the sink is set, as the application makes it
+        c.spoil(folder);
+
+        assembly.setWarningSink([&late](const std::string& message) { late.push_back(message); });
+        c.act(assembly);
+
+        EXPECT_TRUE(early.empty());
+        ASSERT_EQ(late.size(), 1U);
+        EXPECT_EQ(late.front().rfind(c.warning, 0), 0U) << late.front();
+        std::filesystem::remove(folder / "history.json");
+    }
 }
 
 }  // namespace

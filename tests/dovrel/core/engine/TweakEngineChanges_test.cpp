@@ -58,14 +58,59 @@ TEST_F(ApplyTest, FirstChangeReadsRecordsTheBaselineWritesAndLogs) {
 
     // A second change keeps the first original and reads nothing (the value is cached).
     fake().clearCalls();
-    const TweakChangeRecord second = engine().apply(I(64), "dock.tilesize", "cli");
-    EXPECT_EQ(second.previousValue, I(64));  // the same value again is still a change
-    EXPECT_EQ(second.newValue, I(64));
+    const TweakChangeRecord second = engine().apply(I(72), "dock.tilesize", "cli");
+    EXPECT_EQ(second.previousValue, I(64));
+    EXPECT_EQ(second.newValue, I(72));
     EXPECT_EQ(fake().calls(Op::read).size(), 0u);
     EXPECT_EQ(fake().calls(Op::write).size(), 1u);
     EXPECT_EQ(store().loadOriginalBaseline().at("dock.tilesize"), I(36));
     EXPECT_EQ(historyIds(), (std::vector<std::string>{"dock.tilesize", "dock.tilesize"}));
     EXPECT_EQ(store().loadHistory()[0].source, "cli");
+}
+
+// A change that changes nothing is neither written nor recorded ("ON -> ON" in the history would
+// be a change that never happened). The cached value alone cannot say so: another program may
+// have changed the key since it was read.
+TEST_F(ApplyTest, TheValueAlreadyInPlaceIsNeitherWrittenNorRecorded) {
+    struct Case {
+        const char* name;
+        TweakValue cached;  // what the engine last saw
+        TweakValue onDisk;  // what user defaults hold when the change is asked for
+        TweakValue requested;
+        bool written;
+    };
+    const Case cases[] = {
+        {"cached and on disk alike", I(64), I(64), I(64), false},
+        {"stale cache: changed elsewhere meanwhile", I(64), I(40), I(64), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_.reset();
+        store().clearHistory();
+        setLive("dock.tilesize", c.cached);
+        engine().loadAllLiveStates(false);
+        setLive("dock.tilesize", c.onDisk);
+        fake().clearCalls();
+
+        const TweakChangeRecord record = engine().apply(c.requested, "dock.tilesize", "manual");
+
+        EXPECT_EQ(record.previousValue, c.onDisk);
+        EXPECT_EQ(record.newValue, c.requested);
+        EXPECT_EQ(fake().calls(Op::read).size(), 1u) << "read afresh before giving up";
+        EXPECT_EQ(fake().calls(Op::write).size(), c.written ? 1u : 0u);
+        EXPECT_EQ(historyIds().size(), c.written ? 1u : 0u);
+        EXPECT_EQ(engine().currentState().liveValues.at("dock.tilesize"), c.requested);
+    }
+
+    // The same for a float within the tolerance of the value in place.
+    engine_.reset();
+    store().clearHistory();
+    setLive("dock.autohide-delay", F(0.5));
+    engine().loadAllLiveStates(false);
+    fake().clearCalls();
+    engine().apply(F(0.5004), "dock.autohide-delay", "manual");
+    EXPECT_EQ(fake().calls(Op::write).size(), 0u);
+    EXPECT_TRUE(historyIds().empty());
 }
 
 TEST_F(ApplyTest, UnsetDeletesTheKeyAndTargetNoneQueuesNothing) {
@@ -208,7 +253,8 @@ TEST_F(RollbackTest, ChoosesItsTarget) {
         {"differs from its baseline: written back", I(30), I(64), I(30), true},
         {"no baseline: deleted", std::nullopt, I(64), std::nullopt, true},
         {"baseline unset: deleted", U(), I(64), std::nullopt, true},
-        {"unset at an unset baseline: deleted again", U(), U(), std::nullopt, true},
+        // Nothing to delete: a change that changes nothing is not made or recorded.
+        {"unset at an unset baseline: unchanged", U(), U(), std::nullopt, false},
         // Already at its recorded original: nothing to undo, and deleting would lose it.
         {"at its baseline: unchanged", I(48), I(48), I(48), false},
         {"within 0.0005 of it: unchanged", std::nullopt, I(0), I(0), false},

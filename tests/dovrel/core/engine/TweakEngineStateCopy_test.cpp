@@ -99,15 +99,16 @@ TEST_F(StateCopyTest, AFailedWriteLeavesNoStaleCopy) {
     struct Case {
         const char* document;
         std::function<void()> failingWrite;
+        TweakValue autohide;  // a change that leaves a record before the document goes
     };
     const Case cases[] = {
         // The change stands; only its record is lost (with a warning).
-        {"history.json", [&] { engine().apply(I(40), "dock.tilesize", "manual"); }},
-        {"snapshots.json", [&] { EXPECT_ANY_THROW(engine().createSnapshot("Blocked")); }},
+        {"history.json", [&] { engine().apply(I(40), "dock.tilesize", "manual"); }, B(true)},
+        {"snapshots.json", [&] { EXPECT_ANY_THROW(engine().createSnapshot("Blocked")); }, B(false)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
-        engine().apply(B(true), "dock.autohide", "manual");
+        engine().apply(c.autohide, "dock.autohide", "manual");
         engine().createSnapshot("Kept");
         ASSERT_FALSE(engine().currentState().history.empty());
         // Meanwhile something outside this process leaves no document where one was (a folder

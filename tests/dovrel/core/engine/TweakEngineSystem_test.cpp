@@ -7,6 +7,7 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
+#include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
@@ -21,11 +22,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dovrel {
@@ -34,21 +37,7 @@ namespace {
 using test_support::ScopedEnvironmentVariable;
 using test_support::ScopedTestHome;
 using namespace std::chrono_literals;
-
-TweakValue B(bool v) {
-    return TweakValue::makeBool(v);
-}
-TweakValue I(std::int64_t v) {
-    return TweakValue::makeInt(v);
-}
-
-// Time-outs that a slow, loaded test machine never reaches.
-SystemDefaultsTimeouts generousTimeouts() {
-    SystemDefaultsTimeouts t;
-    t.read = t.exportDomain = t.write = t.deleteKey = t.restart = t.dockTileAppend =
-        t.loginWindowRead = 30s;
-    return t;
-}
+using namespace test_support::defaults_testing;
 
 const TweakDescriptor& catalogTweak(const std::string& id) {
     const TweakDescriptor* descriptor = TweakCatalog::tweak(id);
@@ -215,6 +204,60 @@ TEST_F(TweakEngineSystemTest, BatchSeesChangesMadeBehindTheCache) {
     EXPECT_EQ(stored("dock.autohide"), B(true));
 }
 
+// A slow reload (a `defaults` that reads, then takes its time to answer) must not put back the
+// value a change replaced while it read: the window would show the old value, and its next click
+// would "change" the value already there. The reload's export of the Dock's domain reads it and
+// then waits until the change is made, so the order of events is fixed, not left to timing.
+TEST_F(TweakEngineSystemTest, AReloadNeverPutsBackAValueReplacedWhileItRead) {
+    struct Case {
+        const char* name;
+        std::function<void(TweakEngine&)> change;  // makes dock.autohide true
+    };
+    const Case cases[] = {
+        {"a change", [](TweakEngine& engine) { engine.apply(B(true), "dock.autohide", "manual"); }},
+        {"a rollback to the baseline",
+         [](TweakEngine& engine) { engine.rollbackTweak("dock.autohide"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto gate = home_.root() / c.name;
+        std::filesystem::create_directories(gate);
+        const auto slow = gate / "defaults";
+        std::ofstream(slow) << "#!/bin/sh\n"
+                            << "case \"$*\" in 'export com.apple.dock -')\n"
+                            << "  out=$('" << test_support::defaultsStandinPath() << "' \"$@\")\n"
+                            << "  status=$?\n"
+                            << "  touch '" << (gate / "read").string() << "'\n"
+                            << "  while [ ! -e '" << (gate / "answer").string()
+                            << "' ]; do sleep 0.01; done\n"
+                            << "  printf '%s\\n' \"$out\"; exit $status;;\n"
+                            << "esac\n"
+                            << "exec '" << test_support::defaultsStandinPath() << "' \"$@\"\n";
+        std::filesystem::permissions(slow, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(store_->baseDirectory());
+        store_->saveOriginalBaseline({{"dock.autohide", B(true)}});
+        setStored("dock.autohide", B(false));
+        ScopedEnvironmentVariable slowDefaults("DOVREL_DEFAULTS_EXECUTABLE", slow.string());
+        std::unique_ptr<TweakEngine> engine = makeEngine();
+
+        std::thread reload([&engine] { engine->loadAllLiveStates(false); });
+        while (!std::filesystem::exists(gate / "read")) {
+            std::this_thread::sleep_for(1ms);  // until the reload has read the old value
+        }
+        c.change(*engine);
+        std::ofstream(gate / "answer").close();
+        reload.join();
+
+        EXPECT_EQ(stored("dock.autohide"), B(true));
+        EXPECT_EQ(engine->liveValues().at("dock.autohide"), B(true)) << "the old value came back";
+        EXPECT_EQ(engine->currentState().liveValues.at("dock.autohide"), B(true));
+        const std::size_t records = store_->loadHistory().size();
+        // The click that sees the value it wants writes and records nothing.
+        engine->apply(B(true), "dock.autohide", "manual");
+        EXPECT_EQ(store_->loadHistory().size(), records);
+    }
+}
+
 TEST_F(TweakEngineSystemTest, UnreadContainerValuesAreNeverRecorded) {
     {
         ScopedEnvironmentVariable granted("DOVREL_FULL_DISK_ACCESS", "1");
@@ -280,6 +323,54 @@ TEST_F(TweakEngineSystemTest, ReadsThatDidNotHappenAreKnownWithTheirReason) {
 
 // A string is kept exactly as the Mac held it, surrounding blanks and emptiness included: as the
 // baseline of a change, and when a rollback writes it back.
+// What the window and `dovrel audit` tell about values they could not read: the cause most of
+// the unread tweaks share, not the command of one of them; nothing when all were read.
+TEST_F(TweakEngineSystemTest, UnreadTweaksTellTheCauseMostOfThemShare) {
+    std::set<std::string> dock;
+    std::set<std::string> finder;
+    for (const TweakDescriptor& tweak : TweakCatalog::allTweaks()) {
+        if (tweak.safetyLevel == TweakSafetyLevel::guidedManual || tweak.useCurrentHost) {
+            continue;
+        }
+        if (tweak.domain == "com.apple.dock") {
+            dock.insert(tweak.id);
+        } else if (tweak.domain == "com.apple.finder") {
+            finder.insert(tweak.id);
+        }
+    }
+    ASSERT_NE(dock.size(), finder.size());
+    const auto broken = home_.root() / "defaults-broken";
+    std::ofstream(broken)
+        << "#!/bin/sh\n"
+        << "case \"$*\" in *com.apple.dock*) echo 'dock is broken' >&2; exit 1;;\n"
+        << "  *com.apple.finder*) echo 'finder is broken' >&2; exit 1;;\n"
+        << "esac\n"
+        << "exec '" << test_support::defaultsStandinPath() << "' \"$@\"\n";
+    std::filesystem::permissions(broken, std::filesystem::perms::owner_all);
+    ScopedEnvironmentVariable brokenDefaults("DOVREL_DEFAULTS_EXECUTABLE", broken.string());
+    engine().loadAllLiveStates(false);
+
+    std::set<std::string> both = dock;
+    both.insert(finder.begin(), finder.end());
+    const std::string mostCommon =
+        dock.size() > finder.size() ? "dock is broken" : "finder is broken";
+    struct Case {
+        const char* name;
+        std::set<std::string> among;
+        std::optional<std::string> reason;
+    };
+    const Case cases[] = {
+        {"two causes", both, mostCommon},
+        {"the Finder's alone", finder, "finder is broken"},
+        {"read ones", {"input.key-repeat", "finder.show-pathbar"}, "finder is broken"},
+        {"nothing unread", {"input.key-repeat"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine().unreadReason(c.among), c.reason);
+    }
+}
+
 TEST_F(TweakEngineSystemTest, StringValuesRoundTripExactly) {
     for (const std::string text : {"  padded  ", ""}) {
         SCOPED_TRACE("'" + text + "'");

@@ -5,6 +5,7 @@
 
 #include "dovrel/core/engine/TweakEngine.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
+#include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/FakeDefaultsExecutor.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -20,21 +21,11 @@
 
 namespace dovrel::testing {
 
-inline TweakValue B(bool v) {
-    return TweakValue::makeBool(v);
-}
-inline TweakValue I(std::int64_t v) {
-    return TweakValue::makeInt(v);
-}
-inline TweakValue F(double v) {
-    return TweakValue::makeFloat(v);
-}
-inline TweakValue S(std::string v) {
-    return TweakValue::makeString(std::move(v));
-}
-inline TweakValue U() {
-    return TweakValue::makeUnset();
-}
+using test_support::defaults_testing::B;
+using test_support::defaults_testing::F;
+using test_support::defaults_testing::I;
+using test_support::defaults_testing::S;
+using test_support::defaults_testing::U;
 
 inline TweakDescriptor makeTweak(std::string id, std::string domain, std::string key,
                                  TweakValueType type, TweakValue macOSDefault = {},

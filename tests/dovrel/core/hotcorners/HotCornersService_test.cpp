@@ -6,6 +6,7 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
+#include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/FakeDefaultsExecutor.h"
 #include "tests/support/NamedProcess.h"
 #include "tests/support/ScopedStandins.h"
@@ -216,12 +217,6 @@ TEST(HotCornersPreviewTest, ExactTexts) {
 
 class HotCornersRoundTripTest : public ::testing::Test {
   protected:
-    static SystemDefaultsTimeouts generousTimeouts() {
-        SystemDefaultsTimeouts t;
-        t.read = t.exportDomain = t.write = t.deleteKey = t.restart = 30s;
-        return t;
-    }
-
     static std::string standinRead(const std::string& key) {
         const auto result =
             pelm::PelmProcessRunner::run(DOVREL_DEFAULTS_STANDIN_PATH, {"read", kDock, key});
@@ -231,7 +226,8 @@ class HotCornersRoundTripTest : public ::testing::Test {
 
     test_support::ScopedTestHome home_;
     test_support::ScopedStandins standins_;
-    HotCornersService service_{std::make_shared<SystemDefaultsExecutor>(generousTimeouts())};
+    HotCornersService service_{std::make_shared<SystemDefaultsExecutor>(
+        test_support::defaults_testing::generousTimeouts())};
 };
 
 TEST_F(HotCornersRoundTripTest, SetReadAndClearThroughTheStandIns) {

@@ -4,6 +4,7 @@
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/perapp/PerAppLanguageOption.h"
+#include "tests/support/DefaultsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,7 @@
 namespace dovrel {
 namespace {
 
-DefaultsExecutorError thrownError(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const DefaultsExecutorError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no DefaultsExecutorError was thrown";
-    return DefaultsExecutorError::invalidValue("<nothing thrown>");
-}
-
+using test_support::defaults_testing::thrownError;
 TEST(PerAppBundleIdentifierTest, ReverseDNSNamesPassUnchanged) {
     for (const char* identifier :
          {"com.apple.TextEdit", "com.apple.Safari", "org.mozilla.firefox",

@@ -6,6 +6,7 @@
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
+#include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
@@ -28,21 +29,12 @@ namespace {
 using test_support::ScopedEnvironmentVariable;
 using test_support::ScopedTestHome;
 using namespace std::chrono_literals;
+using test_support::defaults_testing::thrownError;
 
 constexpr const char* kApp = "com.example.Notes";
 
 PerAppDefaultsTimeouts generousTimeouts() {
     return {30s, 30s, 30s};
-}
-
-DefaultsExecutorError thrownError(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const DefaultsExecutorError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no DefaultsExecutorError was thrown";
-    return DefaultsExecutorError::invalidValue("<nothing thrown>");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
 #include "tests/support/TemporaryDirectory.h"
 
+#include <QLocalSocket>
 #include <QStringList>
 
 #include <gmock/gmock.h>
@@ -110,10 +111,37 @@ TEST_F(PelmSingleInstanceTest, AnOverlongRequestIsDroppedWithoutReachingTheInsta
     QObject::connect(&running, &PelmSingleInstance::requestReceived,
                      [this](const QString& request) { received << request; });
     ASSERT_EQ(running.start({}, 1s), Role::primary);
-    auto later =
-        startLater(folder.path(), {std::string(PelmSingleInstance::maxLineBytes + 10, 'x')});
-    EXPECT_EQ(waitFor(later), Role::failed);
-    EXPECT_TRUE(received.isEmpty());
+    const std::string overlong(PelmSingleInstance::maxLineBytes + 10, 'x');
+
+    // A later start is told why, instead of taking the refusal for an instance that does not
+    // answer; a request of exactly the limit still goes.
+    auto refused = startLater(folder.path(), {"reopen", overlong});
+    EXPECT_EQ(waitFor(refused), Role::requestTooLong);
+    auto longest =
+        startLater(folder.path(), {std::string(PelmSingleInstance::maxLineBytes - 1, 'y')});
+    EXPECT_EQ(waitFor(longest), Role::forwarded);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.front().size(),
+              static_cast<qsizetype>(PelmSingleInstance::maxLineBytes - 1));
+
+    // Whoever else writes such a line to the socket loses the connection, and nothing arrives.
+    auto raw = std::async(std::launch::async, [&] {
+        QLocalSocket socket;
+        socket.connectToServer(QString::fromStdString(running.socketPath().string()));
+        if (!socket.waitForConnected(5000)) {
+            return false;
+        }
+        socket.write(QByteArray::fromStdString(overlong + "\n\n"));
+        socket.waitForBytesWritten(5000);
+        while (socket.state() == QLocalSocket::ConnectedState && socket.waitForReadyRead(5000)) {
+            socket.readAll();
+        }
+        return socket.state() != QLocalSocket::ConnectedState;
+    });
+    EXPECT_TRUE(test_support::processEventsUntil(
+        [&] { return raw.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_TRUE(raw.get()) << "the connection was dropped";
+    EXPECT_EQ(received.size(), 1);
 }
 
 }  // namespace

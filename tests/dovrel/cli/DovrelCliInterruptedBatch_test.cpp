@@ -1,0 +1,186 @@
+// A batch of the tool killed at pseudo-random moments (a fixed seed, so a failure can be
+// replayed), the way a crash, kill -9 or a power cut ends it: however it ends, once the next start
+// has looked, every value the batch changed has its change record and its original in the
+// baseline, and every file parses.
+#include "tests/dovrel/cli/CliWorld.h"
+
+#include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/engine/ScreenshotLocation.h"
+#include "dovrel/core/engine/SystemDefaultsExecutor.h"
+#include "dovrel/core/store/TweakSnapshotStore.h"
+#include "tests/support/PlistFiles.h"
+#include "tests/support/ScopedStandins.h"
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dovrel_cli_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::size_t kBatchSize = 100;
+
+// A profile of kBatchSize values, each one a fresh Mac (no key set at all) does not have. The
+// screenshot folder is left out: it is stored with "~" expanded, so the value read back is not
+// the one recorded.
+dovrel::TweakProfile hundredValueProfile() {
+    const std::set<std::string>& protectedDomains =
+        dovrel::TweakDescriptor::sandboxedContainerDomains();
+    dovrel::TweakProfile profile;
+    profile.id = "interrupted";
+    profile.nameEN = "Interrupted";
+    profile.nameTR = "Yarıda kalan";
+    profile.tier = dovrel::TweakProfileTier::custom;
+    for (const dovrel::TweakDescriptor& tweak : dovrel::TweakCatalog::executableTweaks()) {
+        if (profile.values.size() < kBatchSize && !protectedDomains.contains(tweak.domain) &&
+            !tweak.recommendedValue.isUnset() &&
+            !dovrel::ScreenshotLocation::isScreenshotFolderSetting(tweak.domain, tweak.key,
+                                                                   tweak.useCurrentHost)) {
+            profile.values.emplace(tweak.id, tweak.recommendedValue);
+        }
+    }
+    return profile;
+}
+
+std::size_t baselineEntries(const fs::path& file) {
+    const auto document = nlohmann::json::parse(readFile(file), nullptr, false);
+    return document.is_object() ? document.size() : 0;
+}
+
+// The `defaults` children of a killed tool finish their writes on their own; as this process's
+// orphans (it is their subreaper) they are waited for here, so that the next start comes after
+// them however slow a loaded machine makes them. Whether a next start waits for one that is still
+// on its way is the engine tests' business.
+void waitForOrphanedDefaults() {
+    std::vector<pid_t> orphans;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string stat = readFile(entry.path() / "stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos || stat.find("(defaults)") == std::string::npos) {
+            continue;
+        }
+        // After ") " come the state and then the parent's pid.
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        fields >> state >> parent;
+        if (parent == ::getpid()) {
+            orphans.push_back(static_cast<pid_t>(std::stoi(name)));
+        }
+    }
+    for (const pid_t orphan : orphans) {
+        ::waitpid(orphan, nullptr, 0);
+    }
+}
+
+std::vector<fs::path> filesBelow(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (fs::exists(folder)) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file()) {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    return files;
+}
+
+TEST(CliInterruptedBatchTest, EveryValueAKilledBatchChangedHasItsRecord) {
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    CliWorld world;
+    test_support::ScopedStandins standins;  // the reads of the checks below, in this process
+    const dovrel::TweakProfile profile = hundredValueProfile();
+    ASSERT_EQ(profile.values.size(), kBatchSize);
+    std::mt19937 random(20260834);
+    std::uniform_int_distribution<std::size_t> progress(1, kBatchSize - 1);
+    std::uniform_int_distribution<int> pause(0, 4000);
+    const dovrel::SystemDefaultsExecutor executor;
+
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove_all(world.dataFolder());
+        fs::remove_all(world.preferences());
+        dovrel::TweakSnapshotStore(world.dataFolder()).saveCustomProfile(profile);
+
+        // Each `defaults` takes a little while, so that kills land inside its writes too (the
+        // killed tool's child finishes such a write on its own).
+        world.setEnvironment("DOVREL_DEFAULTS_STANDIN_DELAY_MS", "2");
+        auto batch = world.start({"apply-profile", profile.id});
+        // The k-th first change is under way once baseline.json holds k originals.
+        const std::size_t wanted = progress(random);
+        const fs::path baseline = world.dataFolder() / "baseline.json";
+        while (batch->isRunning() &&
+               (!fs::exists(baseline) || baselineEntries(baseline) < wanted)) {
+            std::this_thread::sleep_for(1ms);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        batch->sendSignal(SIGKILL);
+        batch->wait();
+        waitForOrphanedDefaults();
+
+        // The next start.
+        world.setEnvironment("DOVREL_DEFAULTS_STANDIN_DELAY_MS", std::nullopt);
+        const RunResult next = world.run({"audit"});
+        ASSERT_EQ(next.status, 0) << next.err;
+
+        for (const fs::path& file : filesBelow(world.dataFolder() / "changes-in-progress")) {
+            ADD_FAILURE() << "left unsettled: " << file << ": " << readFile(file);
+        }
+        for (const fs::path& file : filesBelow(world.dataFolder())) {
+            if (file.extension() == ".json" && !file.filename().string().starts_with('.')) {
+                EXPECT_TRUE(nlohmann::json::accept(readFile(file))) << file;
+            }
+        }
+        for (const fs::path& file : filesBelow(world.preferences())) {
+            if (file.extension() == ".plist") {
+                EXPECT_NE(test_support::parsePlist(readFile(file)), nullptr) << file;
+            }
+        }
+        const dovrel::TweakSnapshotStore store(world.dataFolder());
+        std::map<std::string, dovrel::TweakValue> recorded;
+        for (const dovrel::TweakChangeRecord& record : store.loadHistory()) {
+            recorded.emplace(record.tweakId, record.newValue);  // newest first
+        }
+        const auto originals = store.loadOriginalBaseline();
+        std::size_t changed = 0;
+        for (const auto& [tweakId, value] : profile.values) {
+            const dovrel::TweakDescriptor& tweak = *dovrel::TweakCatalog::tweak(tweakId);
+            const auto live =
+                executor.read(tweak.domain, tweak.key, tweak.valueType, tweak.useCurrentHost);
+            ASSERT_TRUE(live.wasRead) << tweakId;
+            if (live.value.isUnset()) {
+                continue;  // not reached before the kill
+            }
+            ++changed;
+            ASSERT_TRUE(recorded.contains(tweakId)) << tweakId << " changed without a record";
+            EXPECT_TRUE(recorded.at(tweakId).matches(live.value)) << tweakId;
+            ASSERT_TRUE(originals.contains(tweakId)) << tweakId;
+            EXPECT_TRUE(originals.at(tweakId).isUnset()) << tweakId;
+        }
+        EXPECT_EQ(recorded.size(), changed) << "a record for a change that never happened";
+    }
+}
+
+}  // namespace
+}  // namespace dovrel_cli_test

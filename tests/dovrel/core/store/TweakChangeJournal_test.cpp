@@ -1,0 +1,158 @@
+// The journal of changes under way: what it keeps on disk while changes are made, and which
+// changes of ended processes it hands over for settling.
+#include "dovrel/core/store/TweakChangeJournal.h"
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace dovrel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Entry = TweakChangeJournal::Entry;
+using Settlement = TweakChangeJournal::Settlement;
+
+Entry change(const std::string& tweakId) {
+    const auto now = std::chrono::system_clock::now();
+    return {TweakChangeRecord{Uuid::random(), tweakId, TweakValue::makeBool(false),
+                              TweakValue::makeBool(true),
+                              std::chrono::floor<std::chrono::seconds>(now), "manual"},
+            std::chrono::floor<std::chrono::milliseconds>(now)};
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        files.push_back(it->path());
+    }
+    return files;
+}
+
+class TweakChangeJournalTest : public ::testing::Test {
+  protected:
+    // A process that begins `begun`, ends `ended` of them and then dies as kill -9 ends it,
+    // after `tail` was written to its journal (a line cut short by its end, say).
+    void leaveEndedJournal(const std::vector<Entry>& begun, std::size_t ended,
+                           const std::string& tail = {}) const {
+        const fs::path where = folder();
+        const auto result = test_support::runForkedWithin(10s, [&] {
+            TweakChangeJournal journal(where);
+            for (const Entry& entry : begun) {
+                journal.begin(entry);
+            }
+            for (std::size_t index = 0; index < ended; ++index) {
+                journal.end(begun[index].record.id);
+            }
+            if (!tail.empty()) {
+                std::ofstream(filesIn(where).front(), std::ios::app) << tail;
+            }
+            std::_Exit(0);
+            return 0;
+        });
+        ASSERT_EQ(result.exitStatus, 0);
+    }
+    std::vector<Entry> settleAll(Settlement answer = Settlement::done) const {
+        std::vector<Entry> handed;
+        TweakChangeJournal(folder()).settleInterrupted([&](const Entry& entry) {
+            handed.push_back(entry);
+            return answer;
+        });
+        return handed;
+    }
+    fs::path folder() const { return directory_.path() / "changes"; }
+
+    test_support::TemporaryDirectory directory_;
+};
+
+TEST_F(TweakChangeJournalTest, KeepsTheChangesUnderWayAndNothingOnceTheyAreDone) {
+    {
+        TweakChangeJournal journal(folder());
+        EXPECT_FALSE(fs::exists(folder())) << "nothing is made before the first change";
+        const Entry first = change("dock.autohide");
+        const Entry second = change("dock.tilesize");
+        journal.begin(first);
+        journal.begin(second);
+        ASSERT_EQ(filesIn(folder()).size(), 1u);
+        const std::string text = test_support::readFile(filesIn(folder()).front());
+        EXPECT_NE(text.find(first.record.id.toString()), std::string::npos);
+        EXPECT_NE(text.find(second.record.id.toString()), std::string::npos);
+        journal.end(first.record.id);
+        journal.end(second.record.id);
+        EXPECT_EQ(test_support::readFile(filesIn(folder()).front()), "")
+            << "nothing under way, nothing kept";
+    }
+    EXPECT_TRUE(filesIn(folder()).empty()) << "a journal that ends removes its file";
+}
+
+TEST_F(TweakChangeJournalTest, HandsOverTheUnfinishedChangesOfEndedProcessesOnly) {
+    struct Case {
+        const char* name;
+        std::size_t begun;
+        std::size_t ended;
+        std::string tail;
+        std::size_t handed;
+    };
+    const Case cases[] = {
+        {"one change under way", 1, 0, "", 1},
+        {"two begun, the first ended", 2, 1, "", 1},
+        {"all ended", 2, 2, "", 0},
+        {"a last line cut short is no change", 1, 0, "{\"begin\":{\"rec", 1},
+        {"a line of something else is passed over", 1, 0, "[1,2]\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder());
+        std::vector<Entry> begun;
+        for (std::size_t index = 0; index < c.begun; ++index) {
+            begun.push_back(change("tweak." + std::to_string(index)));
+        }
+        leaveEndedJournal(begun, c.ended, c.tail);
+
+        const std::vector<Entry> handed = settleAll();
+
+        ASSERT_EQ(handed.size(), c.handed);
+        for (std::size_t index = 0; index < handed.size(); ++index) {
+            EXPECT_EQ(handed[index], begun[c.ended + index]);
+        }
+        EXPECT_TRUE(filesIn(folder()).empty()) << "a settled journal goes";
+    }
+}
+
+TEST_F(TweakChangeJournalTest, AChangeNotYetSettledStaysForTheNextLook) {
+    const Entry waiting = change("dock.autohide");
+    leaveEndedJournal({waiting, change("dock.tilesize")}, 0);
+
+    int calls = 0;
+    TweakChangeJournal(folder()).settleInterrupted([&](const Entry& entry) {
+        ++calls;
+        return entry == waiting ? Settlement::notYet : Settlement::done;
+    });
+    EXPECT_EQ(calls, 2);
+
+    const std::vector<Entry> handed = settleAll();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], waiting);
+    EXPECT_TRUE(filesIn(folder()).empty());
+}
+
+TEST_F(TweakChangeJournalTest, ARunningJournalIsNeverHandedOver) {
+    TweakChangeJournal running(folder());
+    running.begin(change("dock.autohide"));
+    EXPECT_TRUE(settleAll().empty());
+    EXPECT_EQ(filesIn(folder()).size(), 1u);
+}
+
+}  // namespace
+}  // namespace dovrel
