@@ -1,28 +1,22 @@
-// Dovrel's item in a desktop panel, on a real X server of the test's own with a panel that hosts
-// status notifier items (the freedesktop tray of KDE, GNOME's extensions and most others) on a
-// private session bus: what the item tells the panel when it appears, and what a click on it,
-// Control held or not, and the keyboard then do. Keys are pressed with xdotool.
+// Dovrel's item in a desktop panel, on the X11 test program's desktop (X11StudioDesktop.h: a
+// private X server, and a panel that hosts status notifier items on a private session bus): what
+// the item tells the panel when it appears, and what a click on it, Control held or not, and the
+// keyboard then do. Keys are pressed with xdotool.
 
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
 #include "dovrel/app/frame/MenuBarTweakController.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
-#include "tests/pelmkit/ui/frame/X11TestApplication.h"
-#include "tests/support/PrivateSessionBus.h"
+#include "tests/dovrel/app/frame/X11StudioDesktop.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/TemporaryDirectory.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusVariant>
-#include <QDBusVirtualObject>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -33,72 +27,6 @@
 #include <vector>
 
 namespace {
-
-// The panel's side of the tray protocol: the watcher items register with. It records the items
-// and answers their registration as a panel does.
-class FakeStatusNotifierWatcher : public QDBusVirtualObject {
-  public:
-    static constexpr const char* service = "org.kde.StatusNotifierWatcher";
-    static constexpr const char* path = "/StatusNotifierWatcher";
-
-    QString introspect(const QString&) const override {
-        return QStringLiteral(
-            "<interface name=\"org.kde.StatusNotifierWatcher\">"
-            "<method name=\"RegisterStatusNotifierItem\"><arg type=\"s\" direction=\"in\"/>"
-            "</method>"
-            "<method name=\"RegisterStatusNotifierHost\"><arg type=\"s\" direction=\"in\"/>"
-            "</method>"
-            "<property name=\"IsStatusNotifierHostRegistered\" type=\"b\" access=\"read\"/>"
-            "<property name=\"ProtocolVersion\" type=\"i\" access=\"read\"/>"
-            "<property name=\"RegisteredStatusNotifierItems\" type=\"as\" access=\"read\"/>"
-            "</interface>");
-    }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        // A panel is there to show the items: the one property an item asks about.
-        if (message.interface() == QLatin1String("org.freedesktop.DBus.Properties") &&
-            message.member() == QLatin1String("Get") && message.arguments().size() == 2) {
-            const QString name = message.arguments().at(1).toString();
-            QVariant value;
-            if (name == QLatin1String("IsStatusNotifierHostRegistered")) {
-                value = true;
-            } else if (name == QLatin1String("ProtocolVersion")) {
-                value = 0;
-            } else {
-                const auto registered = items();
-                value = QStringList(registered.begin(), registered.end());
-            }
-            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
-            return true;
-        }
-        if (message.member() == QLatin1String("RegisterStatusNotifierItem") &&
-            !message.arguments().isEmpty()) {
-            // The item names its service, or its object path on the sender's connection.
-            QString item = message.arguments().constFirst().toString();
-            if (item.startsWith(QLatin1Char('/'))) {
-                item = message.service();
-            }
-            {
-                std::lock_guard lock(mutex_);
-                items_.push_back(item);
-            }
-            connection.send(message.createReply());
-            return true;
-        }
-        if (message.member() == QLatin1String("RegisterStatusNotifierHost")) {
-            connection.send(message.createReply());
-            return true;
-        }
-        return false;
-    }
-    std::vector<QString> items() const {
-        std::lock_guard lock(mutex_);
-        return items_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::vector<QString> items_;
-};
 
 // Qt's messages while the fixture lives.
 class MessageRecorder {
@@ -129,40 +57,14 @@ class MessageRecorder {
 
 class MenuBarTrayOnX11Test : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        bus_ = new test_support::PrivateSessionBus();
-        application_ = new test_support::X11TestApplication();
-        panel_ = new QDBusConnection(
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("panel")));
-        // A thread of its own, as a panel is a process of its own: the item's questions block
-        // the thread that asks them until the answer comes.
-        panelThread_ = new QThread();
-        panelThread_->start();
-        watcher_ = new FakeStatusNotifierWatcher();
-        watcher_->moveToThread(panelThread_);
-        panel_->registerVirtualObject(QString::fromLatin1(FakeStatusNotifierWatcher::path),
-                                      watcher_);
-        panel_->registerService(QString::fromLatin1(FakeStatusNotifierWatcher::service));
-    }
-    static void TearDownTestSuite() {
-        panel_->unregisterService(QString::fromLatin1(FakeStatusNotifierWatcher::service));
-        panel_->unregisterObject(QString::fromLatin1(FakeStatusNotifierWatcher::path));
-        panelThread_->quit();
-        panelThread_->wait();
-        delete panelThread_;
-        delete watcher_;
-        QDBusConnection::disconnectFromBus(QStringLiteral("panel"));
-        delete panel_;
-        delete application_;
-        delete bus_;
-    }
-
     void SetUp() override {
         MessageRecorder::take();
+        // Items of earlier tests registered too: this test's item is the next one.
+        const std::size_t registeredBefore = desktop().items().size();
         pelm::PelmAppKitLauncher::install(delegate, dovrel::DovrelMain::menuArguments(delegate));
-        ASSERT_TRUE(test_support::processEventsUntil([this] {
+        ASSERT_TRUE(test_support::processEventsUntil([this, registeredBefore] {
             return delegate->menuBarController() != nullptr && !delegate->viewModel().isLoading() &&
-                   !watcher_->items().empty();
+                   desktop().items().size() > registeredBefore;
         })) << "the item never registered with the panel";
     }
     void TearDown() override {
@@ -173,14 +75,15 @@ class MenuBarTrayOnX11Test : public ::testing::Test {
         delegate.reset();
     }
 
+    static test_support::X11StudioDesktop& desktop() { return *test_support::x11StudioDesktop; }
     dovrel::MenuBarTweakController& controller() const { return *delegate->menuBarController(); }
     // A click on the item as the panel reports it: "Activate" at a point of the screen.
     void clickItem() {
         QDBusMessage activate = QDBusMessage::createMethodCall(
-            watcher_->items().back(), QStringLiteral("/StatusNotifierItem"),
+            desktop().items().back(), QStringLiteral("/StatusNotifierItem"),
             QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
         activate.setArguments({100, 10});
-        ASSERT_TRUE(panel_->send(activate));
+        ASSERT_TRUE(desktop().panel().send(activate));
     }
     void xdotool(const std::vector<std::string>& arguments) {
         test_support::ChildProcess child("/usr/bin/xdotool", arguments,
@@ -215,11 +118,6 @@ class MenuBarTrayOnX11Test : public ::testing::Test {
   private:
     test_support::TemporaryDirectory output_;
     bool controlHeld_ = false;
-    static inline test_support::PrivateSessionBus* bus_ = nullptr;
-    static inline test_support::X11TestApplication* application_ = nullptr;
-    static inline QDBusConnection* panel_ = nullptr;
-    static inline FakeStatusNotifierWatcher* watcher_ = nullptr;
-    static inline QThread* panelThread_ = nullptr;
 };
 
 TEST_F(MenuBarTrayOnX11Test, TheItemAppearsWithItsSymbolAndNoWarning) {
