@@ -1,5 +1,7 @@
 #include "dovrel/app/frame/MenuBarTweakController.h"
 
+#include "dovrel/app/frame/MenuBarClick.h"
+
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
@@ -21,6 +23,8 @@
 #include <QQuickView>
 #include <QScreen>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -72,6 +76,32 @@ QPixmap drawStatusSymbol(const MenuBarStatusPresentation& presentation, int size
     return pixmap;
 }
 
+// A window lays its items out when it next draws, and a hidden one does not draw; a view sized
+// to its root follows the root only in a later turn of the loop. The layouts of `view` are
+// brought up to date now, innermost first, until the root's size holds still (a list makes the
+// rows it needs as it is laid out, and they are laid out in the next pass), and the view takes
+// that size at once.
+void layOutNow(QQuickView& view) {
+    QQuickItem* root = view.rootObject();
+    if (root == nullptr) {
+        return;
+    }
+    const std::function<void(QQuickItem*)> polish = [&polish](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems()) {
+            polish(child);
+        }
+        item->ensurePolished();
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        const QSizeF before = root->size();
+        polish(root);
+        if (pass > 0 && root->size() == before) {
+            break;
+        }
+    }
+    view.resize(root->size().toSize());
+}
+
 }  // namespace
 
 MenuBarTweakController::MenuBarTweakController(TweakStudioViewModel& viewModel,
@@ -111,7 +141,8 @@ void MenuBarTweakController::ensureStatusItem() {
     statusItem_->setContextMenu(contextMenu_.get());
     connect(statusItem_, &QSystemTrayIcon::activated, this,
             &MenuBarTweakController::handleActivation);
-    statusItem_->show();
+    // Shown by renderStatusItem() once it has its symbol: shown without one, it would take an
+    // empty place in the panel.
 }
 
 QIcon MenuBarTweakController::statusIcon(const MenuBarStatusPresentation& presentation) {
@@ -136,19 +167,40 @@ void MenuBarTweakController::renderStatusItem() {
     if (statusItem_) {
         statusItem_->setIcon(statusIcon(presentation_));
         statusItem_->setToolTip(QString::fromStdString(presentation_.toolTip));
+        statusItem_->show();
     }
 }
 
 void MenuBarTweakController::handleActivation(QSystemTrayIcon::ActivationReason reason) {
-    // The context menu answers a right click by itself.
-    if (reason != QSystemTrayIcon::Trigger) {
+    // The panel reports the click alone: the keys held with it are asked of the display.
+    switch (menuBarClickAction(reason, QGuiApplication::queryKeyboardModifiers())) {
+        case MenuBarClickAction::showContextMenu:
+            showContextMenu();
+            break;
+        case MenuBarClickAction::togglePopover:
+            if (isPopoverShown()) {
+                closePopover();
+            } else {
+                showPopover();
+            }
+            break;
+        case MenuBarClickAction::none:
+            break;
+    }
+}
+
+void MenuBarTweakController::showContextMenu() {
+    if (tornDown_) {
         return;
     }
-    if (isPopoverShown()) {
-        closePopover();
-    } else {
-        showPopover();
+    closePopover();
+    // Below the item, 4 pixels apart, where the panel says it is; else at the pointer.
+    QPoint position = QCursor::pos();
+    if (statusItem_ && statusItem_->geometry().isValid()) {
+        const QRect item = statusItem_->geometry();
+        position = QPoint(item.left(), item.top() + item.height() + 4);
     }
+    contextMenu_->popup(position);
 }
 
 void MenuBarTweakController::showPopover() {
@@ -164,6 +216,7 @@ void MenuBarTweakController::showPopover() {
             "qrc:/qt-project.org/imports/Dovrel/Views/MenuBarTweakPopoverView.qml")));
         if (QQuickItem* root = popover_->rootObject()) {
             connect(root, SIGNAL(openStudioRequested()), this, SLOT(openStudioFromPopover()));
+            connect(root, SIGNAL(closeRequested()), this, SLOT(closePopover()));
         }
         // Losing the focus to anything else is the click outside that closes a popover.
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
@@ -171,19 +224,33 @@ void MenuBarTweakController::showPopover() {
                 closePopover();
             }
         });
+        // Grown while open (a restart row, a custom profile): placed again, so that its footer
+        // stays on the screen.
+        connect(popover_.get(), &QWindow::heightChanged, this, [this] {
+            if (isPopoverShown()) {
+                placePopover();
+            }
+        });
     }
+    // Closed, the popover did not lay out what changed meanwhile; it is placed with the size it
+    // will be drawn at.
+    layOutNow(*popover_);
+    placePopover();
+    popover_->show();
+    popover_->requestActivate();
+}
+
+void MenuBarTweakController::placePopover() {
     QPoint anchor = QCursor::pos();
     if (statusItem_ && statusItem_->geometry().isValid()) {
         anchor = statusItem_->geometry().bottomLeft();
     }
     if (QScreen* screen = QGuiApplication::screenAt(anchor)) {
         const QRect area = screen->availableGeometry();
-        anchor.setX(std::min(anchor.x(), area.right() - popover_->width()));
-        anchor.setY(std::min(anchor.y(), area.bottom() - popover_->height()));
+        anchor.setX(std::max(area.left(), std::min(anchor.x(), area.right() - popover_->width())));
+        anchor.setY(std::max(area.top(), std::min(anchor.y(), area.bottom() - popover_->height())));
     }
     popover_->setPosition(anchor);
-    popover_->show();
-    popover_->requestActivate();
 }
 
 void MenuBarTweakController::closePopover() {

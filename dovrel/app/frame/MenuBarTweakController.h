@@ -37,8 +37,9 @@ class MenuBarTweakController : public QObject {
     // Shows the popover at the icon (or at the pointer when the panel does not say where the
     // icon is), unless it is shown.
     void showPopover();
-    void closePopover();
     bool isPopoverShown() const;
+    // Opens the context menu below the icon (or at the pointer), closing the popover.
+    void showContextMenu();
     // Fills `menu` with the context menu's entries as the view model is now.
     void buildContextMenu(QMenu& menu);
     // Removes the icon, the popover and the bindings; the last call.
@@ -51,6 +52,9 @@ class MenuBarTweakController : public QObject {
     // Draws the symbol with its badge at `size` pixels.
     static QIcon statusIcon(const MenuBarStatusPresentation& presentation);
 
+  public slots:
+    void closePopover();
+
   private slots:
     // The popover's own "open Studio" button: the popover closes before the window comes.
     void openStudioFromPopover();
@@ -58,6 +62,9 @@ class MenuBarTweakController : public QObject {
   private:
     void ensureStatusItem();
     void handleActivation(QSystemTrayIcon::ActivationReason reason);
+    // At the icon, within the screen's free area: below it, or above it when the panel is at
+    // the bottom.
+    void placePopover();
     void applyProfileById(const QString& profileId);
 
     QPointer<TweakStudioViewModel> viewModel_;

@@ -153,7 +153,7 @@ Item {
                                     spacing: 6
                                     ChoiceChip { text: root.hero.passedChip; tint: Tokens.success; selected: true }
                                     ChoiceChip { objectName: "auditPage.suggestions"; text: root.hero.suggestionChip; tint: Tokens.warning; selected: true }
-                                    ChoiceChip { visible: root.hero.hasSuggestions; text: root.hero.highChip; tint: Tokens.danger; selected: true }
+                                    ChoiceChip { objectName: "auditPage.highChip"; visible: root.hero.showsHighChip === true; text: root.hero.highChip; tint: Tokens.danger; selected: true }
                                 }
                                 RowLayout {
                                     visible: root.hero.hasSuggestions === true

@@ -120,6 +120,7 @@ QVariantMap AuditPageModel::hero() const {
                                               : decimal(actionable.size()) + QStringLiteral(" ") +
                                                     text("recommended", "önerilen iyileştirme")},
         {"highChip", decimal(high) + QStringLiteral(" ") + text("high impact", "yüksek etki")},
+        {"showsHighChip", showsHighImpactChip(high)},
         {"hasSuggestions", !actionable.empty()},
         {"applyLabel", selected > 0 ? text("Apply Selected (", "Seçilileri Uygula (") +
                                           decimal(selected) + QStringLiteral(")")
@@ -128,8 +129,10 @@ QVariantMap AuditPageModel::hero() const {
         {"showsHighImpactOnly", showsHighImpactOnly(high, actionable.size())},
         {"highImpactLabel", text("High Impact Only (", "Yalnızca Yüksek Etki (") + decimal(high) +
                                 QStringLiteral(")")},
-        {"thirdLabel", selected > 0 ? text("Clear Selection", "Seçimi Temizle")
-                                    : text("Select All", "Tümünü Seç")},
+        {"thirdLabel",
+         auditThirdButton(selected, actionable.size()) == AuditThirdButton::clearSelection
+             ? text("Clear Selection", "Seçimi Temizle")
+             : text("Select All", "Tümünü Seç")},
     };
 }
 
@@ -244,10 +247,12 @@ void AuditPageModel::thirdButtonTapped() {
         return;
     }
     const auto& report = viewModel()->audit().auditReport();
-    if (state_.selectedActionableFindings(report).empty()) {
-        state_.selectAll(report.actionableFindings());
-    } else {
+    const auto actionable = report.actionableFindings();
+    if (auditThirdButton(state_.selectedActionableFindings(report).size(), actionable.size()) ==
+        AuditThirdButton::clearSelection) {
         state_.clearSelection();
+    } else {
+        state_.selectAll(actionable);
     }
     emit changed();
 }

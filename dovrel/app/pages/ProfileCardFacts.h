@@ -10,8 +10,6 @@ namespace dovrel {
 
 // What a profile card derives from its profile and the view model's match progress.
 struct ProfileCardFacts {
-    static constexpr std::size_t kPendingRowCap = 18;
-
     // Never active without a known tweak, so a profile of unknown ids offers "Apply & Refresh".
     struct Match {
         int matched = 0;

@@ -1,9 +1,9 @@
 #include "dovrel/app/pages/ProfilesPageModel.h"
 
-#include "dovrel/app/pages/CappedRows.h"
 #include "dovrel/app/pages/PageSymbol.h"
 #include "dovrel/app/pages/ProfileCardFacts.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilePendingChanges.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
@@ -158,15 +158,13 @@ QVariantList ProfilesPageModel::cards(const std::vector<TweakProfile>& profiles,
 QVariantMap ProfilesPageModel::card(const TweakProfile& profile, bool featured) const {
     const auto progress = viewModel()->profiles().profileMatchProgress(profile);
     const auto match = ProfileCardFacts::match(progress.matched, progress.total);
-    const auto diff = viewModel()->profiles().profileDiff(profile);
-    const auto capped =
-        CappedRows<TweakProfileDiffItem>::of(diff, ProfileCardFacts::kPendingRowCap);
+    const auto pending =
+        ProfilePendingChanges::of(viewModel()->profiles().profileDiff(profile), language());
     QVariantList rows;
-    for (const auto& item : capped.rows) {
-        rows.append(QVariantMap{{"id", qText(item.id())},
-                                {"title", text(item.descriptor.titleEN, item.descriptor.titleTR)},
-                                {"values", qText(item.currentValue.compactDisplay() + " → " +
-                                                 item.targetValue.compactDisplay())}});
+    for (const auto& row : pending.rows) {
+        rows.append(QVariantMap{{"id", qText(row.tweakId)},
+                                {"title", qText(row.title)},
+                                {"values", qText(row.values)}});
     }
     const bool custom = profile.tier == TweakProfileTier::custom;
     QVariantList shareGroups;
@@ -196,7 +194,7 @@ QVariantMap ProfilesPageModel::card(const TweakProfile& profile, bool featured) 
         }
         shareGroups.append(QVariant(share));
     }
-    const auto n = diff.size();
+    const auto n = pending.count;
     return {
         {"id", qText(profile.id)},
         {"name", text(profile.nameEN, profile.nameTR)},
@@ -218,12 +216,9 @@ QVariantMap ProfilesPageModel::card(const TweakProfile& profile, bool featured) 
         {"diffCount", static_cast<int>(n)},
         {"previewLabel", text("Preview (", "Değişecekler (") + decimal(n) + QStringLiteral(")")},
         {"unfolded", state_.expandedDiffProfileIDs.contains(profile.id)},
-        {"pendingHeading", text("Pending changes (", "Uygulanacak değişiklikler (") + decimal(n) +
-                               text(" tweaks):", " ayar):")},
+        {"pendingHeading", qText(pending.heading)},
         {"diffRows", rows},
-        {"overflowLine", capped.overflow == 0 ? QString()
-                                              : QStringLiteral("+ ") + decimal(capped.overflow) +
-                                                    text(" more settings…", " ayar daha…")},
+        {"overflowLine", qText(pending.overflowLine)},
         {"beingEdited", custom && state_.editingProfileID == profile.id},
         {"shareGroups", shareGroups},
     };

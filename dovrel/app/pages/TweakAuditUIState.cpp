@@ -135,6 +135,15 @@ bool showsHighImpactOnly(std::size_t highImpactCount, std::size_t actionableCoun
     return highImpactCount >= 1 && highImpactCount < actionableCount;
 }
 
+bool showsHighImpactChip(std::size_t highImpactCount) {
+    return highImpactCount >= 1;
+}
+
+AuditThirdButton auditThirdButton(std::size_t selectedCount, std::size_t actionableCount) {
+    return selectedCount == actionableCount ? AuditThirdButton::clearSelection
+                                            : AuditThirdButton::selectAll;
+}
+
 double auditScoreProgress(int overallScore) {
     return std::clamp(overallScore, 0, 100) / 100.0;
 }

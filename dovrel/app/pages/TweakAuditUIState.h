@@ -43,6 +43,12 @@ struct TweakAuditUIState {
 
 // Whether the "High Impact Only" button is offered: some but not all suggestions are high.
 bool showsHighImpactOnly(std::size_t highImpactCount, std::size_t actionableCount);
+// The "N high impact" chip counts something: there is at least one.
+bool showsHighImpactChip(std::size_t highImpactCount);
+// The third selection button empties a selection that holds every suggestion and otherwise
+// selects them all; a partial selection (after "High Impact Only", say) is completed, not lost.
+enum class AuditThirdButton { clearSelection, selectAll };
+AuditThirdButton auditThirdButton(std::size_t selectedCount, std::size_t actionableCount);
 // The ring's fill, the score clamped to 0...100.
 double auditScoreProgress(int overallScore);
 

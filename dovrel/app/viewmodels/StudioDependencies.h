@@ -67,7 +67,9 @@ struct StudioDependencies {
     std::shared_ptr<StudioClipboard> clipboard;
     // A moment's clock time in the user's locale, for the summaries ("14:05:09").
     std::function<std::string(Timestamp)> formatTime;
-    // Stores the interface language chosen in the Studio (PelmLanguage::setCurrent).
+    // Stores the interface language chosen in the Studio (PelmLanguage::setCurrent). Called on the
+    // GUI thread, within the language menu's choice, where the kit keeps a choice to follow the
+    // system from being replaced by the language it resolved to.
     std::function<void(pelm::PelmLanguage)> storeLanguage;
     std::int32_t processId = 0;
 

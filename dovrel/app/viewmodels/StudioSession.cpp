@@ -25,9 +25,20 @@ StudioSession::StudioSession(StudioDependencies dependencies, QObject* parent)
     // Its work waits on child processes, not on the processor: a long batch must not hold back
     // a reload or a restart on a machine with few cores.
     pool_.setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+    // Told on the batch's thread; shown on this one, in the order told, before the batch's end.
+    if (dependencies_.engine) {
+        dependencies_.engine->setBatchProgressHandler([this](std::size_t done, std::size_t total) {
+            post([this, done, total] { setBatchProgress(BatchProgress{done, total}); });
+        });
+    }
 }
 
-StudioSession::~StudioSession() = default;
+StudioSession::~StudioSession() {
+    // The engine may outlive the session; a batch still running finishes without telling it.
+    if (dependencies_.engine) {
+        dependencies_.engine->setBatchProgressHandler({});
+    }
+}
 
 void StudioSession::setLanguage(pelm::PelmLanguage language) {
     language_ = language;
@@ -166,7 +177,23 @@ bool StudioSession::runUnderFlag(bool& flag, std::function<void()> flagChanged,
 
 void StudioSession::leaveBusy() {
     --busyCount_;
+    if (busyCount_ == 0) {
+        setBatchProgress(std::nullopt);
+    }
     emit isBusyChanged();
+}
+
+void StudioSession::setBatchProgress(std::optional<BatchProgress> progress) {
+    // A batch tells nothing after its operation has ended; should a late word arrive anyway, it
+    // finds nothing running and is dropped.
+    if (progress && busyCount_ == 0) {
+        return;
+    }
+    if (progress == batchProgress_) {
+        return;
+    }
+    batchProgress_ = progress;
+    emit batchProgressChanged();
 }
 
 // --- The toast -----------------------------------------------------------------------------------

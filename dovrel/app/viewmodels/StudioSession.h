@@ -92,6 +92,15 @@ class StudioSession : public QObject {
     };
     // True while at least one guarded operation runs.
     bool isBusy() const { return busyCount_ > 0; }
+    // How far the engine's batch has come while one runs: the entries dealt with and the total.
+    struct BatchProgress {
+        std::size_t done = 0;
+        std::size_t total = 0;
+
+        friend bool operator==(const BatchProgress&, const BatchProgress&) = default;
+    };
+    // Nothing while no guarded operation runs, and until its batch starts.
+    const std::optional<BatchProgress>& batchProgress() const { return batchProgress_; }
     // Runs `work` on the engine off the GUI thread while isBusy holds; then, on every path (a
     // failure may come after some writes), copies the engine's state back, calls `finished` on
     // the GUI thread with the work's exception (null on success), and only then gives up its
@@ -183,6 +192,7 @@ class StudioSession : public QObject {
   signals:
     void languageChanged();
     void isBusyChanged();
+    void batchProgressChanged();
     void isLoadingChanged();
     void toastMessageChanged();
     void toastIsErrorChanged();
@@ -194,6 +204,7 @@ class StudioSession : public QObject {
     void startReload(bool showToastOnComplete);
     void finishReload(bool showToastOnComplete);
     void leaveBusy();
+    void setBatchProgress(std::optional<BatchProgress> progress);
     void dismissToast();
 
     StudioDependencies dependencies_;
@@ -203,6 +214,7 @@ class StudioSession : public QObject {
     std::optional<std::string> toastMessage_;
     bool toastIsError_ = false;
     int busyCount_ = 0;
+    std::optional<BatchProgress> batchProgress_;
 
     bool isLoading_ = false;
     // A reload asked for while one ran, and whether any such request wanted a toast.

@@ -2,6 +2,8 @@
 
 #include "pelmkit/core/localization/PelmLocalization.h"
 
+#include <algorithm>
+
 namespace dovrel {
 
 std::string tweakBatchMessage(std::string_view name, const TweakBatchReport& report,
@@ -36,6 +38,19 @@ std::string tweakBatchMessage(std::string_view name, const TweakBatchReport& rep
                         "yukarıdan Sistem Ayarlarını açın.");
     }
     return text(std::string(alreadyActiveEN), std::string(alreadyActiveTR));
+}
+
+std::string tweakBatchProgressText(std::size_t done, std::size_t total,
+                                   pelm::PelmLanguage language) {
+    const std::string at = std::to_string(std::min(done + 1, total));
+    const std::string of = std::to_string(total);
+    return pelm::pelmText("Applying " + at + " of " + of + "…",
+                          at + "/" + of + " ayar uygulanıyor…", std::nullopt, language);
+}
+
+double tweakBatchProgressFraction(std::size_t done, std::size_t total) {
+    return total == 0 ? 0.0
+                      : static_cast<double>(std::min(done, total)) / static_cast<double>(total);
 }
 
 }  // namespace dovrel

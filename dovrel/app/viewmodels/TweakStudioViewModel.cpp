@@ -12,6 +12,7 @@
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
+#include "dovrel/app/viewmodels/TweakBatchMessage.h"
 #include "dovrel/app/viewmodels/URLCommandsViewModel.h"
 #include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
@@ -53,6 +54,14 @@ void TweakStudioViewModel::connectSession() {
     auto* session = session_.get();
     connect(session, &StudioSession::languageChanged, this, &TweakStudioViewModel::languageChanged);
     connect(session, &StudioSession::isBusyChanged, this, &TweakStudioViewModel::isBusyChanged);
+    connect(session, &StudioSession::batchProgressChanged, this,
+            &TweakStudioViewModel::batchProgressChanged);
+    // The text is in the current language.
+    connect(session, &StudioSession::languageChanged, this, [this] {
+        if (session_->batchProgress()) {
+            emit batchProgressChanged();
+        }
+    });
     connect(session, &StudioSession::isLoadingChanged, this,
             &TweakStudioViewModel::isLoadingChanged);
     connect(session, &StudioSession::toastMessageChanged, this,
@@ -190,9 +199,11 @@ void TweakStudioViewModel::chooseLanguage(const QString& code) {
     if (!language) {
         return;
     }
+    // Stored now, while the language menu is still handling the choice: a choice to follow the
+    // system keeps its stored "system" only for as long as that handling lasts, so a store made
+    // later (on the thread of ordered writes, say) would replace it by the system's language.
+    session_->dependencies().storeLanguage(*language);
     session_->setLanguage(*language);
-    session_->runOrdered(
-        [store = session_->dependencies().storeLanguage, chosen = *language] { store(chosen); });
     liveTile_->publish();
 }
 
@@ -208,6 +219,17 @@ void TweakStudioViewModel::setLanguageCode(const QString& code) {
 
 QString TweakStudioViewModel::toastMessageText() const {
     return qTextOrEmpty(session_->toastMessage());
+}
+
+QString TweakStudioViewModel::batchProgressText() const {
+    const auto& progress = session_->batchProgress();
+    return progress ? qText(tweakBatchProgressText(progress->done, progress->total, language()))
+                    : QString();
+}
+
+double TweakStudioViewModel::batchProgressFraction() const {
+    const auto& progress = session_->batchProgress();
+    return progress ? tweakBatchProgressFraction(progress->done, progress->total) : 0.0;
 }
 
 }  // namespace dovrel

@@ -69,6 +69,10 @@ class TweakStudioViewModel : public QObject {
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     // True while at least one guarded engine operation runs.
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
+    // While a batch of the engine runs: "Applying 12 of 74…" and the share done; empty and 0
+    // otherwise.
+    Q_PROPERTY(QString batchProgressText READ batchProgressText NOTIFY batchProgressChanged)
+    Q_PROPERTY(double batchProgressFraction READ batchProgressFraction NOTIFY batchProgressChanged)
     Q_PROPERTY(QString language READ languageCode WRITE setLanguageCode NOTIFY languageChanged)
     // Empty while no toast is shown.
     Q_PROPERTY(QString toastMessage READ toastMessageText NOTIFY toastMessageChanged)
@@ -129,6 +133,8 @@ class TweakStudioViewModel : public QObject {
     QString languageCode() const;
     void setLanguageCode(const QString& code);
     QString toastMessageText() const;
+    QString batchProgressText() const;
+    double batchProgressFraction() const;
     CatalogViewModel* catalogObject() const { return catalog_; }
     ProfilesViewModel* profilesObject() const { return profiles_; }
     SnapshotsViewModel* snapshotsObject() const { return snapshots_; }
@@ -144,6 +150,7 @@ class TweakStudioViewModel : public QObject {
   signals:
     void isLoadingChanged();
     void isBusyChanged();
+    void batchProgressChanged();
     void languageChanged();
     void toastMessageChanged();
     void toastIsErrorChanged();

@@ -1,6 +1,7 @@
 #include "dovrel/app/viewmodels/URLCommandsViewModel.h"
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/ProfilePendingChanges.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
@@ -32,7 +33,18 @@ std::string describe(const TweakURLCommand& command) {
 
 URLCommandsViewModel::URLCommandsViewModel(StudioSession& session, CatalogViewModel& catalog,
                                            ProfilesViewModel& profiles, QObject* parent)
-    : QObject(parent), session_(session), catalog_(catalog), profiles_(profiles) {}
+    : QObject(parent), session_(session), catalog_(catalog), profiles_(profiles) {
+    // The offer lists what applying would change now: the Mac, the language or the profile
+    // itself may change while it is shown.
+    const auto follow = [this] {
+        if (requestedProfileID_) {
+            emit requestedProfileChangesChanged();
+        }
+    };
+    connect(&catalog_, &CatalogViewModel::liveValuesChanged, this, follow);
+    connect(&session_, &StudioSession::languageChanged, this, follow);
+    connect(&profiles_, &ProfilesViewModel::customProfilesChanged, this, follow);
+}
 
 void URLCommandsViewModel::handleURLCommand(const TweakURLCommand& command) {
     session_.logLater(pelm::PelmLogLevel::info, "url",
@@ -62,6 +74,7 @@ void URLCommandsViewModel::handleURLCommand(const TweakURLCommand& command) {
 void URLCommandsViewModel::setRequestedProfile(std::optional<std::string> profileId) {
     requestedProfileID_ = std::move(profileId);
     emit requestedProfileChanged();
+    emit requestedProfileChangesChanged();
 }
 
 void URLCommandsViewModel::applyRequestedProfile() {
@@ -98,6 +111,32 @@ QVariantList URLCommandsViewModel::requestedProfileDiffForView() const {
             {"targetValue", qText(item.targetValue.compactDisplay())}});
     }
     return rows;
+}
+
+QVariantMap URLCommandsViewModel::requestedProfileChanges() const {
+    const auto requested =
+        requestedProfileID_ ? profiles_.profile(*requestedProfileID_) : std::nullopt;
+    if (!requested) {
+        return {};
+    }
+    const auto changes =
+        ProfilePendingChanges::of(profiles_.profileDiff(*requested), session_.language());
+    QVariantList rows;
+    for (const auto& row : changes.rows) {
+        rows.append(QVariantMap{{"tweakId", qText(row.tweakId)},
+                                {"title", qText(row.title)},
+                                {"values", qText(row.values)}});
+    }
+    return {
+        {"count", static_cast<int>(changes.count)},
+        {"heading", qText(changes.heading)},
+        {"rows", rows},
+        {"overflowLine", qText(changes.overflowLine)},
+        {"note", changes.count == 0
+                     ? qText(session_.text("This Mac already has every setting of this profile.",
+                                           "Bu Mac profilin tüm ayarlarına zaten sahip."))
+                     : QString()},
+    };
 }
 
 }  // namespace dovrel

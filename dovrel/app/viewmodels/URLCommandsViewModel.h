@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,11 @@ class URLCommandsViewModel : public QObject {
     // Maps of "tweakId", "title", "currentValue" and "targetValue".
     Q_PROPERTY(QVariantList requestedProfileDiff READ requestedProfileDiffForView NOTIFY
                    requestedProfileChanged)
+    // What applying the requested profile would change, as the offer lists it: "count",
+    // "heading", "rows" (maps of "tweakId", "title" and "values"), "overflowLine", and "note",
+    // which says so when nothing would change. It follows the live values and the language.
+    Q_PROPERTY(QVariantMap requestedProfileChanges READ requestedProfileChanges NOTIFY
+                   requestedProfileChangesChanged)
 
   public:
     URLCommandsViewModel(StudioSession& session, CatalogViewModel& catalog,
@@ -45,9 +51,11 @@ class URLCommandsViewModel : public QObject {
 
     QString requestedProfileIDText() const;
     QVariantList requestedProfileDiffForView() const;
+    QVariantMap requestedProfileChanges() const;
 
   signals:
     void requestedProfileChanged();
+    void requestedProfileChangesChanged();
 
   private:
     void setRequestedProfile(std::optional<std::string> profileId);

@@ -260,39 +260,135 @@ GroundBackground {
                     Qt.callLater(root.followPageTop, catalogPage, catalogPage)
                 }
             }
-            // A dovrel://profile/<id> address only offers its profile: applying is the user's click.
+            // A dovrel://profile/<id> address only offers its profile: applying is the user's
+            // click, after a look at what it would change.
             Rectangle {
+                id: linkedProfile
                 objectName: "studio.linkedProfile"
+                readonly property var changes: root.vm.urlCommands.requestedProfileChanges
                 visible: studioLinks.linkedProfileID !== ""
                          && root.vm.catalog.selectedDestination === "profiles"
                 Layout.fillWidth: true
-                implicitHeight: 56
+                implicitHeight: linkedColumn.implicitHeight + 20
                 color: root.faded(root.accent, 0.16)
-                RowLayout {
-                    anchors.fill: parent
+                ColumnLayout {
+                    id: linkedColumn
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.topMargin: 10
                     anchors.leftMargin: 18
                     anchors.rightMargin: 18
-                    spacing: 12
-                    Text {
+                    spacing: 6
+                    RowLayout {
                         Layout.fillWidth: true
-                        text: studioFrame.texts.linkedProfileLead + studioLinks.linkedProfileName
+                        spacing: 12
+                        Text {
+                            objectName: "studio.linkedProfile.lead"
+                            Layout.fillWidth: true
+                            text: studioFrame.texts.linkedProfileLead + studioLinks.linkedProfileName
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Tokens.textPrimary
+                            font.pixelSize: 14
+                        }
+                        PrimaryButton {
+                            objectName: "studio.linkedProfile.apply"
+                            text: studioFrame.texts.apply
+                            enabled: !root.vm.isBusy
+                            onClicked: studioLinks.applyLinkedProfile()
+                        }
+                        GlassButton {
+                            objectName: "studio.linkedProfile.dismiss"
+                            text: studioFrame.texts.dismiss
+                            onClicked: studioLinks.dismissLinkedProfile()
+                        }
+                    }
+                    Divider {}
+                    Text {
+                        objectName: "studio.linkedProfile.heading"
+                        visible: (linkedProfile.changes.count ?? 0) > 0
+                        text: linkedProfile.changes.heading ?? ""
                         textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: Tokens.textPrimary
-                        font.pixelSize: 14
+                        color: Tokens.textMuted
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
                     }
-                    PrimaryButton {
-                        objectName: "studio.linkedProfile.apply"
-                        text: studioFrame.texts.apply
-                        enabled: !root.vm.isBusy
-                        onClicked: studioLinks.applyLinkedProfile()
+                    Text {
+                        objectName: "studio.linkedProfile.note"
+                        visible: text !== ""
+                        text: linkedProfile.changes.note ?? ""
+                        textFormat: Text.PlainText
+                        color: Tokens.textSecondary
+                        font.pixelSize: 11
                     }
-                    GlassButton {
-                        objectName: "studio.linkedProfile.dismiss"
-                        text: studioFrame.texts.dismiss
-                        onClicked: studioLinks.dismissLinkedProfile()
+                    // A long list scrolls within the offer, which leaves the page below in view;
+                    // in a wide window it stays narrow enough to read a row across.
+                    Flickable {
+                        objectName: "studio.linkedProfile.rows"
+                        visible: (linkedProfile.changes.count ?? 0) > 0
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 760
+                        Layout.preferredHeight: Math.min(linkedRows.implicitHeight, 220)
+                        contentHeight: linkedRows.implicitHeight
+                        boundsBehavior: Flickable.StopAtBounds
+                        clip: true
+                        Basic.ScrollBar.vertical: Basic.ScrollBar {
+                            policy: linkedRows.implicitHeight > 220 ? Basic.ScrollBar.AlwaysOn
+                                                                    : Basic.ScrollBar.AsNeeded
+                        }
+                        Column {
+                            id: linkedRows
+                            width: parent.width - 14
+                            Repeater {
+                                model: linkedProfile.changes.rows ?? []
+                                RowLayout {
+                                    id: linkedRow
+                                    required property var modelData
+                                    objectName: "studio.linkedProfile.row." + modelData.tweakId
+                                    width: linkedRows.width
+                                    spacing: 12
+                                    Text {
+                                        objectName: "studio.linkedProfile.row." + linkedRow.modelData.tweakId + ".title"
+                                        Layout.fillWidth: true
+                                        topPadding: 2
+                                        bottomPadding: 2
+                                        text: linkedRow.modelData.title
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        color: Tokens.textPrimary
+                                        font.pixelSize: 11
+                                    }
+                                    Text {
+                                        objectName: "studio.linkedProfile.row." + linkedRow.modelData.tweakId + ".values"
+                                        text: linkedRow.modelData.values
+                                        textFormat: Text.PlainText
+                                        color: root.accent
+                                        font.pixelSize: 11
+                                        font.weight: Font.DemiBold
+                                        font.family: "DejaVu Sans Mono"
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    Text {
+                        objectName: "studio.linkedProfile.overflow"
+                        visible: text !== ""
+                        text: linkedProfile.changes.overflowLine ?? ""
+                        textFormat: Text.PlainText
+                        color: Tokens.textMuted
+                        font.pixelSize: 11
+                        font.family: "DejaVu Sans Mono"
                     }
                 }
+            }
+            // The page follows the selection after the frame that shows the sidebar's new
+            // highlight: the highlight never waits for a page to be made.
+            StudioPagePacer {
+                id: pagePacer
+                item: root
+                requested: presenter.showsCatalog ? "" : root.vm.catalog.selectedDestination
             }
             // Every other page is made anew when it is chosen and dropped when another is, so
             // it starts from its own initial state each time. Pages load by address on first
@@ -301,7 +397,7 @@ GroundBackground {
                 id: page
                 objectName: "studio.page"
                 property real shownTop: NaN
-                readonly property string destination: visible ? root.vm.catalog.selectedDestination : ""
+                readonly property string destination: pagePacer.shown
                 readonly property var files: ({
                     profiles: "../Pages/ProfilesPage.qml",
                     snapshots: "../Pages/SnapshotsPage.qml",
@@ -314,8 +410,8 @@ GroundBackground {
                 visible: !presenter.showsCatalog
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                onDestinationChanged: show(destination)
-                Component.onCompleted: show(destination)
+                onDestinationChanged: load(destination)
+                Component.onCompleted: load(destination)
                 onYChanged: root.followPageTop(page, page.item)
                 // A page made anew starts at its own top: what moved before it was made is not
                 // its business.
@@ -324,7 +420,7 @@ GroundBackground {
                     Qt.callLater(root.followPageTop, page, page.item)
                 }
 
-                function show(destination) {
+                function load(destination) {
                     const file = files[destination]
                     if (destination === "") {
                         sourceComponent = null
@@ -347,6 +443,82 @@ GroundBackground {
                     textFormat: Text.PlainText
                     color: Tokens.textMuted
                     font.pixelSize: 15
+                }
+            }
+        }
+    }
+
+    // A batch of the engine (a profile of seventy values takes seconds) says how far it has come
+    // on every page, where the toast that ends it will appear.
+    Item {
+        id: batchProgress
+        objectName: "studio.batchProgress"
+        readonly property bool running: root.vm.batchProgressText !== ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        // Above a toast still on screen.
+        anchors.bottomMargin: toast.visible ? toast.height + 32 : 22
+        width: batchCapsule.width
+        height: batchCapsule.height
+        opacity: running ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
+        }
+        // The last words stay while it fades out.
+        property string shownText: ""
+        readonly property string liveText: root.vm.batchProgressText
+        onLiveTextChanged: if (liveText !== "") shownText = liveText
+
+        SoftShadow {
+            x: -blurRadius
+            y: -blurRadius + 4
+            width: batchCapsule.width + 2 * blurRadius
+            height: batchCapsule.height + 2 * blurRadius
+            blurRadius: 12
+            cornerRadius: batchCapsule.radius
+            color: Qt.rgba(0, 0, 0, 0.35)
+        }
+        Rectangle {
+            id: batchCapsule
+            width: Math.min(root.width - 80, Math.max(batchText.implicitWidth, 200) + 36)
+            height: batchText.implicitHeight + 30
+            radius: 16
+            color: Qt.rgba(0, 0, 0, 0.84)
+            border.color: Tokens.borderSubtle
+            border.width: 1
+            Text {
+                id: batchText
+                objectName: "studio.batchProgress.text"
+                x: 18
+                y: 10
+                width: parent.width - 36
+                text: batchProgress.shownText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                color: "white"
+                font.pixelSize: 12
+                font.weight: Font.Medium
+            }
+            Rectangle {
+                objectName: "studio.batchProgress.track"
+                x: 18
+                anchors.top: batchText.bottom
+                anchors.topMargin: 7
+                width: parent.width - 36
+                height: 4
+                radius: 2
+                color: Tokens.surface2
+                Rectangle {
+                    objectName: "studio.batchProgress.bar"
+                    width: parent.width * Math.max(0, Math.min(1, root.vm.batchProgressFraction))
+                    height: parent.height
+                    radius: parent.radius
+                    color: root.accent
+                    Behavior on width {
+                        NumberAnimation { duration: 120 }
+                    }
                 }
             }
         }

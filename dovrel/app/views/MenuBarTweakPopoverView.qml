@@ -16,10 +16,16 @@ GroundBackground {
     readonly property var texts: presenter.texts
 
     signal openStudioRequested()
+    // Escape: the host closes the popover.
+    signal closeRequested()
 
     palette: Tokens.DeepViolet
     width: 316
     height: column.implicitHeight + 28
+    // The popover takes the keyboard when it opens: Tab moves through its buttons and Escape
+    // closes it.
+    focus: true
+    Keys.onEscapePressed: popover.closeRequested()
 
     function faded(c, a) {
         return Qt.rgba(c.r, c.g, c.b, a)

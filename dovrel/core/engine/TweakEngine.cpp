@@ -830,6 +830,7 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
     }
 
     if (!plan.empty()) {
+        reportBatchProgress(0, plan.size());
         // The cache may be stale (another program, the command-line tool, System Settings):
         // judged against it, a value someone changed meanwhile would count as already in place.
         std::vector<const TweakDescriptor*> descriptors;
@@ -849,11 +850,13 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
     // Each change stores its record right after its write, so a batch that fails, is stopped or
     // whose process ends leaves the records of every change it made.
     BatchRun run{source, {}, {}, {}};
+    std::size_t done = 0;
     for (const auto& [descriptor, value] : plan) {
         if (stopped_) {
             throw TweakEngineStopped();
         }
         processBatchEntry(run, *descriptor, value);
+        reportBatchProgress(++done, plan.size());
     }
 
     TweakBatchReport report{std::move(run.applied), std::move(run.skipped), {}};
@@ -868,6 +871,22 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
         }
     }
     return report;
+}
+
+void TweakEngine::setBatchProgressHandler(BatchProgressHandler handler) {
+    std::lock_guard lock(progressMutex_);
+    batchProgress_ = std::move(handler);
+}
+
+void TweakEngine::reportBatchProgress(std::size_t done, std::size_t total) const {
+    BatchProgressHandler handler;
+    {
+        std::lock_guard lock(progressMutex_);
+        handler = batchProgress_;
+    }
+    if (handler) {
+        handler(done, total);
+    }
 }
 
 TweakBatchReport TweakEngine::applyValuesBatchDetailed(

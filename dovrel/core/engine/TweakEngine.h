@@ -175,6 +175,14 @@ class TweakEngine {
     std::vector<TweakChangeRecord> restoreSnapshot(const TweakSnapshot& snapshot, bool autoRestart);
     TweakBatchReport restoreSnapshotWithReport(const TweakSnapshot& snapshot, bool autoRestart);
 
+    // How far a batch has come, for a long one's progress: the entries it has dealt with
+    // (written, found in place or skipped) and the entries it will deal with. Told once with none
+    // dealt with before the batch reads the values it is about to change, then after each entry;
+    // not for a batch with nothing to deal with. Called on the batch's thread, the engine's lock
+    // not held; it must not call the engine.
+    using BatchProgressHandler = std::function<void(std::size_t done, std::size_t total)>;
+    void setBatchProgressHandler(BatchProgressHandler handler);
+
     // --- Snapshots, history and service restarts ------------------------------------------------
 
     TweakSnapshot createSnapshot(const std::string& name,
@@ -260,6 +268,7 @@ class TweakEngine {
                                                      bool recommended) const;
 
     std::map<std::string, TweakValue> liveValuesLocked() const;
+    void reportBatchProgress(std::size_t done, std::size_t total) const;
 
     // The engine's copy of snapshots.json and history.json, exact while the store's revision()
     // is `storeRevision`; a list not known is read on the next state copy.
@@ -298,6 +307,9 @@ class TweakEngine {
     std::map<std::string, TweakValue> originalBaseline_;
     std::set<TweakServiceTarget> pendingRestartTargets_;
     mutable StoredLists stored_;
+
+    mutable std::mutex progressMutex_;
+    BatchProgressHandler batchProgress_;
 };
 
 }  // namespace dovrel

@@ -8,6 +8,7 @@
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "pelmkit/ui/frame/PelmAppMenuController.h"
+#include "tests/dovrel/app/QuickItemSearch.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/pelmkit/ui/frame/MenuTexts.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
@@ -19,6 +20,8 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWidget>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -72,6 +75,26 @@ class DovrelStudioOffscreenTest : public ::testing::Test {
         QMenu* shown = menu(index);
         pelm::PelmAppKitLauncher::menuController()->menuNeedsUpdate(shown);
         return shown;
+    }
+    // The menu-bar popover's window once it has been shown; null before.
+    static QQuickView* popoverView() {
+        for (QWindow* top : QGuiApplication::topLevelWindows()) {
+            if (top->objectName() == QLatin1String("menuBar.popover")) {
+                return qobject_cast<QQuickView*>(top);
+            }
+        }
+        return nullptr;
+    }
+    // Lets the window draw two frames, as a user sees it after it opens.
+    static void drawFrames(QQuickWindow& window) {
+        for (int frame = 0; frame < 2; ++frame) {
+            bool drawn = false;
+            const auto connection = QObject::connect(&window, &QQuickWindow::afterRendering,
+                                                     [&drawn] { drawn = true; });
+            window.update();
+            EXPECT_TRUE(test_support::processEventsUntil([&drawn] { return drawn; }));
+            QObject::disconnect(connection);
+        }
     }
     QQuickItem* qmlItem(const char* name) const {
         return delegate->studioWindowController()->content()->rootObject()->findChild<QQuickItem*>(
@@ -273,6 +296,59 @@ TEST_F(DovrelStudioOffscreenTest, ThePopoverOpensAndItsButtonBringsTheStudioForw
     EXPECT_TRUE(window()->isVisible());
 }
 
+// Custom profiles arrive while the popover is closed, and it grows: the next opening places it
+// once, with its new height, above an item at the bottom of the screen, its footer on screen.
+TEST_F(DovrelStudioOffscreenTest, ThePopoverOpensWithTheHeightItGrewToWhileClosed) {
+    auto* controller = delegate->menuBarController();
+    controller->showPopover();
+    QQuickView* popover = popoverView();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(test_support::processEventsUntil([popover] { return popover->isExposed(); }));
+    drawFrames(*popover);
+    controller->closePopover();
+    const int before = popover->height();
+
+    std::vector<dovrel::TweakProfile> custom;
+    for (const char* id : {"custom-desk", "custom-travel", "custom-night"}) {
+        auto profile = viewModel().profiles().workflowProfiles().front();
+        profile.id = id;
+        profile.tier = dovrel::TweakProfileTier::custom;
+        custom.push_back(profile);
+    }
+    viewModel().profiles().takeStoredProfiles(custom);
+    QCoreApplication::processEvents();
+
+    const QRect area = popover->screen()->availableGeometry();
+    QCursor::setPos(popover->screen(), area.right() - 40, area.bottom() - 2);
+    controller->showPopover();
+    const QRect placed = popover->geometry();
+    drawFrames(*popover);
+    EXPECT_GT(popover->height(), before + 60);
+    EXPECT_EQ(popover->geometry(), placed);
+    EXPECT_TRUE(area.contains(popover->geometry()))
+        << popover->geometry().y() << "+" << popover->height();
+    QQuickItem* footer =
+        test_support::findItem(popover->rootObject(), QStringLiteral("popover.openStudio"));
+    ASSERT_NE(footer, nullptr);
+    const QRectF footerRect = footer->mapRectToScene(footer->boundingRect());
+    EXPECT_LE(popover->y() + footerRect.bottom(), area.bottom() + 1);
+    EXPECT_GT(footerRect.top(), 0);
+}
+
+// Escape closes the popover, which has the keyboard when it opens.
+TEST_F(DovrelStudioOffscreenTest, EscapeClosesThePopover) {
+    auto* controller = delegate->menuBarController();
+    controller->showPopover();
+    QQuickView* popover = popoverView();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(test_support::processEventsUntil([popover] { return popover->isActive(); }));
+    ASSERT_NE(popover->activeFocusItem(), nullptr);
+    EXPECT_NE(popover->activeFocusItem(), popover->contentItem());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(popover, &escape);
+    EXPECT_FALSE(controller->isPopoverShown());
+}
+
 }  // namespace
 
 TEST_F(DovrelStudioOffscreenTest, AProfileAddressOffersTheProfileOnItsPageWithoutApplyingIt) {
@@ -284,6 +360,38 @@ TEST_F(DovrelStudioOffscreenTest, AProfileAddressOffersTheProfileOnItsPageWithou
     }));
     EXPECT_EQ(viewModel().catalog().selectedDestination().kind(), Kind::profiles);
     EXPECT_NE(viewModel().profiles().lastAppliedProfileID(), id);
+
+    // The offer lists what applying would change: the first 18 differences with their current
+    // and target values, and a line for the rest.
+    const auto diff = viewModel().profiles().profileDiff(*viewModel().profiles().profile(id));
+    ASSERT_GT(diff.size(), 18U);
+    QQuickItem* offer = qmlItem("studio.linkedProfile");
+    const auto shownText = [offer](const std::string& name) {
+        QQuickItem* found = test_support::findItem(offer, QString::fromStdString(name));
+        for (QQuickItem* item = found; item != nullptr; item = item->parentItem()) {
+            if (!item->isVisible()) {
+                return std::string("<hidden>");
+            }
+        }
+        return found != nullptr ? found->property("text").toString().toStdString()
+                                : std::string("<none>");
+    };
+    EXPECT_EQ(shownText("studio.linkedProfile.heading"),
+              "Pending changes (" + std::to_string(diff.size()) + " tweaks):");
+    for (std::size_t index = 0; index < diff.size(); ++index) {
+        const auto& item = diff[index];
+        const std::string row = "studio.linkedProfile.row." + item.id();
+        if (index < 18) {
+            EXPECT_EQ(shownText(row + ".title"), item.descriptor.titleEN);
+            EXPECT_EQ(shownText(row + ".values"), item.currentValue.compactDisplay() + " → " +
+                                                      item.targetValue.compactDisplay());
+        } else {
+            EXPECT_EQ(shownText(row + ".values"), "<none>");
+        }
+    }
+    EXPECT_EQ(shownText("studio.linkedProfile.overflow"),
+              "+ " + std::to_string(diff.size() - 18) + " more settings…");
+    EXPECT_EQ(shownText("studio.linkedProfile.note"), "<hidden>");
 
     QMetaObject::invokeMethod(qmlItem("studio.linkedProfile.apply"), "clicked");
     ASSERT_TRUE(test_support::processEventsUntil(

@@ -6,9 +6,8 @@
 #include "pelmkit/ui/frame/PelmSingleInstance.h"
 #include "tests/dovrel/app/QuickItemSearch.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
-#include "tests/pelmkit/ui/frame/X11TestApplication.h"
+#include "tests/dovrel/app/frame/X11StudioDesktop.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/PrivateSessionBus.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -32,20 +31,11 @@ using namespace std::chrono_literals;
 using test_support::findItem;
 
 // Dovrel running as it does for a user: on a real X server of the test's own, with a private
-// session bus, its global hot key, its single-instance channel and the data-changed observer.
-// Keys are pressed with xdotool; a second `dovrel-studio` and the `dovrel` tool run as
-// processes of their own.
+// session bus (the program's desktop, X11StudioDesktop.h), its global hot key, its single-instance
+// channel and the data-changed observer. Keys are pressed with xdotool; a second `dovrel-studio`
+// and the `dovrel` tool run as processes of their own.
 class DovrelStudioOnX11Test : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        bus_ = new test_support::PrivateSessionBus();
-        application_ = new test_support::X11TestApplication();
-    }
-    static void TearDownTestSuite() {
-        delete application_;
-        delete bus_;
-    }
-
     void SetUp() override {
         ASSERT_EQ(instance.start({}, 1s), pelm::PelmSingleInstance::Role::primary);
         QObject::connect(&instance, &pelm::PelmSingleInstance::requestReceived, delegate.get(),
@@ -86,10 +76,6 @@ class DovrelStudioOnX11Test : public ::testing::Test {
     test_support::TemporaryDirectory output;
     pelm::PelmSingleInstance instance{"com.fennimor.dovrel", world.runtimeFolder()};
     std::shared_ptr<dovrel::DovrelAppDelegate> delegate = world.makeDelegate(true);
-
-  private:
-    static inline test_support::PrivateSessionBus* bus_ = nullptr;
-    static inline test_support::X11TestApplication* application_ = nullptr;
 };
 
 TEST_F(DovrelStudioOnX11Test, ControlAltTHidesTheActiveStudioWindowAndShowsItAgain) {

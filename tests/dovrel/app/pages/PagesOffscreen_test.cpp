@@ -349,6 +349,47 @@ TEST_F(PagesOffscreen, AuditRunsAndAppliesTheSelectedFindings) {
     keepScreenshot("AuditPage-after-apply");
 }
 
+// "High Impact Only" leaves a partial selection, which the third button completes; once no high
+// impact suggestion is left, no chip counts zero of them.
+TEST_F(PagesOffscreen, AuditSelectionButtonsAndTheHighImpactChipFollowTheCounts) {
+    open("AuditPage");
+    click("auditPage.run");
+    ASSERT_TRUE(waitIdle());
+    const auto& audit = viewModel_->audit();
+    const auto high = static_cast<std::size_t>(audit.auditReport().highImpactActionableCount());
+    const auto actionable = audit.auditReport().actionableFindings().size();
+    ASSERT_GE(high, 1U);
+    ASSERT_LT(high, actionable);
+    const auto shownText = [this](const char* name) {
+        QQuickItem* found = item(name);
+        return found != nullptr ? found->property("text").toString().toStdString()
+                                : std::string("<not shown>");
+    };
+    EXPECT_EQ(shownText("auditPage.highChip"), std::to_string(high) + " high impact");
+    EXPECT_EQ(shownText("auditPage.third"), "Clear Selection");
+
+    click("auditPage.highImpact");
+    EXPECT_EQ(shownText("auditPage.apply"), "Apply Selected (" + std::to_string(high) + ")");
+    EXPECT_EQ(shownText("auditPage.third"), "Select All");
+    click("auditPage.third");
+    EXPECT_EQ(shownText("auditPage.apply"), "Apply Selected (" + std::to_string(actionable) + ")");
+    EXPECT_EQ(shownText("auditPage.third"), "Clear Selection");
+    click("auditPage.third");
+    EXPECT_EQ(shownText("auditPage.apply"), "Select All Suggestions");
+    EXPECT_EQ(shownText("auditPage.third"), "Select All");
+
+    click("auditPage.highImpact");
+    click("auditPage.apply");
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        return !viewModel_->isBusy() && audit.auditReport().highImpactActionableCount() == 0;
+    }));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_FALSE(audit.auditReport().actionableFindings().empty());
+    EXPECT_EQ(shownText("auditPage.highChip"), "<not shown>");
+    EXPECT_NE(shownText("auditPage.suggestions"), "<not shown>");
+    keepScreenshot("AuditPage-after-high-impact");
+}
+
 TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
     pelm::testing::writeBundle(applications_, "Editor", "com.example.editor", "Editor");
     openPerAppPageWithOneApplication();

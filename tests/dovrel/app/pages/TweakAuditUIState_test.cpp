@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,62 @@ TEST(TweakAuditUIState, PillarTapTogglesAndButtonsFollowCounts) {
     EXPECT_DOUBLE_EQ(auditScoreProgress(-4), 0);
     EXPECT_DOUBLE_EQ(auditScoreProgress(73), 0.73);
     EXPECT_DOUBLE_EQ(auditScoreProgress(130), 1);
+}
+
+// The third button offers "Clear Selection" only for a selection of every suggestion; any other
+// selection, a partial one included, is offered "Select All".
+TEST(TweakAuditUIState, TheThirdButtonClearsOnlyACompleteSelection) {
+    const auto audit = report({
+        finding("a", "A", Impact::high, Pillar::speed, false),
+        finding("b", "B", Impact::medium, Pillar::speed, false),
+        finding("c", "C", Impact::high, Pillar::privacy, false),
+        finding("d", "D", Impact::niceToHave, Pillar::ergonomics, false),
+        finding("e", "E", Impact::medium, Pillar::productivity, false),
+        finding("f", "F", Impact::high, Pillar::productivity, true),
+    });
+    const auto actionable = audit.actionableFindings();
+    struct Case {
+        const char* name;
+        std::function<void(TweakAuditUIState&)> steps;
+        std::size_t selected;
+        AuditThirdButton third;
+    };
+    const Case cases[] = {
+        {"first display", [](TweakAuditUIState&) {}, 5, AuditThirdButton::clearSelection},
+        {"high impact only", [&](auto& state) { state.selectHighImpact(actionable); }, 2,
+         AuditThirdButton::selectAll},
+        {"one untoggled", [](auto& state) { state.toggleSelection("b"); }, 4,
+         AuditThirdButton::selectAll},
+        {"cleared", [](auto& state) { state.clearSelection(); }, 0, AuditThirdButton::selectAll},
+        {"cleared, then all again",
+         [&](auto& state) {
+             state.clearSelection();
+             state.selectAll(actionable);
+         },
+         5, AuditThirdButton::clearSelection},
+        // A passed finding's id in the set counts for nothing.
+        {"all but one, and a passed one",
+         [](auto& state) {
+             state.toggleSelection("e");
+             state.toggleSelection("f");
+         },
+         4, AuditThirdButton::selectAll},
+    };
+    for (const auto& testCase : cases) {
+        TweakAuditUIState state;
+        state.syncSelection(audit);
+        testCase.steps(state);
+        const auto selected = state.selectedActionableFindings(audit).size();
+        EXPECT_EQ(selected, testCase.selected) << testCase.name;
+        EXPECT_EQ(auditThirdButton(selected, actionable.size()), testCase.third) << testCase.name;
+    }
+}
+
+TEST(TweakAuditUIState, TheHighImpactChipShowsFromOne) {
+    const std::pair<std::size_t, bool> cases[] = {{0, false}, {1, true}, {4, true}};
+    for (const auto& [count, shown] : cases) {
+        EXPECT_EQ(showsHighImpactChip(count), shown) << count;
+    }
 }
 
 TEST(TweakAuditUIState, ValueLabelsMatchChoicesWithTheEnginesStrictTolerance) {

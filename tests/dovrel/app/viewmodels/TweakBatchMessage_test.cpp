@@ -50,5 +50,32 @@ TEST(TweakBatchMessage, CountsChooseTheText) {
     }
 }
 
+// The entry a batch is at, counted from one while it works and ending at its total.
+TEST(TweakBatchMessage, ProgressNamesTheEntryAtWork) {
+    struct Case {
+        std::size_t done;
+        std::size_t total;
+        std::string english;
+        std::string turkish;
+        double fraction;
+    };
+    const Case cases[] = {
+        {0, 74, "Applying 1 of 74…", "1/74 ayar uygulanıyor…", 0.0},
+        {11, 74, "Applying 12 of 74…", "12/74 ayar uygulanıyor…", 11.0 / 74.0},
+        {73, 74, "Applying 74 of 74…", "74/74 ayar uygulanıyor…", 73.0 / 74.0},
+        {74, 74, "Applying 74 of 74…", "74/74 ayar uygulanıyor…", 1.0},
+        {1, 1, "Applying 1 of 1…", "1/1 ayar uygulanıyor…", 1.0},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(tweakBatchProgressText(testCase.done, testCase.total, pelm::PelmLanguage::en),
+                  testCase.english);
+        EXPECT_EQ(tweakBatchProgressText(testCase.done, testCase.total, pelm::PelmLanguage::tr),
+                  testCase.turkish);
+        EXPECT_DOUBLE_EQ(tweakBatchProgressFraction(testCase.done, testCase.total),
+                         testCase.fraction);
+    }
+    EXPECT_DOUBLE_EQ(tweakBatchProgressFraction(0, 0), 0.0);
+}
+
 }  // namespace
 }  // namespace dovrel

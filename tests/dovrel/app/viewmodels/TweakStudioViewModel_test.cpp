@@ -170,6 +170,51 @@ TEST_F(TweakStudioViewModelTest, AFailedOperationStillShowsWhatItWrote) {
     EXPECT_EQ(model.snapshots().changeHistory().front().tweakId, "dock.autohide");
 }
 
+// A batch shows how far it has come while it runs, in order, and nothing once it has ended.
+TEST_F(TweakStudioViewModelTest, ABatchShowsItsProgressWhileItRuns) {
+    auto& model = viewModel();
+    ASSERT_TRUE(reloadAndWait(false));
+    const auto recommended = model.profiles().profile("recommended");
+    ASSERT_TRUE(recommended);
+    struct Seen {
+        std::string text;
+        double fraction;
+        bool busy;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(&model, &TweakStudioViewModel::batchProgressChanged, [&] {
+        seen.push_back({model.property("batchProgressText").toString().toStdString(),
+                        model.property("batchProgressFraction").toDouble(), model.isBusy()});
+    });
+    model.profiles().applyProfile(*recommended, false);
+    ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
+
+    ASSERT_GE(seen.size(), 3U);
+    const std::size_t total = seen.size() - 2;  // one word per entry, the start and the end
+    const std::string of = " of " + std::to_string(total) + "…";
+    EXPECT_EQ(seen.front().text, "Applying 1" + of);
+    EXPECT_EQ(seen[seen.size() - 2].text, "Applying " + std::to_string(total) + of);
+    EXPECT_DOUBLE_EQ(seen[seen.size() - 2].fraction, 1.0);
+    for (std::size_t index = 0; index + 1 < seen.size(); ++index) {
+        EXPECT_TRUE(seen[index].busy) << index;
+        EXPECT_DOUBLE_EQ(seen[index].fraction,
+                         static_cast<double>(index) / static_cast<double>(total));
+    }
+    EXPECT_EQ(seen.back().text, "");
+    EXPECT_DOUBLE_EQ(seen.back().fraction, 0.0);
+    EXPECT_TRUE(model.property("batchProgressText").toString().isEmpty());
+
+    // A single change is no batch.
+    seen.clear();
+    model.catalog().applyValue(TweakValue::makeBool(false), *TweakCatalog::tweak("dock.autohide"),
+                               false);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return model.catalog().catalogState().liveValue(*TweakCatalog::tweak("dock.autohide")) ==
+               TweakValue::makeBool(false);
+    }));
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(TweakStudioViewModelTest, EachToastStaysItsOwnTimeAfterItsCall) {
     auto& model = viewModel();
     model.showToast("first", true);

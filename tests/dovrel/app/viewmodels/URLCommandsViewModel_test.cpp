@@ -75,5 +75,64 @@ TEST_F(URLCommandsViewModelTest, AddressesOpenPagesAndNeverApplyAProfileThemselv
     EXPECT_EQ(opened, 7);
 }
 
+// The offer of a profile lists what applying it would change, as the Mac, the language and the
+// request are now.
+TEST_F(URLCommandsViewModelTest, TheOfferListsWhatApplyingWouldChangeNow) {
+    auto& model = viewModel();
+    ASSERT_TRUE(reloadAndWait(false));
+    auto& commands = model.urlCommands();
+    EXPECT_TRUE(commands.requestedProfileChanges().isEmpty());
+    ASSERT_TRUE(signalAfter(commands, &URLCommandsViewModel::requestedProfileChangesChanged,
+                            [&] { open("dovrel://profile/turbo"); }));
+    const auto turbo = model.profiles().profile("turbo");
+    ASSERT_TRUE(turbo);
+    const auto diff = model.profiles().profileDiff(*turbo);
+    ASSERT_GE(diff.size(), 2U);
+    const auto count = [&] { return commands.requestedProfileChanges()["count"].toInt(); };
+    const auto firstRow = [&] {
+        return commands.requestedProfileChanges()["rows"].toList().value(0).toMap();
+    };
+    EXPECT_EQ(count(), static_cast<int>(diff.size()));
+    EXPECT_EQ(commands.requestedProfileChanges()["heading"].toString().toStdString(),
+              "Pending changes (" + std::to_string(diff.size()) + " tweaks):");
+    EXPECT_EQ(firstRow()["tweakId"].toString().toStdString(), diff[0].id());
+    EXPECT_EQ(firstRow()["values"].toString().toStdString(),
+              diff[0].currentValue.compactDisplay() + " → " + diff[0].targetValue.compactDisplay());
+    EXPECT_TRUE(commands.requestedProfileChanges()["note"].toString().isEmpty());
+
+    // One of its values set meanwhile is no longer offered.
+    ASSERT_TRUE(signalAfter(commands, &URLCommandsViewModel::requestedProfileChangesChanged, [&] {
+        model.catalog().applyValue(diff[0].targetValue, diff[0].descriptor, false);
+    }));
+    ASSERT_TRUE(processEventsUntil([&] { return count() == static_cast<int>(diff.size()) - 1; }));
+    EXPECT_EQ(firstRow()["tweakId"].toString().toStdString(), diff[1].id());
+
+    ASSERT_TRUE(signalAfter(commands, &URLCommandsViewModel::requestedProfileChangesChanged,
+                            [&] { model.setLanguage(pelm::PelmLanguage::tr); }));
+    EXPECT_EQ(commands.requestedProfileChanges()["heading"].toString().toStdString(),
+              "Uygulanacak değişiklikler (" + std::to_string(diff.size() - 1) + " ayar):");
+
+    ASSERT_TRUE(signalAfter(commands, &URLCommandsViewModel::requestedProfileChangesChanged,
+                            [&] { commands.dismissRequestedProfile(); }));
+    EXPECT_TRUE(commands.requestedProfileChanges().isEmpty());
+}
+
+// A profile the Mac already matches is offered with a line that says so instead of rows.
+TEST_F(URLCommandsViewModelTest, AnOfferOfAProfileAlreadyInPlaceSaysSo) {
+    auto& model = viewModel();
+    ASSERT_TRUE(reloadAndWait(false));
+    const auto turbo = model.profiles().profile("turbo");
+    ASSERT_TRUE(turbo);
+    model.profiles().applyProfile(*turbo);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !model.isBusy() && model.profiles().profileDiff(*turbo).empty(); }));
+    open("dovrel://profile/turbo");
+    const auto changes = model.urlCommands().requestedProfileChanges();
+    EXPECT_EQ(changes["count"].toInt(), 0);
+    EXPECT_TRUE(changes["rows"].toList().isEmpty());
+    EXPECT_EQ(changes["note"].toString().toStdString(),
+              "This Mac already has every setting of this profile.");
+}
+
 }  // namespace
 }  // namespace dovrel

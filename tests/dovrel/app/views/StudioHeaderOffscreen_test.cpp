@@ -120,7 +120,8 @@ TEST_F(StudioHeaderOffscreenTest, TheSidebarHeaderCarriesTheVersionBadgeAndTheFe
 
 TEST_F(StudioHeaderOffscreenTest, TheVersionAndLogsPageShowsDovrelsReleaseNotes) {
     click("sidebar.row.versionAndLogs");
-    ASSERT_TRUE(eventually([this] { return shown(item("studio.versionAndLogs")); }));
+    // Made, not only "not hidden": the page comes a frame after the click.
+    ASSERT_TRUE(eventually([this] { return showing("studio.versionAndLogs"); }));
     EXPECT_TRUE(shown(item("studio.quickModes")));
     EXPECT_FALSE(shown(item("versionLogs.header")));  // the page has no close button here
     EXPECT_FALSE(shown(item("versionLogs.noReleases")));

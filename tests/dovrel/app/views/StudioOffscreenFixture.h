@@ -84,6 +84,21 @@ class StudioViewsOffscreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test_support::takeQmlWarnings();
+        launch();
+    }
+    void TearDown() override {
+        quit();
+        EXPECT_THAT(test_support::takeQmlWarnings(), ::testing::IsEmpty());
+    }
+    // Ends the Studio as its Quit entry does and starts it anew over the same home, as a user who
+    // quits and opens it again.
+    void restart() {
+        quit();
+        delegate = world.makeDelegate();
+        launch();
+    }
+
+    void launch() {
         pelm::PelmAppKitLauncher::install(delegate, dovrel::DovrelMain::menuArguments(delegate));
         ASSERT_TRUE(test_support::processEventsUntil([this] {
             return window() != nullptr && window()->isVisible() && !viewModel().isLoading() &&
@@ -97,12 +112,11 @@ class StudioViewsOffscreenTest : public ::testing::Test {
         content()->resize(1220, 1400);  // tall enough for the first cards of a page
         QCoreApplication::processEvents();
     }
-    void TearDown() override {
+    void quit() {
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QApplication::exec();
         pelm::PelmAppKitLauncher::release();
         delegate.reset();
-        EXPECT_THAT(test_support::takeQmlWarnings(), ::testing::IsEmpty());
     }
 
     QMainWindow* window() const {

@@ -6,6 +6,7 @@
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -133,6 +134,37 @@ TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestar
     EXPECT_EQ(item("quickModes.pill.recommended"), pill.data());  // changed in place
     // Without Auto-Restart the mode's services wait in the banner.
     EXPECT_TRUE(shown(item("studio.restartBanner")));
+}
+
+// A long batch says how far it has come over the page the user is on, and gives way to the
+// toast that ends it.
+TEST_F(StudioViewsOffscreenTest, ALongBatchShowsItsProgressWhereTheUserIs) {
+    // Each `defaults` command takes a while, as on a busy Mac.
+    const test_support::ScopedEnvironmentVariable slow("DOVREL_DEFAULTS_STANDIN_DELAY_MS",
+                                                       std::string("40"));
+    click("sidebar.row.profiles");
+    ASSERT_TRUE(eventually([this] { return showing("studio.page"); }));
+    EXPECT_FALSE(shown(item("studio.batchProgress")));
+
+    click("quickModes.pill.recommended");
+    ASSERT_TRUE(viewModel().isBusy());
+    QString midway;
+    ASSERT_TRUE(eventually([&] {
+        midway = text("studio.batchProgress.text");
+        return shown(item("studio.batchProgress")) &&
+               midway.startsWith(QStringLiteral("Applying ")) &&
+               !midway.startsWith(QStringLiteral("Applying 1 of"));
+    })) << midway.toStdString();
+    const QRegularExpression form(QStringLiteral("^Applying (\\d+) of (\\d+)…$"));
+    const auto match = form.match(midway);
+    ASSERT_TRUE(match.hasMatch()) << midway.toStdString();
+    EXPECT_LE(match.captured(1).toInt(), match.captured(2).toInt());
+    EXPECT_TRUE(eventually([this] { return item("studio.batchProgress.bar")->width() > 0; }));
+    keepPicture(content(), "studio-batch-progress");
+
+    ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
+    EXPECT_TRUE(eventually([this] { return !shown(item("studio.batchProgress")); }));
+    EXPECT_TRUE(shown(item("studio.toast")));
 }
 
 TEST_F(StudioViewsOffscreenTest, AnUnappliedDraftSurvivesAReloadAndFollowsARealChange) {

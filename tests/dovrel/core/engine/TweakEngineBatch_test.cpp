@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dovrel {
@@ -232,6 +233,100 @@ TEST_F(BatchTest, FailureMidwayKeepsHistoryAndBaselineOfWhatWasWritten) {
     EXPECT_EQ(state.liveValues.at("dock.tilesize"), I(40));
     EXPECT_EQ(state.pendingRestartTargets, std::set{TweakServiceTarget::dock});  // no restart ran
     EXPECT_TRUE(fake().calls(Op::restartService).empty());
+}
+
+// A batch tells how far it has come: first that it starts, then after each entry it deals with,
+// written, already in place or skipped; entries it drops are not counted, and a batch that fails
+// stops telling where it failed.
+TEST_F(BatchTest, ProgressCountsTheEntriesDealtWith) {
+    using Progress = std::vector<std::pair<std::size_t, std::size_t>>;
+    struct Case {
+        const char* name;
+        Values values;
+        bool fails;
+        Progress expected;
+    };
+    const Case cases[] = {
+        {"nothing to deal with", {{"nope.tweak", B(true)}, {"privacy.guided", B(true)}}, false, {}},
+        {"written, in place and dropped",
+         {{"dock.autohide", B(true)},
+          {"dock.tilesize", I(40)},
+          {"finder.show-pathbar", B(true)},
+          {"privacy.guided", B(true)},
+          {"nope.tweak", B(true)}},
+         false,
+         {{0, 3}, {1, 3}, {2, 3}, {3, 3}}},
+        {"failing at the third",
+         {{"dock.autohide", B(true)},
+          {"dock.autohide-delay", F(0.0)},
+          {"dock.tilesize", I(64)},
+          {"finder.show-pathbar", B(true)}},
+         true,
+         {{0, 4}, {1, 4}, {2, 4}}},
+    };
+    int run = 0;
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        // A Mac and a store of each case's own.
+        auto executor = std::make_shared<FakeDefaultsExecutor>();
+        const TweakDescriptor& tilesize = tweak("dock.tilesize");
+        executor->set(tilesize.domain, tilesize.key, I(40), tilesize.useCurrentHost);
+        if (testCase.fails) {
+            executor->failChanges(
+                tilesize.domain, tilesize.key,
+                DefaultsExecutorError::commandFailed("defaults write", 1, "boom"));
+        }
+        TweakEngine batchEngine(catalog_, executor,
+                                std::make_shared<TweakSnapshotStore>(
+                                    folder_.path() / ("case-" + std::to_string(++run))),
+                                [](const std::string&) {});
+        Progress progress;
+        batchEngine.setBatchProgressHandler([&progress](std::size_t done, std::size_t total) {
+            progress.emplace_back(done, total);
+        });
+        if (testCase.fails) {
+            EXPECT_THROW(
+                batchEngine.applyValuesBatchDetailed(testCase.values, "manual", false, true),
+                DefaultsExecutorError);
+        } else {
+            batchEngine.applyValuesBatchDetailed(testCase.values, "manual", false, true);
+        }
+        EXPECT_EQ(progress, testCase.expected);
+    }
+}
+
+// Every kind of batch tells its progress; a single change and a batch run without a handler
+// tell nothing.
+TEST_F(BatchTest, EveryKindOfBatchTellsItsProgress) {
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    const auto record = [&progress](std::size_t done, std::size_t total) {
+        progress.emplace_back(done, total);
+    };
+    engine().setBatchProgressHandler(record);
+    engine().apply(B(true), "dock.autohide", "manual");
+    EXPECT_TRUE(progress.empty());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> batches = {
+        {"category",
+         [this] { engine().applyCategoryRecommendedWithReport(TweakCategory::dock, false, true); }},
+        {"category defaults",
+         [this] { engine().resetCategoryToDefaultsWithReport(TweakCategory::dock, false, true); }},
+        {"baseline", [this] { engine().restoreAllToOriginalBaselineWithReport(false); }},
+    };
+    for (const auto& [name, run] : batches) {
+        SCOPED_TRACE(name);
+        progress.clear();
+        run();
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.front().first, 0U);
+        EXPECT_EQ(progress.back().first, progress.back().second);
+        EXPECT_EQ(progress.size(), progress.back().second + 1);
+    }
+
+    engine().setBatchProgressHandler({});
+    progress.clear();
+    engine().applyCategoryRecommendedWithReport(TweakCategory::dock, false, true);
+    EXPECT_TRUE(progress.empty());
 }
 
 TEST_F(BatchTest, UnreadableValueFailsTheBatchAfterRecordingEarlierWrites) {
