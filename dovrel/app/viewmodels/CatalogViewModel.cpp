@@ -208,7 +208,7 @@ void CatalogViewModel::applyValue(const QString& tweakId, const QVariant& value,
 
 void CatalogViewModel::reportChangeFailure(const TweakDescriptor& tweak, std::exception_ptr error) {
     if (const auto domain = refusedContainerDomain(error)) {
-        fullDiskAccess_.recordBlocked({*domain}, 1);
+        fullDiskAccess_.recordBlocked(*domain, tweak.id);
         session_.logLater(pelm::PelmLogLevel::info, "tweak",
                           "TCC container blocked for " + tweak.id + " (" + *domain + ")");
         session_.showToast(
@@ -244,7 +244,7 @@ void CatalogViewModel::rollbackTweak(const TweakDescriptor& tweak) {
 void CatalogViewModel::reportRollbackFailure(const TweakDescriptor& tweak,
                                              std::exception_ptr error) {
     if (const auto domain = refusedContainerDomain(error)) {
-        fullDiskAccess_.recordBlocked({*domain}, 1);
+        fullDiskAccess_.recordBlocked(*domain, tweak.id);
         session_.showToast(
             session_.text("'" + *domain + "' requires Full Disk Access to revert.",
                           "'" + *domain + "' geri almak için Tam Disk Erişimi gerekiyor."),

@@ -22,7 +22,7 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
 }  // namespace
 
 std::map<std::string, QString> StudioRootPresenter::rootTexts(
-    pelm::PelmLanguage language, const std::vector<std::string>& blockedDomains,
+    pelm::PelmLanguage language, const std::vector<std::string>& blockedDomains, int skippedCount,
     const std::vector<TweakServiceTarget>& pending) {
     const bool turkish = language == pelm::PelmLanguage::tr;
     std::vector<std::string> apps;
@@ -40,16 +40,23 @@ std::map<std::string, QString> StudioRootPresenter::rootTexts(
     const auto text = [language](std::string_view en, std::string_view tr) {
         return viewText(language, en, tr);
     };
+    const QString skipped =
+        skippedCount < 1 ? QString()
+                         : QString::number(skippedCount) +
+                               text(" setting(s) could not be written. ", " ayar yazılamadı. ");
     return {
         {"fdaTitle", text("Full Disk Access required for sandboxed Apple apps (",
                           "Korumalı Apple uygulamaları için Tam Disk Erişimi gerekiyor (") +
                          appList + QStringLiteral(")")},
         {"fdaExplanation",
-         text("After enabling Dovrel in Full Disk Access (or removing '-' & re-adding '+' after an "
-              "app update), click Relaunch so macOS activates the permission.",
-              "Tam Disk Erişimi'nde Dovrel'i açtıktan sonra (güncelleme sonrası eski kayıt varsa "
-              "'-' ile kaldırıp '+' ile tekrar ekleyin) iznin geçerli olması için Yeniden "
-              "Başlat'a basın.")},
+         skipped +
+             text("After enabling Dovrel in Full Disk Access (or removing '-' & re-adding '+' "
+                  "after an "
+                  "app update), click Relaunch so macOS activates the permission.",
+                  "Tam Disk Erişimi'nde Dovrel'i açtıktan sonra (güncelleme sonrası eski kayıt "
+                  "varsa "
+                  "'-' ile kaldırıp '+' ile tekrar ekleyin) iznin geçerli olması için Yeniden "
+                  "Başlat'a basın.")},
         {"fullDiskAccess", text("Full Disk Access", "Tam Disk Erişimi")},
         {"relaunch", text("Relaunch", "Yeniden Başlat")},
         {"dismiss", text("Dismiss", "Kapat")},
@@ -77,7 +84,8 @@ void StudioRootPresenter::setViewModelObject(QObject* viewModel) {
             follow(model.catalog(), this, changed, &CatalogViewModel::pendingRestartsChanged,
                    &CatalogViewModel::selectedDestinationChanged);
             follow(model.fullDiskAccess(), this, changed,
-                   &FullDiskAccessViewModel::fdaBlockedDomainsChanged);
+                   &FullDiskAccessViewModel::fdaBlockedDomainsChanged,
+                   &FullDiskAccessViewModel::fdaSkippedCountChanged);
         },
         changed);
 }
@@ -88,6 +96,7 @@ QVariantMap StudioRootPresenter::texts() const {
     }
     return toVariantMap(rootTexts(viewModel_->language(),
                                   viewModel_->fullDiskAccess().banner().blockedDomains,
+                                  viewModel_->fullDiskAccess().fdaSkippedCount(),
                                   viewModel_->catalog().pendingRestartList()));
 }
 

@@ -16,7 +16,8 @@
 namespace dovrel {
 
 // The Studio window root's texts: the Full Disk Access banner with the protected apps' names and
-// the pending-restart banner with the queued services, in the current language.
+// how many changes wait for the access, and the pending-restart banner with the queued services,
+// in the current language.
 class StudioRootPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,9 +32,11 @@ class StudioRootPresenter : public QObject {
   public:
     using QObject::QObject;
 
-    // Domains as the banner lists them (sorted), services as the view model queues them.
+    // Domains as the banner lists them (sorted) with how many changes they held back, services
+    // as the view model queues them.
     static std::map<std::string, QString> rootTexts(pelm::PelmLanguage language,
                                                     const std::vector<std::string>& blockedDomains,
+                                                    int skippedCount,
                                                     const std::vector<TweakServiceTarget>& pending);
 
     QObject* viewModelObject() const;
