@@ -12,22 +12,45 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace dovrel {
+
+struct StudioSession::WarningInbox {
+    std::mutex mutex;
+    StudioSession* session = nullptr;
+};
 
 StudioSession::StudioSession(StudioDependencies dependencies, QObject* parent)
     : QObject(parent),
       dependencies_(std::move(dependencies)),
       language_(dependencies_.language),
-      toastTimer_(dependencies_.makeTimer()) {
+      toastTimer_(dependencies_.makeTimer()),
+      warningInbox_(std::make_shared<WarningInbox>()) {
     orderedPool_.setMaxThreadCount(1);
     // Its work waits on child processes, not on the processor: a long batch must not hold back
     // a reload or a restart on a machine with few cores.
     pool_.setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+    warningInbox_->session = this;
+    if (dependencies_.assembly) {
+        dependencies_.assembly->setWarningSink([inbox = warningInbox_](const std::string& message) {
+            std::lock_guard lock(inbox->mutex);
+            if (inbox->session != nullptr) {
+                inbox->session->warn(message);
+            }
+        });
+    }
 }
 
-StudioSession::~StudioSession() = default;
+StudioSession::~StudioSession() {
+    if (dependencies_.assembly) {
+        dependencies_.assembly->setWarningSink({});
+    }
+    // A warning on its way from a pool thread finishes posting before this object goes on.
+    std::lock_guard lock(warningInbox_->mutex);
+    warningInbox_->session = nullptr;
+}
 
 void StudioSession::setLanguage(pelm::PelmLanguage language) {
     language_ = language;
@@ -42,6 +65,7 @@ std::string StudioSession::text(std::string_view en, std::string_view tr) const 
 
 void StudioSession::runOffGuiThread(std::function<void()> work,
                                     std::function<void(std::exception_ptr)> done) {
+    ++worksInFlight_;
     auto future =
         QtConcurrent::run(&pool_, [this, work = std::move(work), done = std::move(done)]() mutable {
             std::exception_ptr error;
@@ -50,7 +74,10 @@ void StudioSession::runOffGuiThread(std::function<void()> work,
             } catch (...) {
                 error = std::current_exception();
             }
-            post([done = std::move(done), error] { done(error); });
+            post([this, done = std::move(done), error] {
+                done(error);
+                workEnded();
+            });
         });
     Q_UNUSED(future)
 }
@@ -167,6 +194,37 @@ bool StudioSession::runUnderFlag(bool& flag, std::function<void()> flagChanged,
 void StudioSession::leaveBusy() {
     --busyCount_;
     emit isBusyChanged();
+}
+
+// --- Warnings of the engine and the store -------------------------------------------------------
+
+void StudioSession::warn(const std::string& message) {
+    if (QThread::currentThread() == thread()) {
+        receiveWarning(message);
+        return;
+    }
+    post([this, message] { receiveWarning(message); });
+}
+
+void StudioSession::receiveWarning(const std::string& message) {
+    logLater(pelm::PelmLogLevel::error, "store", message);
+    if (worksInFlight_ > 0) {
+        heldWarnings_.push_back(message);
+        return;
+    }
+    showToast(message, true);
+}
+
+void StudioSession::workEnded() {
+    --worksInFlight_;
+    if (worksInFlight_ > 0 || heldWarnings_.empty()) {
+        return;
+    }
+    std::string shown;
+    for (const auto& warning : std::exchange(heldWarnings_, {})) {
+        shown += (shown.empty() ? "" : "\n") + warning;
+    }
+    showToast(shown, true);
 }
 
 // --- The toast -----------------------------------------------------------------------------------

@@ -106,6 +106,15 @@ class StudioSession : public QObject {
     bool runUnderFlag(bool& flag, std::function<void()> flagChanged, std::function<void()> work,
                       std::function<void(std::exception_ptr)> finished);
 
+    // --- Warnings of the engine and the store ----------------------------------------------------
+
+    // A fault the engine or the store survived without failing the operation (a change that could
+    // not be added to the history, a damaged file set aside): logged at once at level error under
+    // "store", and shown as an error toast. One that comes while work is off the GUI thread is
+    // shown once all such work has ended, after whatever toast that work ended with, so that a
+    // success toast never hides it. Any thread may call it.
+    void warn(const std::string& message);
+
     // --- The toast ------------------------------------------------------------------------------
 
     // Shows the text for kToastDuration; a newer toast replaces it and starts the time again.
@@ -193,6 +202,8 @@ class StudioSession : public QObject {
     void finishReload(bool showToastOnComplete);
     void leaveBusy();
     void dismissToast();
+    void receiveWarning(const std::string& message);
+    void workEnded();
 
     StudioDependencies dependencies_;
     EngineHooks hooks_;
@@ -211,6 +222,15 @@ class StudioSession : public QObject {
     bool liveValuesLoaded_ = false;
     bool protectedValuesLoaded_ = false;
     std::set<std::string> unreadTweakIds_;
+
+    // Work handed to the pools whose result has not yet been taken on the GUI thread, and the
+    // warnings that came meanwhile.
+    int worksInFlight_ = 0;
+    std::vector<std::string> heldWarnings_;
+    // Where warnings from other threads are posted; cleared when this object goes, so that none
+    // is posted to it afterwards.
+    struct WarningInbox;
+    std::shared_ptr<WarningInbox> warningInbox_;
 
     // One thread: settings, log lines and tiles reach their files in the order they were made.
     QThreadPool orderedPool_;

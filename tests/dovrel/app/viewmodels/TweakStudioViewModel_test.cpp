@@ -19,8 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -250,6 +255,66 @@ TEST(TweakStudioViewModelSystem, ProfileAndChangeReachTheStandin) {
               TweakValue::makeInt(56));
     EXPECT_EQ(model->catalog().pendingRestartList(), std::vector{TweakServiceTarget::dock});
     EXPECT_EQ(model->profiles().lastAppliedProfileID(), "desk");
+}
+
+// The engine and the store survive some faults without failing the change (a history.json that
+// is a FIFO, one that cannot be read and is set aside); the window showed the change's green toast
+// while their warning went to a standard error nobody reads. The warning is the last toast, as an
+// error, and in the log.
+TEST(TweakStudioViewModelSystem, WarningsOfTheEngineAndTheStoreReachTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& history)> spoil;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"a history.json that is a FIFO",
+         [](const std::filesystem::path& history) {
+             ASSERT_EQ(::mkfifo(history.c_str(), 0600), 0);
+         },
+         "The change was made, but it could not be added to the history: "},
+        {"a history.json that cannot be read",
+         [](const std::filesystem::path& history) { std::ofstream(history) << "not json"; },
+         "Dovrel could not read history.json ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::ScopedTestHome home;
+        test_support::ScopedStandins standins;
+        const auto folder = TweakSnapshotStore::defaultBaseDirectory();
+        std::filesystem::create_directories(folder);
+        c.spoil(folder / "history.json");
+        auto logger = std::make_shared<pelm::PelmAppLogger>(
+            "Dovrel", home.root() / "logs", 1 << 20, 1, pelm::PelmAppLogger::VersionProvider(),
+            [](pelm::PelmLogLevel, const std::string&, const std::string&, const std::string&) {});
+        auto dependencies = TweakStudioViewModel::systemDependencies();
+        dependencies.logger = logger;
+        auto model = std::make_unique<TweakStudioViewModel>(std::move(dependencies));
+
+        model->catalog().applyValue(TweakValue::makeBool(true),
+                                    *TweakCatalog::tweak("dock.autohide"), false);
+        ASSERT_TRUE(processEventsUntil([&] { return model->toastIsError(); }))
+            << model->toastMessage().value_or("no toast");
+        EXPECT_TRUE(model->toastMessage()->starts_with(c.warning)) << *model->toastMessage();
+        // Nothing that ends after it hides it.
+        ASSERT_TRUE(processEventsUntil([&] { return !model->isBusy() && !model->isLoading(); }));
+        EXPECT_TRUE(model->toastIsError());
+        EXPECT_TRUE(processEventsUntil([&] {
+            for (const auto& entry : logger->recentEntries(50, pelm::PelmLogLevel::debug)) {
+                if (entry.level == pelm::PelmLogLevel::error && entry.category == "store" &&
+                    entry.message.starts_with(c.warning)) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        // The change itself was made.
+        EXPECT_EQ(SystemDefaultsExecutor()
+                      .read("com.apple.dock", "autohide", TweakValueType::boolType())
+                      .value,
+                  TweakValue::makeBool(true));
+        model.reset();
+    }
 }
 
 }  // namespace
