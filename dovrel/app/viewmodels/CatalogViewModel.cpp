@@ -117,15 +117,17 @@ int CatalogViewModel::modifiedTweakCount() const {
 
 bool CatalogViewModel::wasRead(const TweakDescriptor& tweak) const {
     return session_.liveValuesLoaded() && tweak.safetyLevel != TweakSafetyLevel::guidedManual &&
-           session_.unreadTweakIds().count(tweak.id) == 0 &&
+           !catalog_.isUnread(tweak) &&
            (session_.protectedValuesLoaded() || !tweak.requiresFullDiskAccess()) &&
            catalog_.liveValues.count(tweak.id) != 0;
 }
 
 // --- The engine's state --------------------------------------------------------------------------
 
-void CatalogViewModel::takeEngineState(const TweakEngineStateSnapshot& state) {
+void CatalogViewModel::takeEngineState(const TweakEngineStateSnapshot& state,
+                                       const std::set<std::string>& unreadTweakIds) {
     catalog_.liveValues = state.liveValues;
+    catalog_.unreadTweakIds = unreadTweakIds;
     emit liveValuesChanged();
     catalog_.originalBaseline = state.originalBaseline;
     emit originalBaselineChanged();

@@ -258,7 +258,9 @@ void StudioSession::presentBatchToast(const std::string& name, const TweakBatchR
 // --- Reloads and the engine copy -----------------------------------------------------------------
 
 StudioEngineCopy StudioSession::readEngineCopy(const TweakEngine& engine) {
-    return {engine.currentState(), engine.unreadTweakIds()};
+    StudioEngineCopy copy{engine.currentState(), engine.unreadTweakIds(), std::nullopt};
+    copy.unreadReason = engine.unreadReason(copy.unreadTweakIds);
+    return copy;
 }
 
 void StudioSession::reloadAllLiveStates(bool showToastOnComplete) {
@@ -313,6 +315,7 @@ void StudioSession::noteLiveValuesRead(bool includedContainers) {
 void StudioSession::applyEngineCopy(const StudioEngineCopy& copy) {
     hasEngineCopy_ = true;
     unreadTweakIds_ = copy.unreadTweakIds;
+    unreadReason_ = copy.unreadReason;
     applyingEngineCopy_ = true;
     if (hooks_.takeEngineCopy) {
         hooks_.takeEngineCopy(copy);

@@ -28,10 +28,12 @@ namespace dovrel {
 class StudioTimer;
 struct TweakBatchReport;
 
-// One copy of the engine's state, and what the engine could not read when it was made.
+// One copy of the engine's state, and what the engine could not read when it was made, with the
+// cause most of those reads share.
 struct StudioEngineCopy {
     TweakEngineStateSnapshot state;
     std::set<std::string> unreadTweakIds;
+    std::optional<std::string> unreadReason;
 };
 
 // What the parts of the Studio's view model share, and nothing else: the services they were built
@@ -152,8 +154,9 @@ class StudioSession : public QObject {
     void noteLiveValuesRead(bool includedContainers);
     bool liveValuesLoaded() const { return liveValuesLoaded_; }
     bool protectedValuesLoaded() const { return protectedValuesLoaded_; }
-    // What the engine could not read at its last copy.
+    // What the engine could not read at its last copy, and why.
     const std::set<std::string>& unreadTweakIds() const { return unreadTweakIds_; }
+    const std::optional<std::string>& unreadReason() const { return unreadReason_; }
 
     // --- Panels, files, the clipboard and launches ----------------------------------------------
 
@@ -222,6 +225,7 @@ class StudioSession : public QObject {
     bool liveValuesLoaded_ = false;
     bool protectedValuesLoaded_ = false;
     std::set<std::string> unreadTweakIds_;
+    std::optional<std::string> unreadReason_;
 
     // Work handed to the pools whose result has not yet been taken on the GUI thread, and the
     // warnings that came meanwhile.

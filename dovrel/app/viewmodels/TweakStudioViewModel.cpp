@@ -117,11 +117,15 @@ void TweakStudioViewModel::handleDataChanged() {
 }
 
 void TweakStudioViewModel::takeEngineCopy(const StudioEngineCopy& copy) {
-    catalog_->takeEngineState(copy.state);
+    const bool unreadChanged = copy.unreadTweakIds != catalog_->catalogState().unreadTweakIds;
+    catalog_->takeEngineState(copy.state, copy.unreadTweakIds);
     snapshots_->takeEngineState(copy.state);
     catalog_->notifyViewChanged();
     audit_->evaluate();
     liveTile_->publish();
+    if (unreadChanged || !copy.unreadTweakIds.empty()) {
+        emit unreadValuesChanged();
+    }
 }
 
 // --- The values every page shows -----------------------------------------------------------------
@@ -160,6 +164,18 @@ bool TweakStudioViewModel::copyTextToClipboard(const std::string& text) {
 
 std::string TweakStudioViewModel::timeText(Timestamp moment) const {
     return session_->timeText(moment);
+}
+
+int TweakStudioViewModel::unreadTweakCount() const {
+    return static_cast<int>(session_->unreadTweakIds().size());
+}
+
+const std::optional<std::string>& TweakStudioViewModel::unreadReason() const {
+    return session_->unreadReason();
+}
+
+QString TweakStudioViewModel::unreadReasonText() const {
+    return qTextOrEmpty(session_->unreadReason());
 }
 
 void TweakStudioViewModel::tearDown() {

@@ -72,6 +72,10 @@ class TweakStudioViewModel : public QObject {
     // Empty while no toast is shown.
     Q_PROPERTY(QString toastMessage READ toastMessageText NOTIFY toastMessageChanged)
     Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY toastIsErrorChanged)
+    // How many tweaks the last reload or change could not read, and the cause most of them share
+    // (empty when all were read).
+    Q_PROPERTY(int unreadTweakCount READ unreadTweakCount NOTIFY unreadValuesChanged)
+    Q_PROPERTY(QString unreadReason READ unreadReasonText NOTIFY unreadValuesChanged)
 
   public:
     using Dependencies = StudioDependencies;
@@ -109,6 +113,8 @@ class TweakStudioViewModel : public QObject {
     bool copyTextToClipboard(const std::string& text);
     // A moment's clock time in the user's locale ("14:05:09").
     std::string timeText(Timestamp moment) const;
+    int unreadTweakCount() const;
+    const std::optional<std::string>& unreadReason() const;
 
     // Reads every live value again (protected containers as the setting is now) and copies the
     // engine's state. A request while a reload runs is not lost: one more reload follows the
@@ -126,6 +132,7 @@ class TweakStudioViewModel : public QObject {
     QString languageCode() const;
     void setLanguageCode(const QString& code);
     QString toastMessageText() const;
+    QString unreadReasonText() const;
     CatalogViewModel* catalogObject() const { return catalog_; }
     ProfilesViewModel* profilesObject() const { return profiles_; }
     SnapshotsViewModel* snapshotsObject() const { return snapshots_; }
@@ -144,6 +151,7 @@ class TweakStudioViewModel : public QObject {
     void languageChanged();
     void toastMessageChanged();
     void toastIsErrorChanged();
+    void unreadValuesChanged();
 
   private:
     void connectSession();

@@ -25,13 +25,16 @@ std::vector<TweakSidebarPresenter::Row> TweakSidebarPresenter::sidebarRows(
     std::vector<Row> rows;
     rows.push_back({"all", 0, "square.grid.2x2.fill", text("All Tweaks", "Tüm Ayarlar"),
                     number(counts.catalogSize), false});
+    // "?" where the count or the score could not be worked out because values went unread.
     rows.push_back({"audit", 0, "stethoscope", text("Health Audit", "Sağlık Denetimi"),
-                    number(counts.auditScore) + "%", counts.auditScore < 100});
+                    counts.auditHasScore ? number(counts.auditScore) + "%" : "?",
+                    !counts.auditHasScore || counts.auditScore < 100});
     rows.push_back({"favorites", 0, "star.fill", text("Favorites", "Favoriler"),
                     number(counts.favorites), counts.favorites != 0});
     rows.push_back({"modified", 0, "slider.horizontal.below.rectangle",
-                    text("Modified", "Değiştirilenler"), number(counts.modified),
-                    counts.modified != 0});
+                    text("Modified", "Değiştirilenler"),
+                    counts.modified == 0 && counts.unread > 0 ? "?" : number(counts.modified),
+                    counts.modified != 0 || counts.unread > 0});
     const auto& categories = allTweakCategories();
     for (std::size_t i = 0; i < categories.size(); ++i) {
         const int modified = counts.categoryModified[i];
@@ -120,6 +123,8 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
     const auto& state = viewModel_->catalog().catalogState();
     counts.catalogSize = state.catalog ? static_cast<int>(state.catalog->size()) : 0;
     counts.auditScore = viewModel_->audit().auditReport().overallScore;
+    counts.auditHasScore = viewModel_->audit().auditReport().hasScore();
+    counts.unread = static_cast<int>(state.unreadTweakIds.size());
     counts.favorites = static_cast<int>(state.favoriteTweaks().size());
     counts.modified = static_cast<int>(state.modifiedTweaks().size());
     const auto& categories = allTweakCategories();

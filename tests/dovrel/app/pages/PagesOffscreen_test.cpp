@@ -349,6 +349,50 @@ TEST_F(PagesOffscreen, AuditRunsAndAppliesTheSelectedFindings) {
     keepScreenshot("AuditPage-after-apply");
 }
 
+// With no `defaults` program the audit judged nothing, and the page called it a 100 or a 0 with
+// a grade. Now it has no score and no grade, says how many values could not be read, and the
+// live audit's summary says there is no score, as an error.
+TEST_F(PagesOffscreen, AnAuditWithoutReadableValuesHasNoScoreOrGrade) {
+    struct Case {
+        pelm::PelmLanguage language;
+        std::string verdict;
+        std::string unreadChip;
+        std::string summaryStart;
+    };
+    const Case cases[] = {
+        {pelm::PelmLanguage::en, "No score — the values could not be read", " could not be read",
+         "⚠ No score — could not read any of the "},
+        {pelm::PelmLanguage::tr, "Skor yok — değerler okunamadı", " okunamadı",
+         "⚠ Skor yok — denetimin baktığı "},
+    };
+    const test_support::ScopedEnvironmentVariable missing("DOVREL_DEFAULTS_EXECUTABLE",
+                                                          "/nonexistent/defaults");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.rawValue());
+        viewModel_->setLanguage(c.language);
+        open("AuditPage");
+        click("auditPage.run");
+        ASSERT_TRUE(waitIdle());
+        const auto& report = viewModel_->audit().auditReport();
+        ASSERT_FALSE(report.hasScore());
+        const auto textOf = [this](const char* name) {
+            QQuickItem* found = item(name);
+            return found != nullptr ? found->property("text").toString().toStdString()
+                                    : std::string("<not shown>");
+        };
+        EXPECT_EQ(textOf("auditPage.score"), "—");
+        EXPECT_EQ(item("auditPage.grade"), nullptr) << "a grade without a score";
+        EXPECT_EQ(item("auditPage.suggestions"), nullptr);
+        EXPECT_EQ(textOf("auditPage.verdict"), c.verdict);
+        EXPECT_EQ(textOf("auditPage.unread"), std::to_string(report.unreadCount()) + c.unreadChip);
+        ASSERT_TRUE(viewModel_->audit().lastAuditSummary().has_value());
+        EXPECT_TRUE(viewModel_->audit().lastAuditSummary()->starts_with(c.summaryStart))
+            << *viewModel_->audit().lastAuditSummary();
+        EXPECT_TRUE(viewModel_->toastIsError());
+        keepScreenshot(std::string("AuditPage-no-score-") + std::string(c.language.rawValue()));
+    }
+}
+
 TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
     pelm::testing::writeBundle(applications_, "Editor", "com.example.editor", "Editor");
     openPerAppPageWithOneApplication();

@@ -13,6 +13,7 @@
 #include "dovrel/startup/PreferenceStoreUserDefaults.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 #include "tests/support/ScopedPreferenceStoreDefaults.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 
 #include <QVariant>
@@ -313,6 +314,78 @@ TEST(TweakStudioViewModelSystem, WarningsOfTheEngineAndTheStoreReachTheWindow) {
                       .read("com.apple.dock", "autohide", TweakValueType::boolType())
                       .value,
                   TweakValue::makeBool(true));
+        model.reset();
+    }
+}
+
+// With no `defaults` program, or a FIFO in place of the Dock's domain file, the window called
+// the Mac perfect: nothing modified, the Default mode active, the audit at 100. The values the
+// engine could not read are now unknown: the window says how many and why, nothing counts as
+// modified or as matching a mode, and the audit scores only what was read (nothing at all without
+// the program).
+TEST(TweakStudioViewModelSystem, ValuesThatCouldNotBeReadAreUnknownNotDefaults) {
+    struct Case {
+        const char* name;
+        std::function<void(const test_support::ScopedTestHome&)> spoil;
+        std::optional<std::string> defaultsProgram;
+        std::string reason;
+        // Whether only the Dock's own domain is unread; otherwise every read tweak is.
+        bool onlyTheDock;
+    };
+    const Case cases[] = {
+        {"no defaults program", [](const test_support::ScopedTestHome&) {}, "/nonexistent",
+         "/nonexistent", false},
+        {"a FIFO in place of the Dock's domain file",
+         [](const test_support::ScopedTestHome& home) {
+             std::filesystem::create_directories(home.preferences());
+             ASSERT_EQ(::mkfifo((home.preferences() / "com.apple.dock.plist").c_str(), 0600), 0);
+         },
+         std::nullopt, "Not a regular file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::ScopedTestHome home;
+        test_support::ScopedStandins standins;
+        std::optional<test_support::ScopedEnvironmentVariable> program;
+        if (c.defaultsProgram) {
+            program.emplace("DOVREL_DEFAULTS_EXECUTABLE", *c.defaultsProgram);
+        }
+        c.spoil(home);
+        // The baseline remembers the Dock's size before an earlier change: read as absent, the
+        // size would count as modified.
+        TweakSnapshotStore(TweakSnapshotStore::defaultBaseDirectory())
+            .saveOriginalBaseline({{"dock.tilesize", TweakValue::makeInt(36)}});
+        auto model =
+            std::make_unique<TweakStudioViewModel>(TweakStudioViewModel::systemDependencies());
+        model->reloadAllLiveStates(false);
+        ASSERT_TRUE(processEventsUntil([&] { return !model->isLoading(); }));
+
+        std::set<std::string> expected;
+        for (const auto& tweak : TweakCatalog::executableTweaks()) {
+            if (!tweak.requiresFullDiskAccess() &&
+                (!c.onlyTheDock || (tweak.domain == "com.apple.dock" && !tweak.useCurrentHost))) {
+                expected.insert(tweak.id);
+            }
+        }
+        const auto& state = model->catalog().catalogState();
+        EXPECT_EQ(state.unreadTweakIds, expected);
+        EXPECT_EQ(model->unreadTweakCount(), static_cast<int>(expected.size()));
+        ASSERT_TRUE(model->unreadReason().has_value());
+        EXPECT_NE(model->unreadReason()->find(c.reason), std::string::npos)
+            << *model->unreadReason();
+        EXPECT_FALSE(state.isModified(*TweakCatalog::tweak("dock.tilesize")));
+        // The Default mode, every value of which is at its macOS default when read as absent,
+        // is not active on values nobody read.
+        const auto defaults = TweakCatalog::profile("defaults");
+        ASSERT_NE(defaults, nullptr);
+        const auto progress = state.profileMatchProgress(*defaults);
+        EXPECT_LT(progress.matched, progress.total);
+        const auto& report = model->audit().auditReport();
+        EXPECT_EQ(report.hasScore(), c.onlyTheDock);
+        for (const auto& finding : report.findings) {
+            EXPECT_FALSE(expected.contains(finding.id())) << finding.id() << " was judged";
+        }
+        EXPECT_GT(report.unreadCount(), 0);
         model.reset();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace dovrel {
@@ -56,12 +57,50 @@ TEST(StudioRootPresenter, BannersListTheProtectedAppsAndTheQueuedServices) {
         {PelmLanguage::tr, {}, 0, "applyRestart", "Uygula & Yenile (Dock / Finder)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(StudioRootPresenter::rootTexts(c.language, c.domains, c.skipped, pending)
+        EXPECT_EQ(StudioRootPresenter::rootTexts(
+                      c.language,
+                      {.blockedDomains = c.domains, .skippedCount = c.skipped, .pending = pending})
                       .at(c.key)
                       .toStdString(),
                   c.expected)
             << c.key;
     }
+}
+
+// Values the engine could not read: how many, the cause it tells (with a full stop where the
+// program that failed wrote none) and what the window does with them.
+TEST(StudioRootPresenter, TheUnreadBannerTellsHowManyAndWhy) {
+    const std::string restEN =
+        "They are shown as unknown, left out of the audit, and no mode counts as active on them. "
+        "Reload once the cause is fixed.";
+    const std::string restTR =
+        "Bu değerler bilinmiyor olarak gösteriliyor, denetime katılmıyor ve hiçbir mod bunlarla "
+        "etkin sayılmıyor. Sorun giderilince yenileyin.";
+    struct Case {
+        PelmLanguage language;
+        int count;
+        std::optional<std::string> reason;
+        std::string title;
+        std::string explanation;
+    };
+    const Case cases[] = {
+        {PelmLanguage::en, 193, "/nonexistent: No such file or directory",
+         "Could not read 193 tweak value(s) from macOS",
+         "/nonexistent: No such file or directory. " + restEN},
+        {PelmLanguage::tr, 26, "Timed out waiting for macOS defaults.",
+         "26 ayarın değeri macOS'tan okunamadı", "Timed out waiting for macOS defaults. " + restTR},
+        {PelmLanguage::en, 1, "  Not a regular file\n",
+         "Could not read 1 tweak value(s) from macOS", "Not a regular file. " + restEN},
+        {PelmLanguage::en, 2, std::nullopt, "Could not read 2 tweak value(s) from macOS", restEN},
+    };
+    for (const auto& c : cases) {
+        const auto texts = StudioRootPresenter::rootTexts(
+            c.language, {.unreadCount = c.count, .unreadReason = c.reason});
+        EXPECT_EQ(texts.at("unreadTitle").toStdString(), c.title);
+        EXPECT_EQ(texts.at("unreadExplanation").toStdString(), c.explanation);
+    }
+    EXPECT_EQ(StudioRootPresenter::rootTexts(PelmLanguage::tr, {}).at("reload").toStdString(),
+              "Yenile");
 }
 
 // The catalog stays on screen for the pages that list tweaks; every other page has a view of
