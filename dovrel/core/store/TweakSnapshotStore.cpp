@@ -12,7 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace dovrel {
@@ -140,20 +147,35 @@ Document decodeDocument(std::string_view bytes, DocumentDecoder<Document> decode
     return decode(TweakStoreCoding::parse(bytes));
 }
 
+// A document this large leaves, once decoded, hundreds of megabytes of its parse tree freed but
+// still held by the allocator (the parse runs on whichever thread asked, in that thread's arena):
+// they are given back to the system at once instead of staying resident for the rest of the run.
+constexpr std::size_t kLargeDocument = 4 * 1024 * 1024;
+
+void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
 // The lenient read: a missing, unreadable or undecodable file gives the empty document.
 template <class Document>
 Document decodeOrEmpty(const std::optional<std::string>& bytes, DocumentDecoder<Document> decode) {
     if (!bytes) {
         return Document{};
     }
+    Document document;
     try {
-        return decodeDocument<Document>(*bytes, decode);
+        document = decodeDocument<Document>(*bytes, decode);
     } catch (const std::exception& error) {
         if (!TweakStoreCoding::isDecodingFailure(error)) {
             throw;
         }
-        return Document{};
     }
+    if (bytes->size() > kLargeDocument) {
+        giveBackFreedMemory();
+    }
+    return document;
 }
 
 }  // namespace
@@ -214,6 +236,30 @@ std::optional<std::string> TweakSnapshotStore::readBytesLocked(std::string_view 
     }
 }
 
+std::optional<TweakSnapshotStore::FileStamp> TweakSnapshotStore::fileStamp(
+    std::string_view name) const {
+    struct stat status {};
+    if (::stat(fileURL(name).c_str(), &status) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? std::optional<FileStamp>(FileStamp{})
+                                                   : std::nullopt;
+    }
+    return FileStamp{
+        .exists = true,
+        .device = static_cast<std::uintmax_t>(status.st_dev),
+        .inode = static_cast<std::uintmax_t>(status.st_ino),
+        .size = static_cast<std::uintmax_t>(status.st_size),
+        .modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+                               status.st_mtim.tv_nsec};
+}
+
+std::optional<TweakSnapshotStore::FileStamp> TweakSnapshotStore::snapshotsFileStamp() const {
+    return fileStamp(kSnapshotsFile);
+}
+
+std::optional<TweakSnapshotStore::FileStamp> TweakSnapshotStore::historyFileStamp() const {
+    return fileStamp(kHistoryFile);
+}
+
 template <class Document, class Decode>
 Document TweakSnapshotStore::readForUpdateLocked(std::string_view name, Decode decode) {
     // A file that cannot be read at all (no permission, an I/O error) fails the write with that
@@ -227,7 +273,11 @@ Document TweakSnapshotStore::readForUpdateLocked(std::string_view name, Decode d
         return Document{};
     }
     try {
-        return decodeDocument<Document>(*bytes, decode);
+        Document document = decodeDocument<Document>(*bytes, decode);
+        if (bytes->size() > kLargeDocument) {
+            giveBackFreedMemory();
+        }
+        return document;
     } catch (const std::exception& error) {
         if (!TweakStoreCoding::isDecodingFailure(error)) {
             throw;
