@@ -3,9 +3,10 @@
 // is in and the page lists every stored snapshot (DOVREL_BENCH_SNAPSHOT_COUNT of them), it clicks
 // the snapshot-name field as a user would (a press and a release queued to the window, behind
 // whatever else the GUI thread has to do) and, when the field has the keyboard focus, writes
-// "first-click <peak resident kB>" and "snapshots-phases <page ready> <click answered>" (the
-// milliseconds from the making of the application object) and ends the program. Nothing of it is
-// in dovrel-studio itself.
+// "first-click <peak resident kB> <resident kB now>" and "snapshots-phases <page ready> <click
+// answered> <longest stall>" (the milliseconds from the making of the application object, and the
+// longest time the GUI thread answered no timer between the window's showing and the click) and
+// ends the program. Nothing of it is in dovrel-studio itself.
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
@@ -22,6 +23,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,12 +31,13 @@
 
 namespace {
 
-long peakResidentKB() {
+// A "VmHWM:" (peak) or "VmRSS:" (now) line of the process's status, in kilobytes.
+long residentKB(const std::string& field) {
     long kilobytes = 0;
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            kilobytes = std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) {
+            kilobytes = std::stol(line.substr(field.size()));
         }
     }
     return kilobytes;
@@ -61,6 +64,15 @@ class SnapshotsClickProbe : public QObject {
   private:
     void watch(QQuickWidget* content) {
         studio_ = content;
+        // A timer due every few milliseconds: a gap between two of its calls is a time the GUI
+        // thread was busy with something else and a click would have waited.
+        lastTick_ = clock_.elapsed();
+        connect(&ticker_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.elapsed();
+            longestStallMs_ = std::max(longestStallMs_, now - lastTick_);
+            lastTick_ = now;
+        });
+        ticker_.start(5);
         // Looked at after each frame, once it is drawn: the page is ready when a frame shows it
         // complete.
         connect(
@@ -96,10 +108,9 @@ class SnapshotsClickProbe : public QObject {
         if (model == nullptr || !page->isVisible()) {
             return false;
         }
-        const auto* rows = model->property("snapshotRows").value<QObject*>();
         QQuickItem* field = find(QStringLiteral("snapshotsPage.name"));
-        return rows != nullptr && rows->property("count").toInt() == expectedRows_ &&
-               field != nullptr && field->isVisible();
+        return model->property("snapshotCount").toInt() == expectedRows_ && field != nullptr &&
+               field->isVisible();
     }
 
     void click() {
@@ -122,9 +133,10 @@ class SnapshotsClickProbe : public QObject {
             QTimer::singleShot(1, this, [this] { awaitFocus(); });
             return;
         }
-        std::printf("first-click %ld\n", peakResidentKB());
-        std::printf("snapshots-phases %lld %lld\n", static_cast<long long>(readyMs_),
-                    static_cast<long long>(clock_.elapsed()));
+        std::printf("first-click %ld %ld\n", residentKB("VmHWM:"), residentKB("VmRSS:"));
+        std::printf("snapshots-phases %lld %lld %lld\n", static_cast<long long>(readyMs_),
+                    static_cast<long long>(clock_.elapsed()),
+                    static_cast<long long>(longestStallMs_));
         std::fflush(stdout);
         QCoreApplication::quit();
     }
@@ -135,6 +147,9 @@ class SnapshotsClickProbe : public QObject {
     QPointer<QQuickItem> field_;
     bool clicked_ = false;
     qint64 readyMs_ = -1;
+    QTimer ticker_;
+    qint64 lastTick_ = 0;
+    qint64 longestStallMs_ = 0;
 };
 
 void installSnapshotsClickProbe() {

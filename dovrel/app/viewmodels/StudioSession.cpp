@@ -87,6 +87,14 @@ void StudioSession::post(std::function<void()> call) {
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
+void StudioSession::releaseOffGuiThread(std::shared_ptr<const void> held) {
+    if (!held) {
+        return;
+    }
+    auto future = QtConcurrent::run(&pool_, [held = std::move(held)]() mutable { held.reset(); });
+    Q_UNUSED(future)
+}
+
 void StudioSession::runOrdered(std::function<void()> work) {
     auto future = QtConcurrent::run(&orderedPool_, std::move(work));
     Q_UNUSED(future)
@@ -312,7 +320,7 @@ void StudioSession::noteLiveValuesRead(bool includedContainers) {
     protectedValuesLoaded_ = includedContainers;
 }
 
-void StudioSession::applyEngineCopy(const StudioEngineCopy& copy) {
+void StudioSession::applyEngineCopy(StudioEngineCopy& copy) {
     hasEngineCopy_ = true;
     unreadTweakIds_ = copy.unreadTweakIds;
     unreadReason_ = copy.unreadReason;

@@ -72,6 +72,9 @@ class StudioSession : public QObject {
     void runOffGuiThread(std::function<void()> work, std::function<void(std::exception_ptr)> done);
     // Queues a call to the GUI thread from any thread.
     void post(std::function<void()> call);
+    // Lets go of something on the thread pool: should this be the last hold on it (a list of
+    // thousands of snapshots), it is destroyed there, not on the GUI thread.
+    void releaseOffGuiThread(std::shared_ptr<const void> held);
     // Settings, log lines and tiles are files: they are written on one thread, in the order made.
     void runOrdered(std::function<void()> work);
     void storeSettingLater(std::function<void(StudioSettings&)> write);
@@ -131,8 +134,9 @@ class StudioSession : public QObject {
     struct EngineHooks {
         // The container setting a reload reads when it starts.
         std::function<bool()> includeProtectedApps;
-        // Hands one copy of the engine's state to the parts that show it, in their order.
-        std::function<void(const StudioEngineCopy&)> takeEngineCopy;
+        // Hands one copy of the engine's state to the parts that show it, in their order; they
+        // may take what they keep out of it.
+        std::function<void(StudioEngineCopy&)> takeEngineCopy;
         // What a reload does besides its copy, once the copy is in.
         std::function<void(bool includedContainers)> reloaded;
     };
@@ -144,8 +148,9 @@ class StudioSession : public QObject {
     // current one, with a toast when any of the waiting requests asked for one.
     void reloadAllLiveStates(bool showToastOnComplete);
     static StudioEngineCopy readEngineCopy(const TweakEngine& engine);
-    // Hands the copy to the parts; engineCopyApplied follows once all of them have it.
-    void applyEngineCopy(const StudioEngineCopy& copy);
+    // Hands the copy to the parts, which may take parts of it; engineCopyApplied follows once
+    // all of them have it.
+    void applyEngineCopy(StudioEngineCopy& copy);
     // Whether an engine copy has arrived: the store's lists read at construction are older.
     bool hasEngineCopy() const { return hasEngineCopy_; }
     // True while a copy is being handed to the parts.

@@ -61,7 +61,7 @@ void TweakStudioViewModel::connectSession() {
             &TweakStudioViewModel::toastIsErrorChanged);
     session->setEngineHooks(
         {.includeProtectedApps = [this] { return catalog_->includeProtectedAppsInModes(); },
-         .takeEngineCopy = [this](const StudioEngineCopy& copy) { takeEngineCopy(copy); },
+         .takeEngineCopy = [this](StudioEngineCopy& copy) { takeEngineCopy(copy); },
          .reloaded =
              [this](bool includeContainers) {
                  dockExtras_->refreshLoginWindowText(false);
@@ -85,11 +85,15 @@ void TweakStudioViewModel::loadStoredLists() {
     };
     auto lists = std::make_shared<StoredLists>();
     session_->runOffGuiThread(
-        [store = session_->dependencies().store, lists] {
-            lists->baseline = store->loadOriginalBaseline();
-            lists->snapshots = store->loadSnapshots();
+        [engine = session_->dependencies().engine, store = session_->dependencies().store, lists] {
+            // Through the engine, which keeps the lists it read: the first reload's copy, under
+            // way at the same time, then reads the files once between the two of them, which
+            // matters for a store of thousands of snapshots.
+            auto state = engine->currentState();
+            lists->baseline = std::move(state.originalBaseline);
+            lists->snapshots = std::move(state.snapshots);
             lists->customProfiles = store->loadCustomProfiles();
-            lists->history = store->loadHistory();
+            lists->history = std::move(state.history);
         },
         [this, lists](std::exception_ptr error) {
             if (error) {
@@ -116,7 +120,7 @@ void TweakStudioViewModel::handleDataChanged() {
     profiles_->reloadCustomProfiles();
 }
 
-void TweakStudioViewModel::takeEngineCopy(const StudioEngineCopy& copy) {
+void TweakStudioViewModel::takeEngineCopy(StudioEngineCopy& copy) {
     const bool unreadChanged = copy.unreadTweakIds != catalog_->catalogState().unreadTweakIds;
     catalog_->takeEngineState(copy.state, copy.unreadTweakIds);
     snapshots_->takeEngineState(copy.state);

@@ -158,7 +158,7 @@ class TweakStudioViewModel : public QObject {
     // The baseline, snapshots, custom profiles and history the store holds.
     void loadStoredLists();
     // The parts of one copy of the engine's state, in the order the views expect them.
-    void takeEngineCopy(const StudioEngineCopy& copy);
+    void takeEngineCopy(StudioEngineCopy& copy);
     // What the live tile shows now.
     StudioLiveTileInputs liveTileInputs() const;
 
