@@ -130,6 +130,7 @@ Item {
                                 RowLayout {
                                     spacing: 8
                                     Rectangle {
+                                        visible: root.hero.hasScore !== false
                                         implicitWidth: gradeText.implicitWidth + 16
                                         implicitHeight: gradeText.implicitHeight + 6
                                         radius: height / 2
@@ -152,7 +153,8 @@ Item {
                                     Layout.fillWidth: true
                                     spacing: 6
                                     ChoiceChip { text: root.hero.passedChip; tint: Tokens.success; selected: true }
-                                    ChoiceChip { objectName: "auditPage.suggestions"; text: root.hero.suggestionChip; tint: Tokens.warning; selected: true }
+                                    ChoiceChip { objectName: "auditPage.unread"; visible: (root.hero.unreadChip ?? "") !== ""; text: root.hero.unreadChip ?? ""; tint: Tokens.warning; selected: true }
+                                    ChoiceChip { objectName: "auditPage.suggestions"; visible: root.hero.hasScore !== false; text: root.hero.suggestionChip; tint: Tokens.warning; selected: true }
                                     ChoiceChip { objectName: "auditPage.highChip"; visible: root.hero.showsHighChip === true; text: root.hero.highChip; tint: Tokens.danger; selected: true }
                                 }
                                 RowLayout {

@@ -63,6 +63,7 @@ void AuditPageModel::reportChanged() {
 
 QVariantMap AuditPageModel::texts() const {
     const bool running = viewModel() && viewModel()->audit().isRunningAudit();
+    const bool scored = !viewModel() || viewModel()->audit().auditReport().hasScore();
     return {
         {"title", headerTitle(TweakSidebarDestination::Kind::audit)},
         {"subtitle",
@@ -74,14 +75,23 @@ QVariantMap AuditPageModel::texts() const {
                         : text("Run Live Audit", "Canlı Denetimi Yenile")},
         {"grade", text("Grade", "Not")},
         {"findingsTitle", text("Audit Findings", "Denetim Bulguları")},
-        {"emptyTitle", state_.filterMode == AuditFilterMode::actionable
+        {"emptyTitle", !scored ? text("Nothing could be checked: no value the audit needs "
+                                      "could be read.",
+                                      "Hiçbir kural denetlenemedi: denetimin gerektirdiği "
+                                      "değerlerin hiçbiri okunamadı.")
+                       : state_.filterMode == AuditFilterMode::actionable
                            ? text("Everything in this scope is already optimized!",
                                   "Bu kapsamdaki tüm ayarlar zaten optimize durumda!")
                            : text("No audit entries match this filter.",
                                   "Bu filtreye uyan denetim maddesi yok.")},
-        {"switchHint", text("Switch to 'Passed' or 'All' to review all verified macOS rules.",
-                            "Geçen tüm kuralları incelemek için 'Geçenler' veya 'Tümü' "
-                            "görünümüne geçebilirsiniz.")},
+        {"switchHint",
+         !scored ? text("The banner above says why. Run the audit again once the values can "
+                        "be read.",
+                        "Nedeni yukarıdaki uyarıda. Değerler okunabildiğinde denetimi yeniden "
+                        "çalıştırın.")
+                 : text("Switch to 'Passed' or 'All' to review all verified macOS rules.",
+                        "Geçen tüm kuralları incelemek için 'Geçenler' veya 'Tümü' "
+                        "görünümüne geçebilirsiniz.")},
         {"fix", text("Fix", "Uygula")},
         {"inspect", text("Inspect in catalog", "Katalogda aç")},
     };
@@ -106,16 +116,26 @@ QVariantMap AuditPageModel::hero() const {
     const auto actionable = report.actionableFindings();
     const auto high = static_cast<std::size_t>(report.highImpactActionableCount());
     const auto selected = state_.selectedActionableFindings(report).size();
+    const bool scored = report.hasScore();
+    const auto unread = static_cast<std::size_t>(report.unreadCount());
+    // Without a score there is no grade either: nothing was judged, so neither a number nor a
+    // verdict stands for the Mac.
     return {
-        {"score", report.overallScore},
-        {"progress", auditScoreProgress(report.overallScore)},
-        {"grade", qText(rawValue(report.grade))},
-        {"gradeTone", gradeToneOf(report.grade)},
-        {"verdict", text(titleEN(report.grade), titleTR(report.grade))},
+        {"hasScore", scored},
+        {"score", scored ? QString::number(report.overallScore) : QStringLiteral("—")},
+        {"progress", scored ? auditScoreProgress(report.overallScore) : 0.0},
+        {"grade", scored ? qText(rawValue(report.grade)) : QString()},
+        {"gradeTone", scored ? gradeToneOf(report.grade) : QStringLiteral("warning")},
+        {"verdict",
+         scored ? text(titleEN(report.grade), titleTR(report.grade))
+                : text("No score — the values could not be read", "Skor yok — değerler okunamadı")},
         {"passedChip", decimal(static_cast<std::size_t>(report.passedCount())) +
                            QStringLiteral("/") +
                            decimal(static_cast<std::size_t>(report.totalCount())) +
                            QStringLiteral(" ") + text("passed", "geçti")},
+        {"unreadChip", unread == 0 ? QString()
+                                   : decimal(unread) + QStringLiteral(" ") +
+                                         text("could not be read", "okunamadı")},
         {"suggestionChip", actionable.empty() ? text("0 missing tweaks", "0 eksik ayar")
                                               : decimal(actionable.size()) + QStringLiteral(" ") +
                                                     text("recommended", "önerilen iyileştirme")},
@@ -142,14 +162,16 @@ QVariantList AuditPageModel::pillars() const {
         return list;
     }
     for (const auto& pillar : viewModel()->audit().auditReport().pillarReports) {
+        const bool scored = pillar.hasScore();
         list.append(QVariantMap{
             {"id", qText(rawValue(pillar.pillar))},
             {"symbol", qText(symbolName(pillar.pillar))},
             {"title", text(titleEN(pillar.pillar), titleTR(pillar.pillar))},
             {"subtitle", text(subtitleEN(pillar.pillar), subtitleTR(pillar.pillar))},
-            {"score", QString::number(pillar.score) + QStringLiteral("%")},
-            {"progress", auditScoreProgress(pillar.score)},
-            {"perfect", pillar.score >= 100},
+            {"score",
+             scored ? QString::number(pillar.score) + QStringLiteral("%") : QStringLiteral("—")},
+            {"progress", scored ? auditScoreProgress(pillar.score) : 0.0},
+            {"perfect", scored && pillar.score >= 100},
             {"counts", decimal(static_cast<std::size_t>(pillar.passedCount)) + QStringLiteral("/") +
                            decimal(static_cast<std::size_t>(pillar.totalCount))},
             {"palette", paletteOf(pillar.pillar)},

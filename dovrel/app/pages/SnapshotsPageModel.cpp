@@ -5,11 +5,30 @@
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/StudioSession.h"
 
 #include <QLocale>
 #include <QTimeZone>
 
+#include <utility>
+
 namespace dovrel {
+
+namespace {
+
+// Keys of the rows that are not a snapshot or a record; those are named by their ids, a record's
+// with a prefix of its own.
+const QString kSnapshotsCardKey = QStringLiteral("snapshots.card");
+const QString kSnapshotsEndKey = QStringLiteral("snapshots.end");
+const QString kHistoryCardKey = QStringLiteral("history.card");
+const QString kHistoryEndKey = QStringLiteral("history.end");
+const QString kRecordKeyPrefix = QStringLiteral("record.");
+
+}  // namespace
+
+SnapshotsPageModel::SnapshotsPageModel(QObject* parent)
+    : PageModelBase(parent),
+      rows_(new LazyRowsModel([this](int position) { return rowAt(position); }, this)) {}
 
 // The differences of each snapshot follow the live values and the container setting.
 void SnapshotsPageModel::attached() {
@@ -24,7 +43,7 @@ void SnapshotsPageModel::attached() {
 QVariantMap SnapshotsPageModel::texts() const {
     const auto baseline =
         viewModel() ? viewModel()->catalog().catalogState().originalBaseline.size() : 0;
-    const auto snapshotCount = viewModel() ? viewModel()->snapshots().snapshots().size() : 0;
+    const auto snapshotCount = shownSnapshots_->size();
     return {
         {"title", headerTitle(TweakSidebarDestination::Kind::snapshots)},
         {"subtitle", text("Capture, export, import, and restore full preference states with "
@@ -92,17 +111,17 @@ bool SnapshotsPageModel::restoreBaselineEnabled() const {
                .restoreEnabled;
 }
 
-QVariantList SnapshotsPageModel::snapshots() const {
-    QVariantList list;
-    if (!viewModel()) {
-        return list;
-    }
-    for (const auto& snapshot : viewModel()->snapshots().snapshots()) {
-        const auto id = snapshot.id.toString();
-        const auto diff = viewModel()->snapshots().snapshotDiff(snapshot);
+QVariantMap SnapshotsPageModel::snapshotRow(const TweakSnapshot& snapshot) const {
+    const auto id = snapshot.id.toString();
+    const auto diff = viewModel()->snapshots().snapshotDiff(snapshot);
+    const auto d = diff.size();
+    const bool expanded = state_.expandedDiffSnapshotIDs.contains(id);
+    QVariantList rows;
+    QString overflow;
+    // The differences themselves only for an unfolded row.
+    if (expanded) {
         const auto capped =
             CappedRows<TweakProfileDiffItem>::of(diff, TweakSnapshotsUIState::kDiffRowCap);
-        QVariantList rows;
         for (const auto& item : capped.rows) {
             rows.append(
                 QVariantMap{{"id", qText(item.id())},
@@ -110,61 +129,75 @@ QVariantList SnapshotsPageModel::snapshots() const {
                             {"values", qText(item.currentValue.compactDisplay() + " → " +
                                              item.targetValue.compactDisplay())}});
         }
-        const auto d = diff.size();
-        const bool expanded = state_.expandedDiffSnapshotIDs.contains(id);
-        QString detail = PageDateFormat::abbreviatedDateShortenedTime(
-                             snapshot.createdAt, QLocale::system(), QTimeZone::systemTimeZone()) +
-                         QStringLiteral(" · ") + decimal(snapshot.entries.size()) +
-                         QStringLiteral(" ") + text("keys", "anahtar") + QStringLiteral(" · ");
-        list.append(QVariantMap{
-            {"id", qText(id)},
-            {"name", qText(snapshot.name)},
-            {"detail", detail},
-            {"status", d > 0 ? decimal(d) + text(" diff(s)", " fark")
-                             : text("Matches live", "Canlıyla aynı")},
-            {"matches", d == 0},
-            {"notes", snapshot.notes && !snapshot.notes->empty()
-                          ? QStringLiteral("· ") + qText(*snapshot.notes)
-                          : QString()},
-            {"toggleLabel", expanded ? text("Hide Diff", "Farkı Gizle")
-                                     : text("Diff (", "Fark (") + decimal(d) + QStringLiteral(")")},
-            {"expanded", expanded},
-            {"diffHeading", text("Live Mac → Snapshot (", "Canlı Mac → Anlık Görüntü (") +
-                                decimal(d) + text(" differences):", " fark):")},
-            {"diffRows", rows},
-            {"overflowLine", capped.overflow == 0
-                                 ? QString()
-                                 : QStringLiteral("+ ") + decimal(capped.overflow) +
-                                       text(" more differences…", " fark daha…")},
-        });
+        if (capped.overflow > 0) {
+            overflow = QStringLiteral("+ ") + decimal(capped.overflow) +
+                       text(" more differences…", " fark daha…");
+        }
     }
-    return list;
+    const QString detail = PageDateFormat::abbreviatedDateShortenedTime(
+                               snapshot.createdAt, QLocale::system(), QTimeZone::systemTimeZone()) +
+                           QStringLiteral(" · ") + decimal(snapshot.entries.size()) +
+                           QStringLiteral(" ") + text("keys", "anahtar") + QStringLiteral(" · ");
+    return {
+        {"kind", QStringLiteral("snapshot")},
+        {"id", qText(id)},
+        {"name", qText(snapshot.name)},
+        {"detail", detail},
+        {"status",
+         d > 0 ? decimal(d) + text(" diff(s)", " fark") : text("Matches live", "Canlıyla aynı")},
+        {"matches", d == 0},
+        {"notes", snapshot.notes && !snapshot.notes->empty()
+                      ? QStringLiteral("· ") + qText(*snapshot.notes)
+                      : QString()},
+        {"toggleLabel", expanded ? text("Hide Diff", "Farkı Gizle")
+                                 : text("Diff (", "Fark (") + decimal(d) + QStringLiteral(")")},
+        {"expanded", expanded},
+        {"diffHeading", text("Live Mac → Snapshot (", "Canlı Mac → Anlık Görüntü (") + decimal(d) +
+                            text(" differences):", " fark):")},
+        {"diffRows", rows},
+        {"overflowLine", overflow},
+    };
 }
 
-QVariantList SnapshotsPageModel::history() const {
-    QVariantList list;
-    if (!viewModel()) {
-        return list;
+QVariantMap SnapshotsPageModel::recordRow(const TweakChangeRecord& record) const {
+    return {
+        {"kind", QStringLiteral("record")},
+        {"id", qText(record.id.toString())},
+        {"time", PageDateFormat::standardTime(record.timestamp, QLocale::system(),
+                                              QTimeZone::systemTimeZone())},
+        {"title", qText(TweakSnapshotsUIState::historyTitle(record, language()))},
+        {"values",
+         qText(record.previousValue.compactDisplay() + " → " + record.newValue.compactDisplay())},
+        {"source", qText(record.source)},
+        {"hasUndo", TweakSnapshotsUIState::historyHasUndo(record)},
+        {"undoHelp", text("Revert this tweak back to ", "Bu ayarı ") +
+                         qText(record.previousValue.compactDisplay()) +
+                         text("", " değerine geri al")},
+    };
+}
+
+QVariantMap SnapshotsPageModel::rowAt(int position) const {
+    if (!viewModel() || position < 0) {
+        return {};
     }
-    const auto& records = viewModel()->snapshots().changeHistory();
-    const auto capped =
-        CappedRows<TweakChangeRecord>::of(records, TweakSnapshotsUIState::kHistoryRowCap);
-    for (const auto& record : capped.rows) {
-        list.append(QVariantMap{
-            {"id", qText(record.id.toString())},
-            {"time", PageDateFormat::standardTime(record.timestamp, QLocale::system(),
-                                                  QTimeZone::systemTimeZone())},
-            {"title", qText(TweakSnapshotsUIState::historyTitle(record, language()))},
-            {"values", qText(record.previousValue.compactDisplay() + " → " +
-                             record.newValue.compactDisplay())},
-            {"source", qText(record.source)},
-            {"hasUndo", TweakSnapshotsUIState::historyHasUndo(record)},
-            {"undoHelp", text("Revert this tweak back to ", "Bu ayarı ") +
-                             qText(record.previousValue.compactDisplay()) +
-                             text("", " değerine geri al")},
-        });
+    const auto snapshots = static_cast<int>(shownSnapshots_->size());
+    const auto records = static_cast<int>(shownRecords_);
+    if (position == 0) {
+        return {{"kind", QStringLiteral("snapshotsCard")}};
     }
-    return list;
+    if (position <= snapshots) {
+        return snapshotRow((*shownSnapshots_)[static_cast<std::size_t>(position - 1)]);
+    }
+    if (position == snapshots + 1) {
+        return {{"kind", QStringLiteral("cardEnd")}};
+    }
+    if (position == snapshots + 2) {
+        return {{"kind", QStringLiteral("historyCard")}};
+    }
+    if (position <= snapshots + 2 + records) {
+        return recordRow((*shownHistory_)[static_cast<std::size_t>(position - snapshots - 3)]);
+    }
+    return {{"kind", QStringLiteral("cardEnd")}};
 }
 
 void SnapshotsPageModel::saveSnapshot() {
@@ -182,8 +215,37 @@ void SnapshotsPageModel::toggleDiff(const QString& snapshotId) {
 }
 
 void SnapshotsPageModel::refreshRows() {
-    snapshotRows_->update(snapshots());
-    historyRows_->update(history());
+    if (!viewModel()) {
+        return;
+    }
+    // Only the keys are worked out here, and only for lists not seen before; every row is made
+    // again when the list next asks for it.
+    auto snapshots = viewModel()->snapshots().sharedSnapshots();
+    auto history = viewModel()->snapshots().sharedChangeHistory();
+    if (snapshots == shownSnapshots_ && history == shownHistory_) {
+        rows_->refresh();
+        return;
+    }
+    viewModel()->session().releaseOffGuiThread(
+        std::exchange(shownSnapshots_, std::move(snapshots)));
+    viewModel()->session().releaseOffGuiThread(std::exchange(shownHistory_, std::move(history)));
+    shownRecords_ =
+        CappedRows<TweakChangeRecord>::of(*shownHistory_, TweakSnapshotsUIState::kHistoryRowCap)
+            .rows.size();
+    QStringList keys;
+    keys.reserve(static_cast<qsizetype>(shownSnapshots_->size() + shownRecords_ + 4));
+    keys.append(kSnapshotsCardKey);
+    for (const auto& snapshot : *shownSnapshots_) {
+        keys.append(qText(snapshot.id.toString()));
+    }
+    keys.append(kSnapshotsEndKey);
+    keys.append(kHistoryCardKey);
+    for (std::size_t index = 0; index < shownRecords_; ++index) {
+        keys.append(kRecordKeyPrefix + qText((*shownHistory_)[index].id.toString()));
+    }
+    keys.append(kHistoryEndKey);
+    rows_->setKeys(keys);
+    rows_->refresh();
 }
 
 }  // namespace dovrel

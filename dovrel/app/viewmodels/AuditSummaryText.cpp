@@ -6,17 +6,29 @@ namespace dovrel {
 
 std::string AuditSummaryText::liveAudit(const TweakAuditReport& report, const std::string& time,
                                         pelm::PelmLanguage language) {
+    const auto unread = std::to_string(report.unreadCount());
+    if (!report.hasScore()) {
+        return pelm::pelmText("⚠ No score — could not read any of the " + unread +
+                                  " tweak(s) the audit checks (" + time + ").",
+                              "⚠ Skor yok — denetimin baktığı " + unread +
+                                  " ayarın hiçbiri okunamadı (" + time + ").",
+                              std::nullopt, language);
+    }
     const auto score = std::to_string(report.overallScore);
     const auto actionable = report.actionableFindings().size();
-    if (actionable > 0) {
+    // A score over what could be read is no peak: the rest was never looked at.
+    if (actionable > 0 || report.unreadCount() > 0) {
         const std::string grade(rawValue(report.grade));
         const auto count = std::to_string(actionable);
-        return pelm::pelmText("✓ Audit complete (" + time + ") — Score: " + score + "/100 (Grade " +
-                                  grade + ") · " + count + " optimization(s) found.",
-                              "✓ Denetim tamamlandı (" + time + ") — Skor: " + score +
-                                  "/100 (Not: " + grade + ") · " + count +
-                                  " iyileştirme önerisi bulundu.",
-                              std::nullopt, language);
+        const bool someUnread = report.unreadCount() > 0;
+        return pelm::pelmText(
+            "✓ Audit complete (" + time + ") — Score: " + score + "/100 (Grade " + grade + ") · " +
+                count + " optimization(s) found" +
+                (someUnread ? " · " + unread + " tweak(s) could not be read" : std::string()) + ".",
+            "✓ Denetim tamamlandı (" + time + ") — Skor: " + score + "/100 (Not: " + grade +
+                ") · " + count + " iyileştirme önerisi bulundu" +
+                (someUnread ? " · " + unread + " ayar okunamadı" : std::string()) + ".",
+            std::nullopt, language);
     }
     const auto total = std::to_string(report.totalCount());
     return pelm::pelmText("✓ Peak score — " + score + "/100 (" + total + "/" + total +

@@ -11,7 +11,8 @@ namespace dovrel {
 namespace AuditSummaryText {
 
 // After a live audit finished at the clock time `time`: the score and how many findings can be
-// fixed, or the peak-score line when none can.
+// fixed (and how many tweaks could not be read), the peak-score line when none can and all were
+// read, or, when nothing the audit checks could be read, that there is no score.
 std::string liveAudit(const TweakAuditReport& report, const std::string& time,
                       pelm::PelmLanguage language);
 // After applying findings: how many changes were made and the new score, with the gain when

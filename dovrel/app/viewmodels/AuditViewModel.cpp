@@ -84,12 +84,16 @@ void AuditViewModel::finishLiveAudit(std::exception_ptr error) {
         const auto summary =
             AuditSummaryText::liveAudit(auditReport_, session_.timeText(now), session_.language());
         setSummary(summary);
+        const bool scored = auditReport_.hasScore();
         session_.logLater(
-            pelm::PelmLogLevel::info, "audit",
-            "Completed live audit: score=" + std::to_string(auditReport_.overallScore) + "/100 (" +
-                std::to_string(auditReport_.passedCount()) + "/" +
-                std::to_string(auditReport_.totalCount()) + " passed)");
-        session_.showToast(summary, false);
+            scored ? pelm::PelmLogLevel::info : pelm::PelmLogLevel::error, "audit",
+            scored ? "Completed live audit: score=" + std::to_string(auditReport_.overallScore) +
+                         "/100 (" + std::to_string(auditReport_.passedCount()) + "/" +
+                         std::to_string(auditReport_.totalCount()) + " passed)"
+                   : "Live audit without a score: none of the " +
+                         std::to_string(auditReport_.unreadCount()) +
+                         " tweak(s) it checks could be read");
+        session_.showToast(summary, !scored);
     }
     setRunningAudit(false);
     setProgressStep(std::nullopt);
@@ -145,7 +149,8 @@ void AuditViewModel::dismissSummary() {
 }
 
 QVariantMap AuditViewModel::auditReportForView() const {
-    return {{"overallScore", auditReport_.overallScore},
+    return {{"hasScore", auditReport_.hasScore()},
+            {"overallScore", auditReport_.overallScore},
             {"grade", qText(rawValue(auditReport_.grade))},
             {"passedCount", auditReport_.passedCount()},
             {"totalCount", auditReport_.totalCount()}};

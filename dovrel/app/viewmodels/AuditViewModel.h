@@ -23,7 +23,8 @@ struct TweakBatchReport;
 // the live audit with its two steps, and the fix that writes a selection of its findings.
 class AuditViewModel : public QObject {
     Q_OBJECT
-    // "overallScore", "grade", "passedCount" and "totalCount".
+    // "hasScore" (false when nothing the audit checks could be read), "overallScore", "grade",
+    // "passedCount" and "totalCount".
     Q_PROPERTY(QVariantMap auditReport READ auditReportForView NOTIFY auditReportChanged)
     Q_PROPERTY(bool isRunningAudit READ isRunningAudit NOTIFY isRunningAuditChanged)
     // The texts are empty while there is none.

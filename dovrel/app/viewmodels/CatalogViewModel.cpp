@@ -117,15 +117,17 @@ int CatalogViewModel::modifiedTweakCount() const {
 
 bool CatalogViewModel::wasRead(const TweakDescriptor& tweak) const {
     return session_.liveValuesLoaded() && tweak.safetyLevel != TweakSafetyLevel::guidedManual &&
-           session_.unreadTweakIds().count(tweak.id) == 0 &&
+           !catalog_.isUnread(tweak) &&
            (session_.protectedValuesLoaded() || !tweak.requiresFullDiskAccess()) &&
            catalog_.liveValues.count(tweak.id) != 0;
 }
 
 // --- The engine's state --------------------------------------------------------------------------
 
-void CatalogViewModel::takeEngineState(const TweakEngineStateSnapshot& state) {
+void CatalogViewModel::takeEngineState(const TweakEngineStateSnapshot& state,
+                                       const std::set<std::string>& unreadTweakIds) {
     catalog_.liveValues = state.liveValues;
+    catalog_.unreadTweakIds = unreadTweakIds;
     emit liveValuesChanged();
     catalog_.originalBaseline = state.originalBaseline;
     emit originalBaselineChanged();
@@ -208,7 +210,7 @@ void CatalogViewModel::applyValue(const QString& tweakId, const QVariant& value,
 
 void CatalogViewModel::reportChangeFailure(const TweakDescriptor& tweak, std::exception_ptr error) {
     if (const auto domain = refusedContainerDomain(error)) {
-        fullDiskAccess_.recordBlocked({*domain}, 1);
+        fullDiskAccess_.recordBlocked(*domain, tweak.id);
         session_.logLater(pelm::PelmLogLevel::info, "tweak",
                           "TCC container blocked for " + tweak.id + " (" + *domain + ")");
         session_.showToast(
@@ -244,7 +246,7 @@ void CatalogViewModel::rollbackTweak(const TweakDescriptor& tweak) {
 void CatalogViewModel::reportRollbackFailure(const TweakDescriptor& tweak,
                                              std::exception_ptr error) {
     if (const auto domain = refusedContainerDomain(error)) {
-        fullDiskAccess_.recordBlocked({*domain}, 1);
+        fullDiskAccess_.recordBlocked(*domain, tweak.id);
         session_.showToast(
             session_.text("'" + *domain + "' requires Full Disk Access to revert.",
                           "'" + *domain + "' geri almak için Tam Disk Erişimi gerekiyor."),

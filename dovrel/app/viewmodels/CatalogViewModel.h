@@ -92,8 +92,10 @@ class CatalogViewModel : public QObject {
     // was left out, could not be read, or was never loaded).
     bool wasRead(const TweakDescriptor& tweak) const;
 
-    // What the engine's copy says of the live values, the baseline and the pending services.
-    void takeEngineState(const TweakEngineStateSnapshot& state);
+    // What the engine's copy says of the live values (and which it could not read), the baseline
+    // and the pending services.
+    void takeEngineState(const TweakEngineStateSnapshot& state,
+                         const std::set<std::string>& unreadTweakIds);
     // The store's baseline read at construction, before any copy of the engine's state.
     void takeStoredBaseline(std::map<std::string, TweakValue> baseline);
     // A change of something the derived values show besides the catalog's own fields.

@@ -1,7 +1,7 @@
 #include "dovrel/app/viewmodels/FullDiskAccessBanner.h"
 
 #include <algorithm>
-#include <set>
+#include <utility>
 
 namespace dovrel {
 
@@ -16,18 +16,19 @@ void FullDiskAccessBanner::update(const TweakBatchReport& report) {
             }
         }
         blockedDomains = std::move(domains);
-        skippedCount = static_cast<int>(refusedTweaks.size());
+        refused = std::move(refusedTweaks);
     } else if (!report.applied.empty()) {
         blockedDomains.clear();
-        skippedCount = 0;
+        refused.clear();
     }
 }
 
-void FullDiskAccessBanner::record(const std::vector<std::string>& domains, int count) {
-    std::set<std::string> merged(blockedDomains.begin(), blockedDomains.end());
-    merged.insert(domains.begin(), domains.end());
-    blockedDomains.assign(merged.begin(), merged.end());
-    skippedCount = std::max(skippedCount, count);
+void FullDiskAccessBanner::record(const std::string& domain, const std::string& refusedItem) {
+    if (const auto at = std::lower_bound(blockedDomains.begin(), blockedDomains.end(), domain);
+        at == blockedDomains.end() || *at != domain) {
+        blockedDomains.insert(at, domain);
+    }
+    refused.insert(refusedItem);
 }
 
 }  // namespace dovrel

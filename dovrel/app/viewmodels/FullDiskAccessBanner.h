@@ -2,23 +2,29 @@
 
 #include "dovrel/core/models/TweakBatchReport.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
 namespace dovrel {
 
 // What the Studio's Full Disk Access banner shows: the protected container domains that writes
-// could not reach, and how many tweaks were left unwritten for that reason. A batch's report
-// replaces it; single refusals add to it.
+// could not reach, and what was left unwritten for that reason. A batch's report replaces it;
+// single refusals add to it.
 struct FullDiskAccessBanner {
     std::vector<std::string> blockedDomains;  // ascending, without duplicates
-    int skippedCount = 0;
+    // What was left unwritten, each once however often it was refused: a tweak by its id, a
+    // per-application override by its application's domain.
+    std::set<std::string> refused;
 
-    // A batch that skipped protected tweaks shows them (each refused tweak counted once); one
-    // that applied something and skipped none clears the banner; otherwise it stays.
+    // How many tweaks and applications are waiting for the access.
+    int skippedCount() const { return static_cast<int>(refused.size()); }
+    // A batch that skipped protected tweaks shows them; one that applied something and skipped
+    // none clears the banner; otherwise it stays.
     void update(const TweakBatchReport& report);
-    // One refused change: its domains join the list, the count never goes down.
-    void record(const std::vector<std::string>& domains, int count);
+    // One refused change: its domain joins the list and what it could not write is counted,
+    // once, beside what was refused before.
+    void record(const std::string& domain, const std::string& refusedItem);
 
     friend bool operator==(const FullDiskAccessBanner&, const FullDiskAccessBanner&) = default;
 };

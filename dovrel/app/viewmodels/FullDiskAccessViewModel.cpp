@@ -23,10 +23,10 @@ QStringList FullDiskAccessViewModel::fdaBlockedDomainsForView() const {
     return domains;
 }
 
-void FullDiskAccessViewModel::recordBlocked(const std::vector<std::string>& domains,
-                                            int skippedCount) {
+void FullDiskAccessViewModel::recordBlocked(const std::string& domain,
+                                            const std::string& refusedItem) {
     auto banner = banner_;
-    banner.record(domains, skippedCount);
+    banner.record(domain, refusedItem);
     setBanner(std::move(banner));
 }
 

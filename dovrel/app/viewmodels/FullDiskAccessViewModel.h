@@ -26,11 +26,12 @@ class FullDiskAccessViewModel : public QObject {
     explicit FullDiskAccessViewModel(StudioSession& session, QObject* parent = nullptr);
 
     const FullDiskAccessBanner& banner() const { return banner_; }
-    int fdaSkippedCount() const { return banner_.skippedCount; }
+    int fdaSkippedCount() const { return banner_.skippedCount(); }
     QStringList fdaBlockedDomainsForView() const;
 
-    // One refused change of these domains.
-    void recordBlocked(const std::vector<std::string>& domains, int skippedCount);
+    // One refused change in this domain, of a tweak (its id) or of an application's override
+    // (its domain).
+    void recordBlocked(const std::string& domain, const std::string& refusedItem);
     // What a batch skipped for lack of the access (see FullDiskAccessBanner::update).
     void update(const TweakBatchReport& report);
 

@@ -180,7 +180,7 @@ void PerAppViewModel::handlePerAppError(std::exception_ptr error, const Installe
         std::rethrow_exception(error);
     } catch (const DefaultsExecutorError& failure) {
         if (failure.errorCase() == DefaultsExecutorError::Case::containerPermissionDenied) {
-            fullDiskAccess_.recordBlocked({failure.domain()}, 1);
+            fullDiskAccess_.recordBlocked(failure.domain(), failure.domain());
             report(session_.text("'" + app.displayName +
                                      "' is protected by macOS — grant Full Disk Access above to "
                                      "modify it.",

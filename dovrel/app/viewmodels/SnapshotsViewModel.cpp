@@ -24,18 +24,27 @@ SnapshotsViewModel::SnapshotsViewModel(StudioSession& session, CatalogViewModel&
       fullDiskAccess_(fullDiskAccess),
       liveTile_(liveTile) {}
 
-void SnapshotsViewModel::takeEngineState(const TweakEngineStateSnapshot& state) {
-    snapshots_ = state.snapshots;
+// Taken, not copied: with thousands of snapshots a copy on the GUI thread is a pause the user
+// sees, and memory held twice.
+void SnapshotsViewModel::takeEngineState(TweakEngineStateSnapshot& state) {
+    session_.releaseOffGuiThread(std::exchange(
+        snapshots_,
+        std::make_shared<const std::vector<TweakSnapshot>>(std::move(state.snapshots))));
     emit snapshotsChanged();
-    changeHistory_ = state.history;
+    session_.releaseOffGuiThread(std::exchange(
+        changeHistory_,
+        std::make_shared<const std::vector<TweakChangeRecord>>(std::move(state.history))));
     emit changeHistoryChanged();
 }
 
 void SnapshotsViewModel::takeStoredLists(std::vector<TweakSnapshot> snapshots,
                                          std::vector<TweakChangeRecord> history) {
-    snapshots_ = std::move(snapshots);
+    session_.releaseOffGuiThread(std::exchange(
+        snapshots_, std::make_shared<const std::vector<TweakSnapshot>>(std::move(snapshots))));
     emit snapshotsChanged();
-    changeHistory_ = std::move(history);
+    session_.releaseOffGuiThread(
+        std::exchange(changeHistory_,
+                      std::make_shared<const std::vector<TweakChangeRecord>>(std::move(history))));
     emit changeHistoryChanged();
 }
 
@@ -61,16 +70,16 @@ std::vector<TweakProfileDiffItem> SnapshotsViewModel::snapshotDiff(
 const TweakSnapshot* SnapshotsViewModel::snapshot(const QString& snapshotId) const {
     const auto id = Uuid::fromString(stdText(snapshotId));
     const auto found =
-        std::find_if(snapshots_.begin(), snapshots_.end(),
+        std::find_if(snapshots_->begin(), snapshots_->end(),
                      [&](const auto& candidate) { return id && candidate.id == *id; });
-    return found == snapshots_.end() ? nullptr : &*found;
+    return found == snapshots_->end() ? nullptr : &*found;
 }
 
 // --- The change history --------------------------------------------------------------------------
 
 void SnapshotsViewModel::undoHistoryRecord(const QString& recordId) {
     const auto id = Uuid::fromString(stdText(recordId));
-    for (const auto& record : changeHistory_) {
+    for (const auto& record : *changeHistory_) {
         if (id && record.id == *id) {
             undoHistoryRecord(record);
             return;
@@ -252,7 +261,9 @@ void SnapshotsViewModel::importSnapshotFromDisk() {
                         failed(session_.errorDescription(error));
                         return;
                     }
-                    snapshots_ = std::move(*stored);
+                    session_.releaseOffGuiThread(std::exchange(
+                        snapshots_,
+                        std::make_shared<const std::vector<TweakSnapshot>>(std::move(*stored))));
                     emit snapshotsChanged();
                     liveTile_.publish();
                     session_.showToast(
@@ -306,7 +317,7 @@ void SnapshotsViewModel::exportBaselineRollbackScriptToDisk() {
 
 QVariantList SnapshotsViewModel::snapshotsForView() const {
     QVariantList list;
-    for (const auto& snapshot : snapshots_) {
+    for (const auto& snapshot : *snapshots_) {
         list.append(QVariantMap{{"id", qText(snapshot.id.toString())},
                                 {"name", qText(snapshot.name)},
                                 {"createdAt", qText(iso8601Text(snapshot.createdAt))},
@@ -317,7 +328,7 @@ QVariantList SnapshotsViewModel::snapshotsForView() const {
 
 QVariantList SnapshotsViewModel::changeHistoryForView() const {
     QVariantList list;
-    for (const auto& record : changeHistory_) {
+    for (const auto& record : *changeHistory_) {
         list.append(QVariantMap{{"id", qText(record.id.toString())},
                                 {"tweakId", qText(record.tweakId)},
                                 {"previousValue", qText(record.previousValue.compactDisplay())},

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,13 +36,19 @@ class SnapshotsViewModel : public QObject {
                        FullDiskAccessViewModel& fullDiskAccess, LiveTilePublisher& liveTile,
                        QObject* parent = nullptr);
 
-    const std::vector<TweakSnapshot>& snapshots() const { return snapshots_; }
-    const std::vector<TweakChangeRecord>& changeHistory() const { return changeHistory_; }
+    const std::vector<TweakSnapshot>& snapshots() const { return *snapshots_; }
+    const std::vector<TweakChangeRecord>& changeHistory() const { return *changeHistory_; }
+    // The same lists, shared: a list once handed out never changes, so a view may keep one and
+    // read it row by row while the next list is already here.
+    std::shared_ptr<const std::vector<TweakSnapshot>> sharedSnapshots() const { return snapshots_; }
+    std::shared_ptr<const std::vector<TweakChangeRecord>> sharedChangeHistory() const {
+        return changeHistory_;
+    }
     // The snapshot's entries the live state differs from, in tweak-id order.
     std::vector<TweakProfileDiffItem> snapshotDiff(const TweakSnapshot& snapshot) const;
 
-    // What the engine's copy says of the snapshots and the history.
-    void takeEngineState(const TweakEngineStateSnapshot& state);
+    // What the engine's copy says of the snapshots and the history, taken out of it.
+    void takeEngineState(TweakEngineStateSnapshot& state);
     // The store's lists read at construction, before any copy of the engine's state.
     void takeStoredLists(std::vector<TweakSnapshot> snapshots,
                          std::vector<TweakChangeRecord> history);
@@ -80,8 +87,10 @@ class SnapshotsViewModel : public QObject {
     CatalogViewModel& catalog_;
     FullDiskAccessViewModel& fullDiskAccess_;
     LiveTilePublisher& liveTile_;
-    std::vector<TweakSnapshot> snapshots_;
-    std::vector<TweakChangeRecord> changeHistory_;
+    std::shared_ptr<const std::vector<TweakSnapshot>> snapshots_ =
+        std::make_shared<const std::vector<TweakSnapshot>>();
+    std::shared_ptr<const std::vector<TweakChangeRecord>> changeHistory_ =
+        std::make_shared<const std::vector<TweakChangeRecord>>();
 };
 
 }  // namespace dovrel

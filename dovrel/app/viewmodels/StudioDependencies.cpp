@@ -55,7 +55,7 @@ StudioDependencies StudioDependencies::system() {
         pelm::PelmLanguage::setCurrent(chosen);
     };
     dependencies.processId = static_cast<std::int32_t>(::getpid());
-    dependencies.owner = std::move(assembly);
+    dependencies.assembly = std::move(assembly);
     return dependencies;
 }
 

@@ -8,6 +8,7 @@
 #include "dovrel/core/companions/PelmSystemCompanionService.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/engine/TweakEngine.h"
+#include "dovrel/core/engine/TweakEngineAssembly.h"
 #include "dovrel/core/hotcorners/HotCornersService.h"
 #include "dovrel/core/models/Iso8601Date.h"
 #include "dovrel/core/perapp/InstalledMacApp.h"
@@ -45,8 +46,10 @@ struct StudioDependencies {
     std::function<Timestamp()> now;
     // The interface language the Studio starts in.
     pelm::PelmLanguage language = pelm::PelmLanguage::en;
-    // Kept alive with the view model (the assembly that owns the store and the engine).
-    std::shared_ptr<void> owner;
+    // What made the store and the engine, kept alive with the view model. While the view model
+    // lives, the warnings of both (a change left out of the history, a damaged file set aside)
+    // go to the window through it; without it they stay where the engine and the store send them.
+    std::shared_ptr<TweakEngineAssembly> assembly;
 
     // Where the live tile goes.
     std::shared_ptr<pelm::PelmSuiteTelemetryBus> telemetryBus;

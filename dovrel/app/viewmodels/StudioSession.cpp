@@ -12,15 +12,22 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace dovrel {
+
+struct StudioSession::WarningInbox {
+    std::mutex mutex;
+    StudioSession* session = nullptr;
+};
 
 StudioSession::StudioSession(StudioDependencies dependencies, QObject* parent)
     : QObject(parent),
       dependencies_(std::move(dependencies)),
       language_(dependencies_.language),
-      toastTimer_(dependencies_.makeTimer()) {
+      toastTimer_(dependencies_.makeTimer()),
+      warningInbox_(std::make_shared<WarningInbox>()) {
     orderedPool_.setMaxThreadCount(1);
     // Its work waits on child processes, not on the processor: a long batch must not hold back
     // a reload or a restart on a machine with few cores.
@@ -31,6 +38,15 @@ StudioSession::StudioSession(StudioDependencies dependencies, QObject* parent)
             post([this, done, total] { setBatchProgress(BatchProgress{done, total}); });
         });
     }
+    warningInbox_->session = this;
+    if (dependencies_.assembly) {
+        dependencies_.assembly->setWarningSink([inbox = warningInbox_](const std::string& message) {
+            std::lock_guard lock(inbox->mutex);
+            if (inbox->session != nullptr) {
+                inbox->session->warn(message);
+            }
+        });
+    }
 }
 
 StudioSession::~StudioSession() {
@@ -38,6 +54,12 @@ StudioSession::~StudioSession() {
     if (dependencies_.engine) {
         dependencies_.engine->setBatchProgressHandler({});
     }
+    if (dependencies_.assembly) {
+        dependencies_.assembly->setWarningSink({});
+    }
+    // A warning on its way from a pool thread finishes posting before this object goes on.
+    std::lock_guard lock(warningInbox_->mutex);
+    warningInbox_->session = nullptr;
 }
 
 void StudioSession::setLanguage(pelm::PelmLanguage language) {
@@ -53,6 +75,7 @@ std::string StudioSession::text(std::string_view en, std::string_view tr) const 
 
 void StudioSession::runOffGuiThread(std::function<void()> work,
                                     std::function<void(std::exception_ptr)> done) {
+    ++worksInFlight_;
     auto future =
         QtConcurrent::run(&pool_, [this, work = std::move(work), done = std::move(done)]() mutable {
             std::exception_ptr error;
@@ -61,7 +84,10 @@ void StudioSession::runOffGuiThread(std::function<void()> work,
             } catch (...) {
                 error = std::current_exception();
             }
-            post([done = std::move(done), error] { done(error); });
+            post([this, done = std::move(done), error] {
+                done(error);
+                workEnded();
+            });
         });
     Q_UNUSED(future)
 }
@@ -69,6 +95,14 @@ void StudioSession::runOffGuiThread(std::function<void()> work,
 void StudioSession::post(std::function<void()> call) {
     // Queued to this object: should it be destroyed first, the call is dropped with it.
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void StudioSession::releaseOffGuiThread(std::shared_ptr<const void> held) {
+    if (!held) {
+        return;
+    }
+    auto future = QtConcurrent::run(&pool_, [held = std::move(held)]() mutable { held.reset(); });
+    Q_UNUSED(future)
 }
 
 void StudioSession::runOrdered(std::function<void()> work) {
@@ -196,6 +230,37 @@ void StudioSession::setBatchProgress(std::optional<BatchProgress> progress) {
     emit batchProgressChanged();
 }
 
+// --- Warnings of the engine and the store -------------------------------------------------------
+
+void StudioSession::warn(const std::string& message) {
+    if (QThread::currentThread() == thread()) {
+        receiveWarning(message);
+        return;
+    }
+    post([this, message] { receiveWarning(message); });
+}
+
+void StudioSession::receiveWarning(const std::string& message) {
+    logLater(pelm::PelmLogLevel::error, "store", message);
+    if (worksInFlight_ > 0) {
+        heldWarnings_.push_back(message);
+        return;
+    }
+    showToast(message, true);
+}
+
+void StudioSession::workEnded() {
+    --worksInFlight_;
+    if (worksInFlight_ > 0 || heldWarnings_.empty()) {
+        return;
+    }
+    std::string shown;
+    for (const auto& warning : std::exchange(heldWarnings_, {})) {
+        shown += (shown.empty() ? "" : "\n") + warning;
+    }
+    showToast(shown, true);
+}
+
 // --- The toast -----------------------------------------------------------------------------------
 
 void StudioSession::showToast(const std::string& message, bool isError) {
@@ -227,7 +292,9 @@ void StudioSession::presentBatchToast(const std::string& name, const TweakBatchR
 // --- Reloads and the engine copy -----------------------------------------------------------------
 
 StudioEngineCopy StudioSession::readEngineCopy(const TweakEngine& engine) {
-    return {engine.currentState(), engine.unreadTweakIds()};
+    StudioEngineCopy copy{engine.currentState(), engine.unreadTweakIds(), std::nullopt};
+    copy.unreadReason = engine.unreadReason(copy.unreadTweakIds);
+    return copy;
 }
 
 void StudioSession::reloadAllLiveStates(bool showToastOnComplete) {
@@ -279,9 +346,10 @@ void StudioSession::noteLiveValuesRead(bool includedContainers) {
     protectedValuesLoaded_ = includedContainers;
 }
 
-void StudioSession::applyEngineCopy(const StudioEngineCopy& copy) {
+void StudioSession::applyEngineCopy(StudioEngineCopy& copy) {
     hasEngineCopy_ = true;
     unreadTweakIds_ = copy.unreadTweakIds;
+    unreadReason_ = copy.unreadReason;
     applyingEngineCopy_ = true;
     if (hooks_.takeEngineCopy) {
         hooks_.takeEngineCopy(copy);

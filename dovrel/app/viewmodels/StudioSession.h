@@ -28,10 +28,12 @@ namespace dovrel {
 class StudioTimer;
 struct TweakBatchReport;
 
-// One copy of the engine's state, and what the engine could not read when it was made.
+// One copy of the engine's state, and what the engine could not read when it was made, with the
+// cause most of those reads share.
 struct StudioEngineCopy {
     TweakEngineStateSnapshot state;
     std::set<std::string> unreadTweakIds;
+    std::optional<std::string> unreadReason;
 };
 
 // What the parts of the Studio's view model share, and nothing else: the services they were built
@@ -70,6 +72,9 @@ class StudioSession : public QObject {
     void runOffGuiThread(std::function<void()> work, std::function<void(std::exception_ptr)> done);
     // Queues a call to the GUI thread from any thread.
     void post(std::function<void()> call);
+    // Lets go of something on the thread pool: should this be the last hold on it (a list of
+    // thousands of snapshots), it is destroyed there, not on the GUI thread.
+    void releaseOffGuiThread(std::shared_ptr<const void> held);
     // Settings, log lines and tiles are files: they are written on one thread, in the order made.
     void runOrdered(std::function<void()> work);
     void storeSettingLater(std::function<void(StudioSettings&)> write);
@@ -115,6 +120,15 @@ class StudioSession : public QObject {
     bool runUnderFlag(bool& flag, std::function<void()> flagChanged, std::function<void()> work,
                       std::function<void(std::exception_ptr)> finished);
 
+    // --- Warnings of the engine and the store ----------------------------------------------------
+
+    // A fault the engine or the store survived without failing the operation (a change that could
+    // not be added to the history, a damaged file set aside): logged at once at level error under
+    // "store", and shown as an error toast. One that comes while work is off the GUI thread is
+    // shown once all such work has ended, after whatever toast that work ended with, so that a
+    // success toast never hides it. Any thread may call it.
+    void warn(const std::string& message);
+
     // --- The toast ------------------------------------------------------------------------------
 
     // Shows the text for kToastDuration; a newer toast replaces it and starts the time again.
@@ -129,8 +143,9 @@ class StudioSession : public QObject {
     struct EngineHooks {
         // The container setting a reload reads when it starts.
         std::function<bool()> includeProtectedApps;
-        // Hands one copy of the engine's state to the parts that show it, in their order.
-        std::function<void(const StudioEngineCopy&)> takeEngineCopy;
+        // Hands one copy of the engine's state to the parts that show it, in their order; they
+        // may take what they keep out of it.
+        std::function<void(StudioEngineCopy&)> takeEngineCopy;
         // What a reload does besides its copy, once the copy is in.
         std::function<void(bool includedContainers)> reloaded;
     };
@@ -142,8 +157,9 @@ class StudioSession : public QObject {
     // current one, with a toast when any of the waiting requests asked for one.
     void reloadAllLiveStates(bool showToastOnComplete);
     static StudioEngineCopy readEngineCopy(const TweakEngine& engine);
-    // Hands the copy to the parts; engineCopyApplied follows once all of them have it.
-    void applyEngineCopy(const StudioEngineCopy& copy);
+    // Hands the copy to the parts, which may take parts of it; engineCopyApplied follows once
+    // all of them have it.
+    void applyEngineCopy(StudioEngineCopy& copy);
     // Whether an engine copy has arrived: the store's lists read at construction are older.
     bool hasEngineCopy() const { return hasEngineCopy_; }
     // True while a copy is being handed to the parts.
@@ -152,8 +168,9 @@ class StudioSession : public QObject {
     void noteLiveValuesRead(bool includedContainers);
     bool liveValuesLoaded() const { return liveValuesLoaded_; }
     bool protectedValuesLoaded() const { return protectedValuesLoaded_; }
-    // What the engine could not read at its last copy.
+    // What the engine could not read at its last copy, and why.
     const std::set<std::string>& unreadTweakIds() const { return unreadTweakIds_; }
+    const std::optional<std::string>& unreadReason() const { return unreadReason_; }
 
     // --- Panels, files, the clipboard and launches ----------------------------------------------
 
@@ -206,6 +223,8 @@ class StudioSession : public QObject {
     void leaveBusy();
     void setBatchProgress(std::optional<BatchProgress> progress);
     void dismissToast();
+    void receiveWarning(const std::string& message);
+    void workEnded();
 
     StudioDependencies dependencies_;
     EngineHooks hooks_;
@@ -225,6 +244,16 @@ class StudioSession : public QObject {
     bool liveValuesLoaded_ = false;
     bool protectedValuesLoaded_ = false;
     std::set<std::string> unreadTweakIds_;
+    std::optional<std::string> unreadReason_;
+
+    // Work handed to the pools whose result has not yet been taken on the GUI thread, and the
+    // warnings that came meanwhile.
+    int worksInFlight_ = 0;
+    std::vector<std::string> heldWarnings_;
+    // Where warnings from other threads are posted; cleared when this object goes, so that none
+    // is posted to it afterwards.
+    struct WarningInbox;
+    std::shared_ptr<WarningInbox> warningInbox_;
 
     // One thread: settings, log lines and tiles reach their files in the order they were made.
     QThreadPool orderedPool_;

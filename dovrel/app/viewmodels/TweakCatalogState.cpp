@@ -102,7 +102,8 @@ ProfileMatchProgress TweakCatalogState::profileMatchProgress(const TweakProfile&
     for (const auto& [id, target] : profile.values) {
         if (const auto* tweak = countableProfileTweak(id)) {
             ++progress.total;
-            progress.matched += tweak->valuesMatch(effectiveValue(*tweak), target) ? 1 : 0;
+            progress.matched +=
+                !isUnread(*tweak) && tweak->valuesMatch(effectiveValue(*tweak), target) ? 1 : 0;
         }
     }
     return progress;
@@ -118,7 +119,7 @@ std::vector<TweakProfileDiffItem> TweakCatalogState::profileDiff(
             continue;
         }
         auto current = effectiveValue(*tweak);
-        if (!tweak->valuesMatch(current, target)) {
+        if (isUnread(*tweak) || !tweak->valuesMatch(current, target)) {
             rows.push_back({*tweak, std::move(current), target});
         }
     }
@@ -126,7 +127,7 @@ std::vector<TweakProfileDiffItem> TweakCatalogState::profileDiff(
 }
 
 bool TweakCatalogState::isModified(const TweakDescriptor& tweak) const {
-    if (isGuided(tweak) || liveValues.empty()) {
+    if (isGuided(tweak) || liveValues.empty() || isUnread(tweak)) {
         return false;
     }
     if (tweak.requiresFullDiskAccess() && !includeProtectedAppsInModes) {
@@ -194,9 +195,11 @@ bool TweakCatalogState::passesStatusFilter(const TweakDescriptor& tweak) const {
             return isModified(tweak);
         case TweakStatusFilter::differsFromRecommended:
             // Neither the nothing-loaded-yet rule nor the Full Disk Access rule of isModified:
-            // the filter compares what the user would see with the recommendation.
+            // the filter compares what the user would see with the recommendation, and a value
+            // nobody read is not known to match it.
             return !isGuided(tweak) &&
-                   !tweak.valuesMatch(effectiveValue(tweak), tweak.recommendedValue);
+                   (isUnread(tweak) ||
+                    !tweak.valuesMatch(effectiveValue(tweak), tweak.recommendedValue));
     }
     return true;
 }

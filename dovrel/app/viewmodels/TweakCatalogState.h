@@ -32,6 +32,9 @@ struct TweakCatalogState {
     std::shared_ptr<const std::vector<TweakDescriptor>> catalog;
     std::map<std::string, TweakValue> liveValues;
     std::map<std::string, TweakValue> originalBaseline;
+    // The tweaks whose live value the engine could not read (a missing `defaults`, a time-out, a
+    // damaged domain file): their value is unknown, neither the live one nor the macOS default.
+    std::set<std::string> unreadTweakIds;
     bool includeProtectedAppsInModes = false;
     // Ids that name no tweak of the catalog stay here and are never listed.
     std::set<std::string> favoriteTweakIDs;
@@ -44,6 +47,8 @@ struct TweakCatalogState {
     TweakValue liveValue(const TweakDescriptor& tweak) const;
     // The live value unless it is absent or unset; then the macOS default.
     TweakValue effectiveValue(const TweakDescriptor& tweak) const;
+    bool isUnread(const TweakDescriptor& tweak) const { return unreadTweakIds.contains(tweak.id); }
+    // Never for a tweak whose value could not be read: nobody knows whether it changed.
     bool isModified(const TweakDescriptor& tweak) const;
 
     std::vector<const TweakDescriptor*> modifiedTweaks() const;
@@ -54,9 +59,11 @@ struct TweakCatalogState {
     std::vector<const TweakDescriptor*> filteredTweaks() const;
 
     // A profile's tweaks the Studio would write (known to the catalog, protected ones only while
-    // they are included), and how many of them already match.
+    // they are included), and how many of them already match; one whose value could not be read
+    // does not, so a profile is never active on values nobody read.
     ProfileMatchProgress profileMatchProgress(const TweakProfile& profile) const;
-    // The profile's writable tweaks whose value differs from its target, in tweak-id order.
+    // The profile's writable tweaks whose value differs from its target, or could not be read,
+    // in tweak-id order.
     std::vector<TweakProfileDiffItem> profileDiff(const TweakProfile& profile) const;
 
     // The favourites as they are stored: ascending.

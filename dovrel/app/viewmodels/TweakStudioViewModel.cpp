@@ -70,7 +70,7 @@ void TweakStudioViewModel::connectSession() {
             &TweakStudioViewModel::toastIsErrorChanged);
     session->setEngineHooks(
         {.includeProtectedApps = [this] { return catalog_->includeProtectedAppsInModes(); },
-         .takeEngineCopy = [this](const StudioEngineCopy& copy) { takeEngineCopy(copy); },
+         .takeEngineCopy = [this](StudioEngineCopy& copy) { takeEngineCopy(copy); },
          .reloaded =
              [this](bool includeContainers) {
                  dockExtras_->refreshLoginWindowText(false);
@@ -94,11 +94,15 @@ void TweakStudioViewModel::loadStoredLists() {
     };
     auto lists = std::make_shared<StoredLists>();
     session_->runOffGuiThread(
-        [store = session_->dependencies().store, lists] {
-            lists->baseline = store->loadOriginalBaseline();
-            lists->snapshots = store->loadSnapshots();
+        [engine = session_->dependencies().engine, store = session_->dependencies().store, lists] {
+            // Through the engine, which keeps the lists it read: the first reload's copy, under
+            // way at the same time, then reads the files once between the two of them, which
+            // matters for a store of thousands of snapshots.
+            auto state = engine->currentState();
+            lists->baseline = std::move(state.originalBaseline);
+            lists->snapshots = std::move(state.snapshots);
             lists->customProfiles = store->loadCustomProfiles();
-            lists->history = store->loadHistory();
+            lists->history = std::move(state.history);
         },
         [this, lists](std::exception_ptr error) {
             if (error) {
@@ -125,12 +129,16 @@ void TweakStudioViewModel::handleDataChanged() {
     profiles_->reloadCustomProfiles();
 }
 
-void TweakStudioViewModel::takeEngineCopy(const StudioEngineCopy& copy) {
-    catalog_->takeEngineState(copy.state);
+void TweakStudioViewModel::takeEngineCopy(StudioEngineCopy& copy) {
+    const bool unreadChanged = copy.unreadTweakIds != catalog_->catalogState().unreadTweakIds;
+    catalog_->takeEngineState(copy.state, copy.unreadTweakIds);
     snapshots_->takeEngineState(copy.state);
     catalog_->notifyViewChanged();
     audit_->evaluate();
     liveTile_->publish();
+    if (unreadChanged || !copy.unreadTweakIds.empty()) {
+        emit unreadValuesChanged();
+    }
 }
 
 // --- The values every page shows -----------------------------------------------------------------
@@ -170,6 +178,18 @@ bool TweakStudioViewModel::copyTextToClipboard(const std::string& text,
 
 std::string TweakStudioViewModel::timeText(Timestamp moment) const {
     return session_->timeText(moment);
+}
+
+int TweakStudioViewModel::unreadTweakCount() const {
+    return static_cast<int>(session_->unreadTweakIds().size());
+}
+
+const std::optional<std::string>& TweakStudioViewModel::unreadReason() const {
+    return session_->unreadReason();
+}
+
+QString TweakStudioViewModel::unreadReasonText() const {
+    return qTextOrEmpty(session_->unreadReason());
 }
 
 void TweakStudioViewModel::tearDown() {

@@ -77,6 +77,10 @@ class TweakStudioViewModel : public QObject {
     // Empty while no toast is shown.
     Q_PROPERTY(QString toastMessage READ toastMessageText NOTIFY toastMessageChanged)
     Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY toastIsErrorChanged)
+    // How many tweaks the last reload or change could not read, and the cause most of them share
+    // (empty when all were read).
+    Q_PROPERTY(int unreadTweakCount READ unreadTweakCount NOTIFY unreadValuesChanged)
+    Q_PROPERTY(QString unreadReason READ unreadReasonText NOTIFY unreadValuesChanged)
 
   public:
     using Dependencies = StudioDependencies;
@@ -116,6 +120,8 @@ class TweakStudioViewModel : public QObject {
                              StudioClipboard::Mark mark = StudioClipboard::Mark::plain);
     // A moment's clock time in the user's locale ("14:05:09").
     std::string timeText(Timestamp moment) const;
+    int unreadTweakCount() const;
+    const std::optional<std::string>& unreadReason() const;
 
     // Reads every live value again (protected containers as the setting is now) and copies the
     // engine's state. A request while a reload runs is not lost: one more reload follows the
@@ -135,6 +141,7 @@ class TweakStudioViewModel : public QObject {
     QString toastMessageText() const;
     QString batchProgressText() const;
     double batchProgressFraction() const;
+    QString unreadReasonText() const;
     CatalogViewModel* catalogObject() const { return catalog_; }
     ProfilesViewModel* profilesObject() const { return profiles_; }
     SnapshotsViewModel* snapshotsObject() const { return snapshots_; }
@@ -154,13 +161,14 @@ class TweakStudioViewModel : public QObject {
     void languageChanged();
     void toastMessageChanged();
     void toastIsErrorChanged();
+    void unreadValuesChanged();
 
   private:
     void connectSession();
     // The baseline, snapshots, custom profiles and history the store holds.
     void loadStoredLists();
     // The parts of one copy of the engine's state, in the order the views expect them.
-    void takeEngineCopy(const StudioEngineCopy& copy);
+    void takeEngineCopy(StudioEngineCopy& copy);
     // What the live tile shows now.
     StudioLiveTileInputs liveTileInputs() const;
 

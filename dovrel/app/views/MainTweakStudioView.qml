@@ -100,6 +100,68 @@ GroundBackground {
             }
             Divider {}
 
+            // Values the engine could not read: how many, why, and a reload. Built as the Full
+            // Disk Access banner below.
+            Rectangle {
+                objectName: "studio.unreadBanner"
+                visible: root.vm.unreadTweakCount > 0
+                Layout.fillWidth: true
+                implicitHeight: Math.max(unreadText.implicitHeight, unreadButtons.implicitHeight) + 20
+                color: root.faded(Tokens.warning, 0.16)
+                Symbol {
+                    id: unreadSymbol
+                    x: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "exclamationmark.triangle.fill"
+                    size: 16
+                    color: Tokens.warning
+                }
+                Column {
+                    id: unreadText
+                    anchors.left: unreadSymbol.right
+                    anchors.leftMargin: 12
+                    anchors.right: unreadButtons.left
+                    anchors.rightMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 3
+                    Text {
+                        objectName: "studio.unreadBanner.title"
+                        width: parent.width
+                        text: root.texts.unreadTitle ?? ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Tokens.textPrimary
+                        font.pointSize: 12.5 * 0.75
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        objectName: "studio.unreadBanner.explanation"
+                        width: parent.width
+                        text: root.texts.unreadExplanation ?? ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        color: Tokens.textSecondary
+                        font.pixelSize: 11
+                    }
+                }
+                Row {
+                    id: unreadButtons
+                    anchors.right: parent.right
+                    anchors.rightMargin: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    GlassButton {
+                        objectName: "studio.unreadBanner.reload"
+                        enabled: !root.vm.isLoading
+                        text: "↻ " + (root.texts.reload ?? "")
+                        font.pixelSize: 12
+                        onClicked: root.vm.reloadAllLiveStates(true)
+                    }
+                }
+            }
+            Divider {
+                visible: root.vm.unreadTweakCount > 0
+            }
+
             // The Full Disk Access banner. Plain anchors, not layouts: the explanation wraps,
             // and a layout would size the row by its unwrapped width.
             Rectangle {

@@ -38,8 +38,8 @@ PopoverPresenter::Row PopoverPresenter::profileRow(const TweakProfile& profile, 
 }
 
 std::map<std::string, QString> PopoverPresenter::popoverTexts(
-    int modifiedCount, int auditScore, const std::vector<TweakServiceTarget>& pending,
-    pelm::PelmLanguage language) {
+    int modifiedCount, std::optional<int> auditScore,
+    const std::vector<TweakServiceTarget>& pending, pelm::PelmLanguage language) {
     const auto text = [language](std::string_view en, std::string_view tr) {
         return viewText(language, en, tr);
     };
@@ -55,7 +55,8 @@ std::map<std::string, QString> PopoverPresenter::popoverTexts(
     return {
         {"summary", QString::number(modifiedCount) +
                         text(" active · Audit: ", " aktif · Sağlık: ") +
-                        QString::number(auditScore) + QStringLiteral("/100")},
+                        (auditScore ? QString::number(*auditScore) : QStringLiteral("?")) +
+                        QStringLiteral("/100")},
         {"restart", restart},
         {"quickModes", text("QUICK MODES", "HIZLI MODLAR")},
         {"workflows", text("WORKFLOW PROFILES", "UZMANLIK PROFİLLERİ")},
@@ -88,9 +89,12 @@ QVariantMap PopoverPresenter::texts() const {
     if (!viewModel_) {
         return {};
     }
-    return toVariantMap(popoverTexts(
-        viewModel_->catalog().modifiedTweakCount(), viewModel_->audit().auditReport().overallScore,
-        viewModel_->catalog().pendingRestartList(), viewModel_->language()));
+    return toVariantMap(
+        popoverTexts(viewModel_->catalog().modifiedTweakCount(),
+                     viewModel_->audit().auditReport().hasScore()
+                         ? std::optional<int>(viewModel_->audit().auditReport().overallScore)
+                         : std::nullopt,
+                     viewModel_->catalog().pendingRestartList(), viewModel_->language()));
 }
 
 QVariantList PopoverPresenter::rows(const std::vector<TweakProfile>& profiles,

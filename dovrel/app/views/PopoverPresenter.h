@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,10 @@ class PopoverPresenter : public QObject {
     };
     static Row profileRow(const TweakProfile& profile, Section section,
                           ProfileMatchProgress progress, pelm::PelmLanguage language);
+    // No audit score when nothing the audit checks could be read.
     static std::map<std::string, QString> popoverTexts(
-        int modifiedCount, int auditScore, const std::vector<TweakServiceTarget>& pending,
-        pelm::PelmLanguage language);
+        int modifiedCount, std::optional<int> auditScore,
+        const std::vector<TweakServiceTarget>& pending, pelm::PelmLanguage language);
 
     QObject* viewModelObject() const;
     void setViewModelObject(QObject* viewModel);

@@ -2,10 +2,12 @@
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
+#include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
 #include "dovrel/core/models/TweakDescriptor.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 namespace dovrel {
 
@@ -21,16 +23,15 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
 
 }  // namespace
 
-std::map<std::string, QString> StudioRootPresenter::rootTexts(
-    pelm::PelmLanguage language, const std::vector<std::string>& blockedDomains,
-    const std::vector<TweakServiceTarget>& pending) {
+std::map<std::string, QString> StudioRootPresenter::rootTexts(pelm::PelmLanguage language,
+                                                              const Banners& banners) {
     const bool turkish = language == pelm::PelmLanguage::tr;
     std::vector<std::string> apps;
-    for (const auto& domain : blockedDomains) {
+    for (const auto& domain : banners.blockedDomains) {
         apps.push_back(TweakDescriptor::friendlyContainerName(domain, turkish));
     }
     std::vector<std::string> services;
-    for (const auto target : pending) {
+    for (const auto target : banners.pending) {
         if (target != TweakServiceTarget::none) {
             services.emplace_back(displayName(target));
         }
@@ -40,16 +41,40 @@ std::map<std::string, QString> StudioRootPresenter::rootTexts(
     const auto text = [language](std::string_view en, std::string_view tr) {
         return viewText(language, en, tr);
     };
+    const QString skipped =
+        banners.skippedCount < 1
+            ? QString()
+            : QString::number(banners.skippedCount) +
+                  text(" setting(s) could not be written. ", " ayar yazılamadı. ");
+    // The cause comes as the engine tells it (a missing program, a time-out, a damaged file),
+    // often in the words of the program that failed.
+    QString cause = qText(pelm::unicode::trimmed(banners.unreadReason.value_or("")));
+    if (!cause.isEmpty() && !cause.endsWith(QLatin1Char('.'))) {
+        cause += QLatin1Char('.');
+    }
     return {
+        {"unreadTitle",
+         text("Could not read %1 tweak value(s) from macOS", "%1 ayarın değeri macOS'tan okunamadı")
+             .arg(banners.unreadCount)},
+        {"unreadExplanation",
+         (cause.isEmpty() ? QString() : cause + QLatin1Char(' ')) +
+             text("They are shown as unknown, left out of the audit, and no mode counts as "
+                  "active on them. Reload once the cause is fixed.",
+                  "Bu değerler bilinmiyor olarak gösteriliyor, denetime katılmıyor ve hiçbir mod "
+                  "bunlarla etkin sayılmıyor. Sorun giderilince yenileyin.")},
+        {"reload", text("Reload", "Yenile")},
         {"fdaTitle", text("Full Disk Access required for sandboxed Apple apps (",
                           "Korumalı Apple uygulamaları için Tam Disk Erişimi gerekiyor (") +
                          appList + QStringLiteral(")")},
         {"fdaExplanation",
-         text("After enabling Dovrel in Full Disk Access (or removing '-' & re-adding '+' after an "
-              "app update), click Relaunch so macOS activates the permission.",
-              "Tam Disk Erişimi'nde Dovrel'i açtıktan sonra (güncelleme sonrası eski kayıt varsa "
-              "'-' ile kaldırıp '+' ile tekrar ekleyin) iznin geçerli olması için Yeniden "
-              "Başlat'a basın.")},
+         skipped +
+             text("After enabling Dovrel in Full Disk Access (or removing '-' & re-adding '+' "
+                  "after an "
+                  "app update), click Relaunch so macOS activates the permission.",
+                  "Tam Disk Erişimi'nde Dovrel'i açtıktan sonra (güncelleme sonrası eski kayıt "
+                  "varsa "
+                  "'-' ile kaldırıp '+' ile tekrar ekleyin) iznin geçerli olması için Yeniden "
+                  "Başlat'a basın.")},
         {"fullDiskAccess", text("Full Disk Access", "Tam Disk Erişimi")},
         {"relaunch", text("Relaunch", "Yeniden Başlat")},
         {"dismiss", text("Dismiss", "Kapat")},
@@ -73,11 +98,13 @@ void StudioRootPresenter::setViewModelObject(QObject* viewModel) {
     followViewModel(
         this, viewModel_, viewModel,
         [this](TweakStudioViewModel& model) {
-            follow(model, this, changed, &TweakStudioViewModel::languageChanged);
+            follow(model, this, changed, &TweakStudioViewModel::languageChanged,
+                   &TweakStudioViewModel::unreadValuesChanged);
             follow(model.catalog(), this, changed, &CatalogViewModel::pendingRestartsChanged,
                    &CatalogViewModel::selectedDestinationChanged);
             follow(model.fullDiskAccess(), this, changed,
-                   &FullDiskAccessViewModel::fdaBlockedDomainsChanged);
+                   &FullDiskAccessViewModel::fdaBlockedDomainsChanged,
+                   &FullDiskAccessViewModel::fdaSkippedCountChanged);
         },
         changed);
 }
@@ -86,9 +113,13 @@ QVariantMap StudioRootPresenter::texts() const {
     if (!viewModel_) {
         return {};
     }
-    return toVariantMap(rootTexts(viewModel_->language(),
-                                  viewModel_->fullDiskAccess().banner().blockedDomains,
-                                  viewModel_->catalog().pendingRestartList()));
+    return toVariantMap(
+        rootTexts(viewModel_->language(),
+                  {.blockedDomains = viewModel_->fullDiskAccess().banner().blockedDomains,
+                   .skippedCount = viewModel_->fullDiskAccess().fdaSkippedCount(),
+                   .unreadCount = viewModel_->unreadTweakCount(),
+                   .unreadReason = viewModel_->unreadReason(),
+                   .pending = viewModel_->catalog().pendingRestartList()}));
 }
 
 bool StudioRootPresenter::showsCatalog() const {

@@ -10,19 +10,23 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace dovrel {
 
-// The Studio window root's texts: the Full Disk Access banner with the protected apps' names and
-// the pending-restart banner with the queued services, in the current language.
+// The Studio window root's texts: the banner of values that could not be read with their number
+// and cause, the Full Disk Access banner with the protected apps' names and how many changes wait
+// for the access, and the pending-restart banner with the queued services, in the current
+// language.
 class StudioRootPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* viewModel READ viewModelObject WRITE setViewModelObject NOTIFY textsChanged)
-    // "fdaTitle", "fdaExplanation", "fullDiskAccess", "relaunch", "dismiss", "restartTitle",
-    // "restartDetail", "later", "applyRestart".
+    // "unreadTitle", "unreadExplanation", "reload", "fdaTitle", "fdaExplanation",
+    // "fullDiskAccess", "relaunch", "dismiss", "restartTitle", "restartDetail", "later",
+    // "applyRestart".
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
     // The selected page is the catalog (a category, all, favourites or modified); the other
     // pages have views of their own.
@@ -31,10 +35,20 @@ class StudioRootPresenter : public QObject {
   public:
     using QObject::QObject;
 
-    // Domains as the banner lists them (sorted), services as the view model queues them.
+    // What the banners tell.
+    struct Banners {
+        // The Full Disk Access banner: domains as it lists them (sorted), and how many changes
+        // they held back.
+        std::vector<std::string> blockedDomains;
+        int skippedCount = 0;
+        // The banner of values that could not be read: how many, and why.
+        int unreadCount = 0;
+        std::optional<std::string> unreadReason;
+        // The restart banner: the services as the view model queues them.
+        std::vector<TweakServiceTarget> pending;
+    };
     static std::map<std::string, QString> rootTexts(pelm::PelmLanguage language,
-                                                    const std::vector<std::string>& blockedDomains,
-                                                    const std::vector<TweakServiceTarget>& pending);
+                                                    const Banners& banners);
 
     QObject* viewModelObject() const;
     void setViewModelObject(QObject* viewModel);

@@ -53,14 +53,16 @@ TweakValue tweakEffectiveValue(const TweakDescriptor& tweak, const TweakValue& l
     return live.isUnset() ? tweak.macOSDefaultValue : live;
 }
 
-TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& live, bool modified,
-                              bool favorite, pelm::PelmLanguage language) {
+TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& live, bool unread,
+                              bool modified, bool favorite, pelm::PelmLanguage language) {
     const auto text = [language](std::string_view en, std::string_view tr) {
         return viewText(language, en, tr);
     };
     const TweakValue effective = tweakEffectiveValue(tweak, live);
     TweakCardFacts facts;
     facts.guided = tweak.safetyLevel == TweakSafetyLevel::guidedManual;
+    facts.unread = unread && !facts.guided;
+    const QString unknown = text("unknown", "bilinmiyor");
     facts.title = text(tweak.titleEN, tweak.titleTR);
     facts.description = text(tweak.descriptionEN, tweak.descriptionTR);
     facts.modified = modified && !facts.guided;
@@ -89,7 +91,11 @@ TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& li
     if (tweak.restartTarget != TweakServiceTarget::none) {
         facts.pills.push_back({"arrow.clockwise", qText(displayName(tweak.restartTarget))});
     }
-    if (!facts.guided) {
+    if (facts.unread) {
+        facts.livePill = text("Live", "Canlı") + QStringLiteral(": ") + unknown +
+                         QStringLiteral(" (") + text("could not be read", "okunamadı") +
+                         QStringLiteral(")");
+    } else if (!facts.guided) {
         QString liveText = text("Live", "Canlı") + QStringLiteral(": ") +
                            tweakDisplayLabel(tweak, effective, language);
         if (live.isUnset()) {
@@ -100,7 +106,9 @@ TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& li
     facts.favorite = favorite;
     facts.favoriteHelp = favorite ? text("Remove from Favorites", "Favorilerden çıkar")
                                   : text("Pin to Favorites", "Favorilere sabitle");
-    facts.showRecommended = !facts.guided && !tweak.valuesMatch(effective, tweak.recommendedValue);
+    // A value nobody read is not known to be the recommended one.
+    facts.showRecommended =
+        !facts.guided && (facts.unread || !tweak.valuesMatch(effective, tweak.recommendedValue));
     facts.recommendedLabel = text("Recommended", "Önerilen");
     const QString recommended = tweakDisplayLabel(tweak, tweak.recommendedValue, language);
     facts.recommendedHelp = text("Apply recommended value (", "Önerilen değeri uygula (") +
@@ -128,14 +136,16 @@ TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& li
     if (facts.guided) {
         facts.control = "guided";
     }
-    facts.switchOn = effective.kind() == TweakValue::Kind::boolean && effective.boolValue() == true;
-    facts.switchLabel = facts.switchOn ? text("Enabled (TRUE)", "Etkin (TRUE)")
-                                       : text("Disabled (FALSE)", "Kapalı (FALSE)");
+    facts.switchOn = !facts.unread && effective.kind() == TweakValue::Kind::boolean &&
+                     effective.boolValue() == true;
+    facts.switchLabel = facts.unread     ? text("Unknown (not read)", "Bilinmiyor (okunamadı)")
+                        : facts.switchOn ? text("Enabled (TRUE)", "Etkin (TRUE)")
+                                         : text("Disabled (FALSE)", "Kapalı (FALSE)");
     facts.defaultNote = text("macOS Default", "macOS Varsayılanı") + QStringLiteral(": ") +
                         tweakDisplayLabel(tweak, tweak.macOSDefaultValue, language);
     for (const auto& option : tweak.valueType.options()) {
-        facts.options.push_back(
-            {option.id, labelOf(option, language), option.value.matches(effective)});
+        facts.options.push_back({option.id, labelOf(option, language),
+                                 !facts.unread && option.value.matches(effective)});
     }
     facts.slider = tweakSliderBounds(tweak);
     facts.placeholder = qText(tweak.macOSDefaultValue.compactDisplay());
@@ -158,7 +168,7 @@ TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& li
     facts.hideStepsLabel = text("Hide Steps", "Adımları Gizle");
     facts.command = qText(facts.guided ? tweak.commandPreview(tweak.recommendedValue)
                                        : tweak.commandPreview(effective));
-    facts.liveCompact = qText(effective.compactDisplay());
+    facts.liveCompact = facts.unread ? unknown : qText(effective.compactDisplay());
     facts.copyHelp = text("Copy command", "Komutu kopyala");
     return facts;
 }

@@ -88,7 +88,9 @@ struct TweakCardFacts {
     QString guidedSteps;
     QString showStepsLabel;
     QString hideStepsLabel;
-    QString liveCompact;  // the effective value's compact form
+    QString liveCompact;  // the effective value's compact form, or the word for unknown
+    // The live value could not be read: the card shows it as unknown, not as the default.
+    bool unread = false;
     QString command;
     QString copyHelp;
 };
@@ -100,8 +102,9 @@ QString tweakDisplayLabel(const TweakDescriptor& tweak, const TweakValue& value,
 TweakSliderBounds tweakSliderBounds(const TweakDescriptor& tweak);
 // The live value, or the macOS default while the live value is unset.
 TweakValue tweakEffectiveValue(const TweakDescriptor& tweak, const TweakValue& live);
-TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& live, bool modified,
-                              bool favorite, pelm::PelmLanguage language);
+// `unread`: the engine could not read the live value, so `live` (unset) stands for nothing.
+TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& live, bool unread,
+                              bool modified, bool favorite, pelm::PelmLanguage language);
 
 // Seeds the draft of the tweak's kind from the effective value, else from the macOS default.
 void syncDraftFromEffective(TweakCardDrafts& drafts, const TweakDescriptor& tweak,

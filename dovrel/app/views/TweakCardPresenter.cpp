@@ -69,7 +69,8 @@ QVariantMap TweakCardPresenter::facts() const {
     }
     const auto& state = viewModel->catalog().catalogState();
     const TweakCardFacts facts =
-        tweakCardFacts(*descriptor, state.liveValue(*descriptor), state.isModified(*descriptor),
+        tweakCardFacts(*descriptor, state.liveValue(*descriptor), state.isUnread(*descriptor),
+                       state.isModified(*descriptor),
                        state.favoriteTweakIDs.count(descriptor->id) != 0, viewModel->language());
     QVariantList pills;
     for (const auto& pill : facts.pills) {
@@ -120,6 +121,7 @@ QVariantMap TweakCardPresenter::facts() const {
         {"command", facts.command},
         {"copyHelp", facts.copyHelp},
         {"liveCompact", facts.liveCompact},
+        {"unread", facts.unread},
     };
 }
 
@@ -166,6 +168,11 @@ bool TweakCardPresenter::applyEnabled() const {
     const TweakDescriptor* descriptor = tweak();
     if (descriptor == nullptr) {
         return false;
+    }
+    // Whatever the draft holds may differ from a value nobody could read.
+    const TweakStudioViewModel* viewModel = store_->viewModel();
+    if (viewModel != nullptr && viewModel->catalog().catalogState().isUnread(*descriptor)) {
+        return true;
     }
     return tweakDraftDiffers(drafts(), *descriptor,
                              tweakEffectiveValue(*descriptor, store_->liveValue(*descriptor)));

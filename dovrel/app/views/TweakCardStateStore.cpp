@@ -108,7 +108,7 @@ TweakCardStateStore::Shown TweakCardStateStore::shown(const TweakDescriptor& twe
         return {};
     }
     const auto& state = viewModel_->catalog().catalogState();
-    return {state.liveValue(tweak), state.isModified(tweak),
+    return {state.liveValue(tweak), state.isUnread(tweak), state.isModified(tweak),
             state.favoriteTweakIDs.count(tweak.id) != 0};
 }
 

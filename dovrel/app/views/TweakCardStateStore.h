@@ -21,7 +21,8 @@ namespace dovrel {
 // here: an entry is seeded when its card first asks for it, seeded again only when the tweak's
 // live value really changes, and dropped when the tweak leaves the visible list (coming back
 // starts afresh). stateChanged names only the tweaks whose card would look different: its drafts,
-// its live value, its modified mark or its star changed, or the language did.
+// its live value (or whether it could be read), its modified mark or its star changed, or the
+// language did.
 class TweakCardStateStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -61,6 +62,7 @@ class TweakCardStateStore : public QObject {
     // What a card shows of its tweak besides the drafts and the language.
     struct Shown {
         TweakValue liveValue;
+        bool isUnread = false;
         bool isModified = false;
         bool isFavorite = false;
         friend bool operator==(const Shown&, const Shown&) = default;

@@ -159,15 +159,15 @@ GlassCard {
                             anchors.centerIn: parent
                             spacing: 4
                             Symbol {
-                                name: "circle.inset.filled"
+                                name: card.facts.unread ? "exclamationmark.triangle.fill" : "circle.inset.filled"
                                 size: 9
-                                color: Tokens.textMuted
+                                color: card.facts.unread ? Tokens.warning : Tokens.textMuted
                             }
                             Text {
                                 objectName: card.cardName + ".live"
                                 text: card.facts.livePill ?? ""
                                 textFormat: Text.PlainText
-                                color: Tokens.textMuted
+                                color: card.facts.unread ? Tokens.warning : Tokens.textMuted
                                 font.pixelSize: 10
                                 font.family: "DejaVu Sans Mono"
                             }

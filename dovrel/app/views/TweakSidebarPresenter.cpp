@@ -41,12 +41,15 @@ Badge badge(const TweakSidebarPresenter::Counts& counts,
     switch (destination.kind()) {
         case Kind::all:
             return {number(counts.catalogSize), false};
+        // "?" where the score or the count could not be worked out because values went unread.
         case Kind::audit:
-            return {number(counts.auditScore) + "%", counts.auditScore < 100};
+            return {counts.auditHasScore ? number(counts.auditScore) + "%" : "?",
+                    !counts.auditHasScore || counts.auditScore < 100};
         case Kind::favorites:
             return {number(counts.favorites), counts.favorites != 0};
         case Kind::modified:
-            return {number(counts.modified), counts.modified != 0};
+            return {counts.modified == 0 && counts.unread > 0 ? "?" : number(counts.modified),
+                    counts.modified != 0 || counts.unread > 0};
         case Kind::category:
             return categoryBadge(counts, *destination.sectionCategory());
         case Kind::profiles:
@@ -140,6 +143,8 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
     const auto& state = viewModel_->catalog().catalogState();
     counts.catalogSize = state.catalog ? static_cast<int>(state.catalog->size()) : 0;
     counts.auditScore = viewModel_->audit().auditReport().overallScore;
+    counts.auditHasScore = viewModel_->audit().auditReport().hasScore();
+    counts.unread = static_cast<int>(state.unreadTweakIds.size());
     counts.favorites = static_cast<int>(state.favoriteTweaks().size());
     counts.modified = static_cast<int>(state.modifiedTweaks().size());
     const auto& categories = allTweakCategories();

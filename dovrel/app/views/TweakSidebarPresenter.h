@@ -46,8 +46,13 @@ class TweakSidebarPresenter : public QObject {
     struct Counts {
         int catalogSize = 0;
         int auditScore = 0;
+        // False when nothing the audit checks could be read: then there is no score to show.
+        bool auditHasScore = true;
         int favorites = 0;
         int modified = 0;
+        // Tweaks whose value could not be read: with none known to be modified, nobody knows
+        // whether any is.
+        int unread = 0;
         // Per category in allTweakCategories() order: modified and total.
         std::array<int, 12> categoryModified{};
         std::array<int, 12> categoryTotal{};

@@ -41,6 +41,8 @@ Item {
             ToggleSwitch {
                 objectName: controls.cardName + ".switch"
                 tint: controls.accent
+                // A value that could not be read is neither on nor off.
+                opacity: controls.facts.unread ? 0.5 : 1
                 checked: controls.facts.switchOn ?? false
                 // The switch follows the live value: after a flip it binds back, so a write that
                 // fails shows the old position again.

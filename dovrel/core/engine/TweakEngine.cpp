@@ -268,8 +268,17 @@ std::map<std::string, TweakValue> TweakEngine::loadAllLiveStates(bool includeSan
         TweakSnapshotStore::Baseline merged = store_->loadOriginalBaseline();
         merged.insert(originalBaseline_.begin(), originalBaseline_.end());
         originalBaseline_ = std::move(merged);
-        // A reload is how this process learns that the files changed outside it.
-        stored_ = StoredLists{};
+        // A reload is how this process learns that the files changed outside it. A list whose
+        // file is still the one it was read from is kept: reading thousands of snapshots again
+        // costs seconds and hundreds of megabytes for nothing.
+        if (!stored_.snapshotsStamp || store_->snapshotsFileStamp() != stored_.snapshotsStamp) {
+            stored_.snapshots.reset();
+            stored_.snapshotsStamp.reset();
+        }
+        if (!stored_.historyStamp || store_->historyFileStamp() != stored_.historyStamp) {
+            stored_.history.reset();
+            stored_.historyStamp.reset();
+        }
     }
 
     std::map<std::string, DefaultsReadResult> loaded;
@@ -430,12 +439,15 @@ TweakEngineStateSnapshot TweakEngine::currentState() const {
 const TweakEngine::StoredLists& TweakEngine::storedListsLocked() const {
     const std::uint64_t revision = store_->revision();
     if (revision != stored_.storeRevision) {
-        stored_ = StoredLists{.snapshots = {}, .history = {}, .storeRevision = revision};
+        stored_ = StoredLists{.storeRevision = revision};
     }
+    // The stamp before the read: a file replaced while it is read is read again next time.
     if (!stored_.snapshots) {
+        stored_.snapshotsStamp = store_->snapshotsFileStamp();
         stored_.snapshots = store_->loadSnapshots();
     }
     if (!stored_.history) {
+        stored_.historyStamp = store_->historyFileStamp();
         stored_.history = store_->loadHistory();
     }
     // A write of the store that came in between the reads leaves storeRevision behind the
@@ -652,7 +664,10 @@ std::optional<std::string> TweakEngine::appendHistoryLocked(
         return std::nullopt;
     }
     try {
-        writeStoreLocked([&] { stored_.history = store_->appendHistory(records); });
+        writeStoreLocked([&] {
+            stored_.history = store_->appendHistory(records);
+            stored_.historyStamp.reset();
+        });
         return std::nullopt;
     } catch (const std::exception& error) {
         const std::string reason = error.what();
@@ -1006,18 +1021,27 @@ TweakSnapshot TweakEngine::createSnapshot(const std::string& name,
             snapshot.entries.emplace(descriptor.id, cached->second.value);
         }
     }
-    writeStoreLocked([&] { stored_.snapshots = store_->saveSnapshot(snapshot); });
+    writeStoreLocked([&] {
+        stored_.snapshots = store_->saveSnapshot(snapshot);
+        stored_.snapshotsStamp.reset();
+    });
     return snapshot;
 }
 
 void TweakEngine::deleteSnapshot(const Uuid& id) {
     std::lock_guard lock(mutex_);
-    writeStoreLocked([&] { stored_.snapshots = store_->deleteSnapshot(id); });
+    writeStoreLocked([&] {
+        stored_.snapshots = store_->deleteSnapshot(id);
+        stored_.snapshotsStamp.reset();
+    });
 }
 
 void TweakEngine::clearHistory() {
     std::lock_guard lock(mutex_);
-    writeStoreLocked([&] { stored_.history = store_->clearHistory(); });
+    writeStoreLocked([&] {
+        stored_.history = store_->clearHistory();
+        stored_.historyStamp.reset();
+    });
 }
 
 std::vector<TweakServiceTarget> TweakEngine::restartPendingServices() {

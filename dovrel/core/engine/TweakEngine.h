@@ -271,11 +271,16 @@ class TweakEngine {
     void reportBatchProgress(std::size_t done, std::size_t total) const;
 
     // The engine's copy of snapshots.json and history.json, exact while the store's revision()
-    // is `storeRevision`; a list not known is read on the next state copy.
+    // is `storeRevision`; a list not known is read on the next state copy. With each list read
+    // from its file, the file's stamp taken just before the read: a reload keeps the list while
+    // the file still has that stamp. A list a write gave back has none and is read again at the
+    // next reload.
     struct StoredLists {
         std::optional<std::vector<TweakSnapshot>> snapshots;
         std::optional<std::vector<TweakChangeRecord>> history;
         std::uint64_t storeRevision = 0;
+        std::optional<TweakSnapshotStore::FileStamp> snapshotsStamp;
+        std::optional<TweakSnapshotStore::FileStamp> historyStamp;
     };
     // Holding the engine: the lists for a state copy, read from the files where not known.
     const StoredLists& storedListsLocked() const;

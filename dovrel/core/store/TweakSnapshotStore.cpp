@@ -12,7 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <utility>
 
@@ -136,6 +143,17 @@ std::string compactTimestamp(Timestamp now) {
 template <class Document>
 using DocumentDecoder = Document (*)(const nlohmann::json&);
 
+// A document this large leaves, once decoded, hundreds of megabytes of its parse tree freed but
+// still held by the allocator (the parse runs on whichever thread asked, in that thread's arena):
+// they are given back to the system at once instead of staying resident for the rest of the run.
+constexpr std::size_t kLargeDocument = 4 * 1024 * 1024;
+
+void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
 // The document a file's bytes hold, or the empty document for a missing or empty file and for
 // bytes that are no such document; `damaged` hears why those did not decode before the empty
 // document is returned. Any other error travels.
@@ -145,8 +163,9 @@ Document decodeOrEmpty(const std::optional<std::string>& bytes, DocumentDecoder<
     if (!bytes || bytes->empty()) {
         return Document{};
     }
+    Document document;
     try {
-        return decode(TweakStoreCoding::parse(*bytes));
+        document = decode(TweakStoreCoding::parse(*bytes));
     } catch (const std::exception& error) {
         if (!TweakStoreCoding::isDecodingFailure(error)) {
             throw;
@@ -154,8 +173,11 @@ Document decodeOrEmpty(const std::optional<std::string>& bytes, DocumentDecoder<
         if (damaged) {
             damaged(error);
         }
-        return Document{};
     }
+    if (bytes->size() > kLargeDocument) {
+        giveBackFreedMemory();
+    }
+    return document;
 }
 
 }  // namespace
@@ -214,6 +236,30 @@ std::optional<std::string> TweakSnapshotStore::readBytesLocked(std::string_view 
     } catch (const fs::filesystem_error&) {
         return std::nullopt;
     }
+}
+
+std::optional<TweakSnapshotStore::FileStamp> TweakSnapshotStore::fileStamp(
+    std::string_view name) const {
+    struct stat status {};
+    if (::stat(fileURL(name).c_str(), &status) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? std::optional<FileStamp>(FileStamp{})
+                                                   : std::nullopt;
+    }
+    return FileStamp{
+        .exists = true,
+        .device = static_cast<std::uintmax_t>(status.st_dev),
+        .inode = static_cast<std::uintmax_t>(status.st_ino),
+        .size = static_cast<std::uintmax_t>(status.st_size),
+        .modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+                               status.st_mtim.tv_nsec};
+}
+
+std::optional<TweakSnapshotStore::FileStamp> TweakSnapshotStore::snapshotsFileStamp() const {
+    return fileStamp(kSnapshotsFile);
+}
+
+std::optional<TweakSnapshotStore::FileStamp> TweakSnapshotStore::historyFileStamp() const {
+    return fileStamp(kHistoryFile);
 }
 
 template <class Document, class Decode>

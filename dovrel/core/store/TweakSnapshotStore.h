@@ -91,6 +91,21 @@ class TweakSnapshotStore {
     // counted, and a caller learns of those in another way.
     std::uint64_t revision() const { return revision_.load(); }
 
+    // What tells one version of a document's file from another: every writer of the store
+    // replaces the file, which gives it another stamp, and so does any other rewrite. A missing
+    // file has a stamp of its own; nothing when the file's state cannot be told (no permission).
+    struct FileStamp {
+        bool exists = false;
+        std::uintmax_t device = 0;
+        std::uintmax_t inode = 0;
+        std::uintmax_t size = 0;
+        std::int64_t modifiedNanoseconds = 0;
+
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+    std::optional<FileStamp> snapshotsFileStamp() const;
+    std::optional<FileStamp> historyFileStamp() const;
+
     // --- Baseline -------------------------------------------------------------------------------
 
     Baseline loadOriginalBaseline() const;
@@ -187,6 +202,7 @@ class TweakSnapshotStore {
     void writeDocumentLocked(std::string_view name, const nlohmann::json& document);
     // How every file the store writes, its own documents and exported ones, is replaced.
     static void replaceFileAtomically(const std::filesystem::path& file, const std::string& bytes);
+    std::optional<FileStamp> fileStamp(std::string_view name) const;
 
     std::vector<TweakSnapshot> loadSnapshotsForUpdateLocked();
 

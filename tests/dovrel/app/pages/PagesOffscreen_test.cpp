@@ -19,6 +19,7 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/store/TweakSnapshotStore.h"
 #include "tests/dovrel/app/FakeStudioDesktop.h"
 #include "tests/dovrel/app/pages/ShownItem.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
@@ -40,7 +41,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -317,6 +320,9 @@ TEST_F(PagesOffscreen, SnapshotsTakeExportImportAndRestore) {
     ASSERT_TRUE(test_support::processEventsUntil(
         [&] { return viewModel_->snapshots().snapshots().size() == 1; }));
     EXPECT_EQ(page->property("snapshotName").toString(), QString());
+    // The list makes the row when it next lays itself out.
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return item("snapshotsPage.row.Demo Setup") != nullptr; }));
 
     const auto file = home_.root() / "demo.dovrel.json";
     dialogs_->answer = file;
@@ -331,6 +337,71 @@ TEST_F(PagesOffscreen, SnapshotsTakeExportImportAndRestore) {
     click("snapshotsPage.restore");
     ASSERT_TRUE(waitIdle());
     keepScreenshot("SnapshotsPage-after-restore");
+}
+
+// Every row of the snapshot list was an item of its own, all made when the page opened: 3,000
+// snapshots froze the window for seconds and took gigabytes. The list now makes the rows it shows
+// and those it is scrolled to.
+TEST_F(PagesOffscreen, ALargeSnapshotListMakesOnlyTheRowsItShows) {
+    constexpr int kSnapshots = 1000;
+    {
+        nlohmann::json list = nlohmann::json::array();
+        const auto start = std::chrono::system_clock::now() - std::chrono::hours(24);
+        for (int index = 0; index < kSnapshots; ++index) {
+            TweakSnapshot snapshot{
+                Uuid::random(),
+                "Snapshot " + std::to_string(index + 1),
+                std::chrono::floor<std::chrono::seconds>(start + std::chrono::minutes(index)),
+                std::nullopt,
+                {}};
+            for (const auto& tweak : TweakCatalog::executableTweaks()) {
+                snapshot.entries[tweak.id] = tweak.recommendedValue;
+            }
+            list.push_back(snapshot);
+        }
+        const auto folder = TweakSnapshotStore::defaultBaseDirectory();
+        fs::create_directories(folder);
+        std::ofstream(folder / "snapshots.json") << list.dump(2);
+    }
+    // What the data-changed signal of another process's write leads to.
+    viewModel_->reloadAllLiveStates(false);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(viewModel_->snapshots().snapshots().size(), static_cast<std::size_t>(kSnapshots));
+
+    open("SnapshotsPage");
+    auto* page = model("snapshotsPage.model");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->property("snapshotCount").toInt(), kSnapshots);
+    // The newest first.
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return item("snapshotsPage.row.Snapshot 1000") != nullptr; }));
+    const auto rowItems = [this] {
+        int rows = 0;
+        const std::function<void(QQuickItem*)> count = [&](QQuickItem* at) {
+            const QString name = at->objectName();
+            rows += name.startsWith(QStringLiteral("snapshotsPage.row.")) &&
+                            name != QStringLiteral("snapshotsPage.row.detail")
+                        ? 1
+                        : 0;
+            for (QQuickItem* child : at->childItems()) {
+                count(child);
+            }
+        };
+        count(scene_.window->contentItem());
+        return rows;
+    };
+    EXPECT_GT(rowItems(), 0);
+    EXPECT_LT(rowItems(), 40);
+
+    // Scrolled to its end, the list makes the oldest snapshot's row and the history card.
+    auto* list = item("snapshotsPage.list");
+    ASSERT_NE(list, nullptr);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return item("snapshotsPage.row.Snapshot 1") != nullptr; }));
+    EXPECT_EQ(item("snapshotsPage.row.Snapshot 1000"), nullptr);
+    EXPECT_LT(rowItems(), 40);
+    keepScreenshot("SnapshotsPage-1000-at-the-end");
 }
 
 TEST_F(PagesOffscreen, AuditRunsAndAppliesTheSelectedFindings) {
@@ -388,6 +459,50 @@ TEST_F(PagesOffscreen, AuditSelectionButtonsAndTheHighImpactChipFollowTheCounts)
     EXPECT_EQ(shownText("auditPage.highChip"), "<not shown>");
     EXPECT_NE(shownText("auditPage.suggestions"), "<not shown>");
     keepScreenshot("AuditPage-after-high-impact");
+}
+
+// With no `defaults` program the audit judged nothing, and the page called it a 100 or a 0 with
+// a grade. Now it has no score and no grade, says how many values could not be read, and the
+// live audit's summary says there is no score, as an error.
+TEST_F(PagesOffscreen, AnAuditWithoutReadableValuesHasNoScoreOrGrade) {
+    struct Case {
+        pelm::PelmLanguage language;
+        std::string verdict;
+        std::string unreadChip;
+        std::string summaryStart;
+    };
+    const Case cases[] = {
+        {pelm::PelmLanguage::en, "No score — the values could not be read", " could not be read",
+         "⚠ No score — could not read any of the "},
+        {pelm::PelmLanguage::tr, "Skor yok — değerler okunamadı", " okunamadı",
+         "⚠ Skor yok — denetimin baktığı "},
+    };
+    const test_support::ScopedEnvironmentVariable missing("DOVREL_DEFAULTS_EXECUTABLE",
+                                                          "/nonexistent/defaults");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.rawValue());
+        viewModel_->setLanguage(c.language);
+        open("AuditPage");
+        click("auditPage.run");
+        ASSERT_TRUE(waitIdle());
+        const auto& report = viewModel_->audit().auditReport();
+        ASSERT_FALSE(report.hasScore());
+        const auto textOf = [this](const char* name) {
+            QQuickItem* found = item(name);
+            return found != nullptr ? found->property("text").toString().toStdString()
+                                    : std::string("<not shown>");
+        };
+        EXPECT_EQ(textOf("auditPage.score"), "—");
+        EXPECT_EQ(item("auditPage.grade"), nullptr) << "a grade without a score";
+        EXPECT_EQ(item("auditPage.suggestions"), nullptr);
+        EXPECT_EQ(textOf("auditPage.verdict"), c.verdict);
+        EXPECT_EQ(textOf("auditPage.unread"), std::to_string(report.unreadCount()) + c.unreadChip);
+        ASSERT_TRUE(viewModel_->audit().lastAuditSummary().has_value());
+        EXPECT_TRUE(viewModel_->audit().lastAuditSummary()->starts_with(c.summaryStart))
+            << *viewModel_->audit().lastAuditSummary();
+        EXPECT_TRUE(viewModel_->toastIsError());
+        keepScreenshot(std::string("AuditPage-no-score-") + std::string(c.language.rawValue()));
+    }
 }
 
 TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <set>
 #include <string>
 
 namespace dovrel {
@@ -41,6 +43,50 @@ TEST(AuditSummaryText, APerfectAuditIsThePeakScoreLine) {
     EXPECT_EQ(
         AuditSummaryText::liveAudit(report, "09:15:00", pelm::PelmLanguage::tr),
         "✓ Mükemmel — 100/100 (" + total + "/" + total + " kural geçti · 0 eksik ayar) · 09:15:00");
+}
+
+// Values the audit could not read are no part of its score: with none read there is no score
+// (and no check mark, so the page shows it as a notice); with some read the score is told with
+// how many were not, and never as a peak.
+TEST(AuditSummaryText, UnreadValuesAreToldAndWithoutAnyThereIsNoScore) {
+    std::set<std::string> everyRule;
+    std::map<std::string, TweakValue> recommended;
+    for (const auto& rule : TweakAuditService::rules()) {
+        everyRule.insert(rule.tweakId);
+        recommended[rule.tweakId] = rule.recommendedValue;
+    }
+    const auto now = std::chrono::system_clock::now();
+    const auto none =
+        TweakAuditService::evaluate({}, TweakCatalog::allTweaks(), false, now, everyRule);
+    ASSERT_FALSE(none.hasScore());
+    const auto unreadAll = std::to_string(none.unreadCount());
+    const std::set<std::string> one = {TweakAuditService::rules().front().tweakId};
+    const auto perfectButOne =
+        TweakAuditService::evaluate(recommended, TweakCatalog::allTweaks(), false, now, one);
+    ASSERT_TRUE(perfectButOne.hasScore());
+    ASSERT_TRUE(perfectButOne.actionableFindings().empty());
+    ASSERT_EQ(perfectButOne.unreadCount(), 1);
+    struct Case {
+        const TweakAuditReport* report;
+        pelm::PelmLanguage language;
+        std::string text;
+    };
+    const Case cases[] = {
+        {&none, pelm::PelmLanguage::en,
+         "⚠ No score — could not read any of the " + unreadAll +
+             " tweak(s) the audit checks (09:15:00)."},
+        {&none, pelm::PelmLanguage::tr,
+         "⚠ Skor yok — denetimin baktığı " + unreadAll + " ayarın hiçbiri okunamadı (09:15:00)."},
+        {&perfectButOne, pelm::PelmLanguage::en,
+         "✓ Audit complete (09:15:00) — Score: 100/100 (Grade S) · 0 optimization(s) found · 1 "
+         "tweak(s) could not be read."},
+        {&perfectButOne, pelm::PelmLanguage::tr,
+         "✓ Denetim tamamlandı (09:15:00) — Skor: 100/100 (Not: S) · 0 iyileştirme önerisi "
+         "bulundu · 1 ayar okunamadı."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AuditSummaryText::liveAudit(*c.report, "09:15:00", c.language), c.text);
+    }
 }
 
 TEST(AuditSummaryText, AFixNamesTheGainOnlyWhenTheScoreRose) {

@@ -244,7 +244,7 @@ TEST_F(CatalogViewModelTest, AFailedChangeIsReportedUnderTheUsersTweak) {
         EXPECT_TRUE(logged(testCase.level, "tweak", testCase.logLine)) << testCase.logLine;
     }
     EXPECT_EQ(viewModel().fullDiskAccess().banner(),
-              (FullDiskAccessBanner{{"com.apple.Safari"}, 1}));
+              (FullDiskAccessBanner{{"com.apple.Safari"}, {"privacy.safari-dnt"}}));
     EXPECT_EQ(viewModel().fullDiskAccess().property("fdaBlockedDomains").toStringList(),
               QStringList{"com.apple.Safari"});
     // What was written before the failure shows.
@@ -371,8 +371,9 @@ TEST_F(CatalogViewModelTest, CategoryBatchesReportWhatTheyDidAndWhatNeedsFullDis
     EXPECT_TRUE(model.toastMessage()->ends_with(" updated (" + std::to_string(safariTweaks) +
                                                 " sandboxed app tweaks need Full Disk Access)."))
         << *model.toastMessage();
-    EXPECT_EQ(model.fullDiskAccess().banner(),
-              (FullDiskAccessBanner{{"com.apple.Safari"}, safariTweaks}));
+    EXPECT_EQ(model.fullDiskAccess().banner().blockedDomains,
+              std::vector<std::string>{"com.apple.Safari"});
+    EXPECT_EQ(model.fullDiskAccess().fdaSkippedCount(), safariTweaks);
 
     model.setProperty("language", "tr");
     const std::string dock(titleTR(TweakCategory::dock));

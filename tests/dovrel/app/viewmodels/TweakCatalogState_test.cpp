@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,61 @@ TEST_F(TweakCatalogStateTest, ProfileProgressAndDiffCountOnlyWritableKnownTweaks
     profile.values = {{"dock.hide", TweakValue::makeBool(false)}};
     EXPECT_TRUE(state.profileDiff(profile).empty());
     EXPECT_EQ(state.profileMatchProgress(TweakProfile{}), (ProfileMatchProgress{0, 0}));
+}
+
+// A tweak the engine could not read holds `unset` like one whose key is absent, but its value is
+// unknown: never modified (even beside a baseline it would differ from), never matching a
+// profile (so no profile is active on it), always a difference and never known to be at its
+// recommendation.
+TEST_F(TweakCatalogStateTest, AValueThatCouldNotBeReadIsNeitherModifiedNorMatching) {
+    TweakProfile defaults;
+    defaults.values = {{"dock.size", TweakValue::makeInt(64)},
+                       {"dock.hide", TweakValue::makeBool(false)}};
+    struct Case {
+        const char* name;
+        std::set<std::string> unread;
+        bool sizeModified;
+        ProfileMatchProgress progress;
+        std::vector<std::string> diffIds;
+        std::vector<std::string> offRecommendation;
+    };
+    const Case cases[] = {
+        // Read as absent, dock.size is at its default 64, which the baseline says it was not.
+        {"all read", {}, true, {2, 2}, {}, {"dock.size", "apps.safari"}},
+        {"dock.size unread",
+         {"dock.size"},
+         false,
+         {1, 2},
+         {"dock.size"},
+         {"dock.size", "apps.safari"}},
+        {"both unread",
+         {"dock.size", "dock.hide"},
+         false,
+         {0, 2},
+         {"dock.hide", "dock.size"},
+         {"dock.size", "dock.hide", "apps.safari"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.liveValues = {{"dock.size", TweakValue::makeUnset()},
+                            {"dock.hide", TweakValue::makeBool(false)}};
+        if (c.unread.contains("dock.hide")) {
+            state.liveValues["dock.hide"] = TweakValue::makeUnset();
+        }
+        state.originalBaseline = {{"dock.size", TweakValue::makeInt(48)}};
+        state.unreadTweakIds = c.unread;
+        EXPECT_EQ(state.isModified(find("dock.size")), c.sizeModified);
+        EXPECT_EQ(state.isUnread(find("dock.size")), c.unread.contains("dock.size"));
+        EXPECT_EQ(state.profileMatchProgress(defaults), c.progress);
+        std::vector<std::string> rowIds;
+        for (const auto& row : state.profileDiff(defaults)) {
+            rowIds.push_back(row.id());
+        }
+        EXPECT_EQ(rowIds, c.diffIds);
+        state.statusFilter = TweakStatusFilter::differsFromRecommended;
+        EXPECT_EQ(ids(state.filteredTweaks()), c.offRecommendation);
+        state.statusFilter = TweakStatusFilter::all;
+    }
 }
 
 // The built-in profiles that set the screenshot folder name it "~/Desktop"; the executor stores

@@ -13,14 +13,20 @@
 #include "dovrel/startup/PreferenceStoreUserDefaults.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 #include "tests/support/ScopedPreferenceStoreDefaults.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -295,6 +301,138 @@ TEST(TweakStudioViewModelSystem, ProfileAndChangeReachTheStandin) {
               TweakValue::makeInt(56));
     EXPECT_EQ(model->catalog().pendingRestartList(), std::vector{TweakServiceTarget::dock});
     EXPECT_EQ(model->profiles().lastAppliedProfileID(), "desk");
+}
+
+// The engine and the store survive some faults without failing the change (a history.json that
+// is a FIFO, one that cannot be read and is set aside); the window showed the change's green toast
+// while their warning went to a standard error nobody reads. The warning is the last toast, as an
+// error, and in the log.
+TEST(TweakStudioViewModelSystem, WarningsOfTheEngineAndTheStoreReachTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& history)> spoil;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"a history.json that is a FIFO",
+         [](const std::filesystem::path& history) {
+             ASSERT_EQ(::mkfifo(history.c_str(), 0600), 0);
+         },
+         "The change was made, but it could not be added to the history: "},
+        {"a history.json that cannot be read",
+         [](const std::filesystem::path& history) { std::ofstream(history) << "not json"; },
+         "Dovrel could not read history.json ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::ScopedTestHome home;
+        test_support::ScopedStandins standins;
+        const auto folder = TweakSnapshotStore::defaultBaseDirectory();
+        std::filesystem::create_directories(folder);
+        c.spoil(folder / "history.json");
+        auto logger = std::make_shared<pelm::PelmAppLogger>(
+            "Dovrel", home.root() / "logs", 1 << 20, 1, pelm::PelmAppLogger::VersionProvider(),
+            [](pelm::PelmLogLevel, const std::string&, const std::string&, const std::string&) {});
+        auto dependencies = TweakStudioViewModel::systemDependencies();
+        dependencies.logger = logger;
+        auto model = std::make_unique<TweakStudioViewModel>(std::move(dependencies));
+
+        model->catalog().applyValue(TweakValue::makeBool(true),
+                                    *TweakCatalog::tweak("dock.autohide"), false);
+        ASSERT_TRUE(processEventsUntil([&] { return model->toastIsError(); }))
+            << model->toastMessage().value_or("no toast");
+        EXPECT_TRUE(model->toastMessage()->starts_with(c.warning)) << *model->toastMessage();
+        // Nothing that ends after it hides it.
+        ASSERT_TRUE(processEventsUntil([&] { return !model->isBusy() && !model->isLoading(); }));
+        EXPECT_TRUE(model->toastIsError());
+        EXPECT_TRUE(processEventsUntil([&] {
+            for (const auto& entry : logger->recentEntries(50, pelm::PelmLogLevel::debug)) {
+                if (entry.level == pelm::PelmLogLevel::error && entry.category == "store" &&
+                    entry.message.starts_with(c.warning)) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        // The change itself was made.
+        EXPECT_EQ(SystemDefaultsExecutor()
+                      .read("com.apple.dock", "autohide", TweakValueType::boolType())
+                      .value,
+                  TweakValue::makeBool(true));
+        model.reset();
+    }
+}
+
+// With no `defaults` program, or a FIFO in place of the Dock's domain file, the window called
+// the Mac perfect: nothing modified, the Default mode active, the audit at 100. The values the
+// engine could not read are now unknown: the window says how many and why, nothing counts as
+// modified or as matching a mode, and the audit scores only what was read (nothing at all without
+// the program).
+TEST(TweakStudioViewModelSystem, ValuesThatCouldNotBeReadAreUnknownNotDefaults) {
+    struct Case {
+        const char* name;
+        std::function<void(const test_support::ScopedTestHome&)> spoil;
+        std::optional<std::string> defaultsProgram;
+        std::string reason;
+        // Whether only the Dock's own domain is unread; otherwise every read tweak is.
+        bool onlyTheDock;
+    };
+    const Case cases[] = {
+        {"no defaults program", [](const test_support::ScopedTestHome&) {}, "/nonexistent",
+         "/nonexistent", false},
+        {"a FIFO in place of the Dock's domain file",
+         [](const test_support::ScopedTestHome& home) {
+             std::filesystem::create_directories(home.preferences());
+             ASSERT_EQ(::mkfifo((home.preferences() / "com.apple.dock.plist").c_str(), 0600), 0);
+         },
+         std::nullopt, "Not a regular file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::ScopedTestHome home;
+        test_support::ScopedStandins standins;
+        std::optional<test_support::ScopedEnvironmentVariable> program;
+        if (c.defaultsProgram) {
+            program.emplace("DOVREL_DEFAULTS_EXECUTABLE", *c.defaultsProgram);
+        }
+        c.spoil(home);
+        // The baseline remembers the Dock's size before an earlier change: read as absent, the
+        // size would count as modified.
+        TweakSnapshotStore(TweakSnapshotStore::defaultBaseDirectory())
+            .saveOriginalBaseline({{"dock.tilesize", TweakValue::makeInt(36)}});
+        auto model =
+            std::make_unique<TweakStudioViewModel>(TweakStudioViewModel::systemDependencies());
+        model->reloadAllLiveStates(false);
+        ASSERT_TRUE(processEventsUntil([&] { return !model->isLoading(); }));
+
+        std::set<std::string> expected;
+        for (const auto& tweak : TweakCatalog::executableTweaks()) {
+            if (!tweak.requiresFullDiskAccess() &&
+                (!c.onlyTheDock || (tweak.domain == "com.apple.dock" && !tweak.useCurrentHost))) {
+                expected.insert(tweak.id);
+            }
+        }
+        const auto& state = model->catalog().catalogState();
+        EXPECT_EQ(state.unreadTweakIds, expected);
+        EXPECT_EQ(model->unreadTweakCount(), static_cast<int>(expected.size()));
+        ASSERT_TRUE(model->unreadReason().has_value());
+        EXPECT_NE(model->unreadReason()->find(c.reason), std::string::npos)
+            << *model->unreadReason();
+        EXPECT_FALSE(state.isModified(*TweakCatalog::tweak("dock.tilesize")));
+        // The Default mode, every value of which is at its macOS default when read as absent,
+        // is not active on values nobody read.
+        const auto defaults = TweakCatalog::profile("defaults");
+        ASSERT_NE(defaults, nullptr);
+        const auto progress = state.profileMatchProgress(*defaults);
+        EXPECT_LT(progress.matched, progress.total);
+        const auto& report = model->audit().auditReport();
+        EXPECT_EQ(report.hasScore(), c.onlyTheDock);
+        for (const auto& finding : report.findings) {
+            EXPECT_FALSE(expected.contains(finding.id())) << finding.id() << " was judged";
+        }
+        EXPECT_GT(report.unreadCount(), 0);
+        model.reset();
+    }
 }
 
 }  // namespace

@@ -401,4 +401,38 @@ TEST_F(StudioViewsOffscreenTest, ASwitchWhoseWriteFailsShowsTheLiveValueAgain) {
     }
 }
 
+// Without a `defaults` program nothing can be read: the window says so above the page, with the
+// count and the cause, shows the values as unknown and no quick mode as active; its Reload reads
+// again, and once the program is back the banner goes.
+TEST_F(StudioViewsOffscreenTest, ValuesThatCouldNotBeReadShowTheBannerAndUnknownCards) {
+    ASSERT_FALSE(showing("studio.unreadBanner"));
+    viewModel().catalog().setSearchQueryText(QStringLiteral("dock.magnification"));
+    ASSERT_TRUE(eventually([this] { return showing("card.dock.magnification.switch"); }));
+    {
+        const test_support::ScopedEnvironmentVariable missing("DOVREL_DEFAULTS_EXECUTABLE",
+                                                              "/nonexistent/defaults");
+        viewModel().reloadAllLiveStates(false);
+        ASSERT_TRUE(eventually(
+            [this] { return !viewModel().isLoading() && viewModel().unreadTweakCount() > 0; }));
+        ASSERT_TRUE(eventually([this] { return showing("studio.unreadBanner"); }));
+        EXPECT_EQ(text("studio.unreadBanner.title").toStdString(),
+                  "Could not read " + std::to_string(viewModel().unreadTweakCount()) +
+                      " tweak value(s) from macOS");
+        EXPECT_TRUE(text("studio.unreadBanner.explanation").startsWith("/nonexistent/defaults"))
+            << text("studio.unreadBanner.explanation").toStdString();
+        EXPECT_EQ(text("card.dock.magnification.live").toStdString(),
+                  "Live: unknown (could not be read)");
+        EXPECT_EQ(text("card.dock.magnification.switchLabel").toStdString(), "Unknown (not read)");
+        EXPECT_TRUE(item("quickModes.pill.defaults.counter")->isVisible());
+        keepPicture(content(), "unread-banner");
+    }
+    click("studio.unreadBanner.reload");
+    EXPECT_TRUE(eventually([this] {
+        return !viewModel().isLoading() && viewModel().unreadTweakCount() == 0 &&
+               !showing("studio.unreadBanner");
+    }));
+    EXPECT_NE(text("card.dock.magnification.live").toStdString(),
+              "Live: unknown (could not be read)");
+}
+
 }  // namespace

@@ -44,6 +44,13 @@ TEST(TweakSidebarPresenter, BadgesCountAndHighlightAsTheRowsSay) {
     busy.snapshots = 4;
     Counts unscanned = quiet;
     unscanned.companions = 0;
+    // Nothing could be read: no audit score, and nobody knows what was modified.
+    Counts unread = quiet;
+    unread.auditScore = 0;
+    unread.auditHasScore = false;
+    unread.unread = 193;
+    Counts partlyRead = busy;
+    partlyRead.unread = 26;
 
     struct Case {
         const char* name;
@@ -59,6 +66,10 @@ TEST(TweakSidebarPresenter, BadgesCountAndHighlightAsTheRowsSay) {
         {"no favourites", quiet, "favorites", "0", false},
         {"favourites", busy, "favorites", "2", true},
         {"nothing modified", quiet, "modified", "0", false},
+        {"audit without a score", unread, "audit", "?", true},
+        {"audit over what could be read", partlyRead, "audit", "99%", true},
+        {"nothing known to be modified, some values unread", unread, "modified", "?", true},
+        {"modified, some values unread", partlyRead, "modified", "5", true},
         {"category untouched", quiet, "category.dock", "17", false},
         {"category modified", busy, "category.dock", "3/17", true},
         {"built-in profiles", quiet, "profiles", "7", false},

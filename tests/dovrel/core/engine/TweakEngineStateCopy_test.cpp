@@ -5,11 +5,16 @@
 
 #include "tests/dovrel/core/engine/TweakEngineTestSupport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -93,6 +98,91 @@ TEST_F(StateCopyTest, AnotherWritersRecordsShowAfterTheReload) {
     engine().apply(B(false), "dock.autohide", "manual");
     expectStateEqualsTheFiles();
     EXPECT_EQ(engine().currentState().history.size(), 3u);
+}
+
+// Rewrites a document in place with one name swapped for another of the same length, and gives
+// it back its modification time: the same file, to the byte count and the nanosecond, with
+// different content. Only a read of the file can tell.
+void swapNameKeepingTheStamp(const fs::path& file, const std::string& from, const std::string& to) {
+    ASSERT_EQ(from.size(), to.size());
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, from.size(), to);
+    {
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+}
+
+// A reload learns of what other processes wrote; it reads a list again only when its file is
+// another than the one it was read from, since a store of thousands of snapshots takes seconds
+// and hundreds of megabytes to read. A list the engine's own write gave back is read again at the
+// next reload whatever its file looks like.
+TEST_F(StateCopyTest, AReloadReadsAgainOnlyTheFilesThatChanged) {
+    const auto tool = otherStore();
+    struct Case {
+        const char* name;
+        // Run after the engine has shown the snapshot "Alpha" and before its reload.
+        std::function<void()> meanwhile;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"the same file",
+         [&] { swapNameKeepingTheStamp(storeFile("snapshots.json"), "Alpha", "Omega"); }, "Alpha"},
+        {"the file replaced by another process",
+         [&] {
+             TweakSnapshot renamed = tool->loadSnapshots().front();
+             renamed.name = "Omega";
+             tool->saveSnapshot(renamed);
+         },
+         "Omega"},
+        {"the file rewritten in place, its time changed",
+         [&] {
+             swapNameKeepingTheStamp(storeFile("snapshots.json"), "Alpha", "Omega");
+             fs::last_write_time(
+                 storeFile("snapshots.json"),
+                 fs::last_write_time(storeFile("snapshots.json")) + std::chrono::seconds(2));
+         },
+         "Omega"},
+        {"the file gone", [&] { fs::remove(storeFile("snapshots.json")); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(storeFile("snapshots.json"));
+        tool->saveSnapshot(TweakSnapshot{
+            Uuid::random(), "Alpha", std::chrono::system_clock::now(), std::nullopt, {}});
+        engine().loadAllLiveStates(false);
+        ASSERT_EQ(engine().currentState().snapshots.size(), 1u);
+        ASSERT_EQ(engine().currentState().snapshots.front().name, "Alpha");
+
+        c.meanwhile();
+        engine().loadAllLiveStates(false);
+        const auto snapshots = engine().currentState().snapshots;
+        EXPECT_EQ(snapshots.empty() ? std::string() : snapshots.front().name, c.shown);
+    }
+
+    // After the engine's own write the file is read again at the next reload, even unchanged
+    // to its stamp.
+    fs::remove(storeFile("snapshots.json"));
+    engine().loadAllLiveStates(false);
+    engine().createSnapshot("Alpha");
+    swapNameKeepingTheStamp(storeFile("snapshots.json"), "Alpha", "Omega");
+    engine().loadAllLiveStates(false);
+    ASSERT_EQ(engine().currentState().snapshots.size(), 1u);
+    EXPECT_EQ(engine().currentState().snapshots.front().name, "Omega");
 }
 
 TEST_F(StateCopyTest, AFailedWriteLeavesNoStaleCopy) {

@@ -183,5 +183,52 @@ TEST(TweakSnapshotStoreLargeDocumentsTest, TheMemoryOfALargeReadIsGivenBack) {
     EXPECT_EQ(measured.exitStatus, 0);
 }
 
+// 3,000 snapshots of 190 entries each (about 50 MB, under the read limit) read by a worker
+// thread and kept, as the windowed application keeps them. The read's parse tree is several
+// times the size of the list; freed, it stayed with the allocator, and the process kept about
+// 400 MiB more than the list it holds.
+TEST(TweakSnapshotStoreLargeDocumentsTest, WhatALargeSnapshotReadFreedIsGivenBack) {
+    if (DOVREL_ADDRESS_SANITIZER) {
+        GTEST_SKIP() << "resident memory says nothing under AddressSanitizer";
+    }
+    const test_support::TemporaryDirectory folder;
+    {
+        nlohmann::json list = nlohmann::json::array();
+        for (int index = 0; index < 3000; ++index) {
+            TweakSnapshot snapshot{
+                Uuid::random(),
+                "Snapshot " + std::to_string(index),
+                std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()),
+                std::nullopt,
+                {}};
+            for (int entry = 0; entry < 190; ++entry) {
+                snapshot.entries["category.tweak-number-" + std::to_string(entry)] =
+                    entry % 2 == 0 ? TweakValue::makeBool(index % 2 == 0)
+                                   : TweakValue::makeInt(entry * index);
+            }
+            list.push_back(snapshot);
+        }
+        std::ofstream(folder.path() / "snapshots.json") << list.dump(2);
+    }
+    ASSERT_GT(fs::file_size(folder.path() / "snapshots.json"), 40u * 1024 * 1024);
+    ASSERT_LT(fs::file_size(folder.path() / "snapshots.json"),
+              TweakSnapshotStore::kMaximumDocumentSize);
+
+    const test_support::ProcessResult measured = test_support::runForkedWithin(300s, [&folder] {
+        const test_support::TemporaryDirectory small;
+        TweakSnapshotStore warmUp(small.path());
+        std::thread([&] { warmUp.loadSnapshots(); }).join();
+        TweakSnapshotStore store(folder.path());
+        const long before = residentBytes();
+        std::vector<TweakSnapshot> kept;
+        std::thread([&] { kept = store.loadSnapshots(); }).join();
+        const long grown = residentBytes() - before;
+        std::fprintf(stderr, "resident after the read: %ld MiB more\n", grown / (1024 * 1024));
+        // The list itself takes about 120 MiB; the parse tree was several times that.
+        return kept.size() == 3000 && grown < 256L * 1024 * 1024 ? 0 : 1;
+    });
+    EXPECT_EQ(measured.exitStatus, 0) << measured.err;
+}
+
 }  // namespace
 }  // namespace dovrel
