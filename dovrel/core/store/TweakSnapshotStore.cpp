@@ -12,14 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
-
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <utility>
 
@@ -240,18 +237,17 @@ std::optional<std::string> TweakSnapshotStore::readBytesLocked(std::string_view 
 
 std::optional<TweakSnapshotStore::FileStamp> TweakSnapshotStore::fileStamp(
     std::string_view name) const {
-    struct stat status {};
-    if (::stat(fileURL(name).c_str(), &status) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? std::optional<FileStamp>(FileStamp{})
-                                                   : std::nullopt;
+    std::optional<std::string> bytes;
+    try {
+        bytes = pelm::readRegularFileContents(fileURL(name), options_.maximumDocumentSize);
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
-    return FileStamp{
-        .exists = true,
-        .device = static_cast<std::uintmax_t>(status.st_dev),
-        .inode = static_cast<std::uintmax_t>(status.st_ino),
-        .size = static_cast<std::uintmax_t>(status.st_size),
-        .modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
-                               status.st_mtim.tv_nsec};
+    if (!bytes) {
+        return FileStamp{};
+    }
+    // Reading the bytes again costs milliseconds where decoding them costs seconds.
+    return FileStamp{.exists = true, .contentHash = std::hash<std::string_view>{}(*bytes)};
 }
 
 std::optional<TweakSnapshotStore::FileStamp> TweakSnapshotStore::snapshotsFileStamp() const {

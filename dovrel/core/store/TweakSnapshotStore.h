@@ -91,15 +91,14 @@ class TweakSnapshotStore {
     // counted, and a caller learns of those in another way.
     std::uint64_t revision() const { return revision_.load(); }
 
-    // What tells one version of a document's file from another: every writer of the store
-    // replaces the file, which gives it another stamp, and so does any other rewrite. A missing
-    // file has a stamp of its own; nothing when the file's state cannot be told (no permission).
+    // What tells one version of a document's file from another: a hash of its bytes. Inode,
+    // size and modification time are not enough: a replaced file may get the inode its
+    // predecessor freed, hold as many bytes, and carry the same coarse time. A missing file has a
+    // stamp of its own; nothing when the file cannot be read (no permission, not a regular file,
+    // beyond the size limit), so that a caller reads it again and meets the error itself.
     struct FileStamp {
         bool exists = false;
-        std::uintmax_t device = 0;
-        std::uintmax_t inode = 0;
-        std::uintmax_t size = 0;
-        std::int64_t modifiedNanoseconds = 0;
+        std::size_t contentHash = 0;
 
         friend bool operator==(const FileStamp&, const FileStamp&) = default;
     };

@@ -127,10 +127,11 @@ void swapNameKeepingTheStamp(const fs::path& file, const std::string& from, cons
     ASSERT_EQ(after.st_size, before.st_size);
 }
 
-// A reload learns of what other processes wrote; it reads a list again only when its file is
-// another than the one it was read from, since a store of thousands of snapshots takes seconds
-// and hundreds of megabytes to read. A list the engine's own write gave back is read again at the
-// next reload whatever its file looks like.
+// A reload learns of what other processes wrote; it reads a list again only when its file's bytes
+// are other than the ones it was read from, since a store of thousands of snapshots takes seconds
+// and hundreds of megabytes to read. A file rewritten to the same inode, size and modification
+// time is still another file. A list the engine's own write gave back is read again at the next
+// reload whatever its file looks like.
 TEST_F(StateCopyTest, AReloadReadsAgainOnlyTheFilesThatChanged) {
     const auto tool = otherStore();
     struct Case {
@@ -140,8 +141,9 @@ TEST_F(StateCopyTest, AReloadReadsAgainOnlyTheFilesThatChanged) {
         std::string shown;
     };
     const Case cases[] = {
-        {"the same file",
-         [&] { swapNameKeepingTheStamp(storeFile("snapshots.json"), "Alpha", "Omega"); }, "Alpha"},
+        {"the same file", [] {}, "Alpha"},
+        {"the file rewritten in place to the same inode, size and time",
+         [&] { swapNameKeepingTheStamp(storeFile("snapshots.json"), "Alpha", "Omega"); }, "Omega"},
         {"the file replaced by another process",
          [&] {
              TweakSnapshot renamed = tool->loadSnapshots().front();
