@@ -19,6 +19,16 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes) {
     output << bytes;
 }
 
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        files.push_back(it->path());
+    }
+    return files;
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> result;
     std::stringstream stream(text);

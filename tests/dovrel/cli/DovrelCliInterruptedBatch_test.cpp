@@ -5,9 +5,9 @@
 #include "tests/dovrel/cli/CliWorld.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "dovrel/core/engine/ScreenshotLocation.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
+#include "tests/support/BatchProfile.h"
 #include "tests/support/PlistFiles.h"
 #include "tests/support/ScopedStandins.h"
 
@@ -37,26 +37,9 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t kBatchSize = 100;
 
-// A profile of kBatchSize values, each one a fresh Mac (no key set at all) does not have. The
-// screenshot folder is left out: it is stored with "~" expanded, so the value read back is not
-// the one recorded.
 dovrel::TweakProfile hundredValueProfile() {
-    const std::set<std::string>& protectedDomains =
-        dovrel::TweakDescriptor::sandboxedContainerDomains();
-    dovrel::TweakProfile profile;
-    profile.id = "interrupted";
-    profile.nameEN = "Interrupted";
-    profile.nameTR = "Yarıda kalan";
-    profile.tier = dovrel::TweakProfileTier::custom;
-    for (const dovrel::TweakDescriptor& tweak : dovrel::TweakCatalog::executableTweaks()) {
-        if (profile.values.size() < kBatchSize && !protectedDomains.contains(tweak.domain) &&
-            !tweak.recommendedValue.isUnset() &&
-            !dovrel::ScreenshotLocation::isScreenshotFolderSetting(tweak.domain, tweak.key,
-                                                                   tweak.useCurrentHost)) {
-            profile.values.emplace(tweak.id, tweak.recommendedValue);
-        }
-    }
-    return profile;
+    return test_support::profileOfRecommendedValues("interrupted", "Interrupted", "Yarıda kalan",
+                                                    kBatchSize);
 }
 
 std::size_t baselineEntries(const fs::path& file) {

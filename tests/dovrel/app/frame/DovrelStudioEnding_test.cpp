@@ -4,10 +4,10 @@
 // when the end comes. Whatever ends it, it must not crash, and every value the batch changed must
 // have its record.
 #include "dovrel/core/catalog/TweakCatalog.h"
-#include "dovrel/core/engine/ScreenshotLocation.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
 #include "tests/dovrel/app/frame/StudioProcessWorld.h"
+#include "tests/support/BatchProfile.h"
 #include "tests/support/PrivateXServer.h"
 #include "tests/support/TextFiles.h"
 
@@ -34,26 +34,8 @@ constexpr std::size_t kBatchSize = 100;
 // Long enough for any step of a loaded machine; a program that hangs fails the test here.
 constexpr auto kPatience = 120s;
 
-// A profile of kBatchSize values, each one a fresh Mac (no key set at all) does not have. The
-// screenshot folder is left out: it is stored with "~" expanded, so the value read back is not
-// the one recorded.
 dovrel::TweakProfile hundredValueProfile() {
-    const std::set<std::string>& protectedDomains =
-        dovrel::TweakDescriptor::sandboxedContainerDomains();
-    dovrel::TweakProfile profile;
-    profile.id = "ending";
-    profile.nameEN = "Ending";
-    profile.nameTR = "Bitiş";
-    profile.tier = dovrel::TweakProfileTier::custom;
-    for (const dovrel::TweakDescriptor& tweak : dovrel::TweakCatalog::executableTweaks()) {
-        if (profile.values.size() < kBatchSize && !protectedDomains.contains(tweak.domain) &&
-            !tweak.recommendedValue.isUnset() &&
-            !dovrel::ScreenshotLocation::isScreenshotFolderSetting(tweak.domain, tweak.key,
-                                                                   tweak.useCurrentHost)) {
-            profile.values.emplace(tweak.id, tweak.recommendedValue);
-        }
-    }
-    return profile;
+    return test_support::profileOfRecommendedValues("ending", "Ending", "Bitiş", kBatchSize);
 }
 
 bool waitUntil(const std::function<bool()>& condition) {
@@ -65,15 +47,6 @@ bool waitUntil(const std::function<bool()>& condition) {
         std::this_thread::sleep_for(5ms);
     }
     return true;
-}
-
-std::vector<fs::path> filesIn(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        files.push_back(it->path());
-    }
-    return files;
 }
 
 class DovrelStudioEndingTest : public ::testing::Test {
@@ -99,7 +72,7 @@ class DovrelStudioEndingTest : public ::testing::Test {
     // What the journals of changes under way still hold: empty once every change is finished.
     std::string unfinishedChanges() const {
         std::string text;
-        for (const fs::path& file : filesIn(dataFolder() / "changes-in-progress")) {
+        for (const fs::path& file : test_support::filesIn(dataFolder() / "changes-in-progress")) {
             text += test_support::readFile(file);
         }
         return text;
@@ -169,7 +142,8 @@ TEST_F(DovrelStudioEndingTest, QuitSignalsEndDovrelAsTheQuitEntryDoes) {
         fs::remove(dataFolder() / "baseline.json");
         auto dovrel = startApplying(20ms, {"QT_QPA_PLATFORM=offscreen"});
         ASSERT_TRUE(waitUntil([&] {
-            return (records() > 0 && !filesIn(liveTiles()).empty()) || !dovrel->isRunning();
+            return (records() > 0 && !test_support::filesIn(liveTiles()).empty()) ||
+                   !dovrel->isRunning();
         }));
         ASSERT_TRUE(dovrel->isRunning()) << "the batch is under way";
 
@@ -179,7 +153,8 @@ TEST_F(DovrelStudioEndingTest, QuitSignalsEndDovrelAsTheQuitEntryDoes) {
         EXPECT_FALSE(ended.timedOut);
         EXPECT_EQ(ended.signal, 0) << "ended by a signal: " << ended.err;
         EXPECT_EQ(ended.exitStatus, 0) << ended.err;
-        EXPECT_TRUE(filesIn(liveTiles()).empty()) << "the live tile names a program that ended";
+        EXPECT_TRUE(test_support::filesIn(liveTiles()).empty())
+            << "the live tile names a program that ended";
         EXPECT_EQ(unfinishedChanges(), "");
         const std::size_t changed = expectEveryChangeRecorded();
         EXPECT_LT(changed, kBatchSize) << "the batch held the end back";

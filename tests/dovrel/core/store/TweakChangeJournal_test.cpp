@@ -31,15 +31,6 @@ Entry change(const std::string& tweakId) {
             std::chrono::floor<std::chrono::milliseconds>(now)};
 }
 
-std::vector<fs::path> filesIn(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        files.push_back(it->path());
-    }
-    return files;
-}
-
 class TweakChangeJournalTest : public ::testing::Test {
   protected:
     // A process that begins `begun`, ends `ended` of them and then dies as kill -9 ends it,
@@ -56,7 +47,7 @@ class TweakChangeJournalTest : public ::testing::Test {
                 journal.end(begun[index].record.id);
             }
             if (!tail.empty()) {
-                std::ofstream(filesIn(where).front(), std::ios::app) << tail;
+                std::ofstream(test_support::filesIn(where).front(), std::ios::app) << tail;
             }
             std::_Exit(0);
             return 0;
@@ -84,16 +75,16 @@ TEST_F(TweakChangeJournalTest, KeepsTheChangesUnderWayAndNothingOnceTheyAreDone)
         const Entry second = change("dock.tilesize");
         journal.begin(first);
         journal.begin(second);
-        ASSERT_EQ(filesIn(folder()).size(), 1u);
-        const std::string text = test_support::readFile(filesIn(folder()).front());
+        ASSERT_EQ(test_support::filesIn(folder()).size(), 1u);
+        const std::string text = test_support::readFile(test_support::filesIn(folder()).front());
         EXPECT_NE(text.find(first.record.id.toString()), std::string::npos);
         EXPECT_NE(text.find(second.record.id.toString()), std::string::npos);
         journal.end(first.record.id);
         journal.end(second.record.id);
-        EXPECT_EQ(test_support::readFile(filesIn(folder()).front()), "")
+        EXPECT_EQ(test_support::readFile(test_support::filesIn(folder()).front()), "")
             << "nothing under way, nothing kept";
     }
-    EXPECT_TRUE(filesIn(folder()).empty()) << "a journal that ends removes its file";
+    EXPECT_TRUE(test_support::filesIn(folder()).empty()) << "a journal that ends removes its file";
 }
 
 TEST_F(TweakChangeJournalTest, HandsOverTheUnfinishedChangesOfEndedProcessesOnly) {
@@ -126,7 +117,7 @@ TEST_F(TweakChangeJournalTest, HandsOverTheUnfinishedChangesOfEndedProcessesOnly
         for (std::size_t index = 0; index < handed.size(); ++index) {
             EXPECT_EQ(handed[index], begun[c.ended + index]);
         }
-        EXPECT_TRUE(filesIn(folder()).empty()) << "a settled journal goes";
+        EXPECT_TRUE(test_support::filesIn(folder()).empty()) << "a settled journal goes";
     }
 }
 
@@ -144,14 +135,14 @@ TEST_F(TweakChangeJournalTest, AChangeNotYetSettledStaysForTheNextLook) {
     const std::vector<Entry> handed = settleAll();
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0], waiting);
-    EXPECT_TRUE(filesIn(folder()).empty());
+    EXPECT_TRUE(test_support::filesIn(folder()).empty());
 }
 
 TEST_F(TweakChangeJournalTest, ARunningJournalIsNeverHandedOver) {
     TweakChangeJournal running(folder());
     running.begin(change("dock.autohide"));
     EXPECT_TRUE(settleAll().empty());
-    EXPECT_EQ(filesIn(folder()).size(), 1u);
+    EXPECT_EQ(test_support::filesIn(folder()).size(), 1u);
 }
 
 }  // namespace
