@@ -17,19 +17,27 @@ GroundBackground {
     readonly property color accent: Tokens.accentColor(Tokens.DeepViolet)
     readonly property var texts: presenter.texts
 
+    HoverHandler {
+        id: pointerOver
+        objectName: "studio.pointerOver"
+    }
+
     function faded(c, a) {
         return Qt.rgba(c.r, c.g, c.b, a)
     }
 
     // A banner coming or going above the page (Full Disk Access, pending restarts, a linked
-    // profile) moves the page's top edge. The page's scrolling areas are scrolled by as much,
-    // so the content under the pointer stays where it was; only the page's header moves.
+    // profile, unread values) moves the page's top edge. While the pointer is over the window
+    // the page's scrolling areas are scrolled by as much, so the content under it stays where it
+    // was and only the page's header moves. With the pointer elsewhere (a banner that comes with
+    // the first reload, say) nothing is under it: the content simply moves down, so the top of
+    // the list stays in view.
     function followPageTop(holder, content) {
         if (!holder.visible || !content) {
             holder.shownTop = NaN
             return
         }
-        if (!isNaN(holder.shownTop) && holder.y !== holder.shownTop) {
+        if (!isNaN(holder.shownTop) && holder.y !== holder.shownTop && pointerOver.hovered) {
             keepContentStill(content, holder.y - holder.shownTop)
         }
         holder.shownTop = holder.y

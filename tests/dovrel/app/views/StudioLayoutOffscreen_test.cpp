@@ -9,6 +9,8 @@
 #include "dovrel/core/models/TweakCategory.h"
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <functional>
@@ -270,11 +272,22 @@ TEST_F(StudioLayoutOffscreenTest, ABannerAboveThePageMovesNoCardUnderThePointer)
         }
         return nullptr;
     };
+    // The pointer rests over the window, as a user's does while working in it.
+    const auto pointerOverTheWindow = [this] {
+        const QPointF middle(content()->width() / 2.0, content()->height() / 2.0);
+        QMouseEvent moved(QEvent::MouseMove, middle, content()->mapToGlobal(middle), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(content(), &moved);
+        settle();
+        QObject* hover = content()->rootObject()->findChild<QObject*>("studio.pointerOver");
+        return hover != nullptr && hover->property("hovered").toBool();
+    };
     for (const qreal scrolled : {0.0, 300.0}) {
         SCOPED_TRACE(scrolled);
         list->setProperty("contentY", list->property("originY").toReal() -
                                           list->property("topMargin").toReal() + scrolled);
         settle();
+        ASSERT_TRUE(pointerOverTheWindow());
         const QPointer<QQuickItem> probe = cardInView();
         ASSERT_FALSE(probe.isNull());
         const qreal before = probe->mapToScene(QPointF(0, 0)).y();
@@ -299,6 +312,29 @@ TEST_F(StudioLayoutOffscreenTest, ABannerAboveThePageMovesNoCardUnderThePointer)
         ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
         settle();
     }
+}
+
+// With no pointer over the window nothing can move under it: a banner that comes (as the
+// unread-values one does with the first reload) moves the list down, and its first card stays
+// whole in view instead of going under the page's header.
+TEST_F(StudioLayoutOffscreenTest, ABannerWithNoPointerOverTheWindowLeavesTheListAtItsTop) {
+    useMinimumSize();
+    viewModel().catalog().setProperty("selectedDestination", QStringLiteral("category.finder"));
+    ASSERT_TRUE(eventually([this] { return showsFirstCard(); }));
+    QQuickItem* list = item("studio.tweakList");
+    ASSERT_NE(list, nullptr);
+    const qreal top = list->property("originY").toReal() - list->property("topMargin").toReal();
+    list->setProperty("contentY", top);
+    settle();
+
+    viewModel().catalog().applyValue(QStringLiteral("finder.show-pathbar"), true, false);
+    ASSERT_TRUE(eventually([this] { return showing("studio.restartBanner"); }));
+    settle();
+    EXPECT_NEAR(list->property("contentY").toReal(), top, 1.0);
+
+    viewModel().catalog().dismissPendingRestarts();
+    ASSERT_TRUE(eventually([this] { return !showing("studio.restartBanner"); }));
+    ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
 }
 
 }  // namespace
