@@ -47,6 +47,18 @@ dovrel_build() {
   cmake --build --preset "${2:-$1}"
 }
 
+# Warns when the disk holding the build folders has less room than a build needs (in GiB): a full
+# disk shows up much later as a compiler crash ("No space left on device") in the middle of the build.
+dovrel_warn_if_disk_low() {
+  local need_gib="$1" free_kib
+  mkdir -p "$dovrel_root/build"
+  free_kib="$(df -Pk "$dovrel_root/build" | awk 'NR == 2 { print $4 }')"
+  [ -n "$free_kib" ] || return 0
+  if [ "$free_kib" -lt $((need_gib * 1024 * 1024)) ]; then
+    echo "warning: $((free_kib / 1024 / 1024)) GiB free under $dovrel_root/build; this run needs about $need_gib GiB" >&2
+  fi
+}
+
 # A test checks number formatting under a locale whose decimal mark is a comma; Debian ships no
 # generated locales but C, so make tr_TR.UTF-8 when it is missing (the test skips itself without it).
 dovrel_generate_test_locales() {
