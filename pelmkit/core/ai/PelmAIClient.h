@@ -67,11 +67,10 @@ class PelmAIClient {
                            const PelmAIConfig& config, const std::optional<std::string>& apiKey,
                            const PieceSink& onPiece, std::stop_token stop = {}) const;
 
-    // The error an HTTP error reply stands for; never fails. Its texts hide every Bearer value,
-    // and with the second form also each of `secrets` (withSecretsHidden).
-    static PelmAIClientError parseHTTPError(int statusCode, std::string_view data);
+    // The error an HTTP error reply stands for; never fails. Its texts hide every Bearer value
+    // and each of `secrets` (withSecretsHidden).
     static PelmAIClientError parseHTTPError(int statusCode, std::string_view data,
-                                            const std::vector<std::string>& secrets);
+                                            const std::vector<std::string>& secrets = {});
     // The balance a gateway reply reports, from its body's object and then its header fields;
     // either may be absent.
     static PelmAIBillingBalance extractBillingBalance(const PelmHTTPHeaders* http,

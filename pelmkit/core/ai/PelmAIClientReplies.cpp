@@ -159,10 +159,6 @@ ErrorFields errorFields(const nlohmann::json& body) {
 
 }  // namespace
 
-PelmAIClientError PelmAIClient::parseHTTPError(int statusCode, std::string_view data) {
-    return parseHTTPError(statusCode, data, {});
-}
-
 PelmAIClientError PelmAIClient::parseHTTPError(int statusCode, std::string_view data,
                                                const std::vector<std::string>& secrets) {
     // Hidden before the texts are cut, so that a cut cannot leave the start of a secret behind.

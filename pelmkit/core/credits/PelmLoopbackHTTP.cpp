@@ -456,32 +456,6 @@ PelmLoopbackCallbackHit awaitCallback(int listenFD, const std::string& expectedS
     return std::get<PelmLoopbackCallbackHit>(std::move(result));
 }
 
-std::pair<ReadOutcome, std::string> readRequestTarget(
-    int clientFD, Clock::time_point deadline, const PelmLoopbackCancelSignal& cancelSignal) {
-    std::string received;
-    char buffer[kMaximumRequestBytes];
-    while (received.size() < kMaximumRequestBytes) {
-        if (!waitFor(clientFD, POLLIN, deadline, cancelSignal)) {
-            if (cancelSignal.isCancelled()) {
-                return {ReadOutcome::cancelled, {}};
-            }
-            break;
-        }
-        const ssize_t count = ::recv(clientFD, buffer, kMaximumRequestBytes - received.size(), 0);
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-            continue;
-        }
-        if (count <= 0) {
-            break;
-        }
-        received.append(buffer, static_cast<std::size_t>(count));
-        if (isCompleteRequest(received)) {
-            break;
-        }
-    }
-    return requestTargetOf(received);
-}
-
 void writeRawResponse(int clientFD, std::string_view response) {
     const Clock::time_point deadline = Clock::now() + kWriteBudget;
     const PelmLoopbackCancelSignal neverFired;

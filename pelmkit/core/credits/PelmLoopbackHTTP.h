@@ -76,14 +76,7 @@ PelmLoopbackCallbackHit awaitCallback(int listenFD, const std::string& expectedS
                                       std::stop_token stop = {},
                                       const PelmLoopbackWaitOptions& options = {});
 
-enum class ReadOutcome { target, nothing, cancelled };
-
-// The request target of the first request line on a non-blocking connection, read until the
-// line is complete, 8192 bytes have come, the connection ends, `deadline` passes or the signal
-// fires.
-std::pair<ReadOutcome, std::string> readRequestTarget(
-    int clientFD, std::chrono::steady_clock::time_point deadline,
-    const PelmLoopbackCancelSignal& cancelSignal);
+enum class ReadOutcome { target, nothing };
 
 // Writes all of `response`, waiting at most five seconds for a slow reader; failures are
 // ignored (the browser gets a shorter answer or none).

@@ -1,5 +1,6 @@
 #include "pelmkit/core/feedback/PelmFeedbackService.h"
 
+#include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/net/PelmURLComponents.h"
 #include "pelmkit/core/process/PelmURLOpener.h"
 #include "pelmkit/core/system/PelmConfiguredSetting.h"
@@ -12,8 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 namespace pelm {
 namespace {
@@ -55,11 +55,9 @@ std::optional<std::string> osReleaseValue(std::string_view text, std::string_vie
 std::string readOSRelease() {
     // The first of the two places the os-release convention names that can be read.
     for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
-        std::ifstream file(path, std::ios::binary);
-        if (file) {
-            std::ostringstream text;
-            text << file.rdbuf();
-            return text.str();
+        std::error_code error;
+        if (std::optional<std::string> text = readFileContents(path, error)) {
+            return std::move(*text);
         }
     }
     return {};

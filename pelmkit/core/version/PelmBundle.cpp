@@ -7,24 +7,18 @@
 #include <plist/plist.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
+#include <cstddef>
 #include <system_error>
 
 namespace pelm {
 namespace {
 
-struct CharFree {
-    void operator()(char* text) const { std::free(text); }
-};
-
 // An Info.plist is a few kilobytes; this is far beyond any real one.
 constexpr std::size_t kMaximumInfoPlistSize = 16 * 1024 * 1024;
 
-// Info.plist in XML or binary form; null when missing or unreadable. Bundles come from folders
-// anyone can write to, so the file must be a regular one of sane size (a FIFO would block the
-// scan, /dev/zero would never end) and nested no deeper than libplist can follow.
+// Info.plist in XML or binary form; null when missing, unreadable or not a dictionary. Bundles come
+// from folders anyone can write to, so the file must be a regular one of sane size (a FIFO would
+// block the scan, /dev/zero would never end) and nested no deeper than libplist can follow.
 PelmPlistPtr readPropertyList(const std::filesystem::path& path) {
     std::optional<std::string> read;
     try {
@@ -32,7 +26,7 @@ PelmPlistPtr readPropertyList(const std::filesystem::path& path) {
     } catch (const std::filesystem::filesystem_error&) {
         return nullptr;
     }
-    return read ? PelmPlist::decode(*read) : nullptr;
+    return read ? PelmPlist::parseDictionary(*read) : nullptr;
 }
 
 }  // namespace
@@ -86,7 +80,7 @@ std::vector<std::optional<std::string>> PelmBundle::infoStrings(
         return texts;
     }
     const PelmPlistPtr root = readPropertyList(*path);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
+    if (!root) {
         return texts;
     }
     for (std::size_t index = 0; index < keys.size(); ++index) {
@@ -94,10 +88,7 @@ std::vector<std::optional<std::string>> PelmBundle::infoStrings(
         if (value == nullptr || plist_get_node_type(value) != PLIST_STRING) {
             continue;
         }
-        char* text = nullptr;
-        plist_get_string_val(value, &text);
-        const std::unique_ptr<char, CharFree> owned(text);
-        texts[index] = text == nullptr ? std::string() : std::string(text);
+        texts[index] = PelmPlist::stringValue(value);
     }
     return texts;
 }

@@ -1,5 +1,6 @@
 #include "pelmkit/ui/views/PelmVersionLogsViewState.h"
 
+#include "pelmkit/core/files/PelmApplicationSupport.h"
 #include "pelmkit/core/version/PelmBundle.h"
 #include "pelmkit/ui/views/PelmFileManagerReveal.h"
 #include "pelmkit/ui/views/PelmQtClipboard.h"
@@ -184,7 +185,7 @@ void PelmVersionLogsViewState::copyLogs() {
 void PelmVersionLogsViewState::revealLogFolder() {
     const PelmAppLogger& log = logger();
     std::error_code error;
-    std::filesystem::create_directories(log.logDirectoryURL(), error);
+    createDirectoriesKeepingFennimorPrivate(log.logDirectoryURL(), error);
     const bool fileExists = std::filesystem::is_regular_file(log.currentLogFileURL(), error);
     services_.reveal(fileExists ? log.currentLogFileURL() : log.logDirectoryURL(), fileExists);
 }
