@@ -2,6 +2,8 @@
 
 #include "platform/defaults/PlistDictionaryEntries.h"
 
+#include "pelmkit/core/plist/PelmPlist.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -107,14 +109,6 @@ std::string quotedIfNeeded(const std::string& text) {
     return out;
 }
 
-std::string stringValue(plist_t node) {
-    char* text = nullptr;
-    plist_get_string_val(node, &text);
-    std::string value = text != nullptr ? text : "";
-    std::free(text);
-    return value;
-}
-
 std::string describeDate(plist_t node) {
     int32_t seconds = 0;
     int32_t microseconds = 0;
@@ -174,27 +168,17 @@ void appendDescription(std::string& out, plist_t node, int level) {
             out += indentation(level) + ")";
             break;
         }
-        case PLIST_BOOLEAN: {
-            uint8_t value = 0;
-            plist_get_bool_val(node, &value);
-            out += value != 0 ? "1" : "0";
+        case PLIST_BOOLEAN:
+            out += pelm::PelmPlist::boolValue(node) ? "1" : "0";
             break;
-        }
-        case PLIST_UINT: {
-            uint64_t value = 0;
-            plist_get_uint_val(node, &value);
-            // Property-list integers are signed; libplist hands them out as their 64-bit pattern.
-            out += std::to_string(static_cast<int64_t>(value));
+        case PLIST_UINT:
+            out += std::to_string(pelm::PelmPlist::integerValue(node));
             break;
-        }
-        case PLIST_REAL: {
-            double value = 0;
-            plist_get_real_val(node, &value);
-            out += formatReal(value);
+        case PLIST_REAL:
+            out += formatReal(pelm::PelmPlist::realValue(node));
             break;
-        }
         case PLIST_STRING:
-            out += quotedIfNeeded(stringValue(node));
+            out += quotedIfNeeded(pelm::PelmPlist::stringValue(node));
             break;
         case PLIST_DATE:
             out += quotedIfNeeded(describeDate(node));
@@ -239,7 +223,7 @@ std::string formatReal(double value) {
 std::string describeForRead(plist_t node) {
     switch (plist_get_node_type(node)) {
         case PLIST_STRING:
-            return stringValue(node);
+            return pelm::PelmPlist::stringValue(node);
         case PLIST_DATE:
             return describeDate(node);
         default: {

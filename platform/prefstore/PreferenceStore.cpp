@@ -498,11 +498,7 @@ std::optional<std::string> PreferenceStore::readString(const std::string& domain
     if (!node || plist_get_node_type(node.get()) != PLIST_STRING) {
         return std::nullopt;
     }
-    char* text = nullptr;
-    plist_get_string_val(node.get(), &text);
-    std::string value = text != nullptr ? text : "";
-    std::free(text);
-    return value;
+    return pelm::PelmPlist::stringValue(node.get());
 }
 
 void PreferenceStore::writeString(const std::string& domain, const std::string& key,
