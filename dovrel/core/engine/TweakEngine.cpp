@@ -441,14 +441,13 @@ const TweakEngine::StoredLists& TweakEngine::storedListsLocked() const {
     if (revision != stored_.storeRevision) {
         stored_ = StoredLists{.storeRevision = revision};
     }
-    // The stamp before the read: a file replaced while it is read is read again next time.
+    // Each list with the stamp of the very bytes it was decoded from: a file replaced after the
+    // read is read again at the next reload.
     if (!stored_.snapshots) {
-        stored_.snapshotsStamp = store_->snapshotsFileStamp();
-        stored_.snapshots = store_->loadSnapshots();
+        stored_.snapshots = store_->loadSnapshots(&stored_.snapshotsStamp);
     }
     if (!stored_.history) {
-        stored_.historyStamp = store_->historyFileStamp();
-        stored_.history = store_->loadHistory();
+        stored_.history = store_->loadHistory(&stored_.historyStamp);
     }
     // A write of the store that came in between the reads leaves storeRevision behind the
     // store's, so these lists are shown this once and read again next time.
@@ -584,12 +583,7 @@ TweakValue TweakEngine::previousValueForChange(const TweakDescriptor& descriptor
 }
 
 TweakValue TweakEngine::freshPreviousValue(const TweakDescriptor& descriptor) {
-    const std::uint64_t readSince = changeNumber();
-    DefaultsReadResult result = readOne(descriptor);
-    {
-        std::lock_guard lock(mutex_);
-        cacheReadLocked(descriptor.id, result, readSince);
-    }
+    DefaultsReadResult result = readAndCache(descriptor);
     if (!result.wasRead) {
         throw valueNotReadError(descriptor);
     }
@@ -732,16 +726,7 @@ TweakChangeRecord TweakEngine::rollbackTweak(const std::string& tweakId) {
         }
     }
     if (!current) {
-        const std::uint64_t readSince = changeNumber();
-        DefaultsReadResult result = readOne(descriptor);
-        {
-            std::lock_guard lock(mutex_);
-            cacheReadLocked(tweakId, result, readSince);
-        }
-        if (!result.wasRead) {
-            throw valueNotReadError(descriptor);
-        }
-        current = result.value;
+        current = freshPreviousValue(descriptor);
     }
 
     std::optional<TweakValue> baseline;
@@ -798,16 +783,7 @@ void TweakEngine::processBatchEntry(BatchRun& run, const TweakDescriptor& descri
                                               descriptor.domain, descriptor.key)));
             return;
         }
-        const std::uint64_t readSince = changeNumber();
-        DefaultsReadResult result = readOne(descriptor);
-        {
-            std::lock_guard lock(mutex_);
-            cacheReadLocked(descriptor.id, result, readSince);
-        }
-        if (!result.wasRead) {
-            throw valueNotReadError(descriptor);
-        }
-        previous = result.value;
+        previous = freshPreviousValue(descriptor);
     }
     if (descriptor.valuesMatch(*previous, value)) {
         return;

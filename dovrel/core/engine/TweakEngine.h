@@ -272,7 +272,7 @@ class TweakEngine {
 
     // The engine's copy of snapshots.json and history.json, exact while the store's revision()
     // is `storeRevision`; a list not known is read on the next state copy. With each list read
-    // from its file, the file's stamp taken just before the read: a reload keeps the list while
+    // from its file, the stamp of the bytes it was decoded from: a reload keeps the list while
     // the file still has that stamp. A list a write gave back has none and is read again at the
     // next reload.
     struct StoredLists {

@@ -1,6 +1,7 @@
 #include "dovrel/core/store/TweakChangeJournal.h"
 
 #include "dovrel/core/store/TweakStoreCoding.h"
+#include "pelmkit/core/files/PelmApplicationSupport.h"
 #include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/files/PelmFileDescriptor.h"
 
@@ -135,7 +136,7 @@ void TweakChangeJournal::openLocked() {
         return;
     }
     std::error_code error;
-    fs::create_directories(folder_, error);
+    pelm::createDirectoriesKeepingFennimorPrivate(folder_, error);
     if (error) {
         throw fs::filesystem_error("Could not create the folder of changes under way", folder_,
                                    error);

@@ -177,6 +177,14 @@ Document decodeOrEmpty(const std::optional<std::string>& bytes, DocumentDecoder<
     return document;
 }
 
+// The stamp of what a read of a file found: its bytes, or nothing for a missing file.
+TweakSnapshotStore::FileStamp stampOf(const std::optional<std::string>& bytes) {
+    if (!bytes) {
+        return {};
+    }
+    return {.exists = true, .contentHash = std::hash<std::string_view>{}(*bytes)};
+}
+
 }  // namespace
 
 TweakSnapshotStore::TweakSnapshotStore(std::optional<fs::path> baseDirectory,
@@ -227,12 +235,21 @@ void TweakSnapshotStore::withWriteLock(const std::function<void()>& body) {
     body();
 }
 
-std::optional<std::string> TweakSnapshotStore::readBytesLocked(std::string_view name) const {
+std::optional<std::string> TweakSnapshotStore::readBytesLocked(
+    std::string_view name, std::optional<FileStamp>* stamp) const {
+    std::optional<std::string> bytes;
     try {
-        return pelm::readRegularFileContents(fileURL(name), options_.maximumDocumentSize);
+        bytes = pelm::readRegularFileContents(fileURL(name), options_.maximumDocumentSize);
     } catch (const fs::filesystem_error&) {
+        if (stamp != nullptr) {
+            stamp->reset();
+        }
         return std::nullopt;
     }
+    if (stamp != nullptr) {
+        *stamp = stampOf(bytes);
+    }
+    return bytes;
 }
 
 std::optional<TweakSnapshotStore::FileStamp> TweakSnapshotStore::fileStamp(
@@ -243,11 +260,8 @@ std::optional<TweakSnapshotStore::FileStamp> TweakSnapshotStore::fileStamp(
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (!bytes) {
-        return FileStamp{};
-    }
     // Reading the bytes again costs milliseconds where decoding them costs seconds.
-    return FileStamp{.exists = true, .contentHash = std::hash<std::string_view>{}(*bytes)};
+    return stampOf(bytes);
 }
 
 std::optional<TweakSnapshotStore::FileStamp> TweakSnapshotStore::snapshotsFileStamp() const {
@@ -345,12 +359,13 @@ TweakSnapshotStore::Baseline TweakSnapshotStore::removeOriginalBaselineEntries(
 
 // --- Snapshots -------------------------------------------------------------------------------
 
-std::vector<TweakSnapshot> TweakSnapshotStore::loadSnapshots() const {
+std::vector<TweakSnapshot> TweakSnapshotStore::loadSnapshots(
+    std::optional<FileStamp>* stamp) const {
     std::vector<TweakSnapshot> snapshots;
     {
         std::lock_guard guard(mutex_);
-        snapshots = decodeOrEmpty<std::vector<TweakSnapshot>>(readBytesLocked(kSnapshotsFile),
-                                                              decodeSnapshots);
+        snapshots = decodeOrEmpty<std::vector<TweakSnapshot>>(
+            readBytesLocked(kSnapshotsFile, stamp), decodeSnapshots);
     }
     sortNewestFirst(snapshots);
     return snapshots;
@@ -392,9 +407,10 @@ std::vector<TweakSnapshot> TweakSnapshotStore::deleteSnapshot(const Uuid& id) {
 
 // --- History ---------------------------------------------------------------------------------
 
-std::vector<TweakChangeRecord> TweakSnapshotStore::loadHistory() const {
+std::vector<TweakChangeRecord> TweakSnapshotStore::loadHistory(
+    std::optional<FileStamp>* stamp) const {
     std::lock_guard guard(mutex_);
-    return decodeOrEmpty<std::vector<TweakChangeRecord>>(readBytesLocked(kHistoryFile),
+    return decodeOrEmpty<std::vector<TweakChangeRecord>>(readBytesLocked(kHistoryFile, stamp),
                                                          decodeHistory);
 }
 

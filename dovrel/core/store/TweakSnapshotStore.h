@@ -122,8 +122,9 @@ class TweakSnapshotStore {
 
     // --- Snapshots ------------------------------------------------------------------------------
 
-    // Newest createdAt first; snapshots of equal date keep their file order.
-    std::vector<TweakSnapshot> loadSnapshots() const;
+    // Newest createdAt first; snapshots of equal date keep their file order. A given `stamp` is
+    // set to the stamp of the bytes decoded (nothing when the file could not be read).
+    std::vector<TweakSnapshot> loadSnapshots(std::optional<FileStamp>* stamp = nullptr) const;
     // Replaces a stored snapshot of the same id and puts this one first, whatever its date.
     // Throws emptySnapshotName for a name of only white space (nothing is written). Returns the
     // stored snapshots as loadSnapshots() reads them now.
@@ -133,7 +134,8 @@ class TweakSnapshotStore {
 
     // --- History --------------------------------------------------------------------------------
 
-    std::vector<TweakChangeRecord> loadHistory() const;
+    // A given `stamp` is set as loadSnapshots sets it.
+    std::vector<TweakChangeRecord> loadHistory(std::optional<FileStamp>* stamp = nullptr) const;
     // Puts the records (in the order they happened) on top of the file, the last one first, and
     // drops the oldest beyond the limit. Returns the stored history as loadHistory() reads it
     // now (dates to the whole second, as the file holds them). An empty list writes nothing and
@@ -191,8 +193,10 @@ class TweakSnapshotStore {
     void withWriteLock(const std::function<void()>& body);
     void ensureBaseDirectoryLocked() const;
 
-    // The lenient read: absent for a missing, unreadable or undecodable file.
-    std::optional<std::string> readBytesLocked(std::string_view name) const;
+    // The lenient read: absent for a missing, unreadable or undecodable file. A given `stamp` is
+    // set to the stamp of what was read (nothing when the file could not be read).
+    std::optional<std::string> readBytesLocked(std::string_view name,
+                                               std::optional<FileStamp>* stamp = nullptr) const;
     // The read of a read-modify-write: a file that does not decode is set aside (and reported)
     // first, so that the write that follows cannot wipe it; a read error is thrown.
     template <class Document, class Decode>
