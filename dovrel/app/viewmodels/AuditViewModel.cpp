@@ -27,7 +27,7 @@ void AuditViewModel::evaluate() {
     // The setting as it is now, not as it was when the copied reload began.
     auditReport_ = TweakAuditService::evaluate(state.liveValues, *state.catalog,
                                                state.includeProtectedAppsInModes, session_.now(),
-                                               session_.unreadTweakIds());
+                                               state.unreadTweakIds);
     emit auditReportChanged();
 }
 

@@ -27,14 +27,7 @@ SnapshotsViewModel::SnapshotsViewModel(StudioSession& session, CatalogViewModel&
 // Taken, not copied: with thousands of snapshots a copy on the GUI thread is a pause the user
 // sees, and memory held twice.
 void SnapshotsViewModel::takeEngineState(TweakEngineStateSnapshot& state) {
-    session_.releaseOffGuiThread(std::exchange(
-        snapshots_,
-        std::make_shared<const std::vector<TweakSnapshot>>(std::move(state.snapshots))));
-    emit snapshotsChanged();
-    session_.releaseOffGuiThread(std::exchange(
-        changeHistory_,
-        std::make_shared<const std::vector<TweakChangeRecord>>(std::move(state.history))));
-    emit changeHistoryChanged();
+    takeStoredLists(std::move(state.snapshots), std::move(state.history));
 }
 
 void SnapshotsViewModel::takeStoredLists(std::vector<TweakSnapshot> snapshots,

@@ -348,7 +348,6 @@ void StudioSession::noteLiveValuesRead(bool includedContainers) {
 
 void StudioSession::applyEngineCopy(StudioEngineCopy& copy) {
     hasEngineCopy_ = true;
-    unreadTweakIds_ = copy.unreadTweakIds;
     unreadReason_ = copy.unreadReason;
     applyingEngineCopy_ = true;
     if (hooks_.takeEngineCopy) {

@@ -168,8 +168,8 @@ class StudioSession : public QObject {
     void noteLiveValuesRead(bool includedContainers);
     bool liveValuesLoaded() const { return liveValuesLoaded_; }
     bool protectedValuesLoaded() const { return protectedValuesLoaded_; }
-    // What the engine could not read at its last copy, and why.
-    const std::set<std::string>& unreadTweakIds() const { return unreadTweakIds_; }
+    // Why the engine could not read some values at its last copy; which ones, the catalog's
+    // state holds.
     const std::optional<std::string>& unreadReason() const { return unreadReason_; }
 
     // --- Panels, files, the clipboard and launches ----------------------------------------------
@@ -243,7 +243,6 @@ class StudioSession : public QObject {
     bool applyingEngineCopy_ = false;
     bool liveValuesLoaded_ = false;
     bool protectedValuesLoaded_ = false;
-    std::set<std::string> unreadTweakIds_;
     std::optional<std::string> unreadReason_;
 
     // Work handed to the pools whose result has not yet been taken on the GUI thread, and the

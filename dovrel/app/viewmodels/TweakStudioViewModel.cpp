@@ -181,7 +181,7 @@ std::string TweakStudioViewModel::timeText(Timestamp moment) const {
 }
 
 int TweakStudioViewModel::unreadTweakCount() const {
-    return static_cast<int>(session_->unreadTweakIds().size());
+    return static_cast<int>(catalog_->catalogState().unreadTweakIds.size());
 }
 
 const std::optional<std::string>& TweakStudioViewModel::unreadReason() const {

@@ -25,9 +25,6 @@ class URLCommandsViewModel : public QObject {
     // The profile an address asked for; empty while none is asked for.
     Q_PROPERTY(
         QString requestedProfileID READ requestedProfileIDText NOTIFY requestedProfileChanged)
-    // Maps of "tweakId", "title", "currentValue" and "targetValue".
-    Q_PROPERTY(QVariantList requestedProfileDiff READ requestedProfileDiffForView NOTIFY
-                   requestedProfileChanged)
     // What applying the requested profile would change, as the offer lists it: "count",
     // "heading", "rows" (maps of "tweakId", "title" and "values"), "overflowLine", and "note",
     // which says so when nothing would change. It follows the live values and the language.
@@ -50,6 +47,8 @@ class URLCommandsViewModel : public QObject {
     Q_INVOKABLE void dismissRequestedProfile();
 
     QString requestedProfileIDText() const;
+    // The requested profile's differences: maps of "tweakId", "title", "currentValue" and
+    // "targetValue".
     QVariantList requestedProfileDiffForView() const;
     QVariantMap requestedProfileChanges() const;
 
