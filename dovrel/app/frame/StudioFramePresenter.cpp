@@ -12,10 +12,9 @@ StudioFramePresenter::StudioFramePresenter(TweakStudioViewModel& viewModel, QObj
     : QObject(parent), viewModel_(&viewModel) {
     const auto changed = &StudioFramePresenter::frameChanged;
     connect(&viewModel, &TweakStudioViewModel::languageChanged, this, changed);
-    for (auto signal :
-         {&CatalogViewModel::catalogViewChanged, &CatalogViewModel::selectedDestinationChanged}) {
-        connect(&viewModel.catalog(), signal, this, changed);
-    }
+    // A new page is an input of the catalog's view too, so catalogViewChanged also covers the
+    // selected title: following selectedDestinationChanged as well would tell every switch twice.
+    connect(&viewModel.catalog(), &CatalogViewModel::catalogViewChanged, this, changed);
 }
 
 std::string StudioFramePresenter::title(const TweakSidebarDestination& destination,
@@ -37,16 +36,6 @@ std::vector<StudioFramePresenter::Item> StudioFramePresenter::sidebarItems() con
              category ? viewModel_->catalog().catalogState().modifiedCount(*category) : 0});
     }
     return items;
-}
-
-QVariantList StudioFramePresenter::items() const {
-    QVariantList list;
-    for (const auto& item : sidebarItems()) {
-        list.append(QVariantMap{{QStringLiteral("id"), QString::fromStdString(item.id)},
-                                {QStringLiteral("title"), QString::fromStdString(item.title)},
-                                {QStringLiteral("modifiedCount"), item.modifiedCount}});
-    }
-    return list;
 }
 
 std::map<std::string, std::string> StudioFramePresenter::frameTexts(int modifiedCount,

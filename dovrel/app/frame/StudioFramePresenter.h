@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <map>
@@ -22,7 +21,6 @@ class TweakStudioViewModel;
 // Follows the language, the live values and the selection.
 class StudioFramePresenter : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QVariantList items READ items NOTIFY frameChanged)
     // "modifiedCount", "linkedProfileLead", "apply", "dismiss", "pageNotBuilt", "openStudio",
     // "reload", "restartPendingLead".
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY frameChanged)
@@ -41,7 +39,6 @@ class StudioFramePresenter : public QObject {
     static std::string title(const TweakSidebarDestination& destination,
                              pelm::PelmLanguage language);
 
-    QVariantList items() const;
     QVariantMap texts() const;
     // The frame's texts for `modifiedCount` modified tweaks in `language`, by key.
     static std::map<std::string, std::string> frameTexts(int modifiedCount,

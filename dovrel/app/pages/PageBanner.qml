@@ -6,18 +6,18 @@ import Dovrel.Pages
 
 // A page's status line: busy in the page accent with a spinner, a check-marked success in the
 // success tone, any other text as a plain notice. Only a status text can be dismissed.
-// `floating` lays it over the page's content (on an opaque ground, with a shadow) instead of
-// in its flow, so that its coming and going moves nothing under the pointer. `over` names the
-// scroll view it floats over: while it shows, that view may scroll up past its top by the
-// banner's room, so what the banner covers can still be brought out.
+// Given `over`, the scroll view beneath it, it floats over the page's content (on an opaque
+// ground, with a shadow) instead of lying in its flow, so that its coming and going moves nothing
+// under the pointer; while it shows, that view may scroll up past its top by the banner's room,
+// so what the banner covers can still be brought out.
 Rectangle {
     id: banner
 
     // A map of "kind", "text", "symbol" and "dismissible" from the page model.
     property var model: ({})
     property color accent: Tokens.accentViolet
-    property bool floating: false
     property Item over: null
+    readonly property bool floating: over !== null
     readonly property color tone: model.kind === "busy" ? accent
                                 : model.kind === "success" ? Tokens.success : Tokens.textSecondary
     signal dismissed()
@@ -54,7 +54,7 @@ Rectangle {
         target: banner.over ? banner.over.contentItem : null
         property: "topMargin"
         value: banner.visible ? banner.y + banner.height + 8 : 0
-        when: banner.floating && banner.over !== null
+        when: banner.floating
     }
 
     RowLayout {

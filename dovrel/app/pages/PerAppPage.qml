@@ -316,7 +316,6 @@ Item {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.rightMargin: 12 + inspector.width - inspector.availableWidth
-                    floating: true
                     over: inspector
                     model: page.banner
                     accent: root.accent

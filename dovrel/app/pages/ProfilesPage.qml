@@ -350,7 +350,6 @@ Item {
                 anchors.topMargin: 10
                 anchors.leftMargin: 18
                 anchors.rightMargin: 18 + scroll.width - scroll.availableWidth
-                floating: true
                 over: scroll
                 model: profilesModel.banner
                 accent: root.accent

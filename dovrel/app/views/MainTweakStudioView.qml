@@ -26,6 +26,67 @@ GroundBackground {
         return Qt.rgba(c.r, c.g, c.b, a)
     }
 
+    // A banner across the top of the detail column: a symbol and a title with its explanation in
+    // `tint`, and the buttons given as its children on the right. Its title and explanation are
+    // named after the banner. Plain anchors, not layouts: the explanation wraps, and a layout
+    // would size the row by its unwrapped width.
+    component WindowBanner: Rectangle {
+        id: banner
+
+        property color tint
+        property string symbol
+        property string title
+        property string explanation
+        default property alias buttons: buttonRow.data
+
+        Layout.fillWidth: true
+        implicitHeight: Math.max(bannerText.implicitHeight, buttonRow.implicitHeight) + 20
+        color: Qt.rgba(tint.r, tint.g, tint.b, 0.16)
+        Symbol {
+            id: bannerSymbol
+            x: 18
+            anchors.verticalCenter: parent.verticalCenter
+            name: banner.symbol
+            size: 16
+            color: banner.tint
+        }
+        Column {
+            id: bannerText
+            anchors.left: bannerSymbol.right
+            anchors.leftMargin: 12
+            anchors.right: buttonRow.left
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 3
+            Text {
+                objectName: banner.objectName + ".title"
+                width: parent.width
+                text: banner.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Tokens.textPrimary
+                font.pointSize: 12.5 * 0.75
+                font.weight: Font.DemiBold
+            }
+            Text {
+                objectName: banner.objectName + ".explanation"
+                width: parent.width
+                text: banner.explanation
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: Tokens.textSecondary
+                font.pixelSize: 11
+            }
+        }
+        Row {
+            id: buttonRow
+            anchors.right: parent.right
+            anchors.rightMargin: 18
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+        }
+    }
+
     // A banner coming or going above the page (Full Disk Access, pending restarts, a linked
     // profile, unread values) moves the page's top edge. While the pointer is over the window
     // the page's scrolling areas are scrolled by as much, so the content under it stays where it
@@ -108,142 +169,57 @@ GroundBackground {
             }
             Divider {}
 
-            // Values the engine could not read: how many, why, and a reload. Built as the Full
-            // Disk Access banner below.
-            Rectangle {
+            // Values the engine could not read: how many, why, and a reload.
+            WindowBanner {
                 objectName: "studio.unreadBanner"
                 visible: root.vm.unreadTweakCount > 0
-                Layout.fillWidth: true
-                implicitHeight: Math.max(unreadText.implicitHeight, unreadButtons.implicitHeight) + 20
-                color: root.faded(Tokens.warning, 0.16)
-                Symbol {
-                    id: unreadSymbol
-                    x: 18
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "exclamationmark.triangle.fill"
-                    size: 16
-                    color: Tokens.warning
-                }
-                Column {
-                    id: unreadText
-                    anchors.left: unreadSymbol.right
-                    anchors.leftMargin: 12
-                    anchors.right: unreadButtons.left
-                    anchors.rightMargin: 20
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 3
-                    Text {
-                        objectName: "studio.unreadBanner.title"
-                        width: parent.width
-                        text: root.texts.unreadTitle ?? ""
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: Tokens.textPrimary
-                        font.pointSize: 12.5 * 0.75
-                        font.weight: Font.DemiBold
-                    }
-                    Text {
-                        objectName: "studio.unreadBanner.explanation"
-                        width: parent.width
-                        text: root.texts.unreadExplanation ?? ""
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WordWrap
-                        color: Tokens.textSecondary
-                        font.pixelSize: 11
-                    }
-                }
-                Row {
-                    id: unreadButtons
-                    anchors.right: parent.right
-                    anchors.rightMargin: 18
-                    anchors.verticalCenter: parent.verticalCenter
-                    GlassButton {
-                        objectName: "studio.unreadBanner.reload"
-                        enabled: !root.vm.isLoading
-                        text: "↻ " + (root.texts.reload ?? "")
-                        font.pixelSize: 12
-                        onClicked: root.vm.reloadAllLiveStates(true)
-                    }
+                tint: Tokens.warning
+                symbol: "exclamationmark.triangle.fill"
+                title: root.texts.unreadTitle ?? ""
+                explanation: root.texts.unreadExplanation ?? ""
+                GlassButton {
+                    objectName: "studio.unreadBanner.reload"
+                    enabled: !root.vm.isLoading
+                    text: "↻ " + (root.texts.reload ?? "")
+                    font.pixelSize: 12
+                    onClicked: root.vm.reloadAllLiveStates(true)
                 }
             }
             Divider {
                 visible: root.vm.unreadTweakCount > 0
             }
 
-            // The Full Disk Access banner. Plain anchors, not layouts: the explanation wraps,
-            // and a layout would size the row by its unwrapped width.
-            Rectangle {
+            WindowBanner {
                 objectName: "studio.fdaBanner"
                 visible: root.vm.fullDiskAccess.fdaBlockedDomains.length > 0
-                Layout.fillWidth: true
-                implicitHeight: Math.max(fdaText.implicitHeight, fdaButtons.implicitHeight) + 20
-                color: root.faded(root.accent, 0.16)
-                Symbol {
-                    id: fdaSymbol
-                    x: 18
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "lock.shield.fill"
-                    size: 16
-                    color: root.accent
+                tint: root.accent
+                symbol: "lock.shield.fill"
+                title: root.texts.fdaTitle ?? ""
+                explanation: root.texts.fdaExplanation ?? ""
+                PrimaryButton {
+                    objectName: "studio.fdaBanner.open"
+                    text: root.texts.fullDiskAccess ?? ""
+                    font.pixelSize: 12
+                    onClicked: root.vm.fullDiskAccess.openFullDiskAccessSettings()
                 }
-                Column {
-                    id: fdaText
-                    anchors.left: fdaSymbol.right
-                    anchors.leftMargin: 12
-                    anchors.right: fdaButtons.left
-                    anchors.rightMargin: 20
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 3
-                    Text {
-                        objectName: "studio.fdaBanner.title"
-                        width: parent.width
-                        text: root.texts.fdaTitle ?? ""
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
+                GlassButton {
+                    objectName: "studio.fdaBanner.relaunch"
+                    text: root.texts.relaunch ?? ""
+                    font.pixelSize: 12
+                    onClicked: root.vm.fullDiskAccess.relaunchAppForPermissions()
+                }
+                GlassButton {
+                    objectName: "studio.fdaBanner.dismiss"
+                    property string helpText: root.texts.dismiss ?? ""
+                    height: parent.height
+                    contentItem: Symbol {
+                        name: "xmark"
+                        size: 11
                         color: Tokens.textPrimary
-                        font.pointSize: 12.5 * 0.75
-                        font.weight: Font.DemiBold
                     }
-                    Text {
-                        width: parent.width
-                        text: root.texts.fdaExplanation ?? ""
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WordWrap
-                        color: Tokens.textSecondary
-                        font.pixelSize: 11
-                    }
-                }
-                Row {
-                    id: fdaButtons
-                    anchors.right: parent.right
-                    anchors.rightMargin: 18
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 12
-                    PrimaryButton {
-                        objectName: "studio.fdaBanner.open"
-                        text: root.texts.fullDiskAccess ?? ""
-                        font.pixelSize: 12
-                        onClicked: root.vm.fullDiskAccess.openFullDiskAccessSettings()
-                    }
-                    GlassButton {
-                        objectName: "studio.fdaBanner.relaunch"
-                        text: root.texts.relaunch ?? ""
-                        font.pixelSize: 12
-                        onClicked: root.vm.fullDiskAccess.relaunchAppForPermissions()
-                    }
-                    GlassButton {
-                        objectName: "studio.fdaBanner.dismiss"
-                        property string helpText: root.texts.dismiss ?? ""
-                        height: parent.height
-                        contentItem: Symbol {
-                            name: "xmark"
-                            size: 11
-                            color: Tokens.textPrimary
-                        }
-                        Basic.ToolTip.visible: hovered
-                        Basic.ToolTip.text: helpText
-                        onClicked: root.vm.fullDiskAccess.dismissFullDiskAccessBanner()
-                    }
+                    Basic.ToolTip.visible: hovered
+                    Basic.ToolTip.text: helpText
+                    onClicked: root.vm.fullDiskAccess.dismissFullDiskAccessBanner()
                 }
             }
             Divider {

@@ -56,10 +56,9 @@ TweakValue TweakCardStateStore::liveValue(const TweakDescriptor& tweak) const {
 TweakCardDrafts& TweakCardStateStore::drafts(const TweakDescriptor& tweak) {
     auto [entry, created] = entries_.try_emplace(tweak.id);
     if (created) {
-        entry->second.seededFrom = liveValue(tweak);
         entry->second.shown = shown(tweak);
         syncDraftFromEffective(entry->second.drafts, tweak,
-                               tweakEffectiveValue(tweak, entry->second.seededFrom));
+                               tweakEffectiveValue(tweak, entry->second.shown.liveValue));
         if (tweak.id == LockScreenMessageBuilder::kTweakId && viewModel_) {
             LockScreenMessageBuilder::seedLoginMessageIfNeeded(
                 entry->second.drafts, viewModel_->dockExtras().currentLoginWindowText());
@@ -129,8 +128,7 @@ void TweakCardStateStore::followCatalog() {
         }
         Entry& entry = it->second;
         const TweakValue live = liveValue(*descriptor);
-        if (!(live == entry.seededFrom)) {
-            entry.seededFrom = live;
+        if (!(live == entry.shown.liveValue)) {
             syncDraftFromEffective(entry.drafts, *descriptor,
                                    tweakEffectiveValue(*descriptor, live));
         }

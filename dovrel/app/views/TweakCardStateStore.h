@@ -68,9 +68,8 @@ class TweakCardStateStore : public QObject {
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     struct Entry {
-        TweakCardDrafts drafts;
-        TweakValue seededFrom;  // the live value the drafts were last seeded from
-        Shown shown;            // as the card was last told
+        TweakCardDrafts drafts;  // last seeded from shown.liveValue
+        Shown shown;             // as the card was last told
     };
     Shown shown(const TweakDescriptor& tweak) const;
     void followCatalog();

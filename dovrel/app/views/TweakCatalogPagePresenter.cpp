@@ -26,27 +26,26 @@ QVariantMap TweakCatalogPagePresenter::pageFacts(const Inputs& inputs,
     const Kind kind = inputs.destination.kind();
     const QString modified = QString::number(inputs.modifiedCount);
 
-    const auto headerTitle = [&] {
-        const auto header = inputs.destination.headerTitle().value();
-        return text(header.en, header.tr);
-    };
+    // The pages that list tweaks take their header's title; any other page is named after the app.
+    const bool listsTweaks =
+        category || kind == Kind::all || kind == Kind::favorites || kind == Kind::modified;
     QString title = QStringLiteral("Dovrel");
+    if (listsTweaks) {
+        const auto header = inputs.destination.headerTitle().value();
+        title = text(header.en, header.tr);
+    }
     QString subtitle;
     if (category) {
-        title = headerTitle();
         subtitle = text(subtitleEN(*category), subtitleTR(*category));
     } else if (kind == Kind::all) {
-        title = headerTitle();
         subtitle =
             text("Every change automatically records your original baseline for 1-click rollback.",
                  "Her değişiklik, tek tıkla geri alabilmeniz için orijinal başlangıç değerini "
                  "otomatik saklar.");
     } else if (kind == Kind::favorites) {
-        title = headerTitle();
         subtitle = text("Your starred macOS settings pinned for instant 1-click access.",
                         "Hızlı erişim için yıldızladığınız kişisel macOS ayarları.");
     } else if (kind == Kind::modified) {
-        title = headerTitle();
         subtitle = modified +
                    text(" settings currently differ from original baseline or macOS defaults.",
                         " ayar şu anda başlangıç değerinden veya macOS varsayılanından farklı.");

@@ -94,15 +94,18 @@ QString PelmBrandMarkItem::emblemRow() const {
 }
 
 bool PelmBrandMarkItem::showsSuiteMark() const {
-    return (style_ != App || !appName_.isEmpty()) && emblemRow().isEmpty();
+    return showsSuiteMarkFor(emblemRow());
+}
+
+bool PelmBrandMarkItem::showsSuiteMarkFor(const QString& row) const {
+    return (style_ != App || !appName_.isEmpty()) && row.isEmpty();
 }
 
 void PelmBrandMarkItem::paint(QPainter* painter) {
     const double side = std::min(width(), height());
     const QRectF target((width() - side) / 2, (height() - side) / 2, side, side);
     const QString row = emblemRow();
-    const bool namedApp = style_ == App && appName_.isEmpty();
-    if (row.isEmpty() && !namedApp) {
+    if (showsSuiteMarkFor(row)) {
         painter->save();
         painter->translate(target.topLeft());
         PelmSuiteMarkPainter::paint(*painter, target.size());

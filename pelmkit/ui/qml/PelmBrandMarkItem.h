@@ -59,6 +59,8 @@ class PelmBrandMarkItem : public QQuickPaintedItem {
   private:
     // The row whose emblem is shown; empty for the suite mark.
     QString emblemRow() const;
+    // Whether the suite mark stands for `row`, the emblem row: `App` without a name shows nothing.
+    bool showsSuiteMarkFor(const QString& row) const;
 
     Style style_ = CurrentApp;
     QString app_;

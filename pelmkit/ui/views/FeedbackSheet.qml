@@ -6,14 +6,13 @@ import Pelm.Views
 
 // The native feedback form: the header, then either the composer (kind, contact, screenshots,
 // error banner, send row) or the receipt of the last note sent. Mirrored for right-to-left
-// languages.
-Item {
+// languages: the form's own `language` decides its direction, as for any ContentLayoutDirection.
+ContentLayoutDirection {
     id: root
 
     property string appName
     property string shortVersion
     property string buildNumber
-    property string language: "en"
     property int palette: 0
     property string baseURL
     property bool closable: false
@@ -28,14 +27,6 @@ Item {
 
     implicitWidth: 560
     implicitHeight: 540
-    // The form's own language decides its direction (mirrored for Arabic, Persian and Hebrew).
-    LayoutMirroring.enabled: direction.rightToLeft
-    LayoutMirroring.childrenInherit: true
-
-    LanguagePickerState {
-        id: direction
-        language: root.language
-    }
 
     FeedbackSheetState {
         id: st

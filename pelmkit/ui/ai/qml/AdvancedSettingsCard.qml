@@ -5,26 +5,13 @@ import Pelm.AI
 
 // The advanced part of the settings card, folded until the user opens it: the model list's age
 // with its update button, and the manual endpoint and model.
-DisclosureCard {
+AISectionCard {
     id: card
 
-    required property AISettingsCardModel settings
-    property color accentColor: Tokens.accentCyan
-    property string language: ""
-
-    readonly property int revision: settings.revision + lang.revision
-    readonly property var sections: settings.sections(revision)
-    readonly property var advanced: settings.advanced(lang.code, revision)
+    readonly property var advanced: settings.advanced(card.lang.code, revision)
 
     title: card.advanced.title
-    expanded: card.sections.showAdvancedSettings === true
-    headerObjectName: "card.showAdvancedSettings"
-    onToggleRequested: card.settings.toggleSection("showAdvancedSettings")
-
-    ViewLanguage {
-        id: lang
-        override: card.language
-    }
+    flag: "showAdvancedSettings"
 
     RowLayout {
         Layout.fillWidth: true
@@ -43,7 +30,7 @@ DisclosureCard {
             objectName: "card.updateModels"
             enabled: !card.settings.isSyncing
             leftPadding: 28
-            text: lang.t("Update Model List", "Model Listesini Güncelle", lang.revision)
+            text: card.lang.t("Update Model List", "Model Listesini Güncelle", card.lang.revision)
             onClicked: card.settings.updateModelList()
 
             Symbol {
@@ -65,8 +52,8 @@ DisclosureCard {
     }
     Divider {}
     Text {
-        text: lang.t("Manual Endpoint & Model Override", "Manuel Uç Nokta & Model Ayarı",
-                     lang.revision)
+        text: card.lang.t("Manual Endpoint & Model Override", "Manuel Uç Nokta & Model Ayarı",
+                          card.lang.revision)
         textFormat: Text.PlainText
         font.pixelSize: 11
         font.weight: Font.DemiBold
@@ -80,7 +67,7 @@ DisclosureCard {
 
         Text {
             Layout.preferredWidth: 92
-            text: lang.t("Endpoint", "Uç Nokta", lang.revision)
+            text: card.lang.t("Endpoint", "Uç Nokta", card.lang.revision)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 12
@@ -101,7 +88,7 @@ DisclosureCard {
         }
         Text {
             Layout.preferredWidth: 92
-            text: lang.t("Model ID", "Model Kimliği", lang.revision)
+            text: card.lang.t("Model ID", "Model Kimliği", card.lang.revision)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 12

@@ -6,16 +6,10 @@ import Pelm.AI
 
 // The model browser of the settings card, folded until the user opens it: a search, the category
 // chips and the list of models with their badges.
-DisclosureCard {
+AISectionCard {
     id: card
 
-    required property AISettingsCardModel settings
-    property color accentColor: Tokens.accentCyan
-    property string language: ""
-
-    readonly property int revision: settings.revision + lang.revision
-    readonly property var sections: settings.sections(revision)
-    readonly property var browser: settings.browser(lang.code, revision)
+    readonly property var browser: settings.browser(card.lang.code, revision)
 
     // A badge without a colour of its own takes the card's accent.
     function tint(color) {
@@ -23,14 +17,7 @@ DisclosureCard {
     }
 
     title: card.browser.title
-    expanded: card.sections.showAllModels === true
-    headerObjectName: "card.showAllModels"
-    onToggleRequested: card.settings.toggleSection("showAllModels")
-
-    ViewLanguage {
-        id: lang
-        override: card.language
-    }
+    flag: "showAllModels"
 
     RowLayout {
         Layout.fillWidth: true

@@ -6,26 +6,13 @@ import Pelm.AI
 
 // The own-key part of the settings card, folded until the user opens it: the provider tiles, the
 // key field of the chosen provider or the hint that credits need no key.
-DisclosureCard {
+AISectionCard {
     id: card
 
-    required property AISettingsCardModel settings
-    property color accentColor: Tokens.accentCyan
-    property string language: ""
-
-    readonly property int revision: settings.revision + lang.revision
-    readonly property var sections: settings.sections(revision)
-    readonly property var providers: settings.providers(lang.code, revision)
+    readonly property var providers: settings.providers(card.lang.code, revision)
 
     title: card.providers.title
-    expanded: card.sections.showOwnKeySection === true
-    headerObjectName: "card.showOwnKeySection"
-    onToggleRequested: card.settings.toggleSection("showOwnKeySection")
-
-    ViewLanguage {
-        id: lang
-        override: card.language
-    }
+    flag: "showOwnKeySection"
 
     RowLayout {
         Layout.fillWidth: true
@@ -42,7 +29,7 @@ DisclosureCard {
             objectName: "card.connectIlvane"
             visible: card.providers.showsIlvane
             symbol: "bolt.fill"
-            text: lang.t("Connect Ilvane", "Ilvane Bağla", lang.revision)
+            text: card.lang.t("Connect Ilvane", "Ilvane Bağla", card.lang.revision)
             onClicked: card.settings.connectIlvane()
         }
     }
@@ -127,8 +114,8 @@ DisclosureCard {
 
             Text {
                 Layout.fillWidth: true
-                text: lang.t("API Key (macOS Keychain)", "API Anahtarı (macOS Keychain)",
-                             lang.revision)
+                text: card.lang.t("API Key (macOS Keychain)", "API Anahtarı (macOS Keychain)",
+                                  card.lang.revision)
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
@@ -146,7 +133,7 @@ DisclosureCard {
                 }
                 Text {
                     objectName: "card.key.saved"
-                    text: lang.t("Saved securely", "Güvenle kayıtlı", lang.revision)
+                    text: card.lang.t("Saved securely", "Güvenle kayıtlı", card.lang.revision)
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.weight: Font.Medium
@@ -174,14 +161,14 @@ DisclosureCard {
                 objectName: "card.key.save"
                 enabled: card.providers.saveEnabled
                 opacity: enabled ? 1 : 0.55
-                text: lang.t("Save Key", "Kaydet", lang.revision)
-                onClicked: card.settings.saveAPIKey(lang.code)
+                text: card.lang.t("Save Key", "Kaydet", card.lang.revision)
+                onClicked: card.settings.saveAPIKey(card.lang.code)
             }
             GlassButton {
                 objectName: "card.key.clear"
                 visible: card.providers.showsClear
-                text: lang.t("Clear", "Temizle", lang.revision)
-                onClicked: card.settings.clearAPIKey(lang.code)
+                text: card.lang.t("Clear", "Temizle", card.lang.revision)
+                onClicked: card.settings.clearAPIKey(card.lang.code)
             }
         }
         Text {
