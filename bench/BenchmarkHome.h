@@ -2,9 +2,8 @@
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
-#include "dovrel/startup/PreferenceStoreUserDefaults.h"
-#include "pelmkit/core/system/PelmUserDefaults.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/ScopedPreferenceStoreDefaults.h"
 #include "tests/support/ScopedTestHome.h"
 
 #include <optional>
@@ -29,9 +28,7 @@ class BenchmarkHome {
                                tweak.useCurrentHost);
             }
         }
-        dovrel::installPreferenceStoreUserDefaults();
     }
-    ~BenchmarkHome() { pelm::PelmUserDefaults::setShared(nullptr); }
     BenchmarkHome(const BenchmarkHome&) = delete;
     BenchmarkHome& operator=(const BenchmarkHome&) = delete;
 
@@ -45,4 +42,6 @@ class BenchmarkHome {
     // Nobody listens here; nothing may reach the session bus of whoever runs the benchmark.
     Variable noBus_{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
     Variable noRuntimeFolder_{"XDG_RUNTIME_DIR", std::nullopt};
+    // After the home: made in it, and gone before it.
+    test_support::ScopedPreferenceStoreDefaults userDefaults_;
 };

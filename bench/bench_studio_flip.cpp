@@ -9,7 +9,7 @@
 //   - the processor time of one flip with every view alive against the same flip with no view at
 //     all (the view model's and the engine's work alone).
 
-#include "bench/BenchmarkHome.h"
+#include "bench/InProcessStudio.h"
 #include "bench/RatioReporter.h"
 #include "dovrel/app/pages/AuditPageModel.h"
 #include "dovrel/app/pages/CompanionsPageModel.h"
@@ -32,16 +32,13 @@
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/TweakEngine.h"
-#include "tests/support/FakeDefaultsExecutor.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QMetaProperty>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -60,33 +57,8 @@ using dovrel::TweakValue;
 
 constexpr const char* kFlippedTweak = "dock.autohide";
 
-BenchmarkHome& home() {
-    static BenchmarkHome instance(DOVREL_DEFAULTS_STANDIN_PATH, false);
-    return instance;
-}
-
-bool waitFor(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(std::chrono::minutes(1));
-    QTimer wake;  // lets the loop look at the deadline while no result arrives
-    wake.start(std::chrono::seconds(1));
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
 std::unique_ptr<TweakStudioViewModel> makeViewModel() {
-    auto executor = std::make_shared<test_support::FakeDefaultsExecutor>();
-    for (const auto& tweak : dovrel::TweakCatalog::executableTweaks()) {
-        executor->set(tweak.domain, tweak.key, tweak.recommendedValue, tweak.useCurrentHost);
-    }
-    auto dependencies = TweakStudioViewModel::systemDependencies();
-    dependencies.engine = std::make_shared<dovrel::TweakEngine>(
-        dovrel::TweakCatalog::sharedAllTweaks(), executor, dependencies.store);
-    dependencies.readLoginWindowText = [] { return std::optional<std::string>(); };
+    auto dependencies = studioDependenciesOver(instantExecutor());
     dependencies.scanInstalledApps = [] { return dovrel::InstalledAppsScan(); };
     auto model = std::make_unique<TweakStudioViewModel>(std::move(dependencies));
     model->reloadAllLiveStates(false);
@@ -222,7 +194,7 @@ bool flip(TweakStudioViewModel& model, dovrel::TweakCardPresenter& card, bool on
 }
 
 void runFlips(benchmark::State& state, bool withViews) {
-    home();
+    studioBenchmarkHome();
     auto model = makeViewModel();
     if (!model) {
         state.SkipWithError("the first reload did not end");
@@ -272,7 +244,7 @@ BENCHMARK(BM_FlipWithEveryView)
 
 // What one flip sets off, averaged over a few flips with every view alive.
 void countOneFlipsWork() {
-    home();
+    studioBenchmarkHome();
     auto model = makeViewModel();
     if (!model) {
         std::printf("one flip's work: not measured (the first reload did not end)\n");

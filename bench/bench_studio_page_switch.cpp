@@ -10,7 +10,7 @@
 // within a frame, not after the page), and the switch's work beyond the page's (the GUI
 // thread's processor time) against one 60 Hz frame (goal: under 1).
 
-#include "bench/BenchmarkHome.h"
+#include "bench/InProcessStudio.h"
 #include "bench/RatioReporter.h"
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
@@ -27,7 +27,6 @@
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -49,23 +48,10 @@ using Clock = std::chrono::steady_clock;
 const char* const kPages[] = {"profiles", "snapshots",  "audit",         "perApp",
                               "wifiQR",   "systemApps", "versionAndLogs"};
 
-BenchmarkHome& home() {
-    static BenchmarkHome instance(DOVREL_DEFAULTS_STANDIN_PATH, false);
-    return instance;
-}
-
-bool waitFor(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(std::chrono::seconds(30));
-    QTimer wake;  // lets the loop look at the condition while nothing else happens
-    wake.start(std::chrono::milliseconds(1));
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+// How long a wait for the window may take, and how often it looks at a condition that nothing
+// else announces (a page made, a frame drawn).
+constexpr std::chrono::seconds kPatience(30);
+constexpr std::chrono::milliseconds kLookEvery(1);
 
 // The GUI thread's processor time.
 double threadSeconds() {
@@ -78,15 +64,17 @@ double threadSeconds() {
 class Studio {
   public:
     Studio() {
-        home();
+        studioBenchmarkHome();
         auto dependencies = dovrel::DovrelAppDelegate::systemDependencies();
         dependencies.makeHotkeyBackend = {};
         dependencies.mainMenu = {};
         delegate_ = std::make_unique<dovrel::DovrelAppDelegate>(std::move(dependencies));
         delegate_->applicationDidFinishLaunching();
-        ready_ = waitFor([this] {
-            return !model().isLoading() && !model().catalog().catalogState().liveValues.empty();
-        });
+        ready_ = waitFor(
+            [this] {
+                return !model().isLoading() && !model().catalog().catalogState().liveValues.empty();
+            },
+            kPatience, kLookEvery);
         content()->resize(1220, 900);
         content()->grabFramebuffer();
     }
@@ -111,10 +99,12 @@ class Studio {
     // (scans, reads) finished.
     bool reset() {
         select("all");
-        const bool settled = waitFor([this] {
-            return !pageMade() && !model().isBusy() && !model().isLoading() &&
-                   !model().perApp().isLoadingInstalledApps();
-        });
+        const bool settled = waitFor(
+            [this] {
+                return !pageMade() && !model().isBusy() && !model().isLoading() &&
+                       !model().perApp().isLoadingInstalledApps();
+            },
+            kPatience, kLookEvery);
         // Results a page asked for (the suite's companions, say) land before the next switch.
         const QDeadlineTimer quiet(std::chrono::milliseconds(80));
         while (!quiet.hasExpired()) {
@@ -188,7 +178,7 @@ void BM_PageSwitch(benchmark::State& state, const char* page) {
         const double selected = threadSeconds();
         window.content()->grabFramebuffer();
         const double firstFrameDrawn = threadSeconds();
-        if (!waitFor([&] { return window.pageMade(); })) {
+        if (!waitFor([&] { return window.pageMade(); }, kPatience, kLookEvery)) {
             state.SkipWithError("the page was not made");
             return;
         }
@@ -228,7 +218,7 @@ void BM_PageCreation(benchmark::State& state, const char* page) {
             return;
         }
         window.select(page);
-        if (!waitFor([&] { return window.pageMade(); })) {
+        if (!waitFor([&] { return window.pageMade(); }, kPatience, kLookEvery)) {
             state.SkipWithError("the page was not made");
             return;
         }

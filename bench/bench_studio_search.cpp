@@ -7,7 +7,7 @@
 //     the catalog's cards made and dropped, and one frame drawn, against the 16.7 ms of a frame
 //     at 60 Hz.
 
-#include "bench/BenchmarkHome.h"
+#include "bench/InProcessStudio.h"
 #include "bench/RatioReporter.h"
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/TweakStudioWindowController.h"
@@ -16,7 +16,6 @@
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/TweakEngine.h"
-#include "tests/support/FakeDefaultsExecutor.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -36,11 +35,6 @@ namespace {
 
 using dovrel::TweakStudioViewModel;
 
-BenchmarkHome& home() {
-    static BenchmarkHome instance(DOVREL_DEFAULTS_STANDIN_PATH, false);
-    return instance;
-}
-
 // What the field holds after each keystroke: every word typed letter by letter, then erased.
 std::vector<QString> fieldTexts() {
     std::vector<QString> texts;
@@ -57,7 +51,9 @@ std::vector<QString> fieldTexts() {
     return texts;
 }
 
-void waitFor(const std::function<bool()>& done) {
+// Unlike waitFor (InProcessStudio.h), with no deadline and nothing to wake it: every wait here
+// ends with the Studio's own reload.
+void waitWithoutLimit(const std::function<bool()>& done) {
     while (!done()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -76,31 +72,23 @@ void typeInto(benchmark::State& state, TweakStudioViewModel& model,
 }
 
 void BM_SearchFilterKeystroke(benchmark::State& state) {
-    home();
-    auto executor = std::make_shared<test_support::FakeDefaultsExecutor>();
-    for (const auto& tweak : dovrel::TweakCatalog::executableTweaks()) {
-        executor->set(tweak.domain, tweak.key, tweak.recommendedValue, tweak.useCurrentHost);
-    }
-    auto dependencies = TweakStudioViewModel::systemDependencies();
-    dependencies.engine = std::make_shared<dovrel::TweakEngine>(
-        dovrel::TweakCatalog::sharedAllTweaks(), executor, dependencies.store);
-    dependencies.readLoginWindowText = [] { return std::optional<std::string>(); };
-    TweakStudioViewModel model(std::move(dependencies));
+    studioBenchmarkHome();
+    TweakStudioViewModel model(studioDependenciesOver(instantExecutor()));
     model.reloadAllLiveStates(false);
-    waitFor([&] { return !model.isLoading(); });
+    waitWithoutLimit([&] { return !model.isLoading(); });
     typeInto(state, model, [] {});
 }
 BENCHMARK(BM_SearchFilterKeystroke)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_SearchKeystrokeInStudioWindow(benchmark::State& state) {
-    home();
+    studioBenchmarkHome();
     auto dependencies = dovrel::DovrelAppDelegate::systemDependencies();
     dependencies.makeHotkeyBackend = {};
     dependencies.mainMenu = {};
     dovrel::DovrelAppDelegate delegate(std::move(dependencies));
     delegate.applicationDidFinishLaunching();
     auto& model = delegate.viewModel();
-    waitFor(
+    waitWithoutLimit(
         [&] { return !model.isLoading() && !model.catalog().catalogState().liveValues.empty(); });
     QQuickWidget* content = delegate.studioWindowController()->content();
     content->grabFramebuffer();

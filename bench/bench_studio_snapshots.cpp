@@ -17,8 +17,8 @@
 // resident memory at the click and where the time goes (to the page shown complete, then to the
 // click answered) are printed after the ratios.
 
-#include "bench/BenchmarkHome.h"
 #include "bench/RatioReporter.h"
+#include "bench/StudioProcessRun.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/models/TweakSnapshot.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
@@ -29,22 +29,13 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -52,12 +43,7 @@ constexpr int kLargeStore = 3000;
 
 class SnapshotsWorld {
   public:
-    SnapshotsWorld() {
-        std::filesystem::create_directories(runtime_);
-        std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
-        runtimeVariable_.emplace("XDG_RUNTIME_DIR", runtime_.string());
-        std::filesystem::create_directories(store_);
-    }
+    SnapshotsWorld() { std::filesystem::create_directories(store_); }
 
     // Puts `count` snapshots in the store's file (none: no file).
     void fillStore(int count) {
@@ -89,13 +75,9 @@ class SnapshotsWorld {
     std::uintmax_t storeBytes() const { return storeBytes_; }
 
   private:
-    BenchmarkHome home_{DOVREL_DEFAULTS_STANDIN_PATH, false};
-    std::filesystem::path runtime_ = std::filesystem::path(std::getenv("HOME")) / "bench-runtime";
+    OffscreenStudioWorld offscreen_;
+    // In the world's home, so after it.
     std::filesystem::path store_ = dovrel::TweakSnapshotStore::defaultBaseDirectory();
-    std::optional<test_support::ScopedEnvironmentVariable> runtimeVariable_;
-    test_support::ScopedEnvironmentVariable platform_{"QT_QPA_PLATFORM", "offscreen"};
-    test_support::ScopedEnvironmentVariable display_{"DISPLAY", std::nullopt};
-    test_support::ScopedEnvironmentVariable wayland_{"WAYLAND_DISPLAY", std::nullopt};
     std::uintmax_t storeBytes_ = 0;
 };
 
@@ -121,30 +103,20 @@ void timeFirstClick(benchmark::State& state, int snapshots) {
     const test_support::ScopedEnvironmentVariable expected("DOVREL_BENCH_SNAPSHOT_COUNT",
                                                            std::to_string(snapshots));
     for (auto _ : state) {
-        int output[2];
-        if (pipe(output) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
         char program[] = STUDIO_SNAPSHOTS_PROBE_PATH;
         char address[] = "dovrel://open?section=snapshots";
         char* argv[] = {program, address, nullptr};
-        pid_t pid = -1;
-        const auto start = std::chrono::steady_clock::now();
-        const int error = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(output[1]);
-        FILE* lines = fdopen(output[0], "r");
+        SpawnedProgram run = spawnWithStdout(argv);
+        if (run.output == nullptr) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const auto start = run.started;
+        FILE* lines = run.output;
         long kilobytes = -1;
         long residentNow = -1;
-        const bool reported =
-            error == 0 && std::fscanf(lines, "first-click %ld %ld", &kilobytes, &residentNow) == 2;
+        const bool reported = run.pid >= 0 && std::fscanf(lines, "first-click %ld %ld", &kilobytes,
+                                                          &residentNow) == 2;
         const auto end = std::chrono::steady_clock::now();
         long long ready = 0;
         long long answered = 0;
@@ -157,12 +129,8 @@ void timeFirstClick(benchmark::State& state, int snapshots) {
             sum.longestStall += static_cast<double>(stall);
             ++sum.runs;
         }
-        std::fclose(lines);
-        int status = 0;
-        if (error == 0) {
-            waitpid(pid, &status, 0);
-        }
-        if (!reported || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const bool exited = exitedCleanly(run);
+        if (!reported || !exited) {
             state.SkipWithError("no first click answered");
             return;
         }
@@ -190,12 +158,7 @@ BENCHMARK(BM_SnapshotsPage3000Snapshots)
     ->Iterations(3);
 
 double meanKB(std::map<int, std::vector<long>>& measured, int snapshots) {
-    const auto& runs = measured[snapshots];
-    double sum = 0;
-    for (long kilobytes : runs) {
-        sum += static_cast<double>(kilobytes);
-    }
-    return runs.empty() ? 0.0 : sum / static_cast<double>(runs.size());
+    return mean(measured[snapshots]);
 }
 
 }  // namespace

@@ -11,52 +11,22 @@
 // start ends at the line "first-frame <resident kB>" the program writes; its exit is not timed.
 // The Studio's phases are printed after the ratios, to show where its time goes.
 
-#include "bench/BenchmarkHome.h"
 #include "bench/RatioReporter.h"
-
-#include "tests/support/ScopedEnvironmentVariable.h"
+#include "bench/StudioProcessRun.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-// The Studio's single-instance channel and the platform's runtime files go to a folder of the
-// benchmark's own; nothing of the session or display of whoever runs it is used.
-class StartupWorld {
-  public:
-    StartupWorld() {
-        std::filesystem::create_directories(runtime_);
-        std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
-        runtimeVariable_.emplace("XDG_RUNTIME_DIR", runtime_.string());
-    }
-
-  private:
-    BenchmarkHome home_{DOVREL_DEFAULTS_STANDIN_PATH, false};
-    std::filesystem::path runtime_ = std::filesystem::path(std::getenv("HOME")) / "bench-runtime";
-    std::optional<test_support::ScopedEnvironmentVariable> runtimeVariable_;
-    test_support::ScopedEnvironmentVariable platform_{"QT_QPA_PLATFORM", "offscreen"};
-    test_support::ScopedEnvironmentVariable display_{"DISPLAY", std::nullopt};
-    test_support::ScopedEnvironmentVariable wayland_{"WAYLAND_DISPLAY", std::nullopt};
-};
-
-StartupWorld& world() {
-    static StartupWorld instance;
+OffscreenStudioWorld& world() {
+    static OffscreenStudioWorld instance;
     return instance;
 }
 
@@ -79,26 +49,17 @@ std::vector<StudioPhases> phases;
 void timeFirstFrame(benchmark::State& state, const char* program, const char* argument = nullptr) {
     world();
     for (auto _ : state) {
-        int output[2];
-        if (pipe(output) != 0) {
+        char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+        SpawnedProgram run = spawnWithStdout(argv);
+        if (run.output == nullptr) {
             state.SkipWithError("no pipe");
             return;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
-        pid_t pid = -1;
-        const auto start = std::chrono::steady_clock::now();
-        const int error = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(output[1]);
-        FILE* lines = fdopen(output[0], "r");
+        const auto start = run.started;
+        FILE* lines = run.output;
         long kilobytes = -1;
-        const bool reported = error == 0 && std::fscanf(lines, "first-frame %ld", &kilobytes) == 1;
+        const bool reported =
+            run.pid >= 0 && std::fscanf(lines, "first-frame %ld", &kilobytes) == 1;
         const auto end = std::chrono::steady_clock::now();
         long long shown = 0;
         long long painted = 0;
@@ -110,12 +71,8 @@ void timeFirstFrame(benchmark::State& state, const char* program, const char* ar
                               static_cast<double>(painted - shown),
                               static_cast<double>(fullFrame - painted)});
         }
-        std::fclose(lines);
-        int status = 0;
-        if (error == 0) {
-            waitpid(pid, &status, 0);
-        }
-        if (!reported || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const bool exited = exitedCleanly(run);
+        if (!reported || !exited) {
             state.SkipWithError((std::string("no first frame from ") + program).c_str());
             return;
         }
@@ -148,12 +105,7 @@ void BM_StudioFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StudioFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 double meanKB(const std::string& program) {
-    const auto& runs = residentKB[program];
-    double sum = 0;
-    for (long kilobytes : runs) {
-        sum += static_cast<double>(kilobytes);
-    }
-    return runs.empty() ? 0.0 : sum / static_cast<double>(runs.size());
+    return mean(residentKB[program]);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 //     exports each makes and how many ran at once (the views must not add reads of their own).
 
 #include "bench/BenchmarkHome.h"
+#include "bench/InProcessStudio.h"
 #include "bench/RatioReporter.h"
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
@@ -19,12 +20,6 @@
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/engine/TweakEngine.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
-#include "tests/support/FakeDefaultsExecutor.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -77,43 +72,14 @@ class CountingExecutor : public SystemDefaultsExecutor {
     mutable std::atomic<int> mostAtOnce_{0};
 };
 
-// Sleeps until queued results arrive: a spinning wait would take a core from the work it waits for.
-// False when they have not arrived within a minute: a change whose `defaults` child failed (a
-// time-out on a loaded machine) leaves the value as it was, and the wait would never end.
-bool waitFor(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(std::chrono::minutes(1));
-    QTimer wake;  // lets the loop look at the deadline while no result arrives
-    wake.start(std::chrono::seconds(1));
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
 std::unique_ptr<TweakStudioViewModel> makeViewModel(
     std::shared_ptr<const dovrel::DefaultsExecuting> executor) {
-    auto dependencies = TweakStudioViewModel::systemDependencies();
-    dependencies.engine = std::make_shared<dovrel::TweakEngine>(
-        dovrel::TweakCatalog::sharedAllTweaks(), executor, dependencies.store);
     // Only the reload's own reads are counted.
-    dependencies.readLoginWindowText = [] { return std::optional<std::string>(); };
-    return std::make_unique<TweakStudioViewModel>(std::move(dependencies));
+    return std::make_unique<TweakStudioViewModel>(studioDependenciesOver(std::move(executor)));
 }
 
 TweakValue alternatingTileSize(std::int64_t iteration) {
     return TweakValue::makeInt(iteration % 2 == 0 ? 40 : 56);
-}
-
-// An executor without children: the engine's and the view model's work alone.
-std::shared_ptr<test_support::FakeDefaultsExecutor> instantExecutor() {
-    auto executor = std::make_shared<test_support::FakeDefaultsExecutor>();
-    for (const auto& tweak : dovrel::TweakCatalog::executableTweaks()) {
-        executor->set(tweak.domain, tweak.key, tweak.recommendedValue, tweak.useCurrentHost);
-    }
-    return executor;
 }
 
 void runEngineApplies(benchmark::State& state,

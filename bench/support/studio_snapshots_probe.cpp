@@ -8,6 +8,7 @@
 // longest time the GUI thread answered no timer between the window's showing and the click) and
 // ends the program. Nothing of it is in dovrel-studio itself.
 
+#include "bench/support/FirstFrameReport.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 
@@ -26,22 +27,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 namespace {
-
-// A "VmHWM:" (peak) or "VmRSS:" (now) line of the process's status, in kilobytes.
-long residentKB(const std::string& field) {
-    long kilobytes = 0;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(field, 0) == 0) {
-            kilobytes = std::stol(line.substr(field.size()));
-        }
-    }
-    return kilobytes;
-}
 
 class SnapshotsClickProbe : public QObject {
   public:

@@ -2,8 +2,6 @@
 
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 
-#include <fcntl.h>
-
 #include <condition_variable>
 #include <mutex>
 
@@ -28,28 +26,16 @@ class DrippingLoopbackPeer {
     explicit DrippingLoopbackPeer(
         std::size_t bodyBytes = 600,
         std::chrono::milliseconds interval = std::chrono::milliseconds(100), int status = 200)
-        : bodyBytes_(bodyBytes), interval_(interval), status_(status) {
-        std::tie(listener_, port_) = bindLoopbackSocket(/*backlog=*/8);
-        if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
-            ::close(listener_);
-            throw std::system_error(errno, std::generic_category(), "pipe");
-        }
-        thread_ = std::thread([this] { serve(); });
-    }
+        : bodyBytes_(bodyBytes),
+          interval_(interval),
+          status_(status),
+          loop_(/*backlog=*/8, [this](int connection) { serve(connection); }) {}
 
-    ~DrippingLoopbackPeer() {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t written = ::write(stopPipe_[1], &byte, 1);
-        thread_.join();
-        ::close(listener_);
-        ::close(stopPipe_[0]);
-        ::close(stopPipe_[1]);
-    }
     DrippingLoopbackPeer(const DrippingLoopbackPeer&) = delete;
     DrippingLoopbackPeer& operator=(const DrippingLoopbackPeer&) = delete;
 
-    std::uint16_t port() const { return port_; }
-    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::uint16_t port() const { return loop_.port(); }
+    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port()); }
 
     // Waits until `count` connections have ended (a stop for a hang, not a measured time); the
     // ended connections in the order they came.
@@ -61,29 +47,13 @@ class DrippingLoopbackPeer {
     }
 
   private:
-    void serve() {
-        while (true) {
-            pollfd entries[2] = {{listener_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-            if (::poll(entries, 2, -1) < 0 && errno != EINTR) {
-                return;
-            }
-            if (entries[1].revents != 0) {
-                return;
-            }
-            if ((entries[0].revents & POLLIN) == 0) {
-                continue;
-            }
-            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection < 0) {
-                continue;
-            }
-            std::optional<Connection> served = drip(connection);
-            ::close(connection);
-            if (served) {
-                const std::lock_guard hold(lock_);
-                connections_.push_back(std::move(*served));
-                ended_.notify_all();
-            }
+    void serve(int connection) {
+        std::optional<Connection> served = drip(connection);
+        ::close(connection);
+        if (served) {
+            const std::lock_guard hold(lock_);
+            connections_.push_back(std::move(*served));
+            ended_.notify_all();
         }
     }
 
@@ -99,7 +69,8 @@ class DrippingLoopbackPeer {
             connection, "HTTP/1.1 " + std::to_string(status_) + " Status\r\nContent-Length: " +
                             std::to_string(bodyBytes_) + "\r\nConnection: close\r\n\r\n");
         for (std::size_t sent = 0; sent < bodyBytes_; ++sent) {
-            pollfd entries[2] = {{connection, POLLIN | POLLRDHUP, 0}, {stopPipe_[0], POLLIN, 0}};
+            pollfd entries[2] = {{connection, POLLIN | POLLRDHUP, 0},
+                                 {loop_.stopDescriptor(), POLLIN, 0}};
             const int ready = ::poll(entries, 2, static_cast<int>(interval_.count()));
             if (ready > 0 && entries[1].revents != 0) {
                 return std::nullopt;
@@ -122,13 +93,10 @@ class DrippingLoopbackPeer {
     std::size_t bodyBytes_;
     std::chrono::milliseconds interval_;
     int status_;
-    int listener_ = -1;
-    int stopPipe_[2] = {-1, -1};
-    std::uint16_t port_ = 0;
     std::mutex lock_;
     std::condition_variable ended_;
     std::vector<Connection> connections_;
-    std::thread thread_;
+    LoopbackAcceptLoop loop_;
 };
 
 }  // namespace pelm::testing

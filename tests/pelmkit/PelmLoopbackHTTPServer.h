@@ -1,6 +1,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -61,6 +62,64 @@ inline std::pair<int, std::uint16_t> bindLoopbackSocket(std::optional<int> backl
     }
     return {socket, ntohs(address.sin_port)};
 }
+
+// Accepts connections on 127.0.0.1 and an ephemeral port, one at a time on a thread of its own,
+// and hands each to `serve`, which closes it, until it is destroyed. A `serve` that waits
+// on its client also waits on stopDescriptor(), which becomes readable when the loop is told to
+// stop, and returns then. Declare it after whatever `serve` uses: it is made last and gone first.
+class LoopbackAcceptLoop {
+  public:
+    using Serve = std::function<void(int connection)>;
+
+    LoopbackAcceptLoop(int backlog, Serve serve) : serve_(std::move(serve)) {
+        std::tie(listener_, port_) = bindLoopbackSocket(backlog);
+        if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+            ::close(listener_);
+            throw std::system_error(errno, std::generic_category(), "pipe");
+        }
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~LoopbackAcceptLoop() {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(stopPipe_[1], &byte, 1);
+        thread_.join();
+        ::close(listener_);
+        ::close(stopPipe_[0]);
+        ::close(stopPipe_[1]);
+    }
+    LoopbackAcceptLoop(const LoopbackAcceptLoop&) = delete;
+    LoopbackAcceptLoop& operator=(const LoopbackAcceptLoop&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    int stopDescriptor() const { return stopPipe_[0]; }
+
+  private:
+    void run() {
+        while (true) {
+            pollfd entries[2] = {{listener_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+            if (::poll(entries, 2, -1) < 0 && errno != EINTR) {
+                return;
+            }
+            if (entries[1].revents != 0) {
+                return;
+            }
+            if ((entries[0].revents & POLLIN) == 0) {
+                continue;
+            }
+            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection >= 0) {
+                serve_(connection);
+            }
+        }
+    }
+
+    Serve serve_;
+    int listener_ = -1;
+    int stopPipe_[2] = {-1, -1};
+    std::uint16_t port_ = 0;
+    std::thread thread_;
+};
 
 // An HTTP server on 127.0.0.1 and an ephemeral port, on a thread of its own, serving a set number
 // of connections one after the other. For each it reads one request (headers and a Content-Length

@@ -2,8 +2,6 @@
 
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 
-#include <fcntl.h>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -33,27 +31,11 @@ class LoopbackGateway {
     using Request = pelm::testing::RecordedHTTPRequest;
     using Handler = std::function<GatewayReply(const Request&)>;
 
-    LoopbackGateway() {
-        std::tie(listener_, port_) = pelm::testing::bindLoopbackSocket(/*backlog=*/16);
-        if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
-            ::close(listener_);
-            throw std::system_error(errno, std::generic_category(), "pipe");
-        }
-        thread_ = std::thread([this] { serve(); });
-    }
-
-    ~LoopbackGateway() {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t written = ::write(stopPipe_[1], &byte, 1);
-        thread_.join();
-        ::close(listener_);
-        ::close(stopPipe_[0]);
-        ::close(stopPipe_[1]);
-    }
+    LoopbackGateway() = default;
     LoopbackGateway(const LoopbackGateway&) = delete;
     LoopbackGateway& operator=(const LoopbackGateway&) = delete;
 
-    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(loop_.port()); }
 
     void route(const std::string& method, const std::string& path, Handler handler) {
         const std::lock_guard<std::mutex> guard(lock_);
@@ -96,25 +78,10 @@ class LoopbackGateway {
         return target.substr(0, target.find('?'));
     }
 
-    void serve() {
-        while (true) {
-            pollfd entries[2] = {{listener_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-            if (::poll(entries, 2, -1) < 0 && errno != EINTR) {
-                return;
-            }
-            if (entries[1].revents != 0) {
-                return;
-            }
-            if ((entries[0].revents & POLLIN) == 0) {
-                continue;
-            }
-            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection >= 0) {
-                answer(connection);
-                ::shutdown(connection, SHUT_WR);
-                ::close(connection);
-            }
-        }
+    void serve(int connection) {
+        answer(connection);
+        ::shutdown(connection, SHUT_WR);
+        ::close(connection);
     }
 
     void answer(int connection) {
@@ -139,13 +106,11 @@ class LoopbackGateway {
                          reply.raw.empty() ? Server::reply(reply.status, reply.body) : reply.raw);
     }
 
-    int listener_ = -1;
-    int stopPipe_[2] = {-1, -1};
-    std::uint16_t port_ = 0;
-    std::thread thread_;
     mutable std::mutex lock_;
     std::map<std::string, Handler> routes_;
     std::vector<Request> requests_;
+    pelm::testing::LoopbackAcceptLoop loop_{/*backlog=*/16,
+                                            [this](int connection) { serve(connection); }};
 };
 
 }  // namespace test_support

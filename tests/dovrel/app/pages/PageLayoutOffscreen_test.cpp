@@ -9,7 +9,7 @@
 #include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
-#include "tests/dovrel/app/FakeStudioDesktop.h"
+#include "tests/dovrel/app/pages/PageOffscreenTest.h"
 #include "tests/dovrel/app/pages/ShownItem.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
@@ -55,27 +55,8 @@ std::string describe(const Layout& layout) {
            std::to_string(layout.size.height());
 }
 
-class PageLayoutOffscreen : public test_support::QuickTest {
+class PageLayoutOffscreen : public test_pages::PageOffscreenTest {
   protected:
-    void SetUp() override {
-        QuickTest::SetUp();
-        std::filesystem::create_directories(applications_);
-        auto dependencies = TweakStudioViewModel::systemDependencies();
-        dependencies.dialogs = std::make_shared<test_support::FakeStudioDialogs>();
-        dependencies.clipboard = std::make_shared<test_support::FakeStudioClipboard>();
-        dependencies.workspace = std::make_shared<test_support::FakeStudioWorkspace>();
-        viewModel_ = std::make_unique<TweakStudioViewModel>(std::move(dependencies));
-        engine_.rootContext()->setContextProperty(QStringLiteral("studio"), viewModel_.get());
-        viewModel_->reloadAllLiveStates(false);
-        ASSERT_TRUE(test_support::processEventsUntil([&] { return !viewModel_->isLoading(); }));
-    }
-    void TearDown() override {
-        scene_ = {};
-        viewModel_->tearDown();
-        QuickTest::TearDown();
-        viewModel_.reset();
-    }
-
     // The page on the Studio's ground at `size`, laid out.
     void open(const char* page, QSize size) {
         scene_ = {};
@@ -134,14 +115,6 @@ class PageLayoutOffscreen : public test_support::QuickTest {
                !viewModel_->audit().isRunningAudit() && !viewModel_->perApp().isBusyPerApp() &&
                !viewModel_->perApp().isLoadingInstalledApps();
     }
-
-    test_support::ScopedTestHome home_;
-    test_support::ScopedStandins standins_;
-    std::filesystem::path applications_ = home_.root() / "Applications";
-    test_support::ScopedEnvironmentVariable applicationsVariable_{"DOVREL_APPLICATIONS_DIRS",
-                                                                  applications_.string()};
-    std::unique_ptr<TweakStudioViewModel> viewModel_;
-    Scene scene_;
 };
 
 // A profile's name is never cut: beside its badge on a wide card, on a second line on a narrow

@@ -20,7 +20,7 @@
 #include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
-#include "tests/dovrel/app/FakeStudioDesktop.h"
+#include "tests/dovrel/app/pages/PageOffscreenTest.h"
 #include "tests/dovrel/app/pages/ShownItem.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
@@ -56,27 +56,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PagesOffscreen : public test_support::QuickTest {
+class PagesOffscreen : public test_pages::PageOffscreenTest {
   protected:
-    void SetUp() override {
-        QuickTest::SetUp();
-        fs::create_directories(applications_);
-        auto dependencies = TweakStudioViewModel::systemDependencies();
-        dependencies.dialogs = dialogs_;
-        dependencies.clipboard = clipboard_;
-        dependencies.workspace = workspace_;
-        viewModel_ = std::make_unique<TweakStudioViewModel>(std::move(dependencies));
-        engine_.rootContext()->setContextProperty(QStringLiteral("studio"), viewModel_.get());
-        viewModel_->reloadAllLiveStates(false);
-        ASSERT_TRUE(test_support::processEventsUntil([&] { return !viewModel_->isLoading(); }));
-    }
-    void TearDown() override {
-        scene_ = {};
-        viewModel_->tearDown();
-        QuickTest::TearDown();
-        viewModel_.reset();
-    }
-
     Scene& open(const char* page) {
         // On the Studio's ground, as the window shows it.
         scene_ = show(
@@ -132,20 +113,6 @@ class PagesOffscreen : public test_support::QuickTest {
             [&] { return viewModel_->perApp().installedApps().size() == 1; }));
         ASSERT_TRUE(waitIdle());
     }
-
-    test_support::ScopedTestHome home_;
-    test_support::ScopedStandins standins_;
-    fs::path applications_ = home_.root() / "Applications";
-    test_support::ScopedEnvironmentVariable applicationsVariable_{"DOVREL_APPLICATIONS_DIRS",
-                                                                  applications_.string()};
-    std::shared_ptr<test_support::FakeStudioDialogs> dialogs_ =
-        std::make_shared<test_support::FakeStudioDialogs>();
-    std::shared_ptr<test_support::FakeStudioClipboard> clipboard_ =
-        std::make_shared<test_support::FakeStudioClipboard>();
-    std::shared_ptr<test_support::FakeStudioWorkspace> workspace_ =
-        std::make_shared<test_support::FakeStudioWorkspace>();
-    std::unique_ptr<TweakStudioViewModel> viewModel_;
-    Scene scene_;
 };
 
 TEST_F(PagesOffscreen, EveryPageLoadsInBothLanguagesWithoutWarnings) {
