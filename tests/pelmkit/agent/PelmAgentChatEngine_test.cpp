@@ -424,6 +424,24 @@ TEST(PelmAgentChatEngineSummaryTest, SecretsAreMaskedByNameAndByValue) {
         {{{"query", text("best keyboard 2024")}, {"target", text("@e9")}},
          "act(query=best keyboard 2024, target=@e9)"},
         {{{"url", text("mailto:a@b.test")}}, "act(url=mailto:a@b.test)"},
+        // Query values whose names suggest a secret, in every address of a value.
+        {{{"url", text("https://api.test/v1?api_key=abc123&q=1")}},
+         "act(url=https://api.test/v1?api_key=••••&q=1)"},
+        {{{"u", text("http://h.t/?token=t0k&pw=x#top")}},
+         "act(u=http://h.t/?token=••••&pw=••••#top)"},
+        {{{"next", text("see https://h.t/?password=hunter2")}},
+         "act(next=see https://h.t/?password=••••)"},
+        {{{"q", text("https://s.test/?q=keys&page=2")}}, "act(q=https://s.test/?q=keys&page=2)"},
+        // Well-known key and token shapes, whatever the argument is called.
+        {{{"note", text("use sk-proj-abcdefghijklmnopqrstuvwx")}}, "act(note=••••)"},
+        {{{"v", text("ghp_abcdefghijklmnopqrstuvwxyz0123456789")}}, "act(v=••••)"},
+        {{{"v", text("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2lnbmF0dXJl.")}}, "act(v=••••)"},
+        {{{"v", text("id AKIAIOSFODNN7EXAMPLE")}}, "act(v=••••)"},
+        {{{"v", text("sk-learn tutorial")}}, "act(v=sk-learn tutorial)"},
+        {{{"v", text("task-abcdefghijklmnopqrstuvwxyz")}},
+         "act(v=task-abcdefghijklmnopqrstuvwxyz)"},
+        {{{"v", text("AKIA is a prefix")}}, "act(v=AKIA is a prefix)"},
+        {{{"v", text("eyJ.notatoken")}}, "act(v=eyJ.notatoken)"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.summary);
@@ -431,7 +449,7 @@ TEST(PelmAgentChatEngineSummaryTest, SecretsAreMaskedByNameAndByValue) {
                   testCase.summary);
     }
     for (const char* secret : {"passphrase", "pass", "pw", "bearer", "jwt", "mnemonic",
-                               "seed_phrase", "private", "signature", "iban", "ssn"}) {
+                               "seed_phrase", "private", "signature", "iban", "ssn", "parola"}) {
         SCOPED_TRACE(secret);
         EXPECT_EQ(PelmAgentChatEngine::summarizeCall(
                       {"id", "login", {{secret, AnySendableValue::string("hunter2")}}}),
