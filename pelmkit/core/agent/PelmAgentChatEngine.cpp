@@ -1,6 +1,7 @@
 #include "pelmkit/core/agent/PelmAgentChatEngine.h"
 
 #include "pelmkit/core/agent/PelmAgentAIChatSender.h"
+#include "pelmkit/core/agent/PelmAgentQuotedCalls.h"
 #include "pelmkit/core/agent/PelmAgentStepSummary.h"
 #include "pelmkit/core/agent/PelmAgentToolSchema.h"
 #include "pelmkit/core/ai/PelmAIClientError.h"
@@ -84,38 +85,15 @@ std::optional<PelmAgentToolResult> refusal(const PelmAgentToolCall& call,
         return PelmAgentToolResult{false, "Unknown tool \"" + call.name + "\": it was not run.",
                                    false};
     }
-    if (auto problem = PelmAgentToolSchema::argumentProblem(call.arguments, tool->parametersJSON)) {
+    std::optional<std::string> problem = call.argumentsProblem;
+    if (!problem) {
+        problem = PelmAgentToolSchema::argumentProblem(call.arguments, tool->parametersJSON);
+    }
+    if (problem) {
         return PelmAgentToolResult{
             false, "Invalid arguments for \"" + call.name + "\": " + *problem, false};
     }
     return std::nullopt;
-}
-
-// The text without white space, for comparing JSON however a model spaced it.
-std::string withoutWhiteSpace(std::string_view text) {
-    std::string compact;
-    compact.reserve(text.size());
-    for (const char c : text) {
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') {
-            compact += c;
-        }
-    }
-    return compact;
-}
-
-// A tool output that carried JSON text ("{\"tool\":...}" inside a JSON string) as the model
-// read it.
-std::string withoutJSONEscapes(std::string_view text) {
-    std::string plain;
-    plain.reserve(text.size());
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        if (text[index] == '\\' && index + 1 < text.size() &&
-            std::string_view("\"\\/").find(text[index + 1]) != std::string_view::npos) {
-            ++index;
-        }
-        plain += text[index];
-    }
-    return plain;
 }
 
 class AgentRun {
@@ -155,15 +133,9 @@ class AgentRun {
         return std::nullopt;
     }
 
-    // Whether the JSON of a written call stands in an output this run gave the model: a page
-    // (or any tool's source) wrote it, and the model only repeated it.
-    bool quotesToolOutput(std::string_view callText) const {
-        const std::string needle = withoutWhiteSpace(callText);
-        return !needle.empty() &&
-               std::any_of(outputs_.begin(), outputs_.end(), [&](const std::string& output) {
-                   return output.find(needle) != std::string::npos;
-               });
-    }
+    // Whether a written call stands in an output this run gave the model: a page (or any
+    // tool's source) wrote it, and the model only repeated it.
+    bool quotesToolOutput(const PelmAgentToolCall& call) const { return quoted_.contains(call); }
 
     void reportQuoted(const PelmAgentToolCall& call) const {
         onToolStep_(stepRecord(
@@ -199,11 +171,7 @@ class AgentRun {
 
     void noteToolOutput(const std::string& output) {
         summary_.noteToolOutput(output);
-        outputs_.push_back(withoutWhiteSpace(output));
-        std::string unescaped = withoutWhiteSpace(withoutJSONEscapes(output));
-        if (unescaped != outputs_.back()) {
-            outputs_.push_back(std::move(unescaped));
-        }
+        quoted_.noteToolOutput(output);
     }
 
     // Once a tool asks for the user, acting further (a click on "Send" after a fill the user was
@@ -223,9 +191,7 @@ class AgentRun {
     const PelmAgentChatEngine::ToolExecutor& executeTool_;
     const std::stop_token& stopToken_;
     PelmAgentStepSummary summary_;
-    // The outputs the model was given, without white space (and once more without JSON
-    // escapes where that differs).
-    std::vector<std::string> outputs_;
+    PelmAgentQuotedCalls quoted_;
 };
 
 void checkDeclarations(const std::vector<PelmAgentToolDefinition>& tools) {
@@ -277,7 +243,7 @@ std::string PelmAgentChatEngine::runAgentLoop(
         if (calls.empty() && !tools.empty()) {
             if (std::optional<PelmAgentToolCall> written =
                     parseFallbackJSONToolCall(reply.answer)) {
-                if (run.quotesToolOutput(*writtenToolCallText(reply.answer))) {
+                if (run.quotesToolOutput(*written)) {
                     run.reportQuoted(*written);
                 } else {
                     calls.push_back(std::move(*written));

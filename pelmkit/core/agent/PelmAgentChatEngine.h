@@ -72,11 +72,13 @@ class PelmAgentChatEngine {
                              int maxSteps, const StepCallback& onToolStep,
                              const ToolExecutor& executeTool, std::stop_token stopToken = {}) const;
 
-    // The same run over any sender of turns. Only calls of a declared tool whose arguments fit
-    // its schema reach `executeTool`; the others are answered with a failed result. So are the
+    // The same run over any sender of turns. Only calls of a declared tool whose arguments could
+    // be read and fit its schema reach `executeTool`; the others are answered with a failed
+    // result. So are the
     // calls of one reply after the first mostCallsPerReply. A call written into the answer text
-    // is not run when that text stands in an output of a tool of the same run (page text the
-    // model quoted): the step list shows it as quoted, and the reply is the answer. Throws
+    // is not run when an output of a tool of the same run holds the same call written out (page
+    // text the model quoted; PelmAgentQuotedCalls): the step list shows it as quoted, and the
+    // reply is the answer. Throws
     // PelmAgentToolDeclarationError, before anything is sent, for a tool whose schema the
     // argument check does not understand; every error of the sender is thrown unchanged; a stop
     // request throws PelmAgentCancelledError.
@@ -92,14 +94,17 @@ class PelmAgentChatEngine {
     static std::string friendlyErrorMessage(const std::exception& error, PelmLanguage language);
 
     // Tool calls of a reply's message object: chat-completion entries (arguments as JSON text)
-    // and Ollama entries (arguments as an object, the id possibly missing).
+    // and Ollama entries (arguments as an object, the id possibly missing). Arguments that are
+    // absent, null or blank text are none; any others that are no object leave the call's
+    // `argumentsProblem` saying why.
     static PelmAgentNativeToolCalls parseNativeToolCalls(const nlohmann::json& message);
     // A call written into the answer text as {"tool": ..., "arguments": {...}}, whole or inside
-    // a fenced block marked json.
+    // a fenced block marked json; "arguments" that are present and no object (JSON text
+    // included) leave `argumentsProblem` saying so.
     static std::optional<PelmAgentToolCall> parseFallbackJSONToolCall(std::string_view text);
-    // The JSON text parseFallbackJSONToolCall reads a call from (the fenced block's content or
-    // the whole trimmed text), without checking that it holds one.
-    static std::optional<std::string> writtenToolCallText(std::string_view text);
+    // The call one JSON object of the written form holds, its id left empty; absent when the
+    // value is no object or its "tool" is no text or blank.
+    static std::optional<PelmAgentToolCall> writtenToolCall(const nlohmann::json& object);
 
     // The one-line summary of a step record: the tool name and at most two of its arguments,
     // secrets masked (PelmAgentStepSummary; a run also masks values given to the secret fields

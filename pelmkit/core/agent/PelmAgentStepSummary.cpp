@@ -16,10 +16,10 @@ constexpr std::string_view kMask = "••••";
 
 // Words whose presence in an argument's name, a target or a field's label suggests a secret: a
 // tool may well take a key, a cookie, a card number or a recovery phrase.
-constexpr std::array<std::string_view, 24> kSecretWords = {
-    "password", "secret", "token",    "key",  "auth",    "credential", "cookie", "session",
-    "pin",      "otp",    "cvv",      "card", "passwd",  "pwd",        "pass",   "pw",
-    "bearer",   "jwt",    "mnemonic", "seed", "private", "signature",  "iban",   "ssn"};
+constexpr std::array<std::string_view, 25> kSecretWords = {
+    "password", "secret", "token",   "key",       "auth", "credential", "cookie", "session", "pin",
+    "otp",      "cvv",    "card",    "passwd",    "pwd",  "pass",       "pw",     "bearer",  "jwt",
+    "mnemonic", "seed",   "private", "signature", "iban", "ssn",        "parola"};
 
 // Parts of the names of arguments that say which element a call acts on ("target",
 // "element_ref"). Only their values can name a secret field (free text such as a query that
@@ -97,6 +97,76 @@ bool holdsSchemeCredential(const std::string& text, const std::string& lowered,
     return false;
 }
 
+bool isTokenCharacter(char c) {
+    return isAlphanumeric(c) || c == '-' || c == '_';
+}
+
+bool allOf(std::string_view text, bool (*test)(char)) {
+    return std::all_of(text.begin(), text.end(), test);
+}
+
+// A JSON Web Token: a header and a payload (both JSON objects, so both start "eyJ") and a
+// signature, in base64url joined by dots; the signature may be empty.
+bool isJSONWebToken(std::string_view word) {
+    const std::size_t first = word.find('.');
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view header = word.substr(0, first);
+    const std::string_view rest = word.substr(first + 1);
+    const std::size_t second = rest.find('.');
+    const std::string_view payload = rest.substr(0, second);
+    const std::string_view signature =
+        second == std::string_view::npos ? std::string_view() : rest.substr(second + 1);
+    return header.starts_with("eyJ") && payload.starts_with("eyJ") &&
+           allOf(header, isTokenCharacter) && allOf(payload, isTokenCharacter) &&
+           allOf(signature, isTokenCharacter);
+}
+
+// One word of the shapes well-known credentials have, whatever name they stand under: an
+// OpenAI-style key ("sk-…"), a GitHub personal access token ("ghp_…"), a JSON Web Token
+// ("eyJ….eyJ….…") and an AWS access key id ("AKIA" and 16 capitals or digits).
+bool hasTokenShape(std::string_view word) {
+    constexpr std::size_t kShortestKeyBody = 20;
+    for (const std::string_view prefix : {std::string_view("sk-"), std::string_view("ghp_")}) {
+        if (word.starts_with(prefix) && word.size() >= prefix.size() + kShortestKeyBody &&
+            allOf(word, isTokenCharacter)) {
+            return true;
+        }
+    }
+    if (word.size() == 20 && word.starts_with("AKIA") && allOf(word.substr(4), [](char c) {
+            return std::isupper(static_cast<unsigned char>(c)) != 0 ||
+                   std::isdigit(static_cast<unsigned char>(c)) != 0;
+        })) {
+        return true;
+    }
+    return isJSONWebToken(word);
+}
+
+// Whether a word of `text` (a run of letters, digits, "-", "_" and ".", without a final dot of
+// prose) has the shape of a well-known credential.
+bool holdsTokenShape(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        while (start < text.size() && !isTokenCharacter(text[start])) {
+            ++start;
+        }
+        std::size_t end = start;
+        while (end < text.size() && (isTokenCharacter(text[end]) || text[end] == '.')) {
+            ++end;
+        }
+        std::string_view word = text.substr(start, end - start);
+        while (word.ends_with('.')) {
+            word.remove_suffix(1);
+        }
+        if (!word.empty() && hasTokenShape(word)) {
+            return true;
+        }
+        start = end;
+    }
+    return false;
+}
+
 bool isCredential(std::string_view value) {
     const std::string text = unicode::trimmed(value);
     // ASCII lower-casing keeps every byte where it was, so offsets in both texts agree.
@@ -109,23 +179,69 @@ bool isCredential(std::string_view value) {
         return true;
     }
     return holdsSchemeCredential(text, lowered, "bearer") ||
-           holdsSchemeCredential(text, lowered, "basic");
+           holdsSchemeCredential(text, lowered, "basic") || holdsTokenShape(text);
 }
 
-// "https://user:pw@host/x" becomes "https://••••@host/x", wherever an address stands.
-std::string withoutUserInformation(std::string text) {
+// A query with the value of every item whose name suggests a secret masked ("api_key=k&q=1"
+// becomes "api_key=••••&q=1").
+std::string withSecretQueryValuesMasked(std::string_view query) {
+    std::string masked;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(query.find('&', start), query.size());
+        const std::string_view item = query.substr(start, end - start);
+        const std::size_t equals = item.find('=');
+        if (equals != std::string_view::npos && equals + 1 < item.size() &&
+            mentionsSecret(item.substr(0, equals))) {
+            masked += item.substr(0, equals + 1);
+            masked += kMask;
+        } else {
+            masked += item;
+        }
+        if (end == query.size()) {
+            return masked;
+        }
+        masked += '&';
+        start = end + 1;
+    }
+}
+
+// What follows an address's "://", up to a blank, with its user information and its secret
+// query values masked.
+std::string maskedAddressRest(std::string_view rest) {
+    const std::size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
+    const std::string_view authority = rest.substr(0, authorityEnd);
+    const std::size_t at = authority.rfind('@');
+    std::string masked;
+    if (at == std::string_view::npos) {
+        masked += authority;
+    } else {
+        masked += kMask;
+        masked += authority.substr(at);
+    }
+    const std::size_t queryStart = rest.find_first_of("?#", authorityEnd);
+    if (queryStart == std::string_view::npos || rest[queryStart] == '#') {
+        masked += rest.substr(authorityEnd);
+        return masked;
+    }
+    const std::size_t queryEnd = std::min(rest.find('#', queryStart), rest.size());
+    masked += rest.substr(authorityEnd, queryStart + 1 - authorityEnd);
+    masked += withSecretQueryValuesMasked(rest.substr(queryStart + 1, queryEnd - queryStart - 1));
+    masked += rest.substr(queryEnd);
+    return masked;
+}
+
+// "https://user:pw@host/x?api_key=k" becomes "https://••••@host/x?api_key=••••", wherever an
+// address stands (one inside another's query too).
+std::string withAddressSecretsMasked(std::string text) {
     for (std::size_t separator = text.find("://"); separator != std::string::npos;
          separator = text.find("://", separator + 3)) {
         const std::size_t start = separator + 3;
         std::size_t end = start;
-        while (end < text.size() && std::string_view("/?#").find(text[end]) == std::string::npos &&
-               !isBlank(text[end])) {
+        while (end < text.size() && !isBlank(text[end])) {
             ++end;
         }
-        const std::size_t at = text.rfind('@', end == 0 ? 0 : end - 1);
-        if (at != std::string::npos && at >= start && at < end) {
-            text.replace(start, at - start, kMask);
-        }
+        text.replace(start, end - start,
+                     maskedAddressRest(std::string_view(text).substr(start, end - start)));
     }
     return text;
 }
@@ -212,7 +328,7 @@ std::string PelmAgentStepSummary::summarize(const PelmAgentToolCall& call) const
         } else if (!text) {
             shownValue = "…";
         } else {
-            shownValue = shortened(withoutUserInformation(*text));
+            shownValue = shortened(withAddressSecretsMasked(*text));
         }
         pairs += (pairs.empty() ? "" : ", ") + key + "=" + shownValue;
     }

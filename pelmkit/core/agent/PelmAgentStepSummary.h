@@ -11,9 +11,11 @@ namespace pelm {
 // The one-line summary of a step record: the tool name and at most two of its arguments, each
 // value at most 36 characters. A host shows and may store these lines, so no secret reaches
 // them: a value is masked when its argument's name suggests a secret, when it is a credential
-// (a Bearer or Basic credential, an Authorization or Cookie header line), when the call names a
+// (a Bearer or Basic credential, an Authorization or Cookie header line, a word shaped as a
+// well-known key or token: "sk-…", "ghp_…", a JSON Web Token, "AKIA…"), when the call names a
 // field the page marks as secret (then every other value of the call is masked), and a URL's
-// user information is masked wherever it stands.
+// user information and the values of its query items whose names suggest a secret
+// ("?api_key=…") are masked wherever it stands.
 //
 // One summary lives for one run: it learns from the tools' outputs which snapshot references
 // ("@e5") point at secret fields.

@@ -22,19 +22,49 @@ bool isArrayOfObjects(const nlohmann::json& value) {
     return true;
 }
 
-nlohmann::json argumentsObject(const nlohmann::json& function) {
-    const auto found = function.find("arguments");
-    if (found == function.end()) {
-        return nlohmann::json::object();
+struct ReadArguments {
+    AnySendableValue::Object arguments;
+    std::optional<std::string> problem;
+};
+
+ReadArguments notAnObject() {
+    return {{}, "arguments are not a JSON object."};
+}
+
+// Arguments given as JSON text, as the chat-completion format writes them. A blank text is how
+// some servers write a call without arguments.
+ReadArguments argumentsFromText(const std::string& text) {
+    if (unicode::trimmed(text).empty()) {
+        return {};
     }
-    if (found->is_string()) {
-        nlohmann::json parsed = parseOutsideJSON(found->get_ref<const std::string&>());
-        if (parsed.is_object()) {
-            return parsed;
-        }
-        return nlohmann::json::object();
+    if (excessiveJSONNestingOffset(text, maximumOutsideJSONDepth)) {
+        return {
+            {},
+            "arguments nest deeper than " + std::to_string(maximumOutsideJSONDepth) + " levels."};
     }
-    return found->is_object() ? *found : nlohmann::json::object();
+    const nlohmann::json parsed = parseOutsideJSON(text);
+    if (parsed.is_discarded()) {
+        return {{}, "arguments are not JSON."};
+    }
+    if (!parsed.is_object()) {
+        return notAnObject();
+    }
+    return {AnySendableValue::objectFromFoundation(parsed), std::nullopt};
+}
+
+// The "arguments" member of a call: absent or null when the model gave none.
+ReadArguments argumentsOf(const nlohmann::json& holder, bool textAllowed) {
+    const auto found = holder.find("arguments");
+    if (found == holder.end() || found->is_null()) {
+        return {};
+    }
+    if (found->is_object()) {
+        return {AnySendableValue::objectFromFoundation(*found), std::nullopt};
+    }
+    if (textAllowed && found->is_string()) {
+        return argumentsFromText(found->get_ref<const std::string&>());
+    }
+    return notAnObject();
 }
 
 std::optional<PelmAgentToolCall> readEntry(const nlohmann::json& entry) {
@@ -47,10 +77,10 @@ std::optional<PelmAgentToolCall> readEntry(const nlohmann::json& entry) {
         return std::nullopt;
     }
     const auto id = entry.find("id");
+    ReadArguments arguments = argumentsOf(*function, true);
     return PelmAgentToolCall{
         id != entry.end() && id->is_string() ? id->get<std::string>() : makeUUIDString(),
-        name->get<std::string>(),
-        AnySendableValue::objectFromFoundation(argumentsObject(*function))};
+        name->get<std::string>(), std::move(arguments.arguments), std::move(arguments.problem)};
 }
 
 std::optional<std::string> writtenCallCandidate(const std::string& trimmed) {
@@ -92,21 +122,8 @@ PelmAgentNativeToolCalls PelmAgentChatEngine::parseNativeToolCalls(const nlohman
     return result;
 }
 
-std::optional<std::string> PelmAgentChatEngine::writtenToolCallText(std::string_view text) {
-    const std::string trimmed = unicode::trimmed(text);
-    if (trimmed.find("\"tool\"") == std::string::npos) {
-        return std::nullopt;
-    }
-    return writtenCallCandidate(trimmed);
-}
-
-std::optional<PelmAgentToolCall> PelmAgentChatEngine::parseFallbackJSONToolCall(
-    std::string_view text) {
-    const std::optional<std::string> candidate = writtenToolCallText(text);
-    if (!candidate) {
-        return std::nullopt;
-    }
-    const nlohmann::json object = parseOutsideJSON(*candidate);
+std::optional<PelmAgentToolCall> PelmAgentChatEngine::writtenToolCall(
+    const nlohmann::json& object) {
     if (!object.is_object()) {
         return std::nullopt;
     }
@@ -118,11 +135,27 @@ std::optional<PelmAgentToolCall> PelmAgentChatEngine::parseFallbackJSONToolCall(
     if (name.empty()) {
         return std::nullopt;
     }
-    const auto arguments = object.find("arguments");
-    return PelmAgentToolCall{makeUUIDString(), std::move(name),
-                             arguments != object.end() && arguments->is_object()
-                                 ? AnySendableValue::objectFromFoundation(*arguments)
-                                 : AnySendableValue::Object{}};
+    // A written call's arguments are an object; JSON text there is not read.
+    ReadArguments arguments = argumentsOf(object, false);
+    return PelmAgentToolCall{
+        {}, std::move(name), std::move(arguments.arguments), std::move(arguments.problem)};
+}
+
+std::optional<PelmAgentToolCall> PelmAgentChatEngine::parseFallbackJSONToolCall(
+    std::string_view text) {
+    const std::string trimmed = unicode::trimmed(text);
+    if (trimmed.find("\"tool\"") == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> candidate = writtenCallCandidate(trimmed);
+    if (!candidate) {
+        return std::nullopt;
+    }
+    std::optional<PelmAgentToolCall> call = writtenToolCall(parseOutsideJSON(*candidate));
+    if (call) {
+        call->id = makeUUIDString();
+    }
+    return call;
 }
 
 }  // namespace pelm

@@ -109,9 +109,9 @@ constexpr std::string_view kSecretFields = R"JS(
     return roots;
   };
   // Values a model must not read: fields whose type, autocomplete hint, name, id, label,
-  // placeholder or styling says they hold a password, a key, a card number, a one-time code or
-  // another secret. A page that shows a password as text ("show password") or draws dots over
-  // a plain field (-webkit-text-security) still says so in one of these.
+  // description, placeholder or styling says they hold a password, a key, a card number, a
+  // one-time code or another secret. A page that shows a password as text ("show password") or
+  // draws dots over a plain field (-webkit-text-security) still says so in one of these.
   const SECRET_NAME_PARTS = ['password', 'passwd', 'passphrase', 'pass', 'pwd', 'pw', 'secret',
                              'token', 'key', 'auth', 'credential', 'cookie', 'session', 'pin',
                              'otp', 'cvv', 'cvc', 'card', 'mnemonic', 'seed', 'private',
@@ -133,22 +133,45 @@ constexpr std::string_view kSecretFields = R"JS(
     const joined = ' ' + words.join(' ') + ' ';
     return SECRET_LABEL_PHRASES.some((phrase) => joined.includes(' ' + phrase + ' '));
   };
+  const FIELDS = 'input, textarea, select, [contenteditable]';
+  // A label the page wrote as plain text just before the field, in an element of its own or
+  // bare ("<span>Password</span><input>"): the nearest text before it among its siblings, when
+  // it is short enough to be a label and no other field stands between.
+  const siblingLabelOf = (el) => {
+    for (let node = el.previousSibling; node; node = node.previousSibling) {
+      if (node.nodeType === Node.ELEMENT_NODE) {
+        if (node.matches(FIELDS) || node.querySelector(FIELDS)) return '';
+      } else if (node.nodeType !== Node.TEXT_NODE) {
+        continue;
+      }
+      const text = norm(node.textContent);
+      if (text) return text.length <= 80 ? text : '';
+    }
+    return '';
+  };
   const labelsOf = (el) => {
     const parts = [el.getAttribute('aria-label'), el.getAttribute('title'),
-                   el.getAttribute('placeholder')];
+                   el.getAttribute('placeholder'), siblingLabelOf(el)];
     try {
       for (const label of el.labels || []) parts.push(label.textContent);
     } catch (e) {}
     const root = el.getRootNode ? el.getRootNode() : document;
-    for (const id of (el.getAttribute('aria-labelledby') || '').split(/\s+/)) {
-      if (!id) continue;
-      try {
-        const node = root.getElementById ? root.getElementById(id) : document.getElementById(id);
-        if (node) parts.push(node.textContent);
-      } catch (e) {}
+    // A description ("Enter your PIN") says what the field holds as a label does.
+    for (const attribute of ['aria-labelledby', 'aria-describedby']) {
+      for (const id of (el.getAttribute(attribute) || '').split(/\s+/)) {
+        if (!id) continue;
+        try {
+          const node = root.getElementById ? root.getElementById(id) : document.getElementById(id);
+          if (node) parts.push(node.textContent);
+        } catch (e) {}
+      }
     }
     return parts.filter((part) => part).join(' ');
   };
+  // "••••••" or "******" in an empty field stands for a secret to be typed.
+  const placeholderOfBullets = (el) =>
+    /^[\u2022\u25CF\u2219\u25E6\u2981\u00B7*]{3,}$/u.test(
+        (el.getAttribute('placeholder') || '').replace(/\s+/g, ''));
   const holdsSecret = (el) => {
     if ((el.getAttribute('type') || '').toLowerCase() === 'password') return true;
     const hints = (el.getAttribute('autocomplete') || '').toLowerCase().split(/\s+/);
@@ -161,7 +184,7 @@ constexpr std::string_view kSecretFields = R"JS(
       const security = getComputedStyle(el).getPropertyValue('-webkit-text-security');
       if (security && security.trim() !== 'none') return true;
     } catch (e) {}
-    return labelSaysSecret(labelsOf(el));
+    return placeholderOfBullets(el) || labelSaysSecret(labelsOf(el));
   };
   const isField = (el) => el.isContentEditable || el.tagName === 'INPUT' ||
                           el.tagName === 'TEXTAREA' || el.tagName === 'SELECT';
@@ -172,7 +195,7 @@ constexpr std::string_view kSecretFields = R"JS(
     for (const root of roots) {
       let fields;
       try {
-        fields = root.querySelectorAll('input, textarea, select, [contenteditable]');
+        fields = root.querySelectorAll(FIELDS);
       } catch (e) {
         continue;
       }

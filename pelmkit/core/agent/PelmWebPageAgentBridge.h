@@ -21,9 +21,11 @@ class PelmWebPageAgentBridge {
   public:
     // The interactive elements of the page (mode "all", "forms", "buttons" or "links") and its
     // text; with `diff`, only what changed since the previous snapshot of the same address.
-    // A field's value is masked when its type, autocomplete hint, name, id, label, placeholder
-    // or styling says it holds a secret; what such a field holds is masked in the page's text
-    // and in other elements' labels too (as in extractTextScript).
+    // A field's value is masked when its type, autocomplete hint, name, id, label (a <label>,
+    // aria-labelledby, or short text just before it among its siblings), description
+    // (aria-describedby), placeholder (a secret's name, or bullets) or styling says it holds a
+    // secret; what such a field holds is masked in the page's text and in other elements'
+    // labels too (as in extractTextScript).
     static std::string snapshotScript(int maxNodes, int maxTextChars, std::string_view mode,
                                       bool diff);
     static std::string extractTextScript(int maxChars);

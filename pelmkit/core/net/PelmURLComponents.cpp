@@ -1,5 +1,7 @@
 #include "pelmkit/core/net/PelmURLComponents.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -88,6 +90,28 @@ bool isValidAuthority(std::string_view authority) {
     }
     return std::all_of(parts->port.begin(), parts->port.end(), isAsciiDigit) &&
            parts->host.find_first_of("[]@") == std::string_view::npos;
+}
+
+// Whether `text`, read as an address, is one of the loopback interface; absent when it is no
+// address. Only the strict reading of inet_pton counts: curl reads "127.1", "0x7f.1" or octal
+// parts its own way, and a name that merely starts with digits ("127.999.0.1",
+// "127.0.0.1.example") goes to DNS, which may answer with any machine.
+std::optional<bool> isLoopbackAddress(const std::string& text) {
+    std::array<unsigned char, 4> v4{};
+    if (::inet_pton(AF_INET, text.c_str(), v4.data()) == 1) {
+        return v4[0] == 127;
+    }
+    // "::1", or "::ffff:" and an IPv4 address of 127.0.0.0/8.
+    std::array<unsigned char, 16> v6{};
+    if (::inet_pton(AF_INET6, text.c_str(), v6.data()) == 1) {
+        const auto zeroes = [&](std::size_t count) {
+            return std::all_of(v6.begin(), v6.begin() + static_cast<std::ptrdiff_t>(count),
+                               [](unsigned char byte) { return byte == 0; });
+        };
+        return (zeroes(15) && v6[15] == 1) ||
+               (zeroes(10) && v6[10] == 0xff && v6[11] == 0xff && v6[12] == 127);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -194,29 +218,18 @@ std::string percentEncodedQueryComponent(std::string_view text) {
 }
 
 bool isLoopbackHost(std::string_view host) {
-    if (host == "localhost" || host == "::1") {
-        return true;
-    }
-    // Dotted IPv4 with four decimal parts of at most three digits, the first being 127.
-    if (!host.starts_with("127.")) {
+    // A NUL would end the text inet_pton reads before the host does.
+    if (host.find('\0') != std::string_view::npos) {
         return false;
     }
-    int parts = 0;
-    std::size_t digits = 0;
-    for (const char c : host) {
-        if (c == '.') {
-            if (digits == 0) {
-                return false;
-            }
-            ++parts;
-            digits = 0;
-        } else if (isAsciiDigit(c) && digits < 3) {
-            ++digits;
-        } else {
-            return false;
-        }
+    std::string text(host);
+    if (const std::optional<bool> loopback = isLoopbackAddress(text)) {
+        return *loopback;
     }
-    return parts == 3 && digits > 0;
+    // Of the names, only the one every resolver keeps on this machine; "localhost." and
+    // "x.localhost" may be asked of DNS.
+    std::transform(text.begin(), text.end(), text.begin(), asciiLower);
+    return text == "localhost";
 }
 
 std::string withoutSurroundingSlashes(std::string_view text) {

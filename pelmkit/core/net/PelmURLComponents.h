@@ -44,8 +44,10 @@ struct PelmURLComponents {
 // escaped too, so that no server reads a value as a separator or a "+" as a blank.
 std::string percentEncodedQueryComponent(std::string_view text);
 
-// Whether `host` (as host() gives it) names this machine's loopback interface: "localhost",
-// an IPv4 address in 127.0.0.0/8, or "::1".
+// Whether `host` (as host() gives it) names this machine's loopback interface: "localhost" in
+// any letter case, an IPv4 address in 127.0.0.0/8 in dotted-decimal form, "::1" or an
+// IPv4-mapped IPv6 address of 127.0.0.0/8 ("::ffff:127.0.0.1"), each as inet_pton reads it.
+// Every other name and form ("127.1", "0x7f.0.0.1", "127.0.0.01", "localhost.") is not.
 bool isLoopbackHost(std::string_view host);
 
 // `text` without every "/" at its start and end, as base addresses are kept ("https://h/" and

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <optional>
 
 namespace pelm {
 namespace {
@@ -20,6 +21,70 @@ void replaceAll(std::string& text, std::string_view form) {
          found = text.find(form, found + kHidden.size())) {
         text.replace(found, form.size(), kHidden);
     }
+}
+
+std::optional<unsigned char> hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return static_cast<unsigned char>(c - '0');
+    }
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower >= 'a' && lower <= 'f') {
+        return static_cast<unsigned char>(lower - 'a' + 10);
+    }
+    return std::nullopt;
+}
+
+// Where the text at `at` holds `byte` as a byte of an address or of JSON may write it: as itself,
+// percent-encoded (with capital or small hexadecimal digits) or, for "/", escaped as "\/"; the
+// offset after it, absent when it does not hold it there.
+std::optional<std::size_t> afterEncodedByte(std::string_view text, std::size_t at, char byte) {
+    if (at >= text.size()) {
+        return std::nullopt;
+    }
+    if (text[at] == byte) {
+        return at + 1;
+    }
+    if (text[at] == '%' && at + 2 < text.size()) {
+        const std::optional<unsigned char> high = hexValue(text[at + 1]);
+        const std::optional<unsigned char> low = hexValue(text[at + 2]);
+        if (high && low && ((*high << 4U) | *low) == static_cast<unsigned char>(byte)) {
+            return at + 3;
+        }
+    }
+    if (byte == '/' && text.substr(at).starts_with("\\/")) {
+        return at + 2;
+    }
+    return std::nullopt;
+}
+
+// The end of the echo of `secret` that starts at `at`, each of its bytes written as
+// afterEncodedByte reads them (a server that percent-encodes some characters and not others, as
+// address libraries do, is caught as well); absent when none starts there.
+std::optional<std::size_t> echoEnd(std::string_view text, std::size_t at, std::string_view secret) {
+    for (const char byte : secret) {
+        const std::optional<std::size_t> next = afterEncodedByte(text, at, byte);
+        if (!next) {
+            return std::nullopt;
+        }
+        at = *next;
+    }
+    return at;
+}
+
+std::string withEchoesHidden(std::string_view text, std::string_view secret) {
+    std::string hidden;
+    std::size_t copied = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (const std::optional<std::size_t> end = echoEnd(text, at, secret)) {
+            hidden += text.substr(copied, at - copied);
+            hidden += kHidden;
+            copied = at = *end;
+        } else {
+            ++at;
+        }
+    }
+    hidden += text.substr(copied);
+    return hidden;
 }
 
 bool isCredentialCharacter(char c) {
@@ -72,7 +137,7 @@ std::string withSecretsHidden(std::string_view text, const std::vector<std::stri
             continue;
         }
         const std::string quoted = nlohmann::json(secret).dump();
-        replaceAll(hidden, secret);
+        hidden = withEchoesHidden(hidden, secret);
         replaceAll(hidden, std::string_view(quoted).substr(1, quoted.size() - 2));
     }
     return withBearerValuesHidden(std::move(hidden));

@@ -136,6 +136,23 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
+std::string withPlainBlanks(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const Decoded decoded = decodeAt(text, at);
+        const bool plainAlready = decoded.codePoint == ' ' || decoded.codePoint == '\t' ||
+                                  decoded.codePoint == '\n' || decoded.codePoint == '\r';
+        if (isWhiteSpace(decoded) && !plainAlready) {
+            plain += ' ';
+        } else {
+            plain += text.substr(at, decoded.length);
+        }
+        at += decoded.length;
+    }
+    return plain;
+}
+
 std::string lowercased(std::string_view text) {
     bool ascii = true;
     for (const char c : text) {

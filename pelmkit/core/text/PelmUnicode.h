@@ -12,6 +12,12 @@ namespace pelm::unicode {
 // no-break and ideographic spaces) at both ends.
 std::string trimmed(std::string_view text);
 
+// Every character of the White_Space property other than the blank, tab, line feed and carriage
+// return (no-break and other wide spaces, NEL, line and paragraph separators, vertical tab, form
+// feed) as a blank, so that JSON reads the text's spacing as spacing; the rest, ill-formed bytes
+// included, unchanged.
+std::string withPlainBlanks(std::string_view text);
+
 // The locale-independent (root) Unicode lower-case mapping: "I" stays "i" under Turkish too.
 std::string lowercased(std::string_view text);
 

@@ -50,10 +50,13 @@ TEST(PelmAgentToolCallParsingTest, ReadsChatCompletionAndOllamaEntries) {
     EXPECT_TRUE(isGeneratedId(parsed.calls[2].id));
     EXPECT_EQ(parsed.calls[2].name, "bad args");
     EXPECT_TRUE(parsed.calls[2].arguments.empty());
+    EXPECT_EQ(parsed.calls[2].argumentsProblem, "arguments are not a JSON object.");
     EXPECT_EQ(parsed.calls[3].id, "");
     EXPECT_EQ(parsed.calls[3].name, "");
+    EXPECT_EQ(parsed.calls[3].argumentsProblem, "arguments are not JSON.");
     EXPECT_EQ(parsed.calls[4].id, "call_1");
     EXPECT_TRUE(parsed.calls[4].arguments.empty());
+    EXPECT_EQ(parsed.calls[4].argumentsProblem, "arguments are not a JSON object.");
 
     // The echo holds exactly the entries that became calls, each with its call's id.
     ASSERT_EQ(parsed.echo.size(), parsed.calls.size());
@@ -71,9 +74,9 @@ TEST(PelmAgentToolCallParsingTest, OnlyUnreadableEntriesGiveNoCallsButKeepRaw) {
     EXPECT_TRUE(parsed.echo.empty());
 }
 
-// Arguments a model wrote as JSON text nested beyond the cap are no arguments: the call stays,
-// with an empty object, and nothing crashes.
-TEST(PelmAgentToolCallParsingTest, ArgumentsNestedTooDeepAreNoArguments) {
+// Arguments a model wrote as JSON text nested beyond the cap are not read: the call stays, with
+// an empty object and the reason, and nothing crashes.
+TEST(PelmAgentToolCallParsingTest, ArgumentsNestedTooDeepAreNotRead) {
     const std::string kTooDeep = std::string(100000, '[') + std::string(100000, ']');
     json message = json::parse(R"({"tool_calls":[{"id":"a","function":{"name":"open"}}]})");
     message["tool_calls"][0]["function"]["arguments"] = R"({"url":)" + kTooDeep + "}";
@@ -81,6 +84,7 @@ TEST(PelmAgentToolCallParsingTest, ArgumentsNestedTooDeepAreNoArguments) {
     ASSERT_EQ(parsed.calls.size(), 1U);
     EXPECT_EQ(parsed.calls[0].name, "open");
     EXPECT_TRUE(parsed.calls[0].arguments.empty());
+    EXPECT_EQ(parsed.calls[0].argumentsProblem, "arguments nest deeper than 256 levels.");
 }
 
 TEST(PelmAgentToolCallParsingTest, WrittenCalls) {
@@ -90,6 +94,7 @@ TEST(PelmAgentToolCallParsingTest, WrittenCalls) {
         std::string text;
         std::optional<std::string> name;
         AnySendableValue::Object arguments;
+        std::optional<std::string> argumentsProblem = std::nullopt;
     };
     const std::vector<Case> cases = {
         {"no quoted tool word", "use the tool open please {\"x\":1}", std::nullopt, {}},
@@ -120,7 +125,14 @@ TEST(PelmAgentToolCallParsingTest, WrittenCalls) {
         {"arguments as text are not read",
          "{\"tool\":\"open\",\"arguments\":\"{\\\"a\\\":1}\"}",
          "open",
-         {}},
+         {},
+         "arguments are not a JSON object."},
+        {"arguments as a list",
+         "{\"tool\":\"open\",\"arguments\":[1]}",
+         "open",
+         {},
+         "arguments are not a JSON object."},
+        {"null arguments are none", "{\"tool\":\"open\",\"arguments\":null}", "open", {}},
         {"not JSON", "{\"tool\" is what I would call}", std::nullopt, {}},
         {"first of two fences",
          "```json\n{\"tool\":\"a\"}\n```\n```json\n{\"tool\":\"b\"}\n```",
@@ -134,6 +146,7 @@ TEST(PelmAgentToolCallParsingTest, WrittenCalls) {
         if (call) {
             EXPECT_EQ(call->name, *testCase.name);
             EXPECT_EQ(call->arguments, testCase.arguments);
+            EXPECT_EQ(call->argumentsProblem, testCase.argumentsProblem);
             EXPECT_TRUE(isGeneratedId(call->id));
         }
     }

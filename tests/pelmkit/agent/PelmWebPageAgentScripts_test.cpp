@@ -138,6 +138,52 @@ TEST(PelmWebPageAgentScriptsTest, SecretFieldsAreMaskedHoweverThePageMarksThem) 
     EXPECT_EQ(text, "Password Show\n••••\nYou typed •••• above.");
 }
 
+// Fields a page marks as secret only by text around them: a label written as the text just
+// before the field, a description, a placeholder of bullets.
+const std::string kLabelledByTextPage = R"HTML(<!doctype html>
+<html><head><title>Sign in</title></head><body style="width:800px">
+<main>
+  <div><span>Password</span> <input value="sibling-secret-1"></div>
+  <div>Parola: <input value="bare-text-secret-2"></div>
+  <input aria-label="Answer" aria-describedby="pin-help" value="described-secret-3">
+  <p id="pin-help">Enter the PIN from your letter</p>
+  <input aria-label="Code" placeholder="• • • • • •" value="bullet-secret-4">
+  <div><span>Username</span> <input value="ada"></div>
+  <div><span>Password</span> <input aria-label="First" value="first"> <input value="second"></div>
+  <input aria-label="City" aria-describedby="city-help" value="Ankara">
+  <p id="city-help">Where you live</p>
+  <input aria-label="Note" placeholder="..." value="plain">
+  <p>Echo: sibling-secret-1 described-secret-3</p>
+</main>
+</body></html>)HTML";
+
+TEST(PelmWebPageAgentScriptsTest, FieldsLabelledSecretByTextAroundThemAreMasked) {
+    ASSERT_TRUE(host().load(kLabelledByTextPage));
+    const std::string snapshot =
+        host().runText(PelmWebPageAgentBridge::snapshotScript(50, 4000, "all", false));
+    const std::string text = host().run(PelmWebPageAgentBridge::extractTextScript(5000))["text"];
+    for (const char* secret :
+         {"sibling-secret-1", "bare-text-secret-2", "described-secret-3", "bullet-secret-4"}) {
+        SCOPED_TRACE(secret);
+        EXPECT_EQ(snapshot.find(secret), std::string::npos);
+        EXPECT_EQ(text.find(secret), std::string::npos);
+    }
+    const std::vector<std::string> expected = {
+        R"(@e1 [input] val="••••")",
+        R"(@e2 [input] val="••••")",
+        R"(@e3 [input] "Answer" val="••••")",
+        R"(@e4 [input] "Code" val="••••")",
+        R"(@e5 [input] val="ada")",
+        // The text before a field labels the first field after it only.
+        R"(@e6 [input] "First" val="••••")",
+        R"(@e7 [input] val="second")",
+        R"(@e8 [input] "City" val="Ankara")",
+        R"(@e9 [input] "Note" val="plain")",
+    };
+    EXPECT_EQ(json::parse(snapshot)["elements"].get<std::vector<std::string>>(), expected);
+    EXPECT_NE(text.find("Echo: •••• ••••"), std::string::npos) << text;
+}
+
 TEST(PelmWebPageAgentScriptsTest, PageElementsNamedLikeTheProgramsStateAreNoState) {
     ASSERT_TRUE(host().load(R"(<body><div id="__pelmRefMap">planted</div>
         <form name="__pelmLastSnapshot"><input name="url" value="https://fixture.test/page"></form>

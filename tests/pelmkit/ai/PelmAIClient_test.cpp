@@ -618,6 +618,13 @@ TEST_F(PelmAIClientTest, ErrorTextsHideKeysTokensAndBearerValues) {
          savedToken},
         {"streamed refusal", PelmAIProvider::openAI, userKey, 500,
          R"({"message":"key )" + userKey + R"( revoked"})", true, userKey},
+        // A key of base64 characters, echoed as an address or a JSON writer spells it.
+        {"key percent-encoded", PelmAIProvider::openAI, "sk-user/secret+0123456789=", 400,
+         "GET /v1/chat?key=sk-user%2Fsecret%2B0123456789%3D refused", false,
+         "sk-user%2Fsecret%2B0123456789%3D"},
+        {"key with its slash escaped", PelmAIProvider::openAI, "sk-user/secret+0123456789=", 400,
+         R"({"detail":"key sk-user\/secret+0123456789= refused"})", false,
+         R"(sk-user\/secret+0123456789=)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
