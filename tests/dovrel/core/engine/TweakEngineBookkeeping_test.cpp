@@ -144,9 +144,12 @@ TEST_F(BookkeepingTest, NothingIsChangedWhileTheJournalCannotBeWritten) {
 TEST_F(BookkeepingTest, ARollbackSettlesWhatAnEndedProcessLeftBeforeItJudges) {
     setLive("dock.tilesize", I(48));
     store().saveOriginalBaseline({{"dock.tilesize", I(48)}});
+    engine();
+    // Another engine began the change a moment ago, within the time its write may still take,
+    // and is gone.
     const auto now = std::chrono::system_clock::now();
     const TweakChangeRecord killed{Uuid::random(), "dock.tilesize", I(48), I(64), now, "cli"};
-    leaveInterruptedChange({killed, now});
+    TweakChangeJournal(journalFolder()).begin({killed, now});
     bool arrived = false;
     watched_->afterRead = [&] {
         if (!arrived) {

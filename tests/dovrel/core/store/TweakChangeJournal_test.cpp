@@ -171,8 +171,8 @@ TEST_F(TweakChangeJournalTest, GarbageBeyondAnyJournalIsSetAsideAndItsChangesSti
         std::string garbage;
     };
     std::string manyLines;
-    for (int line = 0; line < 20 * 1024 * 1024 / 16; ++line) {
-        manyLines += "garbage garbage\n";  // sixteen bytes
+    for (int line = 0; line < 20 * 1024; ++line) {
+        manyLines += std::string(1023, 'g') + "\n";
     }
     const Case cases[] = {
         {"a line larger than any entry", std::string(2 * 1024 * 1024, 'x') + "\n"},
