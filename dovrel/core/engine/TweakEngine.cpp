@@ -3,6 +3,7 @@
 #include "dovrel/core/engine/DefaultsCommandLine.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/ScreenshotLocation.h"
+#include "dovrel/core/engine/TweakBookkeepingError.h"
 #include "dovrel/core/engine/TweakEngineStopped.h"
 #include "dovrel/core/models/DefaultsTextProblem.h"
 #include "dovrel/core/models/WarningSink.h"
@@ -15,9 +16,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace dovrel {
 
@@ -125,6 +129,14 @@ class TweakEngine::ChangeScope {
     TweakEngine& engine_;
 };
 
+// One entry of a batch's plan: the value to write and, once the batch holds its tweak, the value
+// it replaces (none for a protected container whose value could not be read).
+struct TweakEngine::PlannedChange {
+    const TweakDescriptor* descriptor;
+    TweakValue value;
+    std::optional<TweakValue> previous;
+};
+
 // Working state of one batch, dropped at its end.
 struct TweakEngine::BatchRun {
     std::string source;
@@ -162,7 +174,8 @@ TweakEngine::TweakEngine(std::shared_ptr<const std::vector<TweakDescriptor>> cat
         }
     }
     originalBaseline_ = store_->loadOriginalBaseline();
-    journal_ = std::make_unique<TweakChangeJournal>(store_->baseDirectory() / kJournalFolder);
+    journal_ =
+        std::make_unique<TweakChangeJournal>(store_->baseDirectory() / kJournalFolder, warn_);
 }
 
 const TweakDescriptor* TweakEngine::descriptor(std::string_view tweakId) const {
@@ -565,14 +578,19 @@ bool TweakEngine::isModified(const std::string& tweakId) const {
 // -------------------------------------------------------------------------------------------------
 // Steps shared by single changes and batches
 
+std::optional<TweakValue> TweakEngine::cachedValue(const std::string& tweakId) const {
+    std::lock_guard lock(mutex_);
+    const auto cached = liveValues_.find(tweakId);
+    if (cached != liveValues_.end() && cached->second.wasRead) {
+        return cached->second.value;
+    }
+    return std::nullopt;
+}
+
 TweakValue TweakEngine::previousValueForChange(const TweakDescriptor& descriptor, bool& fresh) {
-    {
-        std::lock_guard lock(mutex_);
-        const auto cached = liveValues_.find(descriptor.id);
-        if (cached != liveValues_.end() && cached->second.wasRead) {
-            fresh = false;
-            return cached->second.value;
-        }
+    if (auto cached = cachedValue(descriptor.id)) {
+        fresh = false;
+        return std::move(*cached);
     }
     DefaultsReadResult result = readOne(descriptor);
     if (!result.wasRead) {
@@ -598,13 +616,31 @@ void TweakEngine::writeOrDelete(const TweakDescriptor& descriptor, const TweakVa
     }
 }
 
-void TweakEngine::recordFirstTouchLocked(const std::string& tweakId, const TweakValue& previous) {
-    if (originalBaseline_.contains(tweakId)) {
+void TweakEngine::recordFirstTouchesLocked(const std::map<std::string, TweakValue>& previous) {
+    bool added = false;
+    for (const auto& [tweakId, value] : previous) {
+        added = originalBaseline_.emplace(tweakId, value).second || added;
+    }
+    if (!added) {
         return;
     }
-    // On a failed save the entry stays in memory, so the next save or reload still carries it.
-    originalBaseline_.emplace(tweakId, previous);
+    // On a failed save the entries stay in memory, so the next save or reload still carries them.
     writeStoreLocked([&] { originalBaseline_ = store_->saveOriginalBaseline(originalBaseline_); });
+}
+
+TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::string>& tweakIds) {
+    TweakChangeJournal::TweakHold hold;
+    try {
+        hold = journal_->holdTweaks(tweakIds);
+    } catch (const std::filesystem::filesystem_error& failure) {
+        throw TweakBookkeepingError::journalUnusable(journal_->folder(),
+                                                     TweakBookkeepingError::reasonOf(failure));
+    }
+    // The program may have begun to end while this change waited for another.
+    if (stopped_) {
+        throw TweakEngineStopped();
+    }
+    return hold;
 }
 
 void TweakEngine::noteAppliedLocked(const TweakDescriptor& descriptor, const TweakValue& value) {
@@ -620,35 +656,35 @@ TweakChangeRecord TweakEngine::makeChange(const TweakDescriptor& descriptor,
                                           const TweakValue& value, const TweakValue& previous,
                                           const std::string& source) {
     TweakChangeRecord record = makeRecord(descriptor.id, previous, value, source);
-    bool journaled = false;
+    // Without the journal a process ended between the write and the record would leave the
+    // value changed without its record: no change is made then.
     try {
         journal_->begin({record, std::chrono::system_clock::now()});
-        journaled = true;
-    } catch (const std::exception&) {
-        // Without the journal the change still gets its record right after the write; only a
-        // process ended in between would lose it. A folder that refuses the journal will refuse
-        // the history too, and that is reported below.
+    } catch (const std::filesystem::filesystem_error& failure) {
+        throw TweakBookkeepingError::journalUnusable(journal_->folder(),
+                                                     TweakBookkeepingError::reasonOf(failure));
     }
     try {
         writeOrDelete(descriptor, value);
     } catch (...) {
-        if (journaled) {
-            journal_->end(record.id);
-        }
+        journal_->end(record.id);
         throw;
     }
-    std::optional<std::string> warning;
+    std::optional<std::string> failure;
     {
         std::lock_guard lock(mutex_);
         noteAppliedLocked(descriptor, value);
-        // The value is in user defaults now; failing here would report a change that happened
-        // as one that did not.
-        warning = appendHistoryLocked({record});
+        failure = appendHistoryLocked({record});
+        if (failure) {
+            unrecorded_.push_back(record);
+        }
     }
-    if (journaled) {
-        journal_->end(record.id);
+    if (failure) {
+        // The value is in user defaults now and its change stays in the journal until its record
+        // is stored: reported as what it is, neither a success nor a change that did not happen.
+        throw TweakBookkeepingError::recordNotWritten(descriptor.id, journal_->folder(), *failure);
     }
-    warn(warning);
+    journal_->end(record.id);
     return record;
 }
 
@@ -664,16 +700,7 @@ std::optional<std::string> TweakEngine::appendHistoryLocked(
         });
         return std::nullopt;
     } catch (const std::exception& error) {
-        const std::string reason = error.what();
-        return pelm::pelmText(
-            "The change was made, but it could not be added to the history: " + reason,
-            "Değişiklik yapıldı, ancak geçmişe eklenemedi: " + reason);
-    }
-}
-
-void TweakEngine::warn(const std::optional<std::string>& message) const {
-    if (message) {
-        warn_(*message);
+        return TweakBookkeepingError::reasonOf(error);
     }
 }
 
@@ -685,7 +712,13 @@ TweakChangeRecord TweakEngine::applyChecked(const TweakValue& value,
                                             const std::string& source, Validation validation) {
     const ChangeScope running(*this);
     validateWith(value, descriptor, validation);
+    const TweakChangeJournal::TweakHold held = holdTweaks({descriptor.id});
     settleInterruptedChanges();
+    return applyHeld(value, descriptor, source);
+}
+
+TweakChangeRecord TweakEngine::applyHeld(const TweakValue& value, const TweakDescriptor& descriptor,
+                                         const std::string& source) {
     bool fresh = false;
     TweakValue previous = previousValueForChange(descriptor, fresh);
     if (previous.matches(value)) {
@@ -701,7 +734,7 @@ TweakChangeRecord TweakEngine::applyChecked(const TweakValue& value,
     {
         // Saved before the write: a change that took effect always has its original on disk.
         std::lock_guard lock(mutex_);
-        recordFirstTouchLocked(descriptor.id, previous);
+        recordFirstTouchesLocked({{descriptor.id, previous}});
     }
     return makeChange(descriptor, value, previous, source);
 }
@@ -716,15 +749,14 @@ TweakChangeRecord TweakEngine::rollbackTweak(const std::string& tweakId) {
     if (isGuided(descriptor)) {
         throw TweakEngineError::guidedManualOnly(tweakId);
     }
+    const ChangeScope running(*this);
+    const TweakChangeJournal::TweakHold held = holdTweaks({tweakId});
+    // What an ended process left may still change the value (its `defaults` child finishing
+    // the write): the rollback judges the value once that has settled.
+    settleInterruptedChanges();
 
-    std::optional<TweakValue> current;
-    {
-        std::lock_guard lock(mutex_);
-        const auto cached = liveValues_.find(tweakId);
-        if (cached != liveValues_.end() && cached->second.wasRead) {
-            current = cached->second.value;
-        }
-    }
+    std::optional<TweakValue> current = cachedValue(tweakId);
+    const bool fresh = !current;
     if (!current) {
         current = freshPreviousValue(descriptor);
     }
@@ -736,7 +768,15 @@ TweakChangeRecord TweakEngine::rollbackTweak(const std::string& tweakId) {
             baseline = found->second;
         }
     }
-    if (baseline && !baseline->isUnset() && descriptor.valuesMatch(*baseline, *current)) {
+    // Only a fresh read can tell that the tweak is at its original already: the cached value
+    // may be older than what another program wrote meanwhile.
+    const auto atOriginal = [&] {
+        return baseline && !baseline->isUnset() && descriptor.valuesMatch(*baseline, *current);
+    };
+    if (atOriginal() && !fresh) {
+        current = freshPreviousValue(descriptor);
+    }
+    if (atOriginal()) {
         // Already at its recorded original: deleting the key here would throw that original
         // away (macOS falls back to its own default) and make the next rollback write it back.
         return makeRecord(tweakId, *current, *current, "rollback");
@@ -744,7 +784,8 @@ TweakChangeRecord TweakEngine::rollbackTweak(const std::string& tweakId) {
     const TweakValue target = baseline && !descriptor.valuesMatch(*baseline, *current)
                                   ? *baseline
                                   : TweakValue::makeUnset();
-    return applyChecked(target, descriptor, "rollback", Validation::kindOnly);
+    validateWith(target, descriptor, Validation::kindOnly);
+    return applyHeld(target, descriptor, "rollback");
 }
 
 TweakChangeRecord TweakEngine::resetToFactoryDefault(const std::string& tweakId) {
@@ -756,45 +797,40 @@ TweakChangeRecord TweakEngine::resetToFactoryDefault(const std::string& tweakId)
 // -------------------------------------------------------------------------------------------------
 // Batches
 
-void TweakEngine::processBatchEntry(BatchRun& run, const TweakDescriptor& descriptor,
-                                    const TweakValue& value) {
-    if (run.blockedDomains.contains(descriptor.domain)) {
+void TweakEngine::preparePlannedChanges(std::vector<PlannedChange>& plan) {
+    std::map<std::string, TweakValue> changing;
+    for (PlannedChange& change : plan) {
+        const TweakDescriptor& descriptor = *change.descriptor;
+        change.previous = cachedValue(descriptor.id);
+        // A protected container whose export was refused is never tried key by key; a write
+        // would be refused just the same.
+        if (!change.previous && !isProtectedContainer(descriptor)) {
+            change.previous = freshPreviousValue(descriptor);
+        }
+        if (change.previous && !descriptor.valuesMatch(*change.previous, change.value)) {
+            changing.emplace(descriptor.id, *change.previous);
+        }
+    }
+    // Saved before the first write, once for the whole batch: a change that took effect always
+    // has its original on disk, and a large baseline costs one rewrite, not one per tweak.
+    std::lock_guard lock(mutex_);
+    recordFirstTouchesLocked(changing);
+}
+
+void TweakEngine::processBatchEntry(BatchRun& run, const PlannedChange& change) {
+    const TweakDescriptor& descriptor = *change.descriptor;
+    if (run.blockedDomains.contains(descriptor.domain) || !change.previous) {
+        run.blockedDomains.insert(descriptor.domain);
         run.skipped.push_back(containerSkip(
             descriptor,
             DefaultsExecutorError::containerPermissionDenied(descriptor.domain, descriptor.key)));
         return;
     }
-
-    std::optional<TweakValue> previous;
-    {
-        std::lock_guard lock(mutex_);
-        const auto cached = liveValues_.find(descriptor.id);
-        if (cached != liveValues_.end() && cached->second.wasRead) {
-            previous = cached->second.value;
-        }
-    }
-    if (!previous) {
-        // A protected container whose export was refused is never tried key by key; a write
-        // would be refused just the same.
-        if (isProtectedContainer(descriptor)) {
-            run.blockedDomains.insert(descriptor.domain);
-            run.skipped.push_back(
-                containerSkip(descriptor, DefaultsExecutorError::containerPermissionDenied(
-                                              descriptor.domain, descriptor.key)));
-            return;
-        }
-        previous = freshPreviousValue(descriptor);
-    }
-    if (descriptor.valuesMatch(*previous, value)) {
+    if (descriptor.valuesMatch(*change.previous, change.value)) {
         return;
     }
-
-    {
-        std::lock_guard lock(mutex_);
-        recordFirstTouchLocked(descriptor.id, *previous);
-    }
     try {
-        run.applied.push_back(makeChange(descriptor, value, *previous, run.source));
+        run.applied.push_back(makeChange(descriptor, change.value, *change.previous, run.source));
     } catch (const DefaultsExecutorError& error) {
         if (error.errorCase() != DefaultsExecutorError::Case::containerPermissionDenied) {
             throw;
@@ -809,7 +845,9 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
                                        bool includeSandboxedContainers, Validation validation) {
     const ChangeScope running(*this);
     // The map already walks its ids in ascending byte order, the batch's processing order.
-    std::vector<std::pair<const TweakDescriptor*, TweakValue>> plan;
+    std::vector<PlannedChange> plan;
+    std::vector<std::string> tweakIds;
+    std::vector<const TweakDescriptor*> descriptors;
     for (const auto& [tweakId, value] : values) {
         const TweakDescriptor* tweak = descriptor(tweakId);
         if (tweak == nullptr || isGuided(*tweak) ||
@@ -817,36 +855,40 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
             continue;
         }
         validateWith(value, *tweak, validation);
-        plan.emplace_back(tweak, value);
+        plan.push_back({tweak, value, std::nullopt});
+        tweakIds.push_back(tweakId);
+        descriptors.push_back(tweak);
     }
 
+    TweakChangeJournal::TweakHold held;
     if (!plan.empty()) {
         reportBatchProgress(0, plan.size());
+        held = holdTweaks(tweakIds);
         // The cache may be stale (another program, the command-line tool, System Settings):
         // judged against it, a value someone changed meanwhile would count as already in place.
-        std::vector<const TweakDescriptor*> descriptors;
-        descriptors.reserve(plan.size());
-        for (const auto& entry : plan) {
-            descriptors.push_back(entry.first);
-        }
         settleInterruptedChanges();
         const std::uint64_t readSince = changeNumber();
         auto refreshed = readDomainGroups(descriptors);
-        std::lock_guard lock(mutex_);
-        for (auto& [tweakId, result] : refreshed) {
-            cacheReadLocked(tweakId, std::move(result), readSince);
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& [tweakId, result] : refreshed) {
+                cacheReadLocked(tweakId, std::move(result), readSince);
+            }
         }
+        preparePlannedChanges(plan);
     }
 
     // Each change stores its record right after its write, so a batch that fails, is stopped or
     // whose process ends leaves the records of every change it made.
     BatchRun run{source, {}, {}, {}};
     std::size_t done = 0;
-    for (const auto& [descriptor, value] : plan) {
+    for (const PlannedChange& change : plan) {
         if (stopped_) {
             throw TweakEngineStopped();
         }
-        processBatchEntry(run, *descriptor, value);
+        processBatchEntry(run, change);
+        // Dealt with: a change of it elsewhere may go ahead.
+        held.release(change.descriptor->id);
         reportBatchProgress(++done, plan.size());
     }
 
@@ -1060,12 +1102,27 @@ void TweakEngine::dismissPendingRestarts() {
 // Interrupted changes and the end of the program
 
 void TweakEngine::settleInterruptedChanges() {
+    recordUnrecordedChanges();
     try {
         journal_->settleInterrupted([this](const TweakChangeJournal::Entry& entry) {
             return settleInterruptedChange(entry);
         });
     } catch (const std::exception&) {
         // The store could not take the record now; the entry stays for the next look.
+    }
+}
+
+void TweakEngine::recordUnrecordedChanges() {
+    std::vector<TweakChangeRecord> recorded;
+    {
+        std::lock_guard lock(mutex_);
+        if (unrecorded_.empty() || appendHistoryLocked(unrecorded_)) {
+            return;
+        }
+        recorded = std::exchange(unrecorded_, {});
+    }
+    for (const TweakChangeRecord& record : recorded) {
+        journal_->end(record.id);
     }
 }
 
@@ -1077,11 +1134,13 @@ TweakChangeJournal::Settlement TweakEngine::settleInterruptedChange(
     if (tweak == nullptr || isGuided(*tweak)) {
         return Settlement::done;
     }
-    // A start in the future (the clock was set back since) counts from now.
-    const auto deadline =
-        std::min(entry.startedAt, std::chrono::system_clock::now()) + kInterruptedWriteGrace;
+    // A start in the future (the clock was set back since, or the entry is damaged) says
+    // nothing of when the write could still come: one look decides.
+    const auto now = std::chrono::system_clock::now();
+    const auto deadline = entry.startedAt > now ? now : entry.startedAt + kInterruptedWriteGrace;
+    const std::uint64_t readSince = changeNumber();
+    DefaultsReadResult live;
     for (;;) {
-        DefaultsReadResult live;
         try {
             live = readOne(*tweak);
         } catch (const std::exception&) {
@@ -1093,30 +1152,31 @@ TweakChangeJournal::Settlement TweakEngine::settleInterruptedChange(
         if (live.value.matches(record.newValue)) {
             break;
         }
-        const auto now = std::chrono::system_clock::now();
-        if (now >= deadline) {
-            return Settlement::done;  // the write never happened
+        const auto later = std::chrono::system_clock::now();
+        if (later >= deadline) {
+            // The write never happened; what the tweak holds is known now all the same.
+            std::lock_guard lock(mutex_);
+            cacheReadLocked(record.tweakId, std::move(live), readSince);
+            return Settlement::done;
         }
         std::this_thread::sleep_for(
-            std::min<std::chrono::system_clock::duration>(kInterruptedWritePoll, deadline - now));
+            std::min<std::chrono::system_clock::duration>(kInterruptedWritePoll, deadline - later));
     }
+    std::lock_guard lock(mutex_);
+    // What the ended process wrote is the tweak's value now, whatever this engine read before.
+    cacheReadLocked(record.tweakId, std::move(live), readSince);
     if (record.previousValue.matches(record.newValue)) {
         return Settlement::done;
     }
-    std::optional<std::string> warning;
-    {
-        std::lock_guard lock(mutex_);
-        recordFirstTouchLocked(record.tweakId, record.previousValue);
-        // The ended process may have stored the record and ended before it cleared the entry.
-        const auto& history = *storedListsLocked().history;
-        const bool stored =
-            std::any_of(history.begin(), history.end(),
-                        [&record](const TweakChangeRecord& kept) { return kept.id == record.id; });
-        if (!stored) {
-            warning = appendHistoryLocked({record});
-        }
+    recordFirstTouchesLocked({{record.tweakId, record.previousValue}});
+    // The ended process may have stored the record and ended before it cleared the entry.
+    const auto& history = *storedListsLocked().history;
+    const bool stored =
+        std::any_of(history.begin(), history.end(),
+                    [&record](const TweakChangeRecord& kept) { return kept.id == record.id; });
+    if (!stored && appendHistoryLocked({record})) {
+        return Settlement::notYet;  // the history cannot be written now: a later look stores it
     }
-    warn(warning);
     return Settlement::done;
 }
 

@@ -75,7 +75,16 @@ struct TweakEngineStateSnapshot {
 // Every change is kept in a TweakChangeJournal while it is made and its record goes to
 // history.json right after its write (batches included), so a process that ends at any moment
 // leaves no changed value without its record; the next full reload or change of any engine on the
-// same folder settles what an ended process left half done.
+// same folder settles what an ended process left half done. Nothing is changed while the journal
+// cannot be written (TweakBookkeepingError::journalUnusable). A change whose record cannot be
+// stored (a full disk) stays in the journal, is reported (TweakBookkeepingError::recordNotWritten;
+// a batch stops there) and gets its record at a later reload or change, once the history can be
+// written.
+//
+// Changes of one tweak run one after the other, in this process and across processes (the
+// journal's lock of each tweak): a change reads the value it replaces only once the one before it
+// has ended, and a batch holds all its tweaks from before it reads their values until it has
+// dealt with each.
 //
 // What the engine knows of a live value includes whether it was really read. A placeholder (a
 // guided tweak, a protected container left out of a reload, a read that timed out or was
@@ -83,9 +92,8 @@ struct TweakEngineStateSnapshot {
 // or as a snapshot entry.
 class TweakEngine {
   public:
-    // Told, in the current interface language, about a change that took effect although part
-    // of its bookkeeping failed (the history could not be written). Called without the engine
-    // held, so it may call back into the engine.
+    // Told, in the current interface language, about a fault the engine survived (a damaged
+    // journal set aside). Called without the engine held, so it may call back into the engine.
     using WarningHandler = WarningSink;
 
     // Loads the baseline from the store; reads no user defaults. Two descriptors with the same
@@ -147,6 +155,8 @@ class TweakEngine {
 
     // --- Single changes -------------------------------------------------------------------------
 
+    // Each of these, and each batch, throws TweakBookkeepingError when the change cannot be kept
+    // track of on disk (see the class comment).
     TweakChangeRecord apply(const TweakValue& value, const std::string& tweakId,
                             const std::string& source);
     TweakChangeRecord rollbackTweak(const std::string& tweakId);
@@ -197,11 +207,13 @@ class TweakEngine {
 
     // --- Interrupted changes and the end of the program -----------------------------------------
 
-    // Settles the changes that processes which ended meanwhile left half done: a change whose
-    // value is in place gets its record (and its baseline entry, were it missing); one whose
-    // value never arrived is forgotten. Its value may still be on its way from the ended
-    // process's `defaults` child, so a change begun less than kInterruptedWriteGrace ago is
-    // waited for. The full reload and every change and batch do this first.
+    // Stores the records this engine could not store before, then settles the changes that
+    // processes which ended meanwhile left half done: a change whose value is in place gets its
+    // record (and its baseline entry, were it missing); one whose value never arrived is
+    // forgotten. Its value may still be on its way from the ended process's `defaults` child, so
+    // a change begun less than kInterruptedWriteGrace ago is waited for (one dated in the future
+    // is taken as past its grace). A record that cannot be stored yet leaves its change for a
+    // later look. The full reload and every change and batch do this first.
     void settleInterruptedChanges();
     // The program is ending: a running batch stops before its next change, every change it made
     // recorded, and no change or batch begins any more (each throws TweakEngineStopped). A change
@@ -217,6 +229,7 @@ class TweakEngine {
     enum class Validation { full, kindOnly };
 
     struct BatchRun;
+    struct PlannedChange;
     // Counts a change or batch as running while it lives; refuses to begin once the engine has
     // stopped.
     class ChangeScope;
@@ -229,6 +242,8 @@ class TweakEngine {
     std::vector<std::pair<std::string, DefaultsReadResult>> readDomainGroups(
         const std::vector<const TweakDescriptor*>& descriptors) const;
 
+    // The cached value when it was really read.
+    std::optional<TweakValue> cachedValue(const std::string& tweakId) const;
     // The cached value when it was really read, else a fresh read (not cached). Throws when the
     // value cannot be read: a change must know what it replaces. `fresh` tells which it was.
     TweakValue previousValueForChange(const TweakDescriptor& descriptor, bool& fresh);
@@ -245,25 +260,37 @@ class TweakEngine {
     std::uint64_t changeNumber() const;
     void writeOrDelete(const TweakDescriptor& descriptor, const TweakValue& value) const;
 
-    // Holding the engine: records the first original of a tweak and saves the merged baseline.
-    void recordFirstTouchLocked(const std::string& tweakId, const TweakValue& previous);
+    // Holding the engine: records the first originals of tweaks that have none and saves the
+    // merged baseline once.
+    void recordFirstTouchesLocked(const std::map<std::string, TweakValue>& previous);
+    // Makes sure the journal can take changes and holds the tweaks' changes for the caller;
+    // throws TweakBookkeepingError::journalUnusable, or TweakEngineStopped when the engine
+    // stopped while the caller waited for a tweak.
+    TweakChangeJournal::TweakHold holdTweaks(const std::vector<std::string>& tweakIds);
     // Writes the value and stores its record right away, the journal holding the change while
-    // it is made. A failed write throws, and nothing is recorded.
+    // it is made. A failed write throws, and nothing is recorded. A record that cannot be stored
+    // throws TweakBookkeepingError::recordNotWritten, the change left in the journal.
     TweakChangeRecord makeChange(const TweakDescriptor& descriptor, const TweakValue& value,
                                  const TweakValue& previous, const std::string& source);
     void noteAppliedLocked(const TweakDescriptor& descriptor, const TweakValue& value);
+    // Appends the records this engine could not store before; they stay when that fails again.
+    void recordUnrecordedChanges();
     TweakChangeJournal::Settlement settleInterruptedChange(const TweakChangeJournal::Entry& entry);
-    // Appends the records; a failure becomes a warning message (the changes stand).
+    // Appends the records; why that failed, when it did.
     std::optional<std::string> appendHistoryLocked(const std::vector<TweakChangeRecord>& records);
-    void warn(const std::optional<std::string>& message) const;
 
     TweakChangeRecord applyChecked(const TweakValue& value, const TweakDescriptor& descriptor,
                                    const std::string& source, Validation validation);
+    // The change itself, its tweak held and what ended processes left settled.
+    TweakChangeRecord applyHeld(const TweakValue& value, const TweakDescriptor& descriptor,
+                                const std::string& source);
     TweakBatchReport runBatch(const std::map<std::string, TweakValue>& values,
                               const std::string& source, bool autoRestart,
                               bool includeSandboxedContainers, Validation validation);
-    void processBatchEntry(BatchRun& run, const TweakDescriptor& descriptor,
-                           const TweakValue& value);
+    // Holding the plan's tweaks: the values they replace, read now where the cache has none, and
+    // the first originals among them saved in one write.
+    void preparePlannedChanges(std::vector<PlannedChange>& plan);
+    void processBatchEntry(BatchRun& run, const PlannedChange& change);
     std::map<std::string, TweakValue> categoryValues(TweakCategory category,
                                                      bool recommended) const;
 
@@ -311,6 +338,9 @@ class TweakEngine {
     std::set<std::string> unreadTweakIds_;
     std::map<std::string, TweakValue> originalBaseline_;
     std::set<TweakServiceTarget> pendingRestartTargets_;
+    // Changes made whose records could not be stored yet, in the order they were made; each is
+    // still under way in the journal.
+    std::vector<TweakChangeRecord> unrecorded_;
     mutable StoredLists stored_;
 
     mutable std::mutex progressMutex_;

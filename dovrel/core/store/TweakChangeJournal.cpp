@@ -2,6 +2,7 @@
 
 #include "dovrel/core/store/TweakStoreCoding.h"
 #include "pelmkit/core/files/PelmApplicationSupport.h"
+#include "pelmkit/core/files/PelmAtomicFile.h"
 #include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/files/PelmFileDescriptor.h"
 
@@ -16,7 +17,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -48,41 +49,95 @@ std::filesystem::filesystem_error systemError(const char* what, const fs::path& 
     return fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
 }
 
-// The changes a journal began and did not end, in the order they began. Lines that do not decode
-// are passed over: the last one may be cut short where its writer ended, and then its change had
-// not begun.
-std::vector<TweakChangeJournal::Entry> unfinishedChanges(const std::string& text) {
+// What an ended journal holds: the changes it began and did not end, in the order they began, and
+// whether it also held garbage (a line, or the file, larger than any journal writes).
+struct JournalContents {
+    std::vector<TweakChangeJournal::Entry> unfinished;
+    bool garbage = false;
+};
+
+std::optional<TweakChangeJournal::Entry> decodeBegin(const nlohmann::json& object) {
+    const auto begun = object.find("begin");
+    if (begun == object.end()) {
+        return std::nullopt;
+    }
+    TweakChangeJournal::Entry entry;
+    entry.record = TweakStoreCoding::decodeChangeRecord(begun->at("record"));
+    entry.startedAt = Timestamp(std::chrono::milliseconds(
+        TweakStoreCoding::requireInteger(*begun, "startedAtMilliseconds")));
+    return entry;
+}
+
+// Lines that do not decode are passed over: the last one may be cut short where its writer ended,
+// and then its change had not begun. `bytes` longer than kMaximumJournalSize were cut there by the
+// read; only their whole lines count.
+JournalContents readJournalContents(std::string_view bytes) {
+    JournalContents contents;
+    if (bytes.size() > TweakChangeJournal::kMaximumJournalSize) {
+        contents.garbage = true;
+        bytes = bytes.substr(0, TweakChangeJournal::kMaximumJournalSize);
+        const auto lastNewline = bytes.rfind('\n');
+        bytes = bytes.substr(0, lastNewline == std::string_view::npos ? 0 : lastNewline + 1);
+    }
     std::map<Uuid, TweakChangeJournal::Entry> begun;
     std::vector<Uuid> order;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
+    while (!bytes.empty()) {
+        const auto newline = bytes.find('\n');
+        const std::string_view line = bytes.substr(0, newline);
+        bytes.remove_prefix(newline == std::string_view::npos ? bytes.size() : newline + 1);
+        if (line.size() > TweakChangeJournal::kMaximumEntrySize) {
+            contents.garbage = true;
+            continue;
+        }
         try {
             const nlohmann::json object = TweakStoreCoding::parse(line);
             if (const auto ended = object.find("end"); ended != object.end()) {
                 if (const auto id = Uuid::fromString(ended->get<std::string>())) {
                     begun.erase(*id);
                 }
-                continue;
+            } else if (auto entry = decodeBegin(object)) {
+                order.push_back(entry->record.id);
+                begun.insert_or_assign(entry->record.id, std::move(*entry));
             }
-            const nlohmann::json& change = object.at("begin");
-            TweakChangeJournal::Entry entry;
-            entry.record = TweakStoreCoding::decodeChangeRecord(change.at("record"));
-            entry.startedAt = Timestamp(std::chrono::milliseconds(
-                TweakStoreCoding::requireInteger(change, "startedAtMilliseconds")));
-            order.push_back(entry.record.id);
-            begun.insert_or_assign(entry.record.id, std::move(entry));
         } catch (const std::exception&) {
         }
     }
-    std::vector<TweakChangeJournal::Entry> unfinished;
     for (const Uuid& id : order) {
         if (const auto found = begun.find(id); found != begun.end()) {
-            unfinished.push_back(std::move(found->second));
+            contents.unfinished.push_back(std::move(found->second));
             begun.erase(found);
         }
     }
-    return unfinished;
+    return contents;
+}
+
+std::string beginLines(const std::vector<TweakChangeJournal::Entry>& entries) {
+    std::string text;
+    for (const TweakChangeJournal::Entry& entry : entries) {
+        text += beginLine(entry);
+    }
+    return text;
+}
+
+// A tweak's lock file: its id, with every byte that is not a letter, digit, "-", "_" or an inner
+// "." written as "%XX", so that no id can name another file or folder.
+std::string tweakLockFileName(const std::string& tweakId) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string name;
+    for (std::size_t index = 0; index < tweakId.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(tweakId[index]);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' ||
+                           (byte == '.' && index > 0);
+        if (plain) {
+            name += static_cast<char>(byte);
+        } else {
+            name += '%';
+            name += kHex[byte >> 4];
+            name += kHex[byte & 0xF];
+        }
+    }
+    return name + ".lock";
 }
 
 // The journal of an ended process, locked without waiting; -1 while its owner still holds it, or
@@ -105,20 +160,17 @@ int lockEndedJournal(const fs::path& file) {
 
 // Replaces what an ended journal holds by the changes still to settle; holding its lock.
 void rewriteEndedJournal(int descriptor, const std::vector<TweakChangeJournal::Entry>& left) {
-    std::string text;
-    for (const TweakChangeJournal::Entry& entry : left) {
-        text += beginLine(entry);
-    }
     if (::ftruncate(descriptor, 0) == 0 && ::lseek(descriptor, 0, SEEK_SET) == 0) {
-        pelm::writeAllBytes(descriptor, text);
+        pelm::writeAllBytes(descriptor, beginLines(left));
     }
 }
 
 }  // namespace
 
-TweakChangeJournal::TweakChangeJournal(fs::path folder)
+TweakChangeJournal::TweakChangeJournal(fs::path folder, WarningSink warn)
     : folder_(std::move(folder)),
-      file_(folder_ / (Uuid::random().toString() + std::string(kExtension))) {}
+      file_(folder_ / (Uuid::random().toString() + std::string(kExtension))),
+      warn_(warn ? std::move(warn) : standardErrorWarningSink("warning: ")) {}
 
 TweakChangeJournal::~TweakChangeJournal() {
     std::lock_guard lock(mutex_);
@@ -126,9 +178,18 @@ TweakChangeJournal::~TweakChangeJournal() {
         return;
     }
     // Removed while still locked, so that nobody settles a journal that is only being put away.
-    std::error_code error;
-    fs::remove(file_, error);
+    // Changes whose records could not be stored stay, for the next engine to settle once this
+    // one has let go of the lock.
+    if (underWay_.empty()) {
+        std::error_code error;
+        fs::remove(file_, error);
+    }
     ::close(descriptor_);
+}
+
+void TweakChangeJournal::open() {
+    std::lock_guard lock(mutex_);
+    openLocked();
 }
 
 void TweakChangeJournal::openLocked() {
@@ -149,9 +210,23 @@ void TweakChangeJournal::openLocked() {
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const auto failure = systemError("Could not lock file", file_);
         ::close(descriptor);
+        std::error_code ignored;
+        fs::remove(file_, ignored);
         throw failure;
     }
     descriptor_ = descriptor;
+}
+
+TweakChangeJournal::TweakHold TweakChangeJournal::holdTweaks(
+    const std::vector<std::string>& tweakIds) {
+    open();
+    std::set<std::string> ordered(tweakIds.begin(), tweakIds.end());
+    TweakHold hold;
+    for (const std::string& tweakId : ordered) {
+        hold.locks_.emplace(tweakId, std::make_unique<pelm::PelmFileLock>(
+                                         folder_ / tweakLockFileName(tweakId), 0600));
+    }
+    return hold;
 }
 
 void TweakChangeJournal::begin(const Entry& entry) {
@@ -193,22 +268,48 @@ void TweakChangeJournal::settleInterrupted(const Settle& settle) const {
             continue;
         }
         const pelm::PelmFileDescriptor held(descriptor);
-        const std::optional<std::string> text = pelm::readRemainingBytes(descriptor);
-        if (!text) {
-            continue;  // unreadable now; left for a later look
+        settleEndedJournal(file, descriptor, settle);
+    }
+}
+
+void TweakChangeJournal::settleEndedJournal(const fs::path& file, int descriptor,
+                                            const Settle& settle) const {
+    const std::optional<std::string> bytes =
+        pelm::readRemainingBytes(descriptor, kMaximumJournalSize);
+    if (!bytes) {
+        return;  // unreadable now; left for a later look
+    }
+    JournalContents contents = readJournalContents(*bytes);
+    std::vector<Entry> left;
+    for (Entry& entry : contents.unfinished) {
+        if (settle(entry) == Settlement::notYet) {
+            left.push_back(std::move(entry));
         }
-        std::vector<Entry> left;
-        for (Entry& entry : unfinishedChanges(*text)) {
-            if (settle(entry) == Settlement::notYet) {
-                left.push_back(std::move(entry));
-            }
-        }
+    }
+    std::error_code error;
+    if (!contents.garbage) {
         if (left.empty()) {
             fs::remove(file, error);
         } else {
             rewriteEndedJournal(descriptor, left);
         }
+        return;
     }
+    // What is beyond any journal's size may still hold something a person wants to see: the file
+    // keeps it under another name, which no settling reads again. The changes still to settle go
+    // on in a journal of their own, complete before it takes a journal's name.
+    const fs::path keptAs =
+        pelm::PelmAtomicFile::setAside(file, file.filename().string() + ".garbage",
+                                       pelm::PelmAtomicFile::AsideMode::move)
+            .keptAs;
+    if (!left.empty()) {
+        pelm::PelmAtomicFile::replace(
+            folder_ / (Uuid::random().toString() + std::string(kExtension)), beginLines(left), {});
+    }
+    warn_("A journal of changes under way in " + folder_.string() +
+          " held more than any journal does; what could be read of it was settled, and the file "
+          "was kept as " +
+          keptAs.filename().string() + ".");
 }
 
 }  // namespace dovrel

@@ -3,12 +3,18 @@
 #include "dovrel/core/models/Iso8601Date.h"
 #include "dovrel/core/models/TweakChangeRecord.h"
 #include "dovrel/core/models/Uuid.h"
+#include "dovrel/core/models/WarningSink.h"
+#include "pelmkit/core/files/PelmFileLock.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace dovrel {
 
@@ -17,14 +23,25 @@ namespace dovrel {
 // its record is in history.json. A process that ends in between (a crash, kill -9, a power cut, a
 // lost display) leaves it unfinished, and the next engine that looks settles it: the record is
 // added when the value did change. So however a process ends, a value it changed never lacks its
-// record.
+// record. A change whose record could not be stored is not marked done: it stays until its owner
+// stores the record after all, or, once the owner has ended, until the next engine settles it.
 //
 // One folder holds one file per engine, "<journal>.journal", which its owner keeps flock'ed for as
 // long as it lives: a file whose lock can be taken belongs to a process that has ended. Each line
 // is one JSON object, {"begin": <change>} or {"end": "<record id>"}; a line cut short by the end
-// of its writer is passed over, since its change had not begun.
+// of its writer is passed over, since its change had not begun. No real journal comes near
+// kMaximumJournalSize, nor any of its lines near kMaximumEntrySize: a file beyond either is
+// garbage, and settling reads no more of it than the first, skips every line beyond the second and
+// then sets the file aside under another name (it is never deleted), with a warning.
+//
+// The same folder holds one lock file per tweak, "<tweak id>.lock" (never removed): whoever
+// changes a tweak holds its lock, so that two changes of one tweak, in one process or in two, run
+// one after the other.
 class TweakChangeJournal {
   public:
+    static constexpr std::size_t kMaximumEntrySize = 1024 * 1024;
+    static constexpr std::size_t kMaximumJournalSize = 16 * 1024 * 1024;
+
     struct Entry {
         TweakChangeRecord record;
         // When the change began, to the millisecond: the `defaults` child a process started may
@@ -37,14 +54,28 @@ class TweakChangeJournal {
     enum class Settlement {
         // The change is dealt with.
         done,
-        // Undecided (its value could not be read): the change stays for a later look.
+        // Undecided (its value could not be read, its record not stored): the change stays for a
+        // later look.
         notYet,
     };
     using Settle = std::function<Settlement(const Entry&)>;
 
-    // Creates nothing until the first change begins.
-    explicit TweakChangeJournal(std::filesystem::path folder);
-    // Removes this journal's file.
+    // The changes of some tweaks, held for one holder (see holdTweaks); each tweak's lock is let
+    // go by release() or when the hold ends.
+    class TweakHold {
+      public:
+        void release(const std::string& tweakId) { locks_.erase(tweakId); }
+
+      private:
+        friend class TweakChangeJournal;
+        std::map<std::string, std::unique_ptr<pelm::PelmFileLock>> locks_;
+    };
+
+    // Creates nothing until the first change begins. Without a sink, warnings go to standard
+    // error.
+    explicit TweakChangeJournal(std::filesystem::path folder, WarningSink warn = {});
+    // Removes this journal's file, unless changes in it are unfinished: those are left for the
+    // next engine to settle.
     ~TweakChangeJournal();
 
     TweakChangeJournal(const TweakChangeJournal&) = delete;
@@ -52,8 +83,17 @@ class TweakChangeJournal {
 
     const std::filesystem::path& folder() const { return folder_; }
 
-    // Notes the change before it is made and flushes the note to the disk; creates the folder and
-    // this journal's file on first use. Throws std::filesystem::filesystem_error.
+    // Creates the folder and this journal's file and locks the file, once; a journal that can
+    // take no change throws std::filesystem::filesystem_error (the folder is a file or read-only,
+    // the file system has no flock).
+    void open();
+    // Takes the lock of each tweak, in ascending order of ids (so that holders of several never
+    // wait for each other in a circle), waiting while another holder has one. Throws
+    // std::filesystem::filesystem_error when a lock cannot be taken.
+    TweakHold holdTweaks(const std::vector<std::string>& tweakIds);
+
+    // Notes the change before it is made and flushes the note to the disk; opens the journal
+    // first. Throws std::filesystem::filesystem_error.
     void begin(const Entry& entry);
     // The change's record is stored, or the change did not happen. Once no change is under way
     // the file is emptied again.
@@ -67,9 +107,12 @@ class TweakChangeJournal {
 
   private:
     void openLocked();
+    void settleEndedJournal(const std::filesystem::path& file, int descriptor,
+                            const Settle& settle) const;
 
     const std::filesystem::path folder_;
     const std::filesystem::path file_;
+    const WarningSink warn_;
     std::mutex mutex_;
     int descriptor_ = -1;
     std::set<Uuid> underWay_;

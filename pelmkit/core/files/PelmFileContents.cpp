@@ -142,6 +142,10 @@ std::optional<std::string> readRemainingBytes(int descriptor) {
     return readAtMost(descriptor, std::numeric_limits<std::size_t>::max());
 }
 
+std::optional<std::string> readRemainingBytes(int descriptor, std::size_t limit) {
+    return readAtMost(descriptor, limit);
+}
+
 bool writeAllBytes(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());

@@ -40,6 +40,10 @@ std::optional<std::string> readRegularFileContents(const std::filesystem::path& 
 // Everything left to read from an open descriptor; absent when a read fails, with errno saying
 // why.
 std::optional<std::string> readRemainingBytes(int descriptor);
+// The same, but once more than `limit` bytes have arrived the read stops: a result longer than
+// `limit` says that the rest was left unread (what arrived past the limit is kept, at most one
+// read's worth).
+std::optional<std::string> readRemainingBytes(int descriptor, std::size_t limit);
 
 // Writes all of `bytes` to an open descriptor, however many writes that takes; false when a
 // write fails, with errno saying why.

@@ -42,9 +42,9 @@ dovrel::TweakProfile hundredValueProfile() {
                                                     kBatchSize);
 }
 
-std::size_t baselineEntries(const fs::path& file) {
+std::size_t historyRecords(const fs::path& file) {
     const auto document = nlohmann::json::parse(readFile(file), nullptr, false);
-    return document.is_object() ? document.size() : 0;
+    return document.is_array() ? document.size() : 0;
 }
 
 // The `defaults` children of a killed tool finish their writes on their own; as this process's
@@ -110,11 +110,10 @@ TEST(CliInterruptedBatchTest, EveryValueAKilledBatchChangedHasItsRecord) {
         // killed tool's child finishes such a write on its own).
         world.setEnvironment("DOVREL_DEFAULTS_STANDIN_DELAY_MS", "2");
         auto batch = world.start({"apply-profile", profile.id});
-        // The k-th first change is under way once baseline.json holds k originals.
+        // The k-th change is under way once history.json holds the records of the k - 1 before.
         const std::size_t wanted = progress(random);
-        const fs::path baseline = world.dataFolder() / "baseline.json";
-        while (batch->isRunning() &&
-               (!fs::exists(baseline) || baselineEntries(baseline) < wanted)) {
+        const fs::path history = world.dataFolder() / "history.json";
+        while (batch->isRunning() && (!fs::exists(history) || historyRecords(history) < wanted)) {
             std::this_thread::sleep_for(1ms);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
@@ -128,7 +127,9 @@ TEST(CliInterruptedBatchTest, EveryValueAKilledBatchChangedHasItsRecord) {
         ASSERT_EQ(next.status, 0) << next.err;
 
         for (const fs::path& file : filesBelow(world.dataFolder() / "changes-in-progress")) {
-            ADD_FAILURE() << "left unsettled: " << file << ": " << readFile(file);
+            if (file.extension() != ".lock") {  // the tweaks' locks stay
+                ADD_FAILURE() << "left unsettled: " << file << ": " << readFile(file);
+            }
         }
         for (const fs::path& file : filesBelow(world.dataFolder())) {
             if (file.extension() == ".json" && !file.filename().string().starts_with('.')) {

@@ -303,25 +303,28 @@ TEST(TweakStudioViewModelSystem, ProfileAndChangeReachTheStandin) {
     EXPECT_EQ(model->profiles().lastAppliedProfileID(), "desk");
 }
 
-// The engine and the store survive some faults without failing the change (a history.json that
-// is a FIFO, one that cannot be read and is set aside); the window showed the change's green toast
-// while their warning went to a standard error nobody reads. The warning is the last toast, as an
-// error, and in the log.
+// A change whose record cannot be stored (a history.json that is a FIFO) fails, although its
+// value is written; a store that survives a fault (a history.json that cannot be read is set
+// aside) warns. The window showed the change's green toast while both went to a standard error
+// nobody reads. Each is the last toast, as an error, and in the log.
 TEST(TweakStudioViewModelSystem, WarningsOfTheEngineAndTheStoreReachTheWindow) {
     struct Case {
         const char* name;
         std::function<void(const std::filesystem::path& history)> spoil;
         std::string warning;
+        std::string logCategory;
+        std::string logLead;  // before the warning in the log
     };
     const Case cases[] = {
         {"a history.json that is a FIFO",
          [](const std::filesystem::path& history) {
              ASSERT_EQ(::mkfifo(history.c_str(), 0600), 0);
          },
-         "The change was made, but it could not be added to the history: "},
+         "'dock.autohide' was changed, but the change could not be added to the history (", "tweak",
+         "Failed to update dock.autohide: "},
         {"a history.json that cannot be read",
          [](const std::filesystem::path& history) { std::ofstream(history) << "not json"; },
-         "Dovrel could not read history.json ("},
+         "Dovrel could not read history.json (", "store", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,8 +350,8 @@ TEST(TweakStudioViewModelSystem, WarningsOfTheEngineAndTheStoreReachTheWindow) {
         EXPECT_TRUE(model->toastIsError());
         EXPECT_TRUE(processEventsUntil([&] {
             for (const auto& entry : logger->recentEntries(50, pelm::PelmLogLevel::debug)) {
-                if (entry.level == pelm::PelmLogLevel::error && entry.category == "store" &&
-                    entry.message.starts_with(c.warning)) {
+                if (entry.level == pelm::PelmLogLevel::error && entry.category == c.logCategory &&
+                    entry.message.starts_with(c.logLead + c.warning)) {
                     return true;
                 }
             }

@@ -7,8 +7,6 @@
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -97,14 +95,14 @@ TEST(TweakEngineAssemblyTest, WarningsGoToTheSinkSetLaterFromThenOn) {
          },
          [](TweakEngineAssembly& assembly) { assembly.store()->clearHistory(); },
          "Dovrel could not read history.json ("},
-        {"a change the engine could not add to the history",
+        {"a damaged journal of changes set aside by the engine",
          [](const std::filesystem::path& folder) {
-             ASSERT_EQ(::mkfifo((folder / "history.json").c_str(), 0600), 0);
+             std::filesystem::create_directories(folder / "changes-in-progress");
+             std::ofstream(folder / "changes-in-progress" / "ended.journal")
+                 << std::string(2 * 1024 * 1024, 'x') << "\n";
          },
-         [](TweakEngineAssembly& assembly) {
-             assembly.engine()->apply(TweakValue::makeBool(true), "dock.autohide", "manual");
-         },
-         "The change was made, but it could not be added to the history: "},
+         [](TweakEngineAssembly& assembly) { assembly.engine()->loadAllLiveStates(false); },
+         "A journal of changes under way in "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -201,8 +201,9 @@ TEST_F(BatchTest, UnreadableContainerIsSkippedWithoutAWrite) {
     EXPECT_TRUE(store().loadOriginalBaseline().empty());
 }
 
-// A failed batch keeps the writes it made; each of them already has its baseline (saved before
-// the write) and gets its history record before the failure travels on.
+// A failed batch keeps the writes it made; each of them already has its baseline (the batch's
+// originals are saved once, before its first write) and gets its history record before the
+// failure travels on.
 TEST_F(BatchTest, FailureMidwayKeepsHistoryAndBaselineOfWhatWasWritten) {
     setLive("dock.autohide", B(false));
     setLive("dock.autohide-delay", F(0.5));
@@ -227,7 +228,9 @@ TEST_F(BatchTest, FailureMidwayKeepsHistoryAndBaselineOfWhatWasWritten) {
     EXPECT_EQ(store().loadOriginalBaseline(),
               (Values{{"dock.autohide", B(false)},
                       {"dock.autohide-delay", F(0.5)},
-                      {"dock.tilesize", I(40)}}));  // saved before the refused write
+                      {"dock.tilesize", I(40)},
+                      {"finder.show-pathbar", U()},
+                      {"screenshots.name", U()}}));  // saved before the first write
     const TweakEngineStateSnapshot state = engine().currentState();
     EXPECT_EQ(state.liveValues.at("dock.autohide"), B(true));
     EXPECT_EQ(state.liveValues.at("dock.tilesize"), I(40));
@@ -329,23 +332,17 @@ TEST_F(BatchTest, EveryKindOfBatchTellsItsProgress) {
     EXPECT_TRUE(progress.empty());
 }
 
-TEST_F(BatchTest, UnreadableValueFailsTheBatchAfterRecordingEarlierWrites) {
+// Every value a batch replaces is read before its first write: one that cannot be read fails the
+// batch before anything is changed.
+TEST_F(BatchTest, UnreadableValueFailsTheBatchBeforeAnyWrite) {
     fake().makeUnreadable("com.apple.finder", "ShowPathbar");
     EXPECT_THROW(
         engine().applyValuesBatchDetailed(
             {{"dock.autohide", B(true)}, {"finder.show-pathbar", B(true)}}, "manual", false, true),
         DefaultsExecutorError);
-    EXPECT_EQ(historyIds(), std::vector<std::string>{"dock.autohide"});
-    EXPECT_FALSE(live("finder.show-pathbar"));
+    EXPECT_TRUE(writtenKeys().empty());
+    EXPECT_TRUE(historyIds().empty());
     EXPECT_FALSE(store().loadOriginalBaseline().contains("finder.show-pathbar"));
-}
-
-TEST_F(BatchTest, HistoryFailureLeavesTheReportStandingWithAWarning) {
-    const TweakBatchReport report =
-        engine().applyValuesBatchDetailed({{"dock.autohide", B(true)}}, "bad\xff", false, true);
-    EXPECT_EQ(ids(report.applied), std::vector<std::string>{"dock.autohide"});
-    EXPECT_EQ(live("dock.autohide"), B(true));
-    EXPECT_EQ(warnings().size(), 1u);
 }
 
 TEST_F(BatchTest, AutoRestartRestartsInRawValueOrder) {

@@ -184,17 +184,14 @@ TEST_F(ApplyTest, RefusedWriteKeepsTheBaselineButRecordsNoChange) {
     EXPECT_TRUE(state.pendingRestartTargets.empty());
 }
 
-// The write took effect, so the change stands even though the history could not be written.
-TEST_F(ApplyTest, HistoryFailureIsAWarningNotAFailedChange) {
-    const std::string unencodable = "manual\xff";  // not UTF-8: the history cannot encode it
-    const TweakChangeRecord record = engine().apply(B(true), "dock.autohide", unencodable);
-    EXPECT_EQ(record.newValue, B(true));
-    EXPECT_EQ(live("dock.autohide"), B(true));
-    EXPECT_EQ(store().loadOriginalBaseline().at("dock.autohide"), U());
+// A record that no file can encode cannot be kept while its change is made either: the change is
+// not made.
+TEST_F(ApplyTest, AChangeWhoseRecordCannotBeEncodedIsNotMade) {
+    const std::string unencodable = "manual\xff";  // not UTF-8
+    EXPECT_ANY_THROW(engine().apply(B(true), "dock.autohide", unencodable));
+    EXPECT_FALSE(live("dock.autohide"));
+    EXPECT_TRUE(fake().calls(Op::write).empty());
     EXPECT_TRUE(store().loadHistory().empty());
-    EXPECT_EQ(engine().currentState().pendingRestartTargets, std::set{TweakServiceTarget::dock});
-    ASSERT_EQ(warnings().size(), 1u);
-    EXPECT_NE(warnings()[0].find("could not be added to the history"), std::string::npos);
 }
 
 // The baseline is saved before the write; when that fails, nothing is written, and the entry

@@ -7,8 +7,7 @@
 
 #include "dovrel/core/engine/TweakEngineStopped.h"
 #include "dovrel/core/store/TweakChangeJournal.h"
-#include "tests/dovrel/core/engine/TweakEngineTestSupport.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/dovrel/core/engine/JournalledEngineTest.h"
 #include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
@@ -31,72 +30,7 @@ using namespace testing;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// The fake, with a look at the engine's files just before each value is written, and a hook on
-// every single read.
-class WatchedExecutor : public test_support::FakeDefaultsExecutor {
-  public:
-    std::function<void(const std::string& key)> beforeWrite;
-    std::function<void()> afterRead;
-
-  protected:
-    void performWrite(const std::string& domain, const std::string& key, const TweakValue& value,
-                      bool useCurrentHost) const override {
-        if (beforeWrite) {
-            beforeWrite(key);
-        }
-        FakeDefaultsExecutor::performWrite(domain, key, value, useCurrentHost);
-    }
-    DefaultsReadResult performRead(const std::string& domain, const std::string& key,
-                                   const TweakValueType& expectedType,
-                                   bool useCurrentHost) const override {
-        DefaultsReadResult result =
-            FakeDefaultsExecutor::performRead(domain, key, expectedType, useCurrentHost);
-        if (afterRead) {
-            afterRead();
-        }
-        return result;
-    }
-};
-
-class InterruptedChangeTest : public EngineTest {
-  protected:
-    InterruptedChangeTest() { executor_ = watched_; }
-
-    fs::path journalFolder() const { return storeFile("changes-in-progress"); }
-    // What the journals in the folder hold, one after the other.
-    std::string journalText() const {
-        std::string text;
-        std::error_code error;
-        for (fs::directory_iterator it(journalFolder(), error), end; !error && it != end;
-             it.increment(error)) {
-            text += test_support::readFile(it->path());
-        }
-        return text;
-    }
-    std::size_t journalFiles() const {
-        std::size_t count = 0;
-        std::error_code error;
-        for (fs::directory_iterator it(journalFolder(), error), end; !error && it != end;
-             it.increment(error)) {
-            ++count;
-        }
-        return count;
-    }
-    // A process that begins a change and ends before it finishes it, as a crash or kill -9 leaves
-    // it: its journal stays behind with the entry, and its lock is free.
-    void leaveInterruptedChange(const TweakChangeJournal::Entry& entry) const {
-        const fs::path folder = journalFolder();
-        const auto ended = test_support::runForkedWithin(10s, [folder, entry] {
-            TweakChangeJournal journal(folder);
-            journal.begin(entry);
-            std::_Exit(0);
-            return 0;
-        });
-        ASSERT_EQ(ended.exitStatus, 0);
-    }
-
-    std::shared_ptr<WatchedExecutor> watched_ = std::make_shared<WatchedExecutor>();
-};
+using InterruptedChangeTest = JournalledEngineTest;
 
 TEST_F(InterruptedChangeTest, ABatchStoresEachRecordRightAfterItsWriteAndJournalsTheChange) {
     struct Seen {

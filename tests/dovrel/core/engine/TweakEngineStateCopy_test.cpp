@@ -194,8 +194,9 @@ TEST_F(StateCopyTest, AFailedWriteLeavesNoStaleCopy) {
         TweakValue autohide;  // a change that leaves a record before the document goes
     };
     const Case cases[] = {
-        // The change stands; only its record is lost (with a warning).
-        {"history.json", [&] { engine().apply(I(40), "dock.tilesize", "manual"); }, B(true)},
+        // The change stands and fails; its record waits for the history to be writable again.
+        {"history.json",
+         [&] { EXPECT_ANY_THROW(engine().apply(I(40), "dock.tilesize", "manual")); }, B(true)},
         {"snapshots.json", [&] { EXPECT_ANY_THROW(engine().createSnapshot("Blocked")); }, B(false)},
     };
     for (const Case& c : cases) {
@@ -212,7 +213,7 @@ TEST_F(StateCopyTest, AFailedWriteLeavesNoStaleCopy) {
         expectStateEqualsTheFiles();
         fs::remove(storeFile(c.document));
     }
-    EXPECT_EQ(warnings().size(), 1u);
+    EXPECT_TRUE(warnings().empty());
 }
 
 }  // namespace

@@ -418,13 +418,11 @@ TEST_F(TweakEngineSystemTest, RollbackAtTheBaselineKeepsTheKey) {
     EXPECT_FALSE(engine().isModified("dock.tilesize"));
 }
 
-TEST_F(TweakEngineSystemTest, HistoryFailureDoesNotUndoTheChange) {
-    const TweakChangeRecord record = engine().apply(B(true), "dock.autohide", "cli\xff");
-    EXPECT_EQ(record.newValue, B(true));
-    EXPECT_EQ(stored("dock.autohide"), B(true));
-    EXPECT_TRUE(store_->loadOriginalBaseline().contains("dock.autohide"));
+// A record that no file can encode cannot be kept while its change is made: nothing is written.
+TEST_F(TweakEngineSystemTest, AChangeWhoseRecordCannotBeEncodedIsNotMade) {
+    EXPECT_ANY_THROW(engine().apply(B(true), "dock.autohide", "cli\xff"));
+    EXPECT_NE(stored("dock.autohide"), B(true));
     EXPECT_TRUE(store_->loadHistory().empty());
-    EXPECT_EQ(warnings().size(), 1u);
 }
 
 // The Finder's preference file cannot be locked, so its write fails after two Dock writes.
@@ -448,7 +446,8 @@ TEST_F(TweakEngineSystemTest, FailedBatchLeavesHistoryAndBaselineMatchingWhatWas
     const auto baseline = store_->loadOriginalBaseline();
     EXPECT_EQ(baseline.at("dock.autohide"), B(false));
     EXPECT_EQ(baseline.at("dock.tilesize"), TweakValue::makeUnset());
-    EXPECT_FALSE(baseline.contains("finder.show-statusbar"));
+    // The batch saved its originals once, before its first write.
+    EXPECT_EQ(baseline.at("finder.show-statusbar"), TweakValue::makeUnset());
 
     // A new engine (the next run of the tool) can roll both writes back.
     std::filesystem::remove(lockFile);

@@ -145,5 +145,61 @@ TEST_F(TweakChangeJournalTest, ARunningJournalIsNeverHandedOver) {
     EXPECT_EQ(test_support::filesIn(folder()).size(), 1u);
 }
 
+// A change whose record could not be stored is not done: it outlives its journal object (its
+// process), for the next engine to settle.
+TEST_F(TweakChangeJournalTest, AnUnfinishedChangeOutlivesItsOwner) {
+    const Entry kept = change("dock.autohide");
+    const Entry done = change("dock.tilesize");
+    {
+        TweakChangeJournal journal(folder());
+        journal.begin(kept);
+        journal.begin(done);
+        journal.end(done.record.id);
+    }
+    const std::vector<Entry> handed = settleAll();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], kept);
+    EXPECT_TRUE(test_support::filesIn(folder()).empty());
+}
+
+// No journal comes near a megabyte a line or sixteen megabytes a file. What lies beyond is
+// garbage: settling reads no more of it than it must, and keeps the file under another name
+// rather than deleting what it cannot read; the changes it could read go on being settled.
+TEST_F(TweakChangeJournalTest, GarbageBeyondAnyJournalIsSetAsideAndItsChangesStillSettled) {
+    struct Case {
+        const char* name;
+        std::string garbage;
+    };
+    std::string manyLines;
+    for (int line = 0; line < 20 * 1024; ++line) {
+        manyLines += std::string(1023, 'g') + "\n";
+    }
+    const Case cases[] = {
+        {"a line larger than any entry", std::string(2 * 1024 * 1024, 'x') + "\n"},
+        {"a file larger than any journal", manyLines},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder());
+        const Entry waiting = change("dock.autohide");
+        leaveEndedJournal({waiting}, 0, c.garbage);
+
+        EXPECT_EQ(settleAll(Settlement::notYet), std::vector<Entry>{waiting});
+
+        std::vector<fs::path> kept;
+        std::vector<fs::path> journals;
+        for (const fs::path& file : test_support::filesIn(folder())) {
+            (file.extension() == ".journal" ? journals : kept).push_back(file);
+        }
+        ASSERT_EQ(kept.size(), 1u) << "the garbage is kept aside, not deleted";
+        EXPECT_GE(fs::file_size(kept[0]), c.garbage.size());
+        ASSERT_EQ(journals.size(), 1u) << "the change still to settle goes on";
+        EXPECT_EQ(test_support::linesOf(test_support::readFile(journals[0])).size(), 1u);
+
+        EXPECT_EQ(settleAll(), std::vector<Entry>{waiting});
+        EXPECT_EQ(test_support::filesIn(folder()), kept);
+    }
+}
+
 }  // namespace
 }  // namespace dovrel

@@ -1,0 +1,72 @@
+#include "dovrel/core/engine/TweakBookkeepingError.h"
+
+#include "pelmkit/core/localization/PelmLocalization.h"
+
+#include <utility>
+
+namespace dovrel {
+
+TweakBookkeepingError::TweakBookkeepingError(Case errorCase, std::string tweakId,
+                                             std::filesystem::path folder, std::string reason)
+    : case_(errorCase),
+      tweakId_(std::move(tweakId)),
+      folder_(std::move(folder)),
+      reason_(std::move(reason)) {}
+
+TweakBookkeepingError TweakBookkeepingError::journalUnusable(std::filesystem::path folder,
+                                                             std::string reason) {
+    return TweakBookkeepingError(Case::journalUnusable, {}, std::move(folder), std::move(reason));
+}
+
+TweakBookkeepingError TweakBookkeepingError::recordNotWritten(std::string tweakId,
+                                                              std::filesystem::path folder,
+                                                              std::string reason) {
+    return TweakBookkeepingError(Case::recordNotWritten, std::move(tweakId), std::move(folder),
+                                 std::move(reason));
+}
+
+std::string TweakBookkeepingError::reasonOf(const std::exception& failure) {
+    if (const auto* fileError = dynamic_cast<const std::filesystem::filesystem_error*>(&failure)) {
+        return fileError->code().message();
+    }
+    return failure.what();
+}
+
+std::string TweakBookkeepingError::errorDescription(
+    std::optional<pelm::PelmLanguage> language) const {
+    const std::string folder = folder_.string();
+    switch (case_) {
+        case Case::journalUnusable:
+            return pelm::pelmText(
+                "Nothing was changed: Dovrel cannot keep track of the changes under way in the "
+                "folder '" +
+                    folder + "' (" + reason_ + ").",
+                "Hiçbir şey değiştirilmedi: Dovrel yapılmakta olan değişiklikleri '" + folder +
+                    "' klasöründe izleyemiyor (" + reason_ + ").",
+                std::nullopt, language);
+        case Case::recordNotWritten:
+            return pelm::pelmText(
+                "'" + tweakId_ +
+                    "' was changed, but the change could not be added to the history (" + reason_ +
+                    "). It is kept in the folder '" + folder +
+                    "' and added to the history once it can be written; nothing further was "
+                    "changed.",
+                "'" + tweakId_ + "' değiştirildi, ancak değişiklik geçmişe eklenemedi (" + reason_ +
+                    "). '" + folder +
+                    "' klasöründe tutuluyor ve geçmiş yazılabildiğinde eklenecek; başka bir şey "
+                    "değiştirilmedi.",
+                std::nullopt, language);
+    }
+    return reason_;
+}
+
+const char* TweakBookkeepingError::what() const noexcept {
+    try {
+        whatText_ = errorDescription();
+    } catch (...) {
+        whatText_ = "the change could not be kept track of";
+    }
+    return whatText_.c_str();
+}
+
+}  // namespace dovrel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "pelmkit/core/localization/PelmLanguage.h"
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace dovrel {
+
+// A change the engine could not keep track of on disk. Either it refused to begin (the folder of
+// changes under way cannot be used, so a process that ends in the middle would leave a value
+// changed without its record), or the value was written and its record could not be added to the
+// history; that change stays in the folder of changes under way and is recorded once the history
+// can be written again, by this engine or the next one that looks.
+class TweakBookkeepingError : public std::exception {
+  public:
+    enum class Case {
+        // Nothing was changed.
+        journalUnusable,
+        // The tweak's value was written; its record waits in the folder.
+        recordNotWritten,
+    };
+
+    static TweakBookkeepingError journalUnusable(std::filesystem::path folder, std::string reason);
+    static TweakBookkeepingError recordNotWritten(std::string tweakId, std::filesystem::path folder,
+                                                  std::string reason);
+    // The cause a file-system failure names ("No space left on device"); what() for the rest.
+    static std::string reasonOf(const std::exception& failure);
+
+    Case errorCase() const { return case_; }
+    const std::string& tweakId() const { return tweakId_; }  // recordNotWritten
+    const std::filesystem::path& folder() const { return folder_; }
+    const std::string& reason() const { return reason_; }
+
+    std::string errorDescription(std::optional<pelm::PelmLanguage> language = std::nullopt) const;
+    const char* what() const noexcept override;
+
+  private:
+    TweakBookkeepingError(Case errorCase, std::string tweakId, std::filesystem::path folder,
+                          std::string reason);
+
+    Case case_;
+    std::string tweakId_;
+    std::filesystem::path folder_;
+    std::string reason_;
+    mutable std::string whatText_;
+};
+
+}  // namespace dovrel

@@ -1,0 +1,64 @@
+// The change commands when no record can be added to history.json (as on a full disk): the value
+// is written, the command fails with the cause, a batch stops there, and the records arrive once
+// the history can be written again.
+#include "tests/dovrel/cli/CliWorld.h"
+
+#include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/store/TweakSnapshotStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace dovrel_cli_test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST(CliUnwritableHistoryTest, ChangesWhoseRecordsCannotBeStoredFailAndAreRecordedLater) {
+    CliWorld world;
+    // A folder in its place: history.json can be neither replaced nor read.
+    const std::filesystem::path history = world.dataFolder() / "history.json";
+    std::filesystem::create_directories(history);
+
+    const RunResult set = world.run({"set", "dock.tilesize", "64", "--json"});
+    EXPECT_EQ(set.status, 1);
+    const nlohmann::json failure = parseJSONLine(set.out);
+    EXPECT_EQ(failure["ok"], false);
+    EXPECT_THAT(failure["error"].get<std::string>(),
+                StartsWith("'dock.tilesize' was changed, but the change could not be added to the "
+                           "history ("));
+    EXPECT_EQ(world.readDefault("com.apple.dock", "tilesize"), "64");
+
+    const dovrel::TweakProfile& ultra = *dovrel::TweakCatalog::profile("ultra-producer");
+    const RunResult mode = world.run({"mode", ultra.id});
+    EXPECT_EQ(mode.status, 1);
+    EXPECT_EQ(mode.out, "");
+    EXPECT_THAT(mode.err, StartsWith("Error: '"));
+    EXPECT_THAT(mode.err, HasSubstr("could not be added to the history"));
+    // The batch stopped at its first change: one value of the profile is in place.
+    std::size_t applied = 0;
+    for (const auto& [tweakId, value] : ultra.values) {
+        const dovrel::TweakDescriptor& tweak = *dovrel::TweakCatalog::tweak(tweakId);
+        applied += tweakId != "dock.tilesize" && world.readDefault(tweak.domain, tweak.key) ? 1 : 0;
+    }
+    EXPECT_EQ(applied, 1u);
+
+    // Space again: the next command that looks records both changes.
+    std::filesystem::remove_all(history);
+    const RunResult audit = world.run({"audit"});
+    ASSERT_EQ(audit.status, 0) << audit.err;
+    std::multiset<std::string> sources;
+    for (const auto& record : dovrel::TweakSnapshotStore(world.dataFolder()).loadHistory()) {
+        sources.insert(record.source);
+    }
+    EXPECT_EQ(sources, (std::multiset<std::string>{"cli", "profile:" + ultra.id}));
+}
+
+}  // namespace
+}  // namespace dovrel_cli_test

@@ -1,0 +1,285 @@
+// Changes under faults of their bookkeeping, over the fake executor: a history that cannot be
+// written (as on a full disk), a folder of changes under way that cannot be used, changes of one
+// tweak asked for at once (in one process or two), what an ended process left behind, and the
+// baseline's writes.
+
+#include "dovrel/core/engine/TweakEngine.h"
+
+#include "dovrel/core/store/TweakSnapshotStore.h"
+#include "tests/dovrel/core/engine/JournalledEngineTest.h"
+#include "tests/support/FileLockWaiters.h"
+#include "tests/support/TextFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dovrel {
+namespace {
+
+using namespace testing;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Far above any real wait: only a broken engine comes near it.
+constexpr auto kGenerousLimit = 60s;
+
+class BookkeepingTest : public JournalledEngineTest {
+  protected:
+    // No record can be added to history.json while a folder stands in its place, as on a full
+    // disk; removing the folder frees the way.
+    void blockHistory() const { fs::create_directories(storeFile("history.json")); }
+    void unblockHistory() const { fs::remove_all(storeFile("history.json")); }
+
+    // What a change threw, as the front ends show it.
+    static std::string failureOf(const std::function<void()>& change) {
+        try {
+            change();
+        } catch (const std::exception& failure) {
+            return failure.what();
+        }
+        ADD_FAILURE() << "the change was reported as done";
+        return {};
+    }
+    fs::path tweakLock(const std::string& tweakId) const {
+        return journalFolder() / (tweakId + ".lock");
+    }
+};
+
+TEST_F(BookkeepingTest, AChangeWhoseRecordCannotBeStoredIsReportedAndRecordedLater) {
+    struct Case {
+        const char* name;
+        bool processEnds;  // the engine ends before the history can be written again
+    };
+    const Case cases[] = {{"by the same engine", false}, {"by the next engine", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_.reset();
+        fs::remove_all(storeFile(""));
+        setLive("dock.tilesize", I(36));
+        blockHistory();
+
+        const std::string failure =
+            failureOf([this] { engine().apply(I(64), "dock.tilesize", "manual"); });
+
+        EXPECT_NE(failure.find("'dock.tilesize' was changed"), std::string::npos) << failure;
+        EXPECT_NE(failure.find("could not be added to the history"), std::string::npos) << failure;
+        EXPECT_NE(failure.find(journalFolder().string()), std::string::npos) << failure;
+        EXPECT_EQ(live("dock.tilesize"), I(64)) << "the value was written";
+        EXPECT_NE(journalText().find("\"begin\""), std::string::npos)
+            << "the change stays under way";
+
+        if (c.processEnds) {
+            engine_.reset();
+        }
+        unblockHistory();
+        engine().loadAllLiveStates(false);
+
+        const auto history = store().loadHistory();
+        ASSERT_EQ(history.size(), 1u);
+        EXPECT_EQ(history[0].previousValue, I(36));
+        EXPECT_EQ(history[0].newValue, I(64));
+        EXPECT_EQ(journalText(), "") << "nothing left under way";
+    }
+}
+
+TEST_F(BookkeepingTest, ABatchStopsAtTheFirstRecordThatCannotBeStored) {
+    blockHistory();
+
+    const std::string failure = failureOf([this] {
+        engine().applyValuesBatchDetailed({{"dock.autohide", B(true)},
+                                           {"dock.tilesize", I(64)},
+                                           {"finder.show-pathbar", B(true)}},
+                                          "profile:test", true, true);
+    });
+
+    EXPECT_NE(failure.find("'dock.autohide' was changed"), std::string::npos) << failure;
+    EXPECT_EQ(fake().calls(Op::write).size(), 1u) << "nothing after the change without a record";
+    EXPECT_EQ(live("dock.autohide"), B(true));
+    EXPECT_FALSE(live("dock.tilesize"));
+    EXPECT_TRUE(fake().calls(Op::restartService).empty());
+
+    engine_.reset();
+    unblockHistory();
+    engine().loadAllLiveStates(false);
+    EXPECT_EQ(historyIds(), std::vector<std::string>{"dock.autohide"});
+    EXPECT_EQ(journalFiles(), 0u);
+}
+
+TEST_F(BookkeepingTest, NothingIsChangedWhileTheJournalCannotBeWritten) {
+    fs::create_directories(storeFile(""));
+    test_support::writeFile(journalFolder(), "a file where the folder belongs");
+    setLive("dock.tilesize", I(36));
+    const std::function<void()> changes[] = {
+        [this] { engine().apply(I(64), "dock.tilesize", "manual"); },
+        [this] { engine().rollbackTweak("dock.tilesize"); },
+        [this] {
+            engine().applyValuesBatchDetailed({{"dock.tilesize", I(64)}}, "profile:test", false,
+                                              true);
+        },
+    };
+    for (const auto& change : changes) {
+        const std::string failure = failureOf(change);
+        EXPECT_NE(failure.find("Nothing was changed"), std::string::npos) << failure;
+        EXPECT_NE(failure.find(journalFolder().string()), std::string::npos) << failure;
+    }
+    EXPECT_TRUE(fake().calls(Op::write).empty());
+    EXPECT_TRUE(fake().calls(Op::deleteKey).empty());
+    EXPECT_FALSE(fs::exists(storeFile("baseline.json")));
+}
+
+// An ended process's `defaults` child may finish its write after the process is gone: a rollback
+// that judged the value before that write would find it "at its original" and let the late write
+// stand.
+TEST_F(BookkeepingTest, ARollbackSettlesWhatAnEndedProcessLeftBeforeItJudges) {
+    setLive("dock.tilesize", I(48));
+    store().saveOriginalBaseline({{"dock.tilesize", I(48)}});
+    engine();
+    // Another engine began the change a moment ago, within the time its write may still take,
+    // and is gone.
+    const auto now = std::chrono::system_clock::now();
+    const TweakChangeRecord killed{Uuid::random(), "dock.tilesize", I(48), I(64), now, "cli"};
+    TweakChangeJournal(journalFolder()).begin({killed, now});
+    bool arrived = false;
+    watched_->afterRead = [&] {
+        if (!arrived) {
+            arrived = true;  // the late write lands just after the first look
+            setLive("dock.tilesize", I(64));
+        }
+    };
+
+    const TweakChangeRecord rollback = engine().rollbackTweak("dock.tilesize");
+
+    EXPECT_EQ(rollback.previousValue, I(64));
+    EXPECT_EQ(rollback.newValue, I(48));
+    EXPECT_EQ(live("dock.tilesize"), I(48));
+    const auto history = store().loadHistory();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[1].id, killed.id) << "the ended process's change has its record";
+    EXPECT_EQ(history[0].id, rollback.id);
+}
+
+TEST_F(BookkeepingTest, TwoChangesOfOneTweakRunOneAfterTheOther) {
+    setLive("dock.autohide", B(false));
+    engine().loadAllLiveStates(false);
+    std::promise<void> firstWriting;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> writes{0};
+    watched_->beforeWrite = [&](const std::string&) {
+        if (++writes == 1) {
+            firstWriting.set_value();
+            released.wait();
+        }
+    };
+
+    std::thread first([this] { engine().apply(B(true), "dock.autohide", "manual"); });
+    firstWriting.get_future().wait();
+    std::atomic<bool> secondDone{false};
+    std::thread second([&] {
+        engine().apply(B(true), "dock.autohide", "manual");
+        secondDone = true;
+    });
+    // The second change either waits for the first, as it must, or gets as far as its own write.
+    EXPECT_TRUE(test_support::waitUntil(
+        [&] {
+            return writes >= 2 || secondDone ||
+                   test_support::someoneWaitsForLock(tweakLock("dock.autohide"));
+        },
+        kGenerousLimit));
+    release.set_value();
+    first.join();
+    second.join();
+
+    EXPECT_EQ(writes, 1) << "the second change found the value in place";
+    EXPECT_EQ(historyIds(), std::vector<std::string>{"dock.autohide"});
+}
+
+// Another process (an engine of its own over the same folder and user defaults) changes a tweak
+// that a long batch has still to come to.
+TEST_F(BookkeepingTest, AChangeElsewhereWaitsForTheBatchThatHoldsItsTweak) {
+    setLive("dock.tilesize", I(36));
+    engine();
+    TweakEngine other(catalog_, executor_,
+                      std::make_shared<TweakSnapshotStore>(folder_.path() / "store"));
+    std::promise<void> batchWriting;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    watched_->beforeWrite = [&](const std::string& key) {
+        if (key == "autohide") {
+            batchWriting.set_value();
+            released.wait();
+        }
+    };
+
+    std::thread batch([this] {
+        engine().applyValuesBatchDetailed({{"dock.autohide", B(true)}, {"dock.tilesize", I(64)}},
+                                          "profile:test", false, true);
+    });
+    batchWriting.get_future().wait();
+    std::atomic<bool> otherDone{false};
+    std::thread elsewhere([&] {
+        other.apply(I(100), "dock.tilesize", "cli");
+        otherDone = true;
+    });
+    EXPECT_TRUE(test_support::waitUntil(
+        [&] { return otherDone || test_support::someoneWaitsForLock(tweakLock("dock.tilesize")); },
+        kGenerousLimit));
+    release.set_value();
+    batch.join();
+    elsewhere.join();
+
+    // Oldest first, each record of the tweak starts from the value the one before it left.
+    auto history = store().loadHistory();
+    std::erase_if(history, [](const auto& record) { return record.tweakId != "dock.tilesize"; });
+    ASSERT_EQ(history.size(), 2u);
+    TweakValue before = I(36);
+    for (auto record = history.rbegin(); record != history.rend(); ++record) {
+        EXPECT_EQ(record->previousValue, before) << record->source;
+        before = record->newValue;
+    }
+    EXPECT_EQ(live("dock.tilesize"), before);
+}
+
+TEST_F(BookkeepingTest, AChangeDatedInTheFutureIsPastItsGrace) {
+    setLive("dock.tilesize", I(36));  // its value never arrived
+    const auto later = std::chrono::system_clock::now() + 1h;
+    leaveInterruptedChange({{Uuid::random(), "dock.tilesize", I(36), I(64), later, "cli"}, later});
+
+    engine().loadAllLiveStates(false);
+
+    EXPECT_EQ(fake().calls(Op::read).size(), 1u) << "one look decides; no write is waited for";
+    EXPECT_TRUE(store().loadHistory().empty());
+    EXPECT_EQ(journalFiles(), 0u);
+}
+
+TEST_F(BookkeepingTest, ABatchSavesAllItsOriginalsInOneWriteBeforeItsFirstChange) {
+    setLive("dock.tilesize", I(36));
+    std::vector<std::size_t> originalsAtWrite;
+    watched_->beforeWrite = [&](const std::string&) {
+        originalsAtWrite.push_back(store().loadOriginalBaseline().size());
+    };
+    const std::uint64_t revision = store().revision();
+
+    const TweakBatchReport report = engine().applyValuesBatchDetailed(
+        {{"dock.autohide", B(true)}, {"dock.tilesize", I(64)}, {"finder.show-pathbar", B(true)}},
+        "profile:test", false, true);
+
+    ASSERT_EQ(report.applied.size(), 3u);
+    EXPECT_EQ(originalsAtWrite, (std::vector<std::size_t>{3, 3, 3}));
+    EXPECT_EQ(store().revision() - revision, 1u + 3u) << "one baseline, one record per change";
+    EXPECT_EQ(store().loadOriginalBaseline().at("dock.tilesize"), I(36));
+}
+
+}  // namespace
+}  // namespace dovrel
