@@ -16,12 +16,17 @@ namespace pelm::testing {
 // For each connection it records whether the client went away while bytes were still to come:
 // a client with a deadline of its own does, a client that waits for the whole drip does not.
 // That is what tests assert, never how long anything took.
+//
+// A peer that answers some requests at once and drips the rest (an API whose one endpoint
+// hangs) gets a script through answerAtOnce().
 class DrippingLoopbackPeer {
   public:
     struct Connection {
         RecordedHTTPRequest request;
         bool clientLeftEarly = false;
     };
+    // The whole reply to write at once, or absent to drip.
+    using Script = std::function<std::optional<std::string>(const RecordedHTTPRequest& request)>;
 
     explicit DrippingLoopbackPeer(
         std::size_t bodyBytes = 600,
@@ -37,6 +42,12 @@ class DrippingLoopbackPeer {
     std::uint16_t port() const { return loop_.port(); }
     std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port()); }
 
+    // Set before the client connects.
+    void answerAtOnce(Script script) {
+        const std::lock_guard hold(lock_);
+        script_ = std::move(script);
+    }
+
     // Waits until `count` connections have ended (a stop for a hang, not a measured time); the
     // ended connections in the order they came.
     std::vector<Connection> endedConnections(
@@ -46,9 +57,18 @@ class DrippingLoopbackPeer {
         return connections_;
     }
 
+    // Waits until `count` requests have come, whether their connections have ended or not (a
+    // stop for a hang); how many have come.
+    std::size_t requestsReceived(std::size_t count,
+                                 std::chrono::seconds limit = std::chrono::seconds(90)) {
+        std::unique_lock hold(lock_);
+        ended_.wait_for(hold, limit, [&] { return requests_ >= count; });
+        return requests_;
+    }
+
   private:
     void serve(int connection) {
-        std::optional<Connection> served = drip(connection);
+        std::optional<Connection> served = answer(connection);
         ::close(connection);
         if (served) {
             const std::lock_guard hold(lock_);
@@ -58,13 +78,31 @@ class DrippingLoopbackPeer {
     }
 
     // Absent when no request came or the peer was stopped.
-    std::optional<Connection> drip(int connection) {
+    std::optional<Connection> answer(int connection) {
         const auto request = LoopbackHTTPServer::readRequest(
             connection, std::chrono::steady_clock::now() + std::chrono::seconds(10));
         if (!request) {
             return std::nullopt;
         }
-        Connection served{*request, false};
+        std::optional<std::string> whole;
+        {
+            const std::lock_guard hold(lock_);
+            ++requests_;
+            ended_.notify_all();
+            if (script_) {
+                whole = script_(*request);
+            }
+        }
+        if (whole) {
+            LoopbackHTTPServer::writeAll(connection, *whole);
+            ::shutdown(connection, SHUT_WR);
+            return Connection{*request, false};
+        }
+        return drip(connection, *request);
+    }
+
+    std::optional<Connection> drip(int connection, const RecordedHTTPRequest& request) {
+        Connection served{request, false};
         LoopbackHTTPServer::writeAll(
             connection, "HTTP/1.1 " + std::to_string(status_) + " Status\r\nContent-Length: " +
                             std::to_string(bodyBytes_) + "\r\nConnection: close\r\n\r\n");
@@ -96,6 +134,8 @@ class DrippingLoopbackPeer {
     std::mutex lock_;
     std::condition_variable ended_;
     std::vector<Connection> connections_;
+    std::size_t requests_ = 0;
+    Script script_;
     LoopbackAcceptLoop loop_;
 };
 

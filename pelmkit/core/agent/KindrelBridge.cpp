@@ -128,6 +128,7 @@ KindrelBridge::ListenerOwners KindrelBridge::defaultListenerOwners() {
 }
 
 KindrelBridge::~KindrelBridge() {
+    stop_.request_stop();
     waitForScheduledReleases();
 }
 
@@ -154,6 +155,16 @@ std::string KindrelBridge::address(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
+// The time-out bounds the whole request, not only a silence: a program on the port that drips
+// its reply would hold the caller without end.
+PelmHTTPRequest KindrelBridge::request(const std::string& method, const std::string& path,
+                                       std::chrono::milliseconds limit) const {
+    PelmHTTPRequest built{.method = method, .url = address(path), .timeout = limit};
+    built.totalTimeout = limit;
+    built.stop = stop_.get_token();
+    return built;
+}
+
 // Any local user can bind Kindrel's port before Kindrel does and would receive the token, which
 // opens the user's browser profiles, and could answer with text of its own. Only a port on which
 // every listener is the user's own is trusted; when nothing listens, a program binding the port
@@ -175,10 +186,13 @@ void KindrelBridge::ensureOnlyOursListen() const {
     }
 }
 
+// The health request carries no token, but another user's program on the port could still hold
+// the caller by dripping its reply: it is not asked either.
 KindrelHealth KindrelBridge::checkHealth() const {
     try {
+        ensureOnlyOursListen();
         const PelmHTTPResponse response =
-            session_->send({"GET", address("/api/health"), {}, "", timeout(1.5)});
+            session_->send(request("GET", "/api/health", timeout(1.5)));
         if (response.statusCode != 200) {
             return {};
         }
@@ -215,16 +229,13 @@ nlohmann::json KindrelBridge::call(std::string path, const std::string& method,
     }
     const std::chrono::milliseconds wait = timeout(timeoutSeconds);
     ensureOnlyOursListen();
-    PelmHTTPRequest request{
-        method,
-        address(path),
-        {{"Authorization", "Bearer " + *token}, {"Content-Type", "application/json"}},
-        "",
-        wait};
+    PelmHTTPRequest authorised = request(method, path, wait);
+    authorised.headers = {{"Authorization", "Bearer " + *token},
+                          {"Content-Type", "application/json"}};
     if (body && method != "GET") {
-        request.body = body->dump();
+        authorised.body = body->dump();
     }
-    const PelmHTTPResponse response = session_->send(request);
+    const PelmHTTPResponse response = session_->send(authorised);
     if (!response.statusCode) {
         throw KindrelBridgeError(502, "No HTTP response from Kindrel.");
     }

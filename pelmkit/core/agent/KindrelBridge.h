@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ class KindrelBridge {
     KindrelBridge(std::int64_t port, std::optional<std::filesystem::path> baseDirectory,
                   std::shared_ptr<PelmHTTPSession> session,
                   ListenerOwners listenerOwners = defaultListenerOwners());
-    // Waits for the releases still under way, which use this bridge.
+    // Stops the releases still under way, which use this bridge, and waits for them to end.
     ~KindrelBridge();
     KindrelBridge(const KindrelBridge&) = delete;
     KindrelBridge& operator=(const KindrelBridge&) = delete;
@@ -58,12 +60,15 @@ class KindrelBridge {
     // ours with mode 0600 in a folder of ours with mode 0700, and a link is not followed: the
     // token opens the user's browser profiles to whoever holds it.
     std::optional<std::string> readToken() const;
-    // GET /api/health without the token; never fails.
+    // Every request below goes only to a port on which nothing but the user's own programs
+    // listen, and ends when its time-out has passed in all, however steadily the peer keeps
+    // sending, or when the bridge is destroyed (PelmHTTPTransferTimedOut, PelmHTTPTransferStopped).
+
+    // GET /api/health without the token, 1.5 seconds; never fails.
     KindrelHealth checkHealth() const;
     // One authorised request to one of the bridge's own endpoints; the reply's JSON object
-    // (empty when a 2xx reply holds none). The token goes only to a port on which nothing but
-    // the user's own programs listens: code 403 when another user's program listens there,
-    // 503 when nothing does or nobody can tell, and nothing is sent.
+    // (empty when a 2xx reply holds none). Code 403 when another user's program listens on the
+    // port, 503 when nothing does or nobody can tell, and nothing is sent.
     nlohmann::json call(std::string path, const std::string& method,
                         const std::optional<nlohmann::json>& body, double timeoutSeconds) const;
     // The compact text of an http or https page, opened by a throw-away agent whose release
@@ -78,6 +83,8 @@ class KindrelBridge {
   private:
     static ListenerOwners defaultListenerOwners();
     std::string address(const std::string& path) const;
+    PelmHTTPRequest request(const std::string& method, const std::string& path,
+                            std::chrono::milliseconds limit) const;
     void ensureOnlyOursListen() const;
     void scheduleRelease(const std::string& agentId);
 
@@ -85,6 +92,8 @@ class KindrelBridge {
     std::filesystem::path baseDirectory_;
     std::shared_ptr<PelmHTTPSession> session_;
     ListenerOwners listenerOwners_;
+    // Requested by the destructor: ends every request still under way.
+    std::stop_source stop_;
     std::mutex releasesMutex_;
     std::vector<std::future<void>> releases_;
 };

@@ -325,6 +325,9 @@ std::vector<PelmAIDiscoveredLocalModel> PelmAIModelRegistry::askOllama(
         return found;
     }
     for (const PelmSuiteJSONObject& model : *models) {
+        if (found.size() == limits_.maximumDiscoveredModels) {
+            break;
+        }
         const std::optional<std::string> name = nonEmptyText(model, "name");
         if (!name) {
             continue;
@@ -347,6 +350,9 @@ std::vector<PelmAIDiscoveredLocalModel> PelmAIModelRegistry::askLMStudio(
         return found;
     }
     for (const PelmSuiteJSONObject& model : *models) {
+        if (found.size() == limits_.maximumDiscoveredModels) {
+            break;
+        }
         const std::optional<std::string> id = nonEmptyText(model, "id");
         if (!id) {
             continue;
@@ -360,9 +366,10 @@ std::vector<PelmAIDiscoveredLocalModel> PelmAIModelRegistry::askLMStudio(
 }
 
 // The JSON object a local server answers with; absent when the address is none, nothing
-// answers in time, the status is no success or the body is no JSON object. Port 11434 is fixed,
-// so whoever binds it while Ollama is not running answers here: the deadline holds against a
-// peer that drips its reply, and the depth cap against one nested too deep.
+// answers in time, the status is no success, the body is too large or no JSON object. Port
+// 11434 is fixed, so whoever binds it while Ollama is not running answers here: the deadline
+// holds against a peer that drips its reply, the size cap against one that sends a huge list,
+// and the depth cap against one nested too deep.
 std::optional<PelmSuiteJSONObject> PelmAIModelRegistry::askLocalServer(
     const std::string& url) const {
     if (!PelmURLComponents::parse(url)) {
@@ -371,6 +378,7 @@ std::optional<PelmSuiteJSONObject> PelmAIModelRegistry::askLocalServer(
     PelmHTTPRequest request{.url = url};
     request.timeout = limits_.discoveryTimeout;
     request.totalTimeout = limits_.discoveryTimeout;
+    request.maximumBodySize = limits_.maximumDiscoveryReplySize;
     try {
         const PelmHTTPResponse response = session_->send(request);
         if (!response.statusCode || !isSuccessStatus(*response.statusCode)) {

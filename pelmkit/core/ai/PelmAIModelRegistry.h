@@ -25,6 +25,11 @@ struct PelmAIModelRegistryLimits {
     std::chrono::milliseconds discoveryTimeout{1400};
     // The catalog is stored in a file every application of the suite reads.
     std::size_t maximumCatalogSize = 8 * 1024 * 1024;
+    // Any local user can bind a local server's port while the server is not running. A real
+    // list of installed models is a few kilobytes; what a larger reply holds is not read, and
+    // each server adds at most so many models, so that the work after the transfer stays small.
+    std::size_t maximumDiscoveryReplySize = 1024 * 1024;
+    std::size_t maximumDiscoveredModels = 1000;
 };
 
 // Loads, caches, downloads and stores the model catalog: from memory, else the cache folder

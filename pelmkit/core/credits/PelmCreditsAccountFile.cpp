@@ -3,7 +3,6 @@
 #include "pelmkit/core/files/PelmApplicationSupport.h"
 #include "pelmkit/core/files/PelmAtomicFile.h"
 #include "pelmkit/core/files/PelmFileContents.h"
-#include "pelmkit/core/files/PelmFileLock.h"
 #include "pelmkit/core/text/PelmOutsideJSON.h"
 
 #include <nlohmann/json.hpp>
@@ -99,9 +98,10 @@ void preparePrivateFolder(const fs::path& folder) {
 
 // Every process that changes the file holds this lock from its read to its rename, so that two
 // writers cannot each write back a map that lacks the other's change. It lives beside the file,
-// in the folder that has just been checked to be private.
-PelmFileLock lockForChanging(const fs::path& file) {
-    return PelmFileLock(sibling(file, "." + file.filename().string() + ".lock"), 0600);
+// in the folder that has just been checked to be private. The wait is bounded: a sign-out must
+// not wait without end, with the token still on disk, for a program that keeps the lock.
+PelmFileLock lockForChanging(const fs::path& file, const PelmFileLock::BoundedWait& wait) {
+    return PelmFileLock(sibling(file, "." + file.filename().string() + ".lock"), 0600, wait);
 }
 
 // A writer killed between creating its temporary file and renaming it leaves a full copy of the
@@ -171,9 +171,10 @@ std::optional<std::string> PelmCreditsAccountFile::string(const std::string& key
     }
 }
 
-void PelmCreditsAccountFile::setString(const std::string& key, const std::string& value) const {
+void PelmCreditsAccountFile::setString(const std::string& key, const std::string& value,
+                                       const LockWait& wait) const {
     preparePrivateFolder(folderOf(file_));
-    const PelmFileLock lock = lockForChanging(file_);
+    const PelmFileLock lock = lockForChanging(file_, wait);
     removeLeftovers(file_);
     std::optional<nlohmann::json> read = readObject(file_);
     nlohmann::json object = read ? std::move(*read) : nlohmann::json::object();
@@ -181,18 +182,18 @@ void PelmCreditsAccountFile::setString(const std::string& key, const std::string
     writeObject(file_, object);
 }
 
-bool PelmCreditsAccountFile::remove(const std::string& key) const {
+bool PelmCreditsAccountFile::remove(const std::string& key, const LockWait& wait) const {
     const fs::path folder = folderOf(file_);
     if (!exists()) {
         // A save killed before its first rename leaves its copy without any file beside it.
         if (isPrivateFolder(folder)) {
-            const PelmFileLock lock = lockForChanging(file_);
+            const PelmFileLock lock = lockForChanging(file_, wait);
             removeLeftovers(file_);
         }
         return false;
     }
     tightenOwnFolder(folder);
-    const PelmFileLock lock = lockForChanging(file_);
+    const PelmFileLock lock = lockForChanging(file_, wait);
     removeLeftovers(file_);
     std::optional<nlohmann::json> object;
     try {

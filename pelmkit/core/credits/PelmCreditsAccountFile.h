@@ -1,5 +1,8 @@
 #pragma once
 
+#include "pelmkit/core/files/PelmFileLock.h"
+
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,9 +22,15 @@ namespace pelm {
 // Every change runs under an exclusive lock on ".account.json.lock" beside the file, held from
 // the read to the rename, so that programs of the suite saving at the same moment do not lose
 // each other's members; under it, the temporary files that killed writers left behind (full
-// copies of the map) are removed first.
+// copies of the map) are removed first. A change waits for another program's lock only so long
+// (`wait`), and not past a stop request; it then fails, as it does when anything but a regular
+// file of this user stands at the lock's path (a link there is not followed).
 class PelmCreditsAccountFile {
   public:
+    using LockWait = PelmFileLock::BoundedWait;
+    // Writers hold the lock for one read and one write of a small file.
+    static constexpr std::chrono::seconds defaultLockWait{5};
+
     explicit PelmCreditsAccountFile(std::filesystem::path file);
 
     const std::filesystem::path& path() const { return file_; }
@@ -36,14 +45,15 @@ class PelmCreditsAccountFile {
     // whole, created with mode 0600 from its first byte. Throws
     // std::filesystem::filesystem_error when the folder is refused, when a file that exists
     // cannot be read or is not a JSON object (it is left as it is: it may hold what others
-    // need), or when the write fails.
-    void setString(const std::string& key, const std::string& value) const;
+    // need), when its lock cannot be taken, or when the write fails.
+    void setString(const std::string& key, const std::string& value,
+                   const LockWait& wait = {defaultLockWait, {}}) const;
 
     // Removes `key`; false, with nothing written, when the file is missing, unreadable, not a
     // JSON object or has no such member (leftover temporary files go all the same). Throws
-    // std::filesystem::filesystem_error when the folder of an existing file is refused or the
-    // write fails.
-    bool remove(const std::string& key) const;
+    // std::filesystem::filesystem_error when the folder of an existing file is refused, the lock
+    // cannot be taken or the write fails.
+    bool remove(const std::string& key, const LockWait& wait = {defaultLockWait, {}}) const;
 
   private:
     std::filesystem::path file_;

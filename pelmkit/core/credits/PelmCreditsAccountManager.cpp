@@ -180,25 +180,30 @@ void PelmCreditsAccountManager::saveTokenUnlessStopped(const std::string& token,
     if (stop.stop_requested()) {
         throw PelmCreditsError::signInCancelled();
     }
-    primaryAccountFile_.setString(key, *normalized);
+    primaryAccountFile_.setString(key, *normalized, accountFileLockWait(stop));
     // The other product's file is kept in step for its sake, never created: a token copied into
     // a folder of a product the user never installed is one more place it can leak from.
     if (legacyTarrowinAccountFile_ && legacyTarrowinAccountFile_->exists()) {
         try {
-            legacyTarrowinAccountFile_->setString(key, *normalized);
+            legacyTarrowinAccountFile_->setString(key, *normalized, accountFileLockWait(stop));
         } catch (const fs::filesystem_error&) {
             // The primary file, read first, holds the token; the legacy one stays as it was.
         }
     }
 }
 
-void PelmCreditsAccountManager::clearLocalToken() const {
+void PelmCreditsAccountManager::clearLocalToken(std::stop_token stop) const {
     const std::string key = tokenKey(gatewayURL());
     const std::lock_guard<std::mutex> guard(tokenFileLock_);
-    primaryAccountFile_.remove(key);
+    primaryAccountFile_.remove(key, accountFileLockWait(stop));
     if (legacyTarrowinAccountFile_) {
-        legacyTarrowinAccountFile_->remove(key);
+        legacyTarrowinAccountFile_->remove(key, accountFileLockWait(stop));
     }
+}
+
+PelmCreditsAccountFile::LockWait PelmCreditsAccountManager::accountFileLockWait(
+    std::stop_token stop) const {
+    return {options_.deadlines.accountFileLock, std::move(stop)};
 }
 
 }  // namespace pelm

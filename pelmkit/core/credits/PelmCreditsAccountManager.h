@@ -35,6 +35,9 @@ struct PelmCreditsAccountDeadlines {
     // Saving and removing an application's caps.
     std::chrono::milliseconds budgets{std::chrono::seconds(15)};
     std::chrono::milliseconds signOut{std::chrono::seconds(8)};
+    // Not a gateway call: how long saving or clearing the token waits for another program's
+    // lock on the account file.
+    std::chrono::milliseconds accountFileLock{PelmCreditsAccountFile::defaultLockWait};
 };
 
 // The user's account at the maker's credit-billed AI gateway: the bearer token, kept in the
@@ -120,8 +123,10 @@ class PelmCreditsAccountManager {
     // written; a legacy file that cannot be written is left as it was.
     void saveToken(std::string_view token) const;
     // Removes the current gateway's token from both files; files without it are not rewritten.
-    // Throws std::filesystem::filesystem_error when a file holding it cannot be rewritten.
-    void clearLocalToken() const;
+    // Throws std::filesystem::filesystem_error when a file holding it cannot be rewritten, also
+    // when another program keeps its lock past Deadlines::accountFileLock or a stop request on
+    // `stop` ends the wait for it.
+    void clearLocalToken(std::stop_token stop = {}) const;
 
     // Every gateway call below ends when its deadline (Options::deadlines) passes, with the
     // transport's PelmHTTPTransferTimedOut, and within about a second of a stop request on
@@ -191,6 +196,7 @@ class PelmCreditsAccountManager {
                                        const std::optional<std::string>& tokenOverride) const;
     std::string tokenForCall(const std::optional<std::string>& tokenOverride) const;
     void saveTokenUnlessStopped(const std::string& token, std::stop_token stop) const;
+    PelmCreditsAccountFile::LockWait accountFileLockWait(std::stop_token stop) const;
     void openInBrowser(const std::string& address) const;
 
     PelmCreditsAccountFile primaryAccountFile_;

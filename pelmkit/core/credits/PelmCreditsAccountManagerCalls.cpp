@@ -204,7 +204,7 @@ void PelmCreditsAccountManager::signOut(std::stop_token stop) const {
     std::optional<std::string> token = savedToken();
     std::exception_ptr clearFailure;
     try {
-        clearLocalToken();
+        clearLocalToken(stop);
     } catch (...) {
         clearFailure = std::current_exception();
     }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,6 +51,18 @@ inline constexpr std::string_view baseURLEnvironmentVariable = "FENNIMOR_FEEDBAC
 inline constexpr std::int64_t maxScreenshots = 5;
 inline constexpr std::int64_t maxScreenshotBytes = 5242880;
 inline constexpr std::chrono::seconds requestTimeout{25};
+// The whole upload, from connecting to the reply's last byte. The idle time-out alone lets a
+// server that drips its reply hold the form without end; two minutes still carry five
+// screenshots of 5 MiB over a slow line.
+inline constexpr std::chrono::seconds requestTotalTimeout{120};
+
+// What ends an upload besides the idle time-out.
+struct UploadLimits {
+    std::chrono::milliseconds totalTimeout = requestTotalTimeout;
+    // A stop request from another thread (the application quitting) ends the upload within
+    // about a second, as a networkFailure.
+    std::stop_token stop;
+};
 
 // Whether personal data may go to `address`: an absolute https address with a host, or an http
 // address whose host is this machine's loopback interface.
@@ -97,11 +110,12 @@ void openInBrowser(const std::string& appName, const PelmAppVersion& version, Pe
                    const URLOpener& opener = {});
 
 // Checks the form, sends it as one multipart form to "<base>/api/v1/feedback" and reads the
-// server's receipt. Blocks until the reply has arrived. Every failure is a PelmFeedbackError; a
-// failed check sends nothing.
-PelmFeedbackReceipt submit(const PelmFeedbackForm& form, PelmHTTPSession& session);
+// server's receipt. Blocks until the reply has arrived, the total deadline has passed or a stop is
+// requested. Every failure is a PelmFeedbackError; a failed check sends nothing.
+PelmFeedbackReceipt submit(const PelmFeedbackForm& form, PelmHTTPSession& session,
+                           const UploadLimits& limits = {});
 // The same over the real network.
-PelmFeedbackReceipt submit(const PelmFeedbackForm& form);
+PelmFeedbackReceipt submit(const PelmFeedbackForm& form, const UploadLimits& limits = {});
 
 // The multipart/form-data body (RFC 7578): fields with an empty value are left out, then one
 // "screenshots[]" part per screenshot. Every line ends in CR LF.

@@ -237,13 +237,16 @@ std::string PelmFeedbackScreenshot::formattedSize() const {
 
 namespace PelmFeedbackService {
 
-PelmFeedbackReceipt submit(const PelmFeedbackForm& form, PelmHTTPSession& session) {
+PelmFeedbackReceipt submit(const PelmFeedbackForm& form, PelmHTTPSession& session,
+                           const UploadLimits& limits) {
     checkForm(form);
     PelmHTTPRequest request;
     request.url = endpointOrFail(form);
     const std::string boundary = "PelmFeedback-" + makeUUIDString();
     request.method = "POST";
     request.timeout = requestTimeout;
+    request.totalTimeout = limits.totalTimeout;
+    request.stop = limits.stop;
     request.headers = {
         {"Content-Type", "multipart/form-data; boundary=" + boundary},
         {"Accept", "application/json"},
@@ -253,9 +256,9 @@ PelmFeedbackReceipt submit(const PelmFeedbackForm& form, PelmHTTPSession& sessio
     return receiptOrFail(sendOrFail(session, request), form.screenshots.size(), form.language);
 }
 
-PelmFeedbackReceipt submit(const PelmFeedbackForm& form) {
+PelmFeedbackReceipt submit(const PelmFeedbackForm& form, const UploadLimits& limits) {
     PelmCurlHTTPSession session;
-    return submit(form, session);
+    return submit(form, session, limits);
 }
 
 std::string buildMultipartBody(std::string_view boundary, const Fields& fields,

@@ -2,24 +2,117 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 
 namespace pelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// flock has no timed form: a bounded wait tries again this often.
+constexpr std::chrono::milliseconds kRetryInterval{20};
+
+[[noreturn]] void fail(const char* what, const fs::path& lockFile, std::error_code code) {
+    throw fs::filesystem_error(what, lockFile, code);
+}
+
+[[noreturn]] void failWithErrno(const char* what, const fs::path& lockFile) {
+    fail(what, lockFile, std::error_code(errno, std::generic_category()));
+}
+
+// Says what stands at the lock path when it is not a regular file of this user.
+void refuseUnlessOwnRegularFile(const struct stat& info, const fs::path& lockFile) {
+    if (S_ISLNK(info.st_mode)) {
+        fail("A link stands where the lock file should be", lockFile,
+             std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        fail("A folder stands where the lock file should be", lockFile,
+             std::make_error_code(std::errc::is_a_directory));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fail("The lock file is not a regular file", lockFile,
+             std::make_error_code(std::errc::invalid_argument));
+    }
+    if (info.st_uid != ::geteuid()) {
+        fail("The lock file belongs to another user", lockFile,
+             std::make_error_code(std::errc::permission_denied));
+    }
+}
+
+}  // namespace
 
 PelmFileLock::PelmFileLock(const std::filesystem::path& lockFile, mode_t permissions)
     : descriptor_(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, permissions)) {
     if (!descriptor_.isOpen()) {
-        throw std::filesystem::filesystem_error("Could not open lock file", lockFile,
-                                                std::error_code(errno, std::generic_category()));
+        failWithErrno("Could not open lock file", lockFile);
     }
     while (::flock(descriptor_.get(), LOCK_EX) != 0) {
         if (errno == EINTR) {
             continue;
         }
-        throw std::filesystem::filesystem_error("Could not lock file", lockFile,
-                                                std::error_code(errno, std::generic_category()));
+        failWithErrno("Could not lock file", lockFile);
+    }
+}
+
+PelmFileLock::PelmFileLock(const std::filesystem::path& lockFile, mode_t permissions,
+                           const BoundedWait& wait)
+    : descriptor_(
+          ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, permissions)) {
+    refuseAnythingButOwnRegularFile(lockFile);
+    lockWithin(lockFile, wait);
+}
+
+// Another user's file, a folder or a link at the path makes every change fail; the error says
+// which, rather than the bare "permission denied" or "is a directory" of the open.
+void PelmFileLock::refuseAnythingButOwnRegularFile(const std::filesystem::path& lockFile) const {
+    struct stat info {};
+    if (!descriptor_.isOpen()) {
+        const int openError = errno;
+        if (::lstat(lockFile.c_str(), &info) == 0) {
+            refuseUnlessOwnRegularFile(info, lockFile);
+        }
+        fail("Could not open lock file", lockFile,
+             std::error_code(openError, std::generic_category()));
+    }
+    if (::fstat(descriptor_.get(), &info) != 0) {
+        failWithErrno("Could not inspect lock file", lockFile);
+    }
+    refuseUnlessOwnRegularFile(info, lockFile);
+}
+
+void PelmFileLock::lockWithin(const std::filesystem::path& lockFile,
+                              const BoundedWait& wait) const {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + wait.limit;
+    std::mutex mutex;
+    std::condition_variable_any stopped;
+    std::unique_lock hold(mutex);
+    while (::flock(descriptor_.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            failWithErrno("Could not lock file", lockFile);
+        }
+        if (wait.stop.stop_requested()) {
+            fail("Stopped waiting for the lock file", lockFile,
+                 std::make_error_code(std::errc::operation_canceled));
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            fail("Another program holds the lock file", lockFile,
+                 std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        stopped.wait_until(hold, wait.stop, std::min(now + kRetryInterval, deadline),
+                           [] { return false; });
     }
 }
 

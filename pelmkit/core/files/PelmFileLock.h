@@ -4,7 +4,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <stop_token>
 
 namespace pelm {
 
@@ -14,16 +16,33 @@ namespace pelm {
 // removed: removing it would let two writers hold "the" lock on two different files.
 class PelmFileLock {
   public:
+    // How long a lock that must not wait without end waits for another holder.
+    struct BoundedWait {
+        std::chrono::milliseconds limit;
+        // A stop request ends the wait at once; a lock that is free is still taken.
+        std::stop_token stop;
+    };
+
     // Blocks until the lock is held. A missing lock file is created with `permissions` (less
     // the umask). Throws std::filesystem::filesystem_error ("Could not open lock file", "Could
     // not lock file") naming the lock file and the system's error.
     PelmFileLock(const std::filesystem::path& lockFile, mode_t permissions);
+    // The same for a lock that guards secrets: waits at most `wait.limit` and until a stop
+    // request, and takes only a regular file of this user (a link at the path is not followed).
+    // Throws std::filesystem::filesystem_error, also when something else stands at the path (it
+    // is left as it is), when another holder kept the lock past the limit (code
+    // resource_unavailable_try_again) and when the wait was stopped (code operation_canceled).
+    PelmFileLock(const std::filesystem::path& lockFile, mode_t permissions,
+                 const BoundedWait& wait);
     ~PelmFileLock();
 
     PelmFileLock(const PelmFileLock&) = delete;
     PelmFileLock& operator=(const PelmFileLock&) = delete;
 
   private:
+    void refuseAnythingButOwnRegularFile(const std::filesystem::path& lockFile) const;
+    void lockWithin(const std::filesystem::path& lockFile, const BoundedWait& wait) const;
+
     PelmFileDescriptor descriptor_;
 };
 

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
+#include <stop_token>
 
 namespace pelm {
 
@@ -260,17 +262,37 @@ PelmFeedbackForm PelmFeedbackSheetState::formSnapshot() const {
     };
 }
 
+namespace {
+
+// The application waits for the thread pool's tasks as it ends: an upload still running when it
+// quits is stopped rather than waited for. Closing the form alone stops nothing.
+struct StopOnQuit {
+    std::stop_token token;
+    // Dropped once the upload has ended.
+    QMetaObject::Connection connection;
+};
+
+StopOnQuit stopOnQuit() {
+    auto source = std::make_shared<std::stop_source>();
+    QCoreApplication* application = QCoreApplication::instance();
+    return {source->get_token(),
+            QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                             [source] { source->request_stop(); })};
+}
+
+}  // namespace
+
 void PelmFeedbackSheetState::submitFeedback() {
     setError(std::nullopt);
     setSubmitting(true);
     const QPointer<PelmFeedbackSheetState> guard(this);
     auto transport = services_.transport;
     auto form = std::make_shared<PelmFeedbackForm>(formSnapshot());
-    QThreadPool::globalInstance()->start([guard, transport, form] {
+    QThreadPool::globalInstance()->start([guard, transport, form, quit = stopOnQuit()] {
         std::optional<PelmFeedbackReceipt> receipt;
         QString failure;
         try {
-            receipt = transport->submit(*form);
+            receipt = transport->submit(*form, quit.token);
         } catch (const PelmFeedbackError& error) {
             failure = QString::fromStdString(error.errorDescription());
         } catch (const std::exception& error) {
@@ -279,7 +301,8 @@ void PelmFeedbackSheetState::submitFeedback() {
         // The form may have closed meanwhile: its state is then gone and the result dropped.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [guard, receipt, failure] {
+            [guard, receipt, failure, connection = quit.connection] {
+                QObject::disconnect(connection);
                 if (!guard) {
                     return;
                 }

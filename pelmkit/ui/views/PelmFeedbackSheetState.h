@@ -79,7 +79,8 @@ class PelmFeedbackSheetState : public QObject {
     Q_INVOKABLE void pickScreenshotsFromDisk();
     Q_INVOKABLE void removeScreenshot(const QString& id);
     // Starts the submission off the GUI thread and returns at once; the result arrives as a
-    // receipt or an error message, and is dropped when this state is gone by then.
+    // receipt or an error message, and is dropped when this state is gone by then. Quitting the
+    // application stops the upload; closing the form does not.
     Q_INVOKABLE void submitFeedback();
     // "Send Another Note": back to the composer with the kind, address and name kept.
     Q_INVOKABLE void sendAnother();

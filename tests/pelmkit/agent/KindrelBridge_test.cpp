@@ -2,6 +2,7 @@
 
 #include "pelmkit/core/agent/KindrelBridgeError.h"
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
+#include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
 #include "tests/pelmkit/PelmScriptedLoopbackHTTPServer.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -376,16 +377,46 @@ TEST_F(KindrelBridgeTest, TheTokenGoesOnlyToAPortOnlyOursListenOn) {
                     testCase.code, testCase.message);
         expectError([&] { guarded.ephemeralWebLookup("https://x.test", "a"); }, testCase.code,
                     testCase.message);
-        EXPECT_EQ(askedAbout, (std::vector<std::int64_t>{standIn.port(), standIn.port()}));
+        // The health request carries no token, but a listener of another user could still hold
+        // it: it is not sent either, and the link is not opened.
+        EXPECT_EQ(guarded.checkHealth(), pelm::KindrelHealth{});
+        EXPECT_FALSE(guarded.openExternalLink("https://x.test", "link", true));
+        EXPECT_EQ(askedAbout, std::vector<std::int64_t>(4, standIn.port()));
     }
     EXPECT_TRUE(requests().empty());
-    // The health request carries no token and is still asked; the link is not opened.
-    KindrelBridge foreign(standIn.port(), folder(), std::make_shared<pelm::PelmCurlHTTPSession>(),
-                          [&](std::int64_t) { return std::vector<uid_t>{self + 1}; });
+}
+
+// Programs on the port that drip their replies a byte at a time, so that no idle time-out
+// fires: another user's gets not even the health request; one of ours holds no request past its
+// time-out, and a release still dripping when the bridge goes is stopped, not waited for.
+TEST_F(KindrelBridgeTest, DrippingPeersHoldNoBridgeRequest) {
+    pelm::testing::DrippingLoopbackPeer peer;
+    peer.answerAtOnce([](const RecordedHTTPRequest& request) -> std::optional<std::string> {
+        if (request.target == "/api/agent/open") {
+            return LoopbackHTTPServer::reply(200, R"({"snapshot":{"compactText":"PAGE"}})");
+        }
+        return std::nullopt;
+    });
+    const auto session = std::make_shared<pelm::PelmCurlHTTPSession>();
+    KindrelBridge foreign(peer.port(), folder(), session,
+                          [](std::int64_t) { return std::vector<uid_t>{::geteuid() + 1}; });
+    EXPECT_EQ(foreign.checkHealth(), pelm::KindrelHealth{});
     EXPECT_FALSE(foreign.openExternalLink("https://x.test", "link", true));
-    ASSERT_EQ(requests().size(), 1U);
-    EXPECT_EQ(requests()[0].target, "/api/health");
-    EXPECT_FALSE(requests()[0].header("authorization"));
+    EXPECT_EQ(peer.requestsReceived(0), 0U);  // none has come, without waiting
+
+    auto ours = std::make_unique<KindrelBridge>(peer.port(), folder(), session);
+    EXPECT_EQ(ours->checkHealth(), pelm::KindrelHealth{});
+    EXPECT_THROW(ours->call("/api/agent/snapshot", "POST", json::object(), 0.3),
+                 pelm::PelmHTTPTransferTimedOut);
+    EXPECT_EQ(ours->ephemeralWebLookup("https://x.test", "a"), "PAGE");
+    ASSERT_EQ(peer.requestsReceived(4), 4U);  // the release has come and drips
+    ours.reset();
+    const auto connections = peer.endedConnections(4);
+    ASSERT_EQ(connections.size(), 4U);
+    for (const auto& connection : connections) {
+        EXPECT_EQ(connection.clientLeftEarly, connection.request.target != "/api/agent/open")
+            << connection.request.target;
+    }
 }
 
 }  // namespace
@@ -403,11 +434,13 @@ class NoHTTPSession : public pelm::PelmHTTPSession {
     pelm::PelmHTTPResponse send(const pelm::PelmHTTPRequest&) override { return {}; }
 };
 
-// A transport that answers 200 and keeps the time-out it was given.
+// A transport that answers 200 and keeps the time-out it was given, which is also the deadline
+// of the whole request.
 class TimeoutRecordingSession : public pelm::PelmHTTPSession {
   public:
     pelm::PelmHTTPResponse send(const pelm::PelmHTTPRequest& request) override {
         timeouts.push_back(request.timeout);
+        EXPECT_EQ(request.totalTimeout, request.timeout);
         return {200, "{}", {}};
     }
     std::vector<std::chrono::milliseconds> timeouts;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -419,6 +420,58 @@ TEST_F(PelmAIModelRegistryTest, OneServerFailingLeavesTheOther) {
                     .empty());
     EXPECT_TRUE(
         registry("https://c.example/m.json")->discoverLocalModels("http://bad host", "").empty());
+}
+
+// Port 11434 is fixed and any local user can bind it while Ollama is not running: a reply larger
+// than a real model list ever is (1 MiB) is not read, and each server adds at most 1,000 models,
+// so that the work after the transfer stays small.
+TEST_F(PelmAIModelRegistryTest, DiscoveryReadsNoHugeReplyAndKeepsAThousandModelsPerServer) {
+    const auto modelList = [](const char* listKey, const char* nameKey, int count) {
+        nlohmann::json list = nlohmann::json::array();
+        for (int i = 0; i < count; ++i) {
+            list.push_back({{nameKey, "m" + std::to_string(i)}});
+        }
+        return nlohmann::json{{listKey, list}}.dump();
+    };
+    // One model, its reply padded to exactly `size` bytes.
+    const auto paddedTo = [](std::size_t size) {
+        std::string body = R"({"models":[{"name":"a","pad":""}]})";
+        body.insert(body.size() - 4, size - body.size(), 'x');
+        return body;
+    };
+    struct Case {
+        const char* name;
+        std::string ollamaBody;
+        std::string lmStudioBody;
+        std::size_t ollamaModels;
+        std::size_t lmStudioModels;
+    };
+    constexpr std::size_t mebibyte = 1024 * 1024;
+    const Case cases[] = {
+        {"a reply of 1 MiB", paddedTo(mebibyte), modelList("data", "id", 1), 1, 1},
+        {"a reply of 1 MiB and a byte", paddedTo(mebibyte + 1), modelList("data", "id", 1), 0, 1},
+        {"1,500 models from each server", modelList("models", "name", 1500),
+         modelList("data", "id", 1500), 1000, 1000},
+    };
+    // Time enough for the whole reply on a busy machine: only the caps may cut it short.
+    PelmAIModelRegistryLimits generous;
+    generous.discoveryTimeout = 60s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHTTPServer ollama(LoopbackHTTPServer::answering(200, c.ollamaBody));
+        LoopbackHTTPServer lmStudio(LoopbackHTTPServer::answering(200, c.lmStudioBody));
+        PelmAIModelRegistry registry(
+            cache_.path() / "AI", "https://c.example/m.json",
+            std::make_shared<PelmCurlHTTPSession>(), [this] { return now_; }, generous);
+        const std::vector<PelmAIDiscoveredLocalModel> found =
+            registry.discoverLocalModels(ollama.baseURL(), lmStudio.baseURL());
+        ASSERT_EQ(found.size(), c.ollamaModels + c.lmStudioModels);
+        const auto fromOllama = std::count_if(found.begin(), found.end(), [](const auto& model) {
+            return model.providerId == "ollama";
+        });
+        EXPECT_EQ(static_cast<std::size_t>(fromOllama), c.ollamaModels);
+        EXPECT_EQ(found.back().apiModelId, "m" + std::to_string(c.lmStudioModels - 1));
+    }
 }
 
 // "Not modified" answers only a request that named the document it has (If-None-Match): to any

@@ -4,6 +4,7 @@
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TextFiles.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -140,6 +142,9 @@ TEST_F(PelmCreditsAccountFileTest, ChangesRemoveTheCopiesKilledWritersLeftBehind
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (::geteuid() != 0 && std::string(c.name) == "another user's file") {
+            continue;  // only root can give a file to another user
+        }
         fs::remove_all(folder());
         fs::create_directories(folder());
         fs::permissions(folder(), static_cast<fs::perms>(0700));
@@ -236,6 +241,62 @@ TEST_F(PelmCreditsAccountFileTest, LinkInPlaceOfTheFileIsNeitherReadNorReplaced)
     EXPECT_EQ(file().string("k"), std::nullopt);
     EXPECT_THROW(file().setString("k", "v"), fs::filesystem_error);
     EXPECT_TRUE(fs::is_symlink(folder() / "account.json"));
+}
+
+// Whatever stands at the lock's path in place of a lock file of ours stays as it is, and every
+// change fails saying what it is: a link there is not followed to lock (or create) its target.
+TEST_F(PelmCreditsAccountFileTest, AnythingButALockFileOfOursAtTheLockPathIsNamedAndLeftAlone) {
+    const fs::path lockPath = folder() / ".account.json.lock";
+    const fs::path elsewhere = temporary_.path() / "elsewhere.lock";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        std::string says;
+        bool onlyRootCanPlant = false;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(lockPath); },
+         "A folder stands where the lock file should be"},
+        {"a link to nothing", [&] { fs::create_symlink(elsewhere, lockPath); },
+         "A link stands where the lock file should be"},
+        {"a link to a file of ours",
+         [&] {
+             writeFile(elsewhere, "");
+             fs::create_symlink(elsewhere, lockPath);
+         },
+         "A link stands where the lock file should be"},
+        {"another user's file",
+         [&] {
+             writeFile(lockPath, "");
+             ASSERT_EQ(::chown(lockPath.c_str(), 65534, 65534), 0);
+         },
+         "The lock file belongs to another user", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.onlyRootCanPlant && ::geteuid() != 0) {
+            continue;
+        }
+        fs::remove_all(folder());
+        fs::remove_all(elsewhere);
+        file().setString("k", "v");
+        fs::remove(lockPath);
+        c.plant();
+        const std::function<void()> changes[] = {[&] { file().setString("k", "w"); },
+                                                 [&] { file().remove("k"); }};
+        for (const auto& change : changes) {
+            try {
+                change();
+                ADD_FAILURE() << "the change went through";
+            } catch (const fs::filesystem_error& error) {
+                EXPECT_THAT(error.what(), ::testing::HasSubstr(c.says));
+                EXPECT_EQ(error.path1(), lockPath);
+            }
+        }
+        EXPECT_EQ(file().string("k"), "v");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(lockPath)));
+        EXPECT_EQ(fs::exists(elsewhere), std::string(c.name) == "a link to a file of ours");
+    }
 }
 
 }  // namespace

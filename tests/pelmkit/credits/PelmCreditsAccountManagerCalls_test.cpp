@@ -1,6 +1,7 @@
 #include "pelmkit/core/credits/PelmCreditsAccountManager.h"
 
 #include "pelmkit/core/credits/PelmCreditsError.h"
+#include "pelmkit/core/files/PelmFileDescriptor.h"
 #include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 #include "tests/pelmkit/credits/CreditsGatewayFixture.h"
@@ -8,6 +9,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <optional>
@@ -276,6 +281,53 @@ TEST_F(PelmCreditsAccountManagerCallsTest, SignOutRemovesTheLocalTokenBeforeTell
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].request.header("authorization"), "Bearer tok-drip");
     EXPECT_TRUE(told[0].clientLeftEarly);
+}
+
+// Another program that keeps the account file's lock holds neither a save nor a sign-out
+// without end: the wait ends at its limit (test-sized here), or at once on the call's stop, with
+// the token file as it was, and says so.
+TEST_F(PelmCreditsAccountManagerCallsTest, AnotherProgramsLockOnTheAccountFileHoldsNoCall) {
+    using Call = std::function<void(const PelmCreditsAccountManager&, std::stop_token)>;
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds wait;
+        bool stopped;
+        Call call;
+        std::errc code;
+    };
+    const Case cases[] = {
+        {"a save", 200ms, false, [](const auto& m, std::stop_token) { m.saveToken("tok-2"); },
+         std::errc::resource_unavailable_try_again},
+        {"a sign-out", 200ms, false, [](const auto& m, std::stop_token s) { m.signOut(s); },
+         std::errc::resource_unavailable_try_again},
+        {"a stopped sign-out", 1h, true, [](const auto& m, std::stop_token s) { m.signOut(s); },
+         std::errc::operation_canceled},
+    };
+    const PelmFileDescriptor held(
+        ::open((accountFolder() / ".account.json.lock").c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PelmCreditsAccountManager::Options options = managerOptions();
+        options.deadlines.accountFileLock = c.wait;
+        const PelmCreditsAccountManager account = manager(std::nullopt, options);
+        std::stop_source stop;
+        auto running = std::async(std::launch::async, [&] { c.call(account, stop.get_token()); });
+        if (c.stopped) {
+            stop.request_stop();
+        }
+        if (running.wait_for(60s) != std::future_status::ready) {
+            ::flock(held.get(), LOCK_UN);  // so that the call, and the test, can end
+            ADD_FAILURE() << "the wait for the lock did not end";
+        }
+        try {
+            running.get();
+            ADD_FAILURE() << "no error";
+        } catch (const std::filesystem::filesystem_error& error) {
+            EXPECT_EQ(error.code(), c.code) << error.what();
+        }
+        EXPECT_EQ(storedToken(), "tok-1");
+    }
 }
 
 // The calls carry the header fields their table names and no other of their own: no

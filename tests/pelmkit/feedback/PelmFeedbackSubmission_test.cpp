@@ -3,6 +3,7 @@
 #include "pelmkit/core/feedback/PelmFeedbackService.h"
 
 #include "pelmkit/core/system/PelmUserDefaults.h"
+#include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 #include "tests/support/IsolatedHomeEnvironment.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -18,8 +19,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <regex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +31,7 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
+using pelm::testing::DrippingLoopbackPeer;
 using pelm::testing::LoopbackHTTPServer;
 using pelm::testing::RecordedHTTPRequest;
 using pelm::testing::UnreachableLoopbackAddress;
@@ -395,6 +399,44 @@ TEST_F(PelmFeedbackSubmissionTest, ATransportFaultOrAReplyThatIsNotHTTPIsANetwor
     }
 }
 
+// A server that sends its head and then drips the reply a byte at a time never lets the idle
+// time-out fire; the upload still ends at its total deadline, and on a stop request (the
+// application quitting), as a network failure.
+TEST_F(PelmFeedbackSubmissionTest, ADrippingServerHoldsTheUploadNoLongerThanItsDeadlineOrAStop) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds totalTimeout;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"a test-sized total deadline", 300ms, false},
+        {"a stop request while the reply drips", 1h, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrippingLoopbackPeer peer;
+        std::stop_source stop;
+        const PelmFeedbackService::UploadLimits limits{c.totalTimeout, stop.get_token()};
+        auto upload = std::async(std::launch::async, [&] {
+            PelmFeedbackService::submit(validForm(peer.baseURL()), limits);
+        });
+        if (c.stopped) {
+            EXPECT_EQ(peer.requestsReceived(1), 1U);
+            stop.request_stop();
+        }
+        try {
+            upload.get();
+            ADD_FAILURE() << "the upload did not fail";
+        } catch (const PelmFeedbackError& error) {
+            EXPECT_EQ(error.errorCase(), PelmFeedbackError::Case::networkFailure);
+        }
+        const auto connections = peer.endedConnections(1);
+        ASSERT_EQ(connections.size(), 1U);
+        EXPECT_TRUE(connections[0].clientLeftEarly);
+    }
+}
+
 TEST_F(PelmFeedbackSubmissionTest, FieldsFollowTheKindAndLeaveEmptyValuesOut) {
     ScriptedSession session;
     PelmFeedbackForm form = validForm();
@@ -410,6 +452,7 @@ TEST_F(PelmFeedbackSubmissionTest, FieldsFollowTheKindAndLeaveEmptyValuesOut) {
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.url, "https://a.example/api/v1/feedback");
     EXPECT_EQ(request.timeout, std::chrono::seconds(25));
+    EXPECT_EQ(request.totalTimeout, std::chrono::seconds(120));
     const std::string& body = request.body;
     EXPECT_THAT(body, HasSubstr("name=\"type\"\r\n\r\nnew_app\r\n"));
     EXPECT_THAT(body, HasSubstr("name=\"program_slug\"\r\n\r\nnew_app\r\n"));

@@ -1,5 +1,6 @@
 #include "pelmkit/ui/views/PelmFeedbackSheetState.h"
 
+#include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
 #include "tests/pelmkit/PelmLoopbackHTTPServer.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -8,11 +9,13 @@
 
 #include <QSignalSpy>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <atomic>
 #include <fstream>
 #include <future>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -256,8 +259,9 @@ TEST_F(SubmissionTest, FailuresKeepEverythingTyped) {
 // Counts the submissions that came back from the server.
 class CountingTransport : public pelm::PelmCurlFeedbackTransport {
   public:
-    pelm::PelmFeedbackReceipt submit(const pelm::PelmFeedbackForm& form) override {
-        auto receipt = PelmCurlFeedbackTransport::submit(form);
+    pelm::PelmFeedbackReceipt submit(const pelm::PelmFeedbackForm& form,
+                                     std::stop_token stop) override {
+        auto receipt = PelmCurlFeedbackTransport::submit(form, std::move(stop));
         ++completed;
         return receipt;
     }
@@ -288,6 +292,23 @@ TEST_F(SubmissionTest, AResultArrivingAfterTheFormClosedIsDropped) {
     QCoreApplication::processEvents();
     EXPECT_EQ(transport->completed, 1);
     EXPECT_EQ(finishedSignals, 0);
+}
+
+// A server that drips its reply would hold the upload, and with it the application's end, which
+// waits for the thread pool: quitting stops the upload instead, even after the form closed.
+TEST_F(SubmissionTest, QuittingStopsAnUploadAServerKeepsDripping) {
+    pelm::testing::DrippingLoopbackPeer peer;
+    auto state = makeState();
+    fill(*state, peer.baseURL());
+    state->submitFeedback();
+    state.reset();
+    ASSERT_EQ(peer.requestsReceived(1), 1U);
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    const auto connections = peer.endedConnections(1);
+    ASSERT_EQ(connections.size(), 1U);
+    EXPECT_TRUE(connections[0].clientLeftEarly);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(90000));
 }
 
 TEST_F(PelmFeedbackSheetStateTest, OpenInBrowserUsesTheCurrentKind) {
