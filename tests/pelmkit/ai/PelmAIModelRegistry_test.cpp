@@ -47,10 +47,21 @@ class PelmAIModelRegistryTest : public ::testing::Test {
     }
     void TearDown() override { PelmUserDefaults::setShared(nullptr); }
 
-    std::unique_ptr<PelmAIModelRegistry> registry(const std::string& url,
-                                                  PelmAIModelRegistryLimits limits = {}) {
+    // Peers that answer get deadlines far above any run on a loaded machine, so that only the
+    // cases about a time-out, which ask for short ones, can meet them.
+    static PelmAIModelRegistryLimits roomyDeadlines(PelmAIModelRegistryLimits limits = {}) {
+        limits.catalogTimeout = 60s;
+        limits.discoveryTimeout = 60s;
+        return limits;
+    }
+    static PelmAIModelRegistryLimits shortDeadlines(PelmAIModelRegistryLimits limits = {}) {
         limits.catalogTimeout = 300ms;
         limits.discoveryTimeout = 300ms;
+        return limits;
+    }
+
+    std::unique_ptr<PelmAIModelRegistry> registry(
+        const std::string& url, const PelmAIModelRegistryLimits& limits = roomyDeadlines()) {
         return std::make_unique<PelmAIModelRegistry>(
             cache_.path() / "AI", url, std::make_shared<PelmCurlHTTPSession>(),
             [this] { return now_; }, limits);
@@ -246,7 +257,8 @@ TEST_F(PelmAIModelRegistryTest, KeepsTheCurrentCatalogWhenADownloadIsUnusable) {
     limits.maximumCatalogSize = 2048;
     for (const Case& c : cases) {
         LoopbackHTTPServer server(c.responder);
-        const auto catalogRegistry = registry(server.baseURL() + "/models.json", limits);
+        const auto catalogRegistry =
+            registry(server.baseURL() + "/models.json", shortDeadlines(limits));
         const auto result = catalogRegistry->syncIfNeeded(false);
         EXPECT_FALSE(result.updated) << c.name;
         EXPECT_EQ(result.meta.origin, PelmAICatalogOrigin::bundled) << c.name;
@@ -454,8 +466,7 @@ TEST_F(PelmAIModelRegistryTest, DiscoveryReadsNoHugeReplyAndKeepsAThousandModels
          modelList("data", "id", 1500), 1000, 1000},
     };
     // Time enough for the whole reply on a busy machine: only the caps may cut it short.
-    PelmAIModelRegistryLimits generous;
-    generous.discoveryTimeout = 60s;
+    const PelmAIModelRegistryLimits generous = roomyDeadlines();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoopbackHTTPServer ollama(LoopbackHTTPServer::answering(200, c.ollamaBody));
@@ -522,19 +533,21 @@ TEST_F(PelmAIModelRegistryTest, DocumentsNestedTooDeepAreNeitherAdoptedNorTruste
     hostile.insert(hostile.rfind('}'), R"(,"extra":)" + deep);
 
     LoopbackHTTPServer server(LoopbackHTTPServer::answering(200, hostile));
-    const auto downloaded = registry(server.baseURL() + "/models.json", roomy)->syncIfNeeded(true);
+    const auto downloaded =
+        registry(server.baseURL() + "/models.json", roomyDeadlines(roomy))->syncIfNeeded(true);
     EXPECT_FALSE(downloaded.updated);
     EXPECT_EQ(downloaded.meta.origin, PelmAICatalogOrigin::bundled);
     EXPECT_FALSE(std::filesystem::exists(modelsFile()));
 
     writeFile(modelsFile(), hostile);
-    EXPECT_EQ(registry("https://c.example/m.json", roomy)->loadCurrent().meta.origin,
-              PelmAICatalogOrigin::bundled);
+    EXPECT_EQ(
+        registry("https://c.example/m.json", roomyDeadlines(roomy))->loadCurrent().meta.origin,
+        PelmAICatalogOrigin::bundled);
 
     writeFile(modelsFile(), catalog("cached", {modelRow("m", "m")}).dump());
     writeFile(metaFile(),
               R"({"sourceUrl":"https://c.example/m.json","origin":"remote","etag":)" + deep + "}");
-    const auto current = registry("https://c.example/m.json", roomy)->loadCurrent();
+    const auto current = registry("https://c.example/m.json", roomyDeadlines(roomy))->loadCurrent();
     EXPECT_EQ(current.meta.origin, PelmAICatalogOrigin::localCache);
     EXPECT_EQ(current.meta.etag, std::nullopt);
 }
@@ -543,13 +556,14 @@ TEST_F(PelmAIModelRegistryTest, DocumentsNestedTooDeepAreNeitherAdoptedNorTruste
 // hold neither the catalog download nor the discovery of local servers.
 TEST_F(PelmAIModelRegistryTest, DrippingPeersHoldNeitherTheCatalogNorDiscovery) {
     testing::DrippingLoopbackPeer catalogPeer;
-    const auto result = registry(catalogPeer.baseURL() + "/models.json")->syncIfNeeded(true);
+    const auto result =
+        registry(catalogPeer.baseURL() + "/models.json", shortDeadlines())->syncIfNeeded(true);
     EXPECT_FALSE(result.updated);
     EXPECT_EQ(result.meta.origin, PelmAICatalogOrigin::bundled);
 
     testing::DrippingLoopbackPeer ollama;
     testing::DrippingLoopbackPeer lmStudio;
-    EXPECT_TRUE(registry("https://c.example/m.json")
+    EXPECT_TRUE(registry("https://c.example/m.json", shortDeadlines())
                     ->discoverLocalModels(ollama.baseURL(), lmStudio.baseURL())
                     .empty());
     for (testing::DrippingLoopbackPeer* peer : {&catalogPeer, &ollama, &lmStudio}) {
