@@ -42,8 +42,8 @@ struct PelmCreditsAccountDeadlines {
 
 // The user's account at the maker's credit-billed AI gateway: the bearer token, kept in the
 // account file that every application of the suite shares, and every request to the gateway.
-// Safe to use from any thread; token operations run one at a time within the process. There is
-// no lock between processes: the last replacement of the file wins.
+// Safe to use from any thread; token operations run one at a time within the process, and each
+// change of the account file holds the file's lock, so two processes change it one after the other.
 //
 // A token is bound to one gateway: it is stored under tokenKey(gateway base address), so after
 // the address changes the old entry stays in the file and is no longer found.
