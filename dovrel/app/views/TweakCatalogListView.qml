@@ -501,8 +501,11 @@ ColumnLayout {
         Layout.fillHeight: true
         spacing: 12
         Item { Layout.fillHeight: true; Layout.fillWidth: true }
-        Basic.BusyIndicator {
+        Spinner {
+            objectName: "catalog.loading.spinner"
             Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 28
+            implicitHeight: 28
             running: parent.visible
         }
         Text {
