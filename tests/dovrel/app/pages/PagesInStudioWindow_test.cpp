@@ -42,7 +42,9 @@ class PagesInStudioWindow : public ::testing::Test {
         }));
         // The window lays its content out once shown; the test's size comes after that.
         QCoreApplication::processEvents();
-        content()->resize(1220, 1400);  // tall enough for every sidebar row
+        // Tall enough for every sidebar row, also when the window lays itself out again (a
+        // change of language retitles its menu bar).
+        content()->setFixedSize(1220, 1400);
         QCoreApplication::processEvents();
     }
     void TearDown() override {

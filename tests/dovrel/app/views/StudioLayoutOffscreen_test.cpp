@@ -28,7 +28,7 @@ constexpr QSize kMinimumContent(1040, 640);
 class StudioLayoutOffscreenTest : public StudioViewsOffscreenTest {
   protected:
     void useMinimumSize() {
-        content()->resize(kMinimumContent);
+        setContentSize(kMinimumContent);
         settle();
     }
     // The shown texts whose names match, cut by an ellipsis, with their widths.
@@ -156,7 +156,7 @@ TEST_F(StudioLayoutOffscreenTest, TheSearchPlaceholderIsWhole) {
 TEST_F(StudioLayoutOffscreenTest, TheEmptyStateStandsInTheMiddle) {
     for (const QSize size : {kMinimumContent, QSize(1600, 960)}) {
         SCOPED_TRACE(size.width());
-        content()->resize(size);
+        setContentSize(size);
         viewModel().catalog().setProperty("selectedDestination", QStringLiteral("modified"));
         ASSERT_TRUE(eventually([this] { return showing("catalog.empty"); }));
         settle();
