@@ -8,11 +8,13 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
+#include "tests/support/QtEventLoop.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,13 +74,15 @@ class StudioLayoutOffscreenTest : public StudioViewsOffscreenTest {
         walk(content()->rootObject());
         return found;
     }
-    // Applies a built-in profile and waits for its batch and the reload after it.
+    // Applies a built-in profile and waits for its batch and the reload after it. The batch runs
+    // the `defaults` stand-in once per tweak: the stop is far above any run on a loaded machine.
     void applyProfile(const char* id) {
         const auto* profile = dovrel::TweakCatalog::profile(id);
         ASSERT_NE(profile, nullptr) << id;
         viewModel().profiles().applyProfile(*profile, false);
-        ASSERT_TRUE(
-            eventually([this] { return !viewModel().isBusy() && !viewModel().isLoading(); }));
+        ASSERT_TRUE(test_support::processEventsUntil(
+            [this] { return !viewModel().isBusy() && !viewModel().isLoading(); },
+            std::chrono::minutes(5)));
     }
 };
 
