@@ -43,6 +43,11 @@ DovrelAppDelegate::Dependencies DovrelAppDelegate::systemDependencies() {
         auto* controller = pelm::PelmAppKitLauncher::menuController();
         return controller != nullptr ? controller->mainMenu() : nullptr;
     };
+    dependencies.retitleMainMenu = [] {
+        if (auto* controller = pelm::PelmAppKitLauncher::menuController()) {
+            controller->retitleMenus();
+        }
+    };
     return dependencies;
 }
 
@@ -56,6 +61,12 @@ DovrelAppDelegate::DovrelAppDelegate(Dependencies dependencies)
           engine_.get(), QUrl(QString::fromLatin1(TweakStudioWindowController::rootSource)),
           QQmlComponent::Asynchronous)) {
     viewModel_->urlCommands().setOnOpenStudioRequested([this] { openStudioWindow(); });
+    // The menu bar shows its menus' titles all the time, not only when a menu opens.
+    connect(viewModel_.get(), &TweakStudioViewModel::languageChanged, this, [this] {
+        if (dependencies_.retitleMainMenu) {
+            dependencies_.retitleMainMenu();
+        }
+    });
     QQmlContext* context = engine_->rootContext();
     context->setContextProperty(QStringLiteral("viewModel"), viewModel_.get());
     context->setContextProperty(QStringLiteral("studioFrame"), framePresenter_.get());

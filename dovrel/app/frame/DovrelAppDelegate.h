@@ -48,6 +48,9 @@ class DovrelAppDelegate : public QObject, public pelm::PelmApplicationDelegate {
         std::shared_ptr<pelm::PelmAppLogger> logger;
         // The main menu the Studio window carries; none in tests that build no menu.
         std::function<QMenuBar*()> mainMenu;
+        // Asks the main menu's titles again (the interface language changed); none in tests that
+        // build no menu.
+        std::function<void()> retitleMainMenu;
         // The bus whose data-changed signal reloads the Studio; none: the shared bus.
         pelm::PelmSuiteCommandBus* commandBus = nullptr;
         // The view model's engine, which stops making changes when the application ends.

@@ -45,8 +45,10 @@ QString gradeToneOf(TweakAuditGrade grade) {
 void AuditPageModel::attached() {
     const auto& audit = viewModel()->audit();
     connect(&audit, &AuditViewModel::auditReportChanged, this, &AuditPageModel::reportChanged);
-    follow(audit, &AuditViewModel::isRunningAuditChanged, &AuditViewModel::auditProgressStepChanged,
-           &AuditViewModel::lastAuditSummaryChanged);
+    follow(audit, &AuditViewModel::isRunningAuditChanged,
+           &AuditViewModel::auditProgressStepChanged);
+    followStatus(audit, &AuditViewModel::lastAuditSummaryChanged,
+                 [this] { return viewModel()->audit().lastAuditSummary(); });
     follow(*viewModel(), &TweakStudioViewModel::isBusyChanged);
     reportChanged();
 }
@@ -105,7 +107,7 @@ QVariantMap AuditPageModel::banner() const {
     const bool busy = viewModel()->audit().isRunningAudit() || step.has_value();
     return bannerMap(PageStatusBanner::of(
         busy, step.value_or(stdText(text("Running audit…", "Denetim çalışıyor…"))),
-        viewModel()->audit().lastAuditSummary().value_or("")));
+        bannerStatus()));
 }
 
 QVariantMap AuditPageModel::hero() const {

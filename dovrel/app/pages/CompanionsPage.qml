@@ -44,17 +44,14 @@ Item {
         }
 
         // The install chips and the area chips in one row, apart by a rule, that scrolls
-        // sideways where the page is too narrow for all of them.
-        Flickable {
+        // sideways where the page is too narrow for all of them, and shows so.
+        ScrollStrip {
             objectName: "companionsPage.chips"
             Layout.fillWidth: true
             Layout.margins: 18
             Layout.bottomMargin: 6
             implicitHeight: chipRow.implicitHeight + 2
             contentWidth: chipRow.implicitWidth
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
 
             Row {
                 id: chipRow

@@ -64,7 +64,8 @@ Rectangle {
         anchors.rightMargin: 13
         spacing: 10
 
-        Basic.BusyIndicator {
+        Spinner {
+            objectName: "pageBanner.spinner"
             visible: banner.model.kind === "busy"
             running: visible
             Layout.preferredWidth: 16

@@ -12,6 +12,10 @@ PageModelBase::PageModelBase(QObject* parent) : QObject(parent) {
     connect(this, &PageModelBase::changed, this, [this] { refreshRows(); });
 }
 
+PageModelBase::~PageModelBase() {
+    forget();
+}
+
 void PageModelBase::setViewModel(TweakStudioViewModel* viewModel) {
     if (viewModel_ == viewModel) {
         return;
@@ -37,11 +41,24 @@ void PageModelBase::forget() {
     if (!viewModel_) {
         return;
     }
+    if (std::exchange(status_, std::nullopt)) {
+        viewModel_->session().setBannerText(std::nullopt);
+    }
     disconnect(viewModel_, nullptr, this, nullptr);
     disconnect(&viewModel_->session(), nullptr, this, nullptr);
     for (QObject* part : viewModel_->children()) {
         disconnect(part, nullptr, this, nullptr);
     }
+}
+
+void PageModelBase::raiseStatus(std::optional<std::string> status) {
+    status_ = std::move(status);
+    viewModel_->session().setBannerText(status_);
+    readChanged();
+}
+
+std::string_view PageModelBase::bannerStatus() const {
+    return status_ ? std::string_view(*status_) : std::string_view();
 }
 
 void PageModelBase::readChanged() {

@@ -10,6 +10,9 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace dovrel {
@@ -28,6 +31,9 @@ class PageModelBase : public QObject {
 
   public:
     explicit PageModelBase(QObject* parent = nullptr);
+    ~PageModelBase() override;
+    PageModelBase(const PageModelBase&) = delete;
+    PageModelBase& operator=(const PageModelBase&) = delete;
 
     TweakStudioViewModel* viewModel() const { return viewModel_; }
     void setViewModel(TweakStudioViewModel* viewModel);
@@ -53,6 +59,17 @@ class PageModelBase : public QObject {
     void follow(const Sender& sender, Signals... followed) {
         (connect(&sender, followed, this, &PageModelBase::readChanged), ...);
     }
+    // The status line of the view model that the page's banner tells, as `read` gives it after
+    // each `raised`. The banner tells a line raised while the page is shown and no other: one
+    // raised on another page was told there by the toast, and a page made again does not tell
+    // once more what it told before. While the banner tells a line the toast does not repeat it.
+    template <typename Sender, typename Signal>
+    void followStatus(const Sender& sender, Signal raised,
+                      std::function<std::optional<std::string>()> read) {
+        connect(&sender, raised, this, [this, read = std::move(read)] { raiseStatus(read()); });
+    }
+    // The status line the banner tells; empty for none.
+    std::string_view bannerStatus() const;
     // What the page reads changed: it re-derives now, or once the engine's copy is all in.
     void readChanged();
     // Called after every change: a page brings its row models (PageRowsModel) up to date here,
@@ -68,10 +85,12 @@ class PageModelBase : public QObject {
 
   private:
     void forget();
+    void raiseStatus(std::optional<std::string> status);
 
     QPointer<TweakStudioViewModel> viewModel_;
     // A change arrived while the engine's copy was being handed out.
     bool changedDuringCopy_ = false;
+    std::optional<std::string> status_;
 };
 
 }  // namespace dovrel

@@ -26,8 +26,9 @@ QString preview(const std::function<std::string()>& make) {
 void PerAppPageModel::attached() {
     follow(viewModel()->perApp(), &PerAppViewModel::installedAppsChanged,
            &PerAppViewModel::selectedPerAppBundleIDChanged, &PerAppViewModel::perAppStatesChanged,
-           &PerAppViewModel::isLoadingInstalledAppsChanged, &PerAppViewModel::isBusyPerAppChanged,
-           &PerAppViewModel::lastPerAppActionStatusChanged);
+           &PerAppViewModel::isLoadingInstalledAppsChanged, &PerAppViewModel::isBusyPerAppChanged);
+    followStatus(viewModel()->perApp(), &PerAppViewModel::lastPerAppActionStatusChanged,
+                 [this] { return viewModel()->perApp().lastPerAppActionStatus(); });
     if (viewModel()->perApp().installedApps().empty()) {
         viewModel()->perApp().loadInstalledAppsForPerAppOverrides(false);
     }
@@ -79,7 +80,7 @@ QVariantMap PerAppPageModel::banner() const {
     return bannerMap(PageStatusBanner::of(
         viewModel()->perApp().isBusyPerApp(),
         stdText(text("Updating per-app preference…", "Uygulama özel ayarı güncelleniyor…")),
-        viewModel()->perApp().lastPerAppActionStatus().value_or("")));
+        bannerStatus()));
 }
 
 QString PerAppPageModel::searchQuery() const {

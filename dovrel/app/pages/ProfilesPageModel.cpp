@@ -23,8 +23,9 @@ constexpr std::array<const char*, 8> kSymbolChoices{
 // The cards' match and pending changes and the creator's counts follow the live values, the
 // favourites and the container setting.
 void ProfilesPageModel::attached() {
-    follow(viewModel()->profiles(), &ProfilesViewModel::customProfilesChanged,
-           &ProfilesViewModel::lastProfileActionStatusChanged);
+    follow(viewModel()->profiles(), &ProfilesViewModel::customProfilesChanged);
+    followStatus(viewModel()->profiles(), &ProfilesViewModel::lastProfileActionStatusChanged,
+                 [this] { return viewModel()->profiles().lastProfileActionStatus(); });
     follow(viewModel()->catalog(), &CatalogViewModel::liveValuesChanged,
            &CatalogViewModel::favoriteTweakIDsChanged,
            &CatalogViewModel::includeProtectedAppsInModesChanged);
@@ -131,7 +132,7 @@ QVariantMap ProfilesPageModel::banner() const {
         viewModel()->isBusy(),
         stdText(text("Applying profile changes and refreshing macOS defaults…",
                      "Profil ayarları uygulanıyor ve macOS tercihleri yenileniyor…")),
-        viewModel()->profiles().lastProfileActionStatus().value_or("")));
+        bannerStatus()));
 }
 
 QVariantList ProfilesPageModel::quickModes() const {

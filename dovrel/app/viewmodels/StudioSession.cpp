@@ -281,6 +281,21 @@ void StudioSession::stopToastTimer() {
     toastTimer_->stop();
 }
 
+void StudioSession::setBannerText(std::optional<std::string> text) {
+    const bool toastWasTheBanners = bannerText_ && bannerText_ == toastMessage_;
+    bannerText_ = std::move(text);
+    if (toastWasTheBanners && bannerText_ != toastMessage_) {
+        toastTimer_->stop();
+        dismissToast();
+        return;
+    }
+    emit toastMessageChanged();
+}
+
+std::optional<std::string> StudioSession::shownToastMessage() const {
+    return toastMessage_ == bannerText_ ? std::nullopt : toastMessage_;
+}
+
 void StudioSession::presentBatchToast(const std::string& name, const TweakBatchReport& report,
                                       const std::string& alreadyActiveEN,
                                       const std::string& alreadyActiveTR, bool didAutoRestart) {

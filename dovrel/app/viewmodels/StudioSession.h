@@ -137,6 +137,12 @@ class StudioSession : public QObject {
     bool toastIsError() const { return toastIsError_; }
     // Before the application ends: no pending dismissal (the text stays).
     void stopToastTimer();
+    // What a page's banner tells now (none: nothing). One message shows once: the toast does
+    // not repeat the banner's text, and a toast still telling it ends when the banner lets it go
+    // (closed, or its page left).
+    void setBannerText(std::optional<std::string> text);
+    // The toast as the window shows it: none while a page's banner tells the same text.
+    std::optional<std::string> shownToastMessage() const;
 
     // --- Reloads and copies of the engine's state -----------------------------------------------
 
@@ -232,6 +238,7 @@ class StudioSession : public QObject {
     std::unique_ptr<StudioTimer> toastTimer_;
     std::optional<std::string> toastMessage_;
     bool toastIsError_ = false;
+    std::optional<std::string> bannerText_;
     int busyCount_ = 0;
     std::optional<BatchProgress> batchProgress_;
 

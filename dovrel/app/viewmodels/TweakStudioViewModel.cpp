@@ -238,7 +238,7 @@ void TweakStudioViewModel::setLanguageCode(const QString& code) {
 }
 
 QString TweakStudioViewModel::toastMessageText() const {
-    return qTextOrEmpty(session_->toastMessage());
+    return qTextOrEmpty(session_->shownToastMessage());
 }
 
 QString TweakStudioViewModel::batchProgressText() const {

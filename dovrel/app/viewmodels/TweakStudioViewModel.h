@@ -74,7 +74,7 @@ class TweakStudioViewModel : public QObject {
     Q_PROPERTY(QString batchProgressText READ batchProgressText NOTIFY batchProgressChanged)
     Q_PROPERTY(double batchProgressFraction READ batchProgressFraction NOTIFY batchProgressChanged)
     Q_PROPERTY(QString language READ languageCode WRITE setLanguageCode NOTIFY languageChanged)
-    // Empty while no toast is shown.
+    // Empty while no toast is shown, and while a page's banner tells the toast's text.
     Q_PROPERTY(QString toastMessage READ toastMessageText NOTIFY toastMessageChanged)
     Q_PROPERTY(bool toastIsError READ toastIsError NOTIFY toastIsErrorChanged)
     // How many tweaks the last reload or change could not read, and the cause most of them share

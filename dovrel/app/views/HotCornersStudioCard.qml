@@ -376,7 +376,8 @@ GlassCard {
                 width: parent.width - 20
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
-                Basic.BusyIndicator {
+                Spinner {
+                    objectName: "card.hotCorners.spinner"
                     visible: card.busy
                     running: visible
                     implicitWidth: 16

@@ -63,7 +63,7 @@ ColumnLayout {
             font.pointSize: 11 * 0.75
             font.weight: Font.DemiBold
         }
-        Basic.BusyIndicator {
+        Spinner {
             objectName: builder.builderName + ".reading"
             visible: builder.facts.reading ?? false
             running: visible

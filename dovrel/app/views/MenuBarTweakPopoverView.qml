@@ -74,10 +74,15 @@ GroundBackground {
                 name: row.modelData.symbol
                 color: row.modelData.active ? Tokens.success : row.tone
             }
+            // A name too long for the popover's width ("Recommended (Balanced Daily)" beside
+            // its counter) takes a second line rather than losing its end.
             Text {
+                objectName: "popover.profile." + row.modelData.id + ".name"
                 Layout.fillWidth: true
                 text: row.modelData.name
                 textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 color: Tokens.textPrimary
                 font.pixelSize: 12

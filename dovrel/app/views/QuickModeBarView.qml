@@ -49,13 +49,12 @@ Rectangle {
                 font.letterSpacing: 0.8
             }
         }
-        Flickable {
+        // Too narrow for every pill (the window at its smallest), the row scrolls and shows so.
+        ScrollStrip {
+            objectName: "quickModes.pills"
             Layout.fillWidth: true
             implicitHeight: pillRow.implicitHeight + 2
             contentWidth: pillRow.implicitWidth
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
             Row {
                 id: pillRow
                 y: 1

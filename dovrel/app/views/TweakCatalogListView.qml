@@ -176,13 +176,11 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 10
 
-            Flickable {
+            ScrollStrip {
+                objectName: "catalog.chips"
                 Layout.fillWidth: true
                 implicitHeight: chipRow.implicitHeight + 2
                 contentWidth: chipRow.implicitWidth
-                flickableDirection: Flickable.HorizontalFlick
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
 
                 Row {
                     id: chipRow
@@ -373,14 +371,11 @@ ColumnLayout {
                     }
                 }
 
-                Flickable {
+                ScrollStrip {
                     objectName: "catalog.suggestion.tiles"
                     Layout.fillWidth: true
                     implicitHeight: tileRow.implicitHeight
                     contentWidth: tileRow.implicitWidth
-                    flickableDirection: Flickable.HorizontalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-                    clip: true
 
                     Row {
                         id: tileRow
@@ -501,8 +496,11 @@ ColumnLayout {
         Layout.fillHeight: true
         spacing: 12
         Item { Layout.fillHeight: true; Layout.fillWidth: true }
-        Basic.BusyIndicator {
+        Spinner {
+            objectName: "catalog.loading.spinner"
             Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 28
+            implicitHeight: 28
             running: parent.visible
         }
         Text {

@@ -154,11 +154,18 @@ Rectangle {
                                 }
                                 // A title too long for the room its badge leaves (a category's
                                 // n/total, a long Turkish title) takes a second line, not an
-                                // ellipsis.
+                                // ellipsis. It breaks where the selected row's heavier weight
+                                // wraps, selected or not: selecting a row changes neither its
+                                // lines nor its height, and no row below moves under the
+                                // pointer.
                                 Text {
                                     objectName: "sidebar.row." + rowItem.row.id + ".title"
+                                    property font selectedFont
+                                    selectedFont.pointSize: 12.5 * 0.75
+                                    selectedFont.weight: Font.DemiBold
                                     Layout.fillWidth: true
-                                    text: rowItem.row.title
+                                    text: TextLines.wrappedAs(rowItem.row.title, selectedFont,
+                                                              width)
                                     textFormat: Text.PlainText
                                     wrapMode: Text.WordWrap
                                     maximumLineCount: 2

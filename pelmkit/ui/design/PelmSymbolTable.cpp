@@ -8,7 +8,7 @@ namespace pelm {
 namespace {
 
 // Sorted by name for the look-up. The right column is the Material Icons glyph's code point.
-constexpr std::array<PelmSymbolTable::Entry, 147> symbolEntries{{
+constexpr std::array<PelmSymbolTable::Entry, 149> symbolEntries{{
     {"antenna.radiowaves.left.and.right", 0xe1e2},             // wifi_tethering
     {"app.badge.checkmark.fill", 0xef40},                      // app_registration
     {"app.dashed", 0xe3c2},                                    // crop_free
@@ -46,6 +46,8 @@ constexpr std::array<PelmSymbolTable::Entry, 147> symbolEntries{{
     {"checkmark.shield.fill", 0xe8e8},                         // verified_user
     {"checkmark.square.fill", 0xe834},                         // check_box
     {"chevron.down", 0xe5cf},                                  // expand_more
+    {"chevron.left", 0xe5cb},                                  // chevron_left
+    {"chevron.right", 0xe5cc},                                 // chevron_right
     {"chevron.up", 0xe5ce},                                    // expand_less
     {"chevron.up.chevron.down", 0xe5d7},                       // unfold_more
     {"circle", 0xe836},                                        // radio_button_unchecked

@@ -357,6 +357,12 @@ void PelmAppMenuController::menuNeedsUpdate(QMenu* menu) {
     }
 }
 
+void PelmAppMenuController::retitleMenus() {
+    for (const auto& [menu, title] : menuTitleUpdaters_) {
+        menu->setTitle(menuText(title()));
+    }
+}
+
 void PelmAppMenuController::refreshEntry(QAction* action) {
     if (itemBindings_.count(action) != 0) {
         action->setEnabled(validateMenuItem(action));

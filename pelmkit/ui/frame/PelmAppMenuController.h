@@ -47,6 +47,9 @@ class PelmAppMenuController : public QObject {
     // What happens just before `menu` opens: its title, its entries' titles and states, or, for
     // a dynamic submenu, its entries built anew.
     void menuNeedsUpdate(QMenu* menu);
+    // Every menu's title asked again, for a change of the interface language: the bar shows the
+    // titles of its menus at all times, so they cannot wait for their menu to open.
+    void retitleMenus();
     // The entry's current title and whether it may be chosen now.
     bool validateMenuItem(QAction* action);
     // Runs the entry's action when it may be chosen now.

@@ -85,6 +85,17 @@ class DovrelStudioOffscreenTest : public ::testing::Test {
         }
         return nullptr;
     }
+    // Opens the menu-bar popover and waits until it is on screen; null when it did not open.
+    QQuickView* openPopover() const {
+        delegate->menuBarController()->showPopover();
+        QQuickView* popover = popoverView();
+        EXPECT_NE(popover, nullptr);
+        if (popover != nullptr) {
+            EXPECT_TRUE(
+                test_support::processEventsUntil([popover] { return popover->isExposed(); }));
+        }
+        return popover;
+    }
     // Lets the window draw two frames, as a user sees it after it opens.
     static void drawFrames(QQuickWindow& window) {
         for (int frame = 0; frame < 2; ++frame) {
@@ -179,6 +190,22 @@ TEST_F(DovrelStudioOffscreenTest, MenusFollowTheStudiosLanguage) {
     pelm::PelmAppKitLauncher::menuController()->menuNeedsUpdate(profiles);
     EXPECT_EQ(menuEntries(profiles).size(), viewModel().profiles().profiles().size());
     EXPECT_EQ(menuEntries(profiles).front(), viewModel().profiles().profiles().front().nameTR);
+}
+
+// The menu bar shows its titles all the time: the language chosen in the sidebar renames them
+// at once, before any menu is opened.
+TEST_F(DovrelStudioOffscreenTest, ALanguageChoiceRetitlesTheMenuBarAtOnce) {
+    const auto titles = [this] {
+        std::vector<std::string> bar;
+        for (QAction* action : window()->menuBar()->actions()) {
+            bar.push_back(plainMenuText(action->text()));
+        }
+        return bar;
+    };
+    viewModel().chooseLanguage(QStringLiteral("tr"));
+    EXPECT_THAT(titles(), ElementsAre("Dovrel", "Düzen", "Dovrel", "Pencere"));
+    viewModel().chooseLanguage(QStringLiteral("en"));
+    EXPECT_THAT(titles(), ElementsAre("Dovrel", "Edit", "Dovrel", "Window"));
 }
 
 TEST_F(DovrelStudioOffscreenTest, MenuEntriesOpenTheirPagesAndRestartWaitsForAPendingService) {
@@ -296,14 +323,44 @@ TEST_F(DovrelStudioOffscreenTest, ThePopoverOpensAndItsButtonBringsTheStudioForw
     EXPECT_TRUE(window()->isVisible());
 }
 
+// Every profile row shows its name whole beside its counter, on a second line where the
+// popover's width is too short for it, in both languages.
+TEST_F(DovrelStudioOffscreenTest, ThePopoverShowsEveryProfileNameWhole) {
+    QQuickView* popover = openPopover();
+    ASSERT_NE(popover, nullptr);
+    for (const pelm::PelmLanguage language : {pelm::PelmLanguage::en, pelm::PelmLanguage::tr}) {
+        SCOPED_TRACE(std::string(language.rawValue()));
+        viewModel().setLanguage(language);
+        drawFrames(*popover);
+        int rows = 0;
+        for (const auto& profile : viewModel().profiles().profiles()) {
+            QQuickItem* row = test_support::findItem(
+                popover->rootObject(), QString::fromStdString("popover.profile." + profile.id));
+            ASSERT_NE(row, nullptr) << profile.id;
+            ++rows;
+            auto* content = qvariant_cast<QQuickItem*>(row->property("contentItem"));
+            ASSERT_NE(content, nullptr);
+            for (QQuickItem* text : content->childItems()) {
+                if (text->inherits("QQuickText") && text->isVisible()) {
+                    EXPECT_FALSE(text->property("truncated").toBool())
+                        << text->property("text").toString().toStdString();
+                    EXPECT_LE(text->mapRectToScene(text->boundingRect()).bottom(),
+                              row->mapRectToScene(row->boundingRect()).bottom() + 0.5)
+                        << text->property("text").toString().toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(rows, 7);
+    }
+    delegate->menuBarController()->closePopover();
+}
+
 // Custom profiles arrive while the popover is closed, and it grows: the next opening places it
 // once, with its new height, above an item at the bottom of the screen, its footer on screen.
 TEST_F(DovrelStudioOffscreenTest, ThePopoverOpensWithTheHeightItGrewToWhileClosed) {
     auto* controller = delegate->menuBarController();
-    controller->showPopover();
-    QQuickView* popover = popoverView();
+    QQuickView* popover = openPopover();
     ASSERT_NE(popover, nullptr);
-    ASSERT_TRUE(test_support::processEventsUntil([popover] { return popover->isExposed(); }));
     drawFrames(*popover);
     controller->closePopover();
     const int before = popover->height();

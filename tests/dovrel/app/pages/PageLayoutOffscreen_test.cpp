@@ -13,6 +13,7 @@
 #include "tests/dovrel/app/pages/ShownItem.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
+#include "tests/support/DrawnContrast.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
@@ -26,8 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,6 +35,8 @@
 
 namespace dovrel {
 namespace {
+
+using test_support::contrast;
 
 // The detail column beside the sidebar at the window's minimum size (1040 by 680 less the
 // sidebar, the menu bar and the quick-mode bar), and at a large window.
@@ -307,21 +308,6 @@ TEST_F(PageLayoutOffscreen, TheCompanionChipsScrollInOneRow) {
     }
 }
 
-// The relative luminance of a colour as drawn, and the contrast of two such.
-double luminance(QColor color) {
-    const auto channel = [](double value) {
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(static_cast<double>(color.redF())) +
-           0.7152 * channel(static_cast<double>(color.greenF())) +
-           0.0722 * channel(static_cast<double>(color.blueF()));
-}
-double contrast(QColor one, QColor other) {
-    const double lighter = std::max(luminance(one), luminance(other));
-    const double darker = std::min(luminance(one), luminance(other));
-    return (lighter + 0.05) / (darker + 0.05);
-}
-
 // The chosen security type stands out: its segment, as drawn, contrasts with the others, its
 // label with its fill; the control stays inside the card, every label whole.
 TEST_F(PageLayoutOffscreen, TheChosenSecuritySegmentStandsOut) {
@@ -369,6 +355,51 @@ TEST_F(PageLayoutOffscreen, TheChosenSecuritySegmentStandsOut) {
             EXPECT_LE(control->mapRectToScene(control->boundingRect()).right(),
                       form->mapRectToScene(form->boundingRect()).right() + 0.5);
         }
+    }
+}
+
+// A busy banner's spinner stands out from the banner it turns in (at least 3:1, a mark's
+// least), in the flow of a page and floating over its content.
+TEST_F(PageLayoutOffscreen, TheBusyBannersSpinnerStandsOut) {
+    for (const char* over : {"null", "content"}) {
+        SCOPED_TRACE(over);
+        scene_ = {};
+        scene_ = show(QByteArray(R"qml(import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Pelm.Design
+import Dovrel.Pages
+GroundBackground {
+    width: 420; height: 120; palette: Tokens.DeepViolet
+    Basic.ScrollView { id: content; anchors.fill: parent; Item { implicitHeight: 400 } }
+    PageBanner {
+        objectName: "banner"
+        x: 20; y: 20; width: 380
+        model: ({ kind: "busy", text: "Applying profile changes and refreshing macOS defaults…" })
+        over: )qml") + over +
+                          "\n    }\n}\n",
+                      QSize(420, 120));
+        settle();
+        auto* banner = item("banner");
+        ASSERT_NE(banner, nullptr);
+        std::vector<QQuickItem*> spinners;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* inside) {
+            if (!inside->isVisible()) {
+                return;
+            }
+            if (inside->inherits("QQuickBusyIndicator")) {
+                spinners.push_back(inside);
+            }
+            for (auto* child : inside->childItems()) {
+                walk(child);
+            }
+        };
+        walk(banner);
+        ASSERT_EQ(spinners.size(), 1U);
+        const QRectF place = spinners.front()->mapRectToScene(spinners.front()->boundingRect());
+        EXPECT_GE(place.width(), 12);
+        const auto drawn = test_support::markOnGround(scene_.grab(), place.toRect());
+        EXPECT_GE(drawn.contrast, 3.0)
+            << drawn.mark.name().toStdString() << " on " << drawn.ground.name().toStdString();
     }
 }
 

@@ -8,7 +8,9 @@
 #include "dovrel/app/frame/TweakStudioWindowController.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/catalog/TweakCatalog.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/dovrel/app/pages/ShownItem.h"
@@ -42,7 +44,9 @@ class PagesInStudioWindow : public ::testing::Test {
         }));
         // The window lays its content out once shown; the test's size comes after that.
         QCoreApplication::processEvents();
-        content()->resize(1220, 1400);  // tall enough for every sidebar row
+        // Tall enough for every sidebar row, also when the window lays itself out again (a
+        // change of language retitles its menu bar).
+        content()->setFixedSize(1220, 1400);
         QCoreApplication::processEvents();
     }
     void TearDown() override {
@@ -120,6 +124,57 @@ TEST_F(PagesInStudioWindow, EverySidebarPageOpensWithItsTitleInBothLanguages) {
             }));
         }
     }
+}
+
+// One message shows once, and a page's banner belongs to its page: a profile's result raised
+// while the profiles page is shown (here the copy of its rollback script) shows in its banner
+// and not also in the toast; closing the banner brings no toast back; one raised on another
+// page shows in the toast only, and the profiles page opened afterwards does not tell it again.
+TEST_F(PagesInStudioWindow, AResultShowsOnceInTheBannerOfThePageThatRaisedIt) {
+    const auto* recommended = TweakCatalog::profile("recommended");
+    ASSERT_NE(recommended, nullptr);
+    const auto report = [&] { viewModel().profiles().copyProfileRollbackScript(*recommended); };
+    const auto bannerText = [this] {
+        QQuickItem* banner = item(QStringLiteral("profilesPage.banner"));
+        QQuickItem* text =
+            banner != nullptr ? test_pages::findShownItem(banner, QStringLiteral("pageBanner.text"))
+                              : nullptr;
+        return text != nullptr ? text->property("text").toString() : QString();
+    };
+    const auto toastShown = [this] {
+        QQuickItem* toast = item(QStringLiteral("studio.toast"));
+        return toast != nullptr && toast->opacity() > 0;
+    };
+
+    clickRow("profiles");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return item(QStringLiteral("profilesPage.quickModes")) != nullptr; }));
+    report();
+    const auto told = viewModel().toastMessage();
+    ASSERT_TRUE(told.has_value());
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return bannerText() == QString::fromStdString(*told); }));
+    EXPECT_TRUE(viewModel().toastMessageText().isEmpty());
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return !toastShown(); }));
+
+    QQuickItem* close = item(QStringLiteral("pageBanner.dismiss"));
+    ASSERT_NE(close, nullptr);
+    QMetaObject::invokeMethod(close, "clicked");
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return bannerText().isEmpty(); }));
+    EXPECT_TRUE(viewModel().toastMessageText().isEmpty());
+    EXPECT_FALSE(toastShown());
+
+    clickRow("all");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return item(QStringLiteral("studio.tweakList")) != nullptr; }));
+    // The page left is gone, as the application's running event loop has it by now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    report();
+    EXPECT_EQ(viewModel().toastMessageText().toStdString(), told.value_or(""));
+    clickRow("profiles");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return item(QStringLiteral("profilesPage.quickModes")) != nullptr; }));
+    EXPECT_EQ(item(QStringLiteral("profilesPage.banner")), nullptr) << bannerText().toStdString();
 }
 
 }  // namespace

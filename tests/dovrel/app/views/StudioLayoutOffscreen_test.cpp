@@ -8,11 +8,13 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "tests/dovrel/app/views/StudioOffscreenFixture.h"
+#include "tests/support/QtEventLoop.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ constexpr QSize kMinimumContent(1040, 640);
 class StudioLayoutOffscreenTest : public StudioViewsOffscreenTest {
   protected:
     void useMinimumSize() {
-        content()->resize(kMinimumContent);
+        setContentSize(kMinimumContent);
         settle();
     }
     // The shown texts whose names match, cut by an ellipsis, with their widths.
@@ -72,13 +74,15 @@ class StudioLayoutOffscreenTest : public StudioViewsOffscreenTest {
         walk(content()->rootObject());
         return found;
     }
-    // Applies a built-in profile and waits for its batch and the reload after it.
+    // Applies a built-in profile and waits for its batch and the reload after it. The batch runs
+    // the `defaults` stand-in once per tweak: the stop is far above any run on a loaded machine.
     void applyProfile(const char* id) {
         const auto* profile = dovrel::TweakCatalog::profile(id);
         ASSERT_NE(profile, nullptr) << id;
         viewModel().profiles().applyProfile(*profile, false);
-        ASSERT_TRUE(
-            eventually([this] { return !viewModel().isBusy() && !viewModel().isLoading(); }));
+        ASSERT_TRUE(test_support::processEventsUntil(
+            [this] { return !viewModel().isBusy() && !viewModel().isLoading(); },
+            std::chrono::minutes(5)));
     }
 };
 
@@ -121,6 +125,70 @@ TEST_F(StudioLayoutOffscreenTest, SidebarTitlesAreWholeBesideTheirBadges) {
     }
 }
 
+// Selecting a row changes no row's height and moves no row: a title its selected (heavier)
+// weight would wrap is wrapped the same way unselected, so the row under the pointer stays
+// where the user saw it. At the window's first size and its minimum, in both languages, with
+// the category badges at their widest (n/total).
+TEST_F(StudioLayoutOffscreenTest, SelectingARowMovesNoRow) {
+    applyProfile("ultra-producer");
+    ASSERT_TRUE(eventually(
+        [this] { return text("sidebar.row.category.finder.badge").contains(QLatin1Char('/')); }));
+    for (const QSize size : {QSize(1220, 740), kMinimumContent}) {
+        setContentSize(size);
+        for (const char* language : {"en", "tr"}) {
+            SCOPED_TRACE(std::string(language) + " at " + std::to_string(size.width()));
+            viewModel().setLanguageCode(QString::fromLatin1(language));
+            viewModel().catalog().setProperty("selectedDestination", QStringLiteral("all"));
+            settle();
+            std::vector<QRectF> placed;
+            std::vector<std::string> names;
+            for (QQuickItem* row : rows()) {
+                placed.push_back(row->mapRectToScene(row->boundingRect()));
+                names.push_back(row->objectName().toStdString());
+            }
+            ASSERT_EQ(placed.size(), 4 + dovrel::allTweakCategories().size() + 6);
+            for (const auto& selected : names) {
+                viewModel().catalog().setProperty(
+                    "selectedDestination",
+                    QString::fromStdString(selected.substr(std::string("sidebar.row.").size())));
+                settle();
+                const auto now = rows();
+                ASSERT_EQ(now.size(), placed.size());
+                for (std::size_t index = 0; index < now.size(); ++index) {
+                    EXPECT_EQ(now[index]->mapRectToScene(now[index]->boundingRect()), placed[index])
+                        << names[index] << " with " << selected << " selected";
+                }
+            }
+        }
+    }
+}
+
+// At the minimum size the quick modes, the filter chips and the suite's suggestion may not fit
+// their strips: a strip that cuts its row shows an arrow over a faded edge on the side where
+// more lies, and one that has the room shows none.
+TEST_F(StudioLayoutOffscreenTest, AStripThatCutsItsRowShowsThatItScrolls) {
+    useMinimumSize();
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        viewModel().setLanguageCode(QString::fromLatin1(language));
+        viewModel().catalog().setProperty("selectedDestination", QStringLiteral("category.dock"));
+        ASSERT_TRUE(eventually([this] { return showing("catalog.suggestion.tiles"); }));
+        settle();
+        int cut = 0;
+        for (const std::string strip :
+             {"quickModes.pills", "catalog.chips", "catalog.suggestion.tiles"}) {
+            QQuickItem* found = item(strip.c_str());
+            ASSERT_NE(found, nullptr) << strip;
+            const bool cuts = found->property("contentWidth").toReal() > found->width() + 0.5;
+            cut += cuts ? 1 : 0;
+            EXPECT_EQ(showing((strip + ".after").c_str()), cuts) << strip;
+            EXPECT_FALSE(showing((strip + ".before").c_str())) << strip;
+        }
+        // The quick modes at least are more than the smallest window has room for.
+        EXPECT_GE(cut, 1);
+    }
+}
+
 // The search field is as wide as its placeholder needs (and at least the designed 230): on a
 // category page, with the bulk actions beside it, the placeholder shows whole.
 TEST_F(StudioLayoutOffscreenTest, TheSearchPlaceholderIsWhole) {
@@ -156,7 +224,7 @@ TEST_F(StudioLayoutOffscreenTest, TheSearchPlaceholderIsWhole) {
 TEST_F(StudioLayoutOffscreenTest, TheEmptyStateStandsInTheMiddle) {
     for (const QSize size : {kMinimumContent, QSize(1600, 960)}) {
         SCOPED_TRACE(size.width());
-        content()->resize(size);
+        setContentSize(size);
         viewModel().catalog().setProperty("selectedDestination", QStringLiteral("modified"));
         ASSERT_TRUE(eventually([this] { return showing("catalog.empty"); }));
         settle();

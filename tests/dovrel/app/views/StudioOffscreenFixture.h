@@ -109,7 +109,12 @@ class StudioViewsOffscreenTest : public ::testing::Test {
         ASSERT_TRUE(eventually([this] { return showsFirstCard(); }));
         // The window lays its content out once shown; the test's size comes after that.
         QCoreApplication::processEvents();
-        content()->resize(1220, 1400);  // tall enough for the first cards of a page
+        setContentSize(QSize(1220, 1400));  // tall enough for the first cards of a page
+    }
+    // The window's content at `size`, also when the window lays itself out again (a change of
+    // language retitles its menu bar), as a window of that size would have it.
+    void setContentSize(QSize size) {
+        content()->setFixedSize(size);
         QCoreApplication::processEvents();
     }
     void quit() {

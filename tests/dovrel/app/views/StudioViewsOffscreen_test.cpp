@@ -136,8 +136,8 @@ TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestar
     EXPECT_TRUE(shown(item("studio.restartBanner")));
 }
 
-// A long batch says how far it has come over the page the user is on, and gives way to the
-// toast that ends it.
+// A long batch says how far it has come over the page the user is on, and gives way to its
+// result, told once: on the profiles page by the page's banner, not also by the toast.
 TEST_F(StudioViewsOffscreenTest, ALongBatchShowsItsProgressWhereTheUserIs) {
     // Each `defaults` command takes a while, as on a busy Mac.
     const test_support::ScopedEnvironmentVariable slow("DOVREL_DEFAULTS_STANDIN_DELAY_MS",
@@ -164,7 +164,8 @@ TEST_F(StudioViewsOffscreenTest, ALongBatchShowsItsProgressWhereTheUserIs) {
 
     ASSERT_TRUE(eventually([this] { return !viewModel().isBusy(); }));
     EXPECT_TRUE(eventually([this] { return !shown(item("studio.batchProgress")); }));
-    EXPECT_TRUE(shown(item("studio.toast")));
+    EXPECT_TRUE(eventually([this] { return showing("profilesPage.banner"); }));
+    EXPECT_FALSE(shown(item("studio.toast")));
 }
 
 TEST_F(StudioViewsOffscreenTest, AnUnappliedDraftSurvivesAReloadAndFollowsARealChange) {

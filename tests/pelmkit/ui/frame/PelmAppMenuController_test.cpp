@@ -131,6 +131,19 @@ TEST_F(PelmAppMenuControllerTest, TitlesFollowTheLanguageWhenTheirMenuOpens) {
     EXPECT_EQ(menuEntries(bar->actions()[2]->menu()).front(), "Yenile");
 }
 
+// The bar shows its menus' titles all the time: a change of language retitles them at once.
+TEST_F(PelmAppMenuControllerTest, RetitlingRenamesEveryMenuOfTheBarWithoutOpeningIt) {
+    PelmAppMenuController controller(arguments());
+    language = PelmLanguage::tr;
+    controller.retitleMenus();
+    EXPECT_THAT(menuTitles(controller.mainMenu()),
+                ElementsAre("Dovrel", "Düzen", "Tools", "Pencere"));
+    language = PelmLanguage::en;
+    controller.retitleMenus();
+    EXPECT_THAT(menuTitles(controller.mainMenu()),
+                ElementsAre("Dovrel", "Edit", "Tools", "Window"));
+}
+
 TEST_F(PelmAppMenuControllerTest, RulesAreAskedWhenTheMenuOpensAndWhenTheShortcutIsPressed) {
     PelmAppMenuController controller(arguments());
     QMenu* tools = controller.mainMenu()->actions()[2]->menu();

@@ -6,12 +6,14 @@
 #include "pelmkit/ui/gfx/PelmQtColor.h"
 #include "pelmkit/ui/qml/PelmGlassToolTips.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
+#include "tests/support/DrawnContrast.h"
+#include "tests/support/QtEventLoop.h"
 
 #include <QImage>
 #include <QLocale>
 #include <QQuickItem>
 
-#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace pelm {
@@ -36,6 +38,7 @@ TEST_F(PelmDesignComponentsTest, EveryComponentLoadsWithoutAWarning) {
         "LanguageMenuButton { language: \"tr\" }",
         "LanguagePicker { language: \"en\"; showTitle: false }",
         "Spinner { running: true }",
+        "ScrollStrip { width: 60; height: 20; contentWidth: 200; Row { Text { text: \"wide\" } } }",
         "SearchField { placeholderText: \"Search apps\"; text: \"Saf\" }",
         "GlassToolTip { text: \"Hint\"; visible: true }",
         "GlassMenu { GlassMenuItem { text: \"One\"; symbol: \"globe\" } }",
@@ -443,32 +446,105 @@ Item {
     EXPECT_EQ(background->property("color").value<QColor>().alpha(), 255);
 }
 
-// The busy indicator reads on the dark ground: its dots are drawn in its light colour over the
-// whole item, not in a dark palette colour inside a padding.
-TEST_F(PelmDesignComponentsTest, SpinnerDotsAreLightOnTheDarkGround) {
+// A strip narrower than its row shows that it scrolls: an arrow over a faded edge on each side
+// it can still go, which moves the row that way; a strip with the room shows neither.
+TEST_F(PelmDesignComponentsTest, AScrollStripShowsTheWayToWhatItHides) {
     const auto scene = show(R"qml(import QtQuick
 import Pelm.Design
-Rectangle {
-    width: 40; height: 40; color: "black"
-    Spinner { objectName: "spinner"; x: 13; y: 13; running: true }
-})qml",
-                            QSize(40, 40));
-    ASSERT_NE(scene.item(), nullptr);
-    const auto* spinner = scene.find("spinner");
-    ASSERT_NE(spinner, nullptr);
-    EXPECT_EQ(spinner->width(), 14);
-    const QImage image = scene.grab();
-    int brightest = 0;
-    int lit = 0;
-    for (int y = 13; y < 27; ++y) {
-        for (int x = 13; x < 27; ++x) {
-            const int level = qGray(image.pixel(x, y));
-            brightest = std::max(brightest, level);
-            lit += level > 96 ? 1 : 0;
+Item {
+    width: 400; height: 80
+    ScrollStrip {
+        objectName: "narrow"
+        width: 200; height: 30
+        contentWidth: row.implicitWidth
+        Row {
+            id: row
+            Repeater {
+                model: 10
+                Rectangle { width: 60; height: 30; color: "gray" }
+            }
         }
     }
-    EXPECT_GT(brightest, 160);
-    EXPECT_GE(lit, 12);
+    ScrollStrip {
+        objectName: "roomy"
+        y: 40; width: 400; height: 30
+        contentWidth: 300
+        Item { width: 300; height: 30 }
+    }
+})qml",
+                            QSize(400, 80));
+    ASSERT_NE(scene.item(), nullptr);
+    const auto shown = [&scene](const char* name) {
+        const auto* item = scene.find(name);
+        return item != nullptr && item->isVisible();
+    };
+    auto* narrow = scene.find("narrow");
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_FALSE(shown("narrow.before"));
+    EXPECT_TRUE(shown("narrow.after"));
+    EXPECT_FALSE(shown("roomy.before"));
+    EXPECT_FALSE(shown("roomy.after"));
+
+    // Page by page (its width less the two faded edges) to the end, and one page back.
+    struct Step {
+        const char* arrow;
+        qreal contentX;
+        bool before;
+        bool after;
+    };
+    for (const Step& step :
+         {Step{"narrow.after.arrow", 112, true, true}, Step{"narrow.after.arrow", 224, true, true},
+          Step{"narrow.after.arrow", 336, true, true}, Step{"narrow.after.arrow", 400, true, false},
+          Step{"narrow.before.arrow", 288, true, true}}) {
+        auto* arrow = scene.find(step.arrow);
+        ASSERT_NE(arrow, nullptr) << step.arrow;
+        QMetaObject::invokeMethod(arrow, "clicked");
+        ASSERT_TRUE(test_support::processEventsUntil([&] {
+            return std::abs(narrow->property("contentX").toReal() - step.contentX) < 0.5;
+        })) << step.arrow
+            << " at " << narrow->property("contentX").toReal();
+        EXPECT_EQ(shown("narrow.before"), step.before) << step.contentX;
+        EXPECT_EQ(shown("narrow.after"), step.after) << step.contentX;
+    }
+}
+
+// The busy indicator reads on every ground of the design, and on the glass laid over it: its
+// dots, drawn over the whole item in its light colour, stand out at least 3:1 (a mark's least).
+TEST_F(PelmDesignComponentsTest, SpinnerStandsOutOnEveryGround) {
+    const QStringList palettes =
+        create(
+            "import QtQuick\nimport Pelm.Design\nQtObject { property var names: "
+            "Tokens.paletteNames }")
+            ->property("names")
+            .toStringList();
+    ASSERT_GE(palettes.size(), 8);
+    for (const QString& palette : palettes) {
+        SCOPED_TRACE(palette.toStdString());
+        const auto scene = show(QStringLiteral(R"qml(import QtQuick
+import Pelm.Design
+GroundBackground {
+    width: 80; height: 40; palette: Tokens.paletteFromName("%1")
+    Spinner { objectName: "onGround"; x: 13; y: 13; running: true }
+    Rectangle {
+        x: 40; width: 40; height: 40; color: Tokens.surface3
+        Spinner { objectName: "onGlass"; x: 13; y: 13; running: true }
+    }
+})qml")
+                                    .arg(palette)
+                                    .toUtf8(),
+                                QSize(80, 40));
+        ASSERT_NE(scene.item(), nullptr);
+        const QImage image = scene.grab();
+        for (const char* name : {"onGround", "onGlass"}) {
+            const auto* spinner = scene.find(name);
+            ASSERT_NE(spinner, nullptr);
+            EXPECT_EQ(spinner->width(), 14);
+            const auto drawn = test_support::markOnGround(
+                image, spinner->mapRectToScene(spinner->boundingRect()).toRect());
+            EXPECT_GE(drawn.contrast, 3.0) << name << ": " << drawn.mark.name().toStdString()
+                                           << " on " << drawn.ground.name().toStdString();
+        }
+    }
 }
 
 // The two language modifiers: the locale of a language's code for the controls inside, and its
