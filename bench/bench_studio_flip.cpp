@@ -7,8 +7,12 @@
 //   - counted per flip: the view model's signals, the page models' re-derivations, the facts maps
 //     the cards rebuild and the list rows the catalog's list model changes;
 //   - the processor time of one flip with every view alive against the same flip with no view at
-//     all (the view model's and the engine's work alone).
+//     all (the view model's and the engine's work alone);
+//   - the processor time of one flip with every view alive over a store of 300 and of 3,000
+//     snapshots (the size bench_studio_snapshots uses) against the same over none: what a change
+//     costs must not grow with the stored lists it leaves alone.
 
+#include "bench/BenchmarkSnapshotStore.h"
 #include "bench/InProcessStudio.h"
 #include "bench/RatioReporter.h"
 #include "dovrel/app/pages/AuditPageModel.h"
@@ -32,6 +36,7 @@
 #include "dovrel/app/views/TweakSidebarPresenter.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/TweakEngine.h"
+#include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -45,6 +50,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +62,13 @@ using dovrel::TweakStudioViewModel;
 using dovrel::TweakValue;
 
 constexpr const char* kFlippedTweak = "dock.autohide";
+
+// The store holds `snapshots` snapshots and no history: each run starts from the same files.
+void prepareStore(int snapshots) {
+    const auto folder = dovrel::TweakSnapshotStore::defaultBaseDirectory();
+    writeBenchmarkSnapshots(folder / "snapshots.json", snapshots);
+    std::filesystem::remove(folder / "history.json");
+}
 
 std::unique_ptr<TweakStudioViewModel> makeViewModel() {
     auto dependencies = studioDependenciesOver(instantExecutor());
@@ -193,8 +206,9 @@ bool flip(TweakStudioViewModel& model, dovrel::TweakCardPresenter& card, bool on
     return arrived;
 }
 
-void runFlips(benchmark::State& state, bool withViews) {
+void runFlips(benchmark::State& state, bool withViews, int snapshots = 0) {
     studioBenchmarkHome();
+    prepareStore(snapshots);
     auto model = makeViewModel();
     if (!model) {
         state.SkipWithError("the first reload did not end");
@@ -242,9 +256,28 @@ BENCHMARK(BM_FlipWithEveryView)
     ->MeasureProcessCPUTime()
     ->MinTime(2.0);
 
+void BM_FlipWithEveryView300Snapshots(benchmark::State& state) {
+    runFlips(state, true, 300);
+}
+BENCHMARK(BM_FlipWithEveryView300Snapshots)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->MinTime(2.0);
+
+void BM_FlipWithEveryView3000Snapshots(benchmark::State& state) {
+    runFlips(state, true, 3000);
+}
+BENCHMARK(BM_FlipWithEveryView3000Snapshots)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->MinTime(2.0);
+
 // What one flip sets off, averaged over a few flips with every view alive.
 void countOneFlipsWork() {
     studioBenchmarkHome();
+    prepareStore(0);
     auto model = makeViewModel();
     if (!model) {
         std::printf("one flip's work: not measured (the first reload did not end)\n");
@@ -305,6 +338,12 @@ int main(int argc, char** argv) {
     printRatio("one flip with every view / with none (processor)",
                reporter.cpuTime("BM_FlipWithEveryView"), reporter.cpuTime("BM_FlipWithoutViews"),
                std::nullopt);
+    printRatio("one flip over 300 snapshots / over none (processor)",
+               reporter.cpuTime("BM_FlipWithEveryView300Snapshots"),
+               reporter.cpuTime("BM_FlipWithEveryView"), 1.5);
+    printRatio("one flip over 3,000 snapshots / over none (processor)",
+               reporter.cpuTime("BM_FlipWithEveryView3000Snapshots"),
+               reporter.cpuTime("BM_FlipWithEveryView"), 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -17,22 +17,18 @@
 // resident memory at the click and where the time goes (to the page shown complete, then to the
 // click answered) are printed after the ratios.
 
+#include "bench/BenchmarkSnapshotStore.h"
 #include "bench/RatioReporter.h"
 #include "bench/StudioProcessRun.h"
-#include "dovrel/core/catalog/TweakCatalog.h"
-#include "dovrel/core/models/TweakSnapshot.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
-#include "dovrel/core/store/TweakStoreCoding.h"
 
 #include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,29 +43,7 @@ class SnapshotsWorld {
 
     // Puts `count` snapshots in the store's file (none: no file).
     void fillStore(int count) {
-        const auto file = store_ / "snapshots.json";
-        std::filesystem::remove(file);
-        if (count == 0) {
-            return;
-        }
-        nlohmann::json list = nlohmann::json::array();
-        const auto start = std::chrono::system_clock::now() - std::chrono::hours(24 * 365);
-        for (int index = 0; index < count; ++index) {
-            dovrel::TweakSnapshot snapshot;
-            snapshot.id = dovrel::Uuid::random();
-            snapshot.name = "Snapshot " + std::to_string(index + 1);
-            snapshot.createdAt = start + std::chrono::minutes(index);
-            if (index % 3 == 0) {
-                snapshot.notes = "Before the " + std::to_string(index) + "th change";
-            }
-            for (const auto& tweak : dovrel::TweakCatalog::executableTweaks()) {
-                snapshot.entries[tweak.id] =
-                    index % 2 == 0 ? tweak.recommendedValue : tweak.macOSDefaultValue;
-            }
-            list.push_back(snapshot);
-        }
-        std::ofstream(file, std::ios::binary) << dovrel::TweakStoreCoding::encode(list);
-        storeBytes_ = std::filesystem::file_size(file);
+        storeBytes_ = writeBenchmarkSnapshots(store_ / "snapshots.json", count);
     }
 
     std::uintmax_t storeBytes() const { return storeBytes_; }

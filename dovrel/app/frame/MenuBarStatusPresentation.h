@@ -2,6 +2,7 @@
 
 #include "pelmkit/core/localization/PelmLanguage.h"
 
+#include <optional>
 #include <string>
 
 namespace dovrel {
@@ -19,7 +20,9 @@ struct MenuBarStatusPresentation {
     std::string title;
     std::string toolTip;
 
-    static MenuBarStatusPresentation make(int modifiedCount, int pendingCount,
+    // Without a modified count (the live values not loaded yet) no count is shown, and the
+    // tooltip says they are being read.
+    static MenuBarStatusPresentation make(std::optional<int> modifiedCount, int pendingCount,
                                           pelm::PelmLanguage language);
 
     // The amber of a pending restart, as calibrated RGB components.

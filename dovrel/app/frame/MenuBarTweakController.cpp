@@ -160,10 +160,10 @@ void MenuBarTweakController::renderStatusItem() {
         return;
     }
     ensureStatusItem();
+    const auto& catalog = viewModel_->catalog();
     presentation_ = MenuBarStatusPresentation::make(
-        viewModel_->catalog().modifiedTweakCount(),
-        static_cast<int>(viewModel_->catalog().pendingRestartList().size()),
-        viewModel_->language());
+        catalog.liveValuesLoaded() ? std::optional(catalog.modifiedTweakCount()) : std::nullopt,
+        static_cast<int>(catalog.pendingRestartList().size()), viewModel_->language());
     if (statusItem_) {
         statusItem_->setIcon(statusIcon(presentation_));
         statusItem_->setToolTip(QString::fromStdString(presentation_.toolTip));

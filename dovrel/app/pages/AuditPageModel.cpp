@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/LiveValuesLoading.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
 namespace dovrel {
@@ -53,6 +54,10 @@ void AuditPageModel::attached() {
     reportChanged();
 }
 
+bool AuditPageModel::loading() const {
+    return viewModel() && !viewModel()->catalog().liveValuesLoaded();
+}
+
 void AuditPageModel::reportChanged() {
     const auto& report = viewModel()->audit().auditReport();
     if (lastReport_ && *lastReport_ == report) {
@@ -66,6 +71,7 @@ void AuditPageModel::reportChanged() {
 QVariantMap AuditPageModel::texts() const {
     const bool running = viewModel() && viewModel()->audit().isRunningAudit();
     const bool scored = !viewModel() || viewModel()->audit().auditReport().hasScore();
+    const QString reading = text(LiveValuesLoading::textEN, LiveValuesLoading::textTR);
     return {
         {"title", headerTitle(TweakSidebarDestination::Kind::audit)},
         {"subtitle",
@@ -77,23 +83,25 @@ QVariantMap AuditPageModel::texts() const {
                         : text("Run Live Audit", "Canlı Denetimi Yenile")},
         {"grade", text("Grade", "Not")},
         {"findingsTitle", text("Audit Findings", "Denetim Bulguları")},
-        {"emptyTitle", !scored ? text("Nothing could be checked: no value the audit needs "
-                                      "could be read.",
-                                      "Hiçbir kural denetlenemedi: denetimin gerektirdiği "
-                                      "değerlerin hiçbiri okunamadı.")
+        {"emptyTitle", loading() ? reading
+                       : !scored ? text("Nothing could be checked: no value the audit needs "
+                                        "could be read.",
+                                        "Hiçbir kural denetlenemedi: denetimin gerektirdiği "
+                                        "değerlerin hiçbiri okunamadı.")
                        : state_.filterMode == AuditFilterMode::actionable
                            ? text("Everything in this scope is already optimized!",
                                   "Bu kapsamdaki tüm ayarlar zaten optimize durumda!")
                            : text("No audit entries match this filter.",
                                   "Bu filtreye uyan denetim maddesi yok.")},
         {"switchHint",
-         !scored ? text("The banner above says why. Run the audit again once the values can "
-                        "be read.",
-                        "Nedeni yukarıdaki uyarıda. Değerler okunabildiğinde denetimi yeniden "
-                        "çalıştırın.")
-                 : text("Switch to 'Passed' or 'All' to review all verified macOS rules.",
-                        "Geçen tüm kuralları incelemek için 'Geçenler' veya 'Tümü' "
-                        "görünümüne geçebilirsiniz.")},
+         loading() ? QString()
+         : !scored ? text("The banner above says why. Run the audit again once the values can "
+                          "be read.",
+                          "Nedeni yukarıdaki uyarıda. Değerler okunabildiğinde denetimi yeniden "
+                          "çalıştırın.")
+                   : text("Switch to 'Passed' or 'All' to review all verified macOS rules.",
+                          "Geçen tüm kuralları incelemek için 'Geçenler' veya 'Tümü' "
+                          "görünümüne geçebilirsiniz.")},
         {"fix", text("Fix", "Uygula")},
         {"inspect", text("Inspect in catalog", "Katalogda aç")},
     };
@@ -118,26 +126,31 @@ QVariantMap AuditPageModel::hero() const {
     const auto actionable = report.actionableFindings();
     const auto high = static_cast<std::size_t>(report.highImpactActionableCount());
     const auto selected = state_.selectedActionableFindings(report).size();
-    const bool scored = report.hasScore();
+    const bool reading = loading();
+    const bool scored = report.hasScore() && !reading;
     const auto unread = static_cast<std::size_t>(report.unreadCount());
     // Without a score there is no grade either: nothing was judged, so neither a number nor a
     // verdict stands for the Mac.
     return {
         {"hasScore", scored},
-        {"score", scored ? QString::number(report.overallScore) : QStringLiteral("—")},
+        {"score", scored    ? QString::number(report.overallScore)
+                  : reading ? qText(LiveValuesLoading::mark)
+                            : QStringLiteral("—")},
         {"progress", scored ? auditScoreProgress(report.overallScore) : 0.0},
         {"grade", scored ? qText(rawValue(report.grade)) : QString()},
         {"gradeTone", scored ? gradeToneOf(report.grade) : QStringLiteral("warning")},
-        {"verdict",
-         scored ? text(titleEN(report.grade), titleTR(report.grade))
-                : text("No score — the values could not be read", "Skor yok — değerler okunamadı")},
-        {"passedChip", decimal(static_cast<std::size_t>(report.passedCount())) +
-                           QStringLiteral("/") +
-                           decimal(static_cast<std::size_t>(report.totalCount())) +
-                           QStringLiteral(" ") + text("passed", "geçti")},
-        {"unreadChip", unread == 0 ? QString()
-                                   : decimal(unread) + QStringLiteral(" ") +
-                                         text("could not be read", "okunamadı")},
+        {"verdict", scored    ? text(titleEN(report.grade), titleTR(report.grade))
+                    : reading ? text(LiveValuesLoading::textEN, LiveValuesLoading::textTR)
+                              : text("No score — the values could not be read",
+                                     "Skor yok — değerler okunamadı")},
+        {"passedChip", reading ? qText(LiveValuesLoading::mark)
+                               : decimal(static_cast<std::size_t>(report.passedCount())) +
+                                     QStringLiteral("/") +
+                                     decimal(static_cast<std::size_t>(report.totalCount())) +
+                                     QStringLiteral(" ") + text("passed", "geçti")},
+        {"unreadChip", unread == 0 || reading ? QString()
+                                              : decimal(unread) + QStringLiteral(" ") +
+                                                    text("could not be read", "okunamadı")},
         {"suggestionChip", actionable.empty() ? text("0 missing tweaks", "0 eksik ayar")
                                               : decimal(actionable.size()) + QStringLiteral(" ") +
                                                     text("recommended", "önerilen iyileştirme")},
@@ -174,8 +187,10 @@ QVariantList AuditPageModel::pillars() const {
              scored ? QString::number(pillar.score) + QStringLiteral("%") : QStringLiteral("—")},
             {"progress", scored ? auditScoreProgress(pillar.score) : 0.0},
             {"perfect", scored && pillar.score >= 100},
-            {"counts", decimal(static_cast<std::size_t>(pillar.passedCount)) + QStringLiteral("/") +
-                           decimal(static_cast<std::size_t>(pillar.totalCount))},
+            {"counts", loading() ? qText(LiveValuesLoading::mark)
+                                 : decimal(static_cast<std::size_t>(pillar.passedCount)) +
+                                       QStringLiteral("/") +
+                                       decimal(static_cast<std::size_t>(pillar.totalCount))},
             {"palette", paletteOf(pillar.pillar)},
             {"selected", state_.selectedPillar == pillar.pillar},
         });

@@ -60,6 +60,8 @@ class AuditPageModel : public PageModelBase {
 
   private:
     void reportChanged();
+    // Until the first live values are read the report stands for nothing: no score, no counts.
+    bool loading() const;
 
     TweakAuditUIState state_;
     std::optional<TweakAuditReport> lastReport_;

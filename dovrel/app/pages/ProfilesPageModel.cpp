@@ -3,6 +3,7 @@
 #include "dovrel/app/pages/PageSymbol.h"
 #include "dovrel/app/pages/ProfileCardFacts.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/LiveValuesLoading.h"
 #include "dovrel/app/viewmodels/ProfilePendingChanges.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
@@ -157,8 +158,10 @@ QVariantList ProfilesPageModel::cards(const std::vector<TweakProfile>& profiles,
 }
 
 QVariantMap ProfilesPageModel::card(const TweakProfile& profile, bool featured) const {
+    // Until the live values are read no profile matches anything, and no count says otherwise.
     const auto progress = viewModel()->profiles().profileMatchProgress(profile);
-    const auto match = ProfileCardFacts::match(progress.matched, progress.total);
+    const ProfileMatchProgress known = progress.value_or(ProfileMatchProgress{});
+    const auto match = ProfileCardFacts::match(known.matched, known.total);
     const auto pending =
         ProfilePendingChanges::of(viewModel()->profiles().profileDiff(profile), language());
     QVariantList rows;
@@ -208,8 +211,10 @@ QVariantMap ProfilesPageModel::card(const TweakProfile& profile, bool featured) 
         {"isCustom", custom},
         {"countLine", decimal(profile.values.size()) + QStringLiteral(" ") +
                           text("tweaks included", "ayar içerir")},
-        {"matchText", decimal(static_cast<std::size_t>(match.matched)) + QStringLiteral(" / ") +
-                          decimal(static_cast<std::size_t>(match.total))},
+        {"matchText", progress ? decimal(static_cast<std::size_t>(match.matched)) +
+                                     QStringLiteral(" / ") +
+                                     decimal(static_cast<std::size_t>(match.total))
+                               : qText(LiveValuesLoading::mark)},
         {"active", match.active},
         {"fraction", match.fraction},
         {"applyLabel", match.active ? text("Re-Apply", "Yeniden Uygula")

@@ -25,9 +25,10 @@ AuditViewModel::AuditViewModel(StudioSession& session, const CatalogViewModel& c
 void AuditViewModel::evaluate() {
     const auto& state = catalog_.catalogState();
     // The setting as it is now, not as it was when the copied reload began.
+    // A value not known (not loaded yet, left out, not read) is not judged as its stand-in.
     auditReport_ = TweakAuditService::evaluate(state.liveValues, *state.catalog,
                                                state.includeProtectedAppsInModes, session_.now(),
-                                               state.unreadTweakIds);
+                                               state.unknownTweakIds());
     emit auditReportChanged();
 }
 
@@ -67,9 +68,9 @@ void AuditViewModel::runLiveAudit() {
             });
             *copy = StudioSession::readEngineCopy(*engine);
         },
-        [this, copy, containers](std::exception_ptr error) {
+        [this, copy](std::exception_ptr error) {
             if (!error) {
-                session_.noteLiveValuesRead(containers);
+                session_.noteLiveValuesRead();
                 session_.applyEngineCopy(*copy);
             }
             finishLiveAudit(error);

@@ -82,8 +82,10 @@ void CatalogViewModel::setAutoRestartOnQuickMode(bool autoRestart) {
 
 void CatalogViewModel::setIncludeProtectedAppsInModes(bool include) {
     const bool changed = include != catalog_.includeProtectedAppsInModes;
+    const TweakCatalogState earlier = catalog_;
     catalog_.includeProtectedAppsInModes = include;
     emit includeProtectedAppsInModesChanged();
+    announceTweaksChangedSince(earlier);
     emit catalogViewChanged();
     session_.storeSettingLater(
         [include](StudioSettings& settings) { settings.setIncludeProtectedAppsInModes(include); });
@@ -93,17 +95,20 @@ void CatalogViewModel::setIncludeProtectedAppsInModes(bool include) {
 }
 
 void CatalogViewModel::setFavoriteTweakIDs(std::set<std::string> ids) {
+    const TweakCatalogState earlier = catalog_;
     catalog_.favoriteTweakIDs = std::move(ids);
-    publishFavoriteTweakIDs();
+    publishFavoriteTweakIDs(earlier);
 }
 
 void CatalogViewModel::toggleFavorite(const std::string& tweakId) {
+    const TweakCatalogState earlier = catalog_;
     catalog_.toggleFavorite(tweakId);
-    publishFavoriteTweakIDs();
+    publishFavoriteTweakIDs(earlier);
 }
 
-void CatalogViewModel::publishFavoriteTweakIDs() {
+void CatalogViewModel::publishFavoriteTweakIDs(const TweakCatalogState& earlier) {
     emit favoriteTweakIDsChanged();
+    announceTweaksChangedSince(earlier);
     emit catalogViewChanged();
     session_.storeSettingLater(
         [sorted = catalog_.sortedFavoriteTweakIDs()](StudioSettings& settings) {
@@ -116,28 +121,45 @@ int CatalogViewModel::modifiedTweakCount() const {
 }
 
 bool CatalogViewModel::wasRead(const TweakDescriptor& tweak) const {
-    return session_.liveValuesLoaded() && tweak.safetyLevel != TweakSafetyLevel::guidedManual &&
-           !catalog_.isUnread(tweak) &&
-           (session_.protectedValuesLoaded() || !tweak.requiresFullDiskAccess()) &&
+    return tweak.safetyLevel != TweakSafetyLevel::guidedManual && !catalog_.isUnknown(tweak) &&
            catalog_.liveValues.count(tweak.id) != 0;
+}
+
+void CatalogViewModel::announceTweaksChangedSince(const TweakCatalogState& earlier) {
+    const auto changed = catalog_.tweaksChangedSince(earlier);
+    if (changed.empty()) {
+        return;
+    }
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(changed.size()));
+    for (const auto& id : changed) {
+        ids.append(qText(id));
+    }
+    emit tweaksChanged(ids);
 }
 
 // --- The engine's state --------------------------------------------------------------------------
 
 void CatalogViewModel::takeEngineState(const TweakEngineStateSnapshot& state,
                                        const std::set<std::string>& unreadTweakIds) {
+    const TweakCatalogState earlier = catalog_;
+    catalog_.liveValuesLoaded = session_.liveValuesLoaded();
     catalog_.liveValues = state.liveValues;
     catalog_.unreadTweakIds = unreadTweakIds;
+    catalog_.placeholderTweakIds = state.placeholderTweakIds;
     emit liveValuesChanged();
     catalog_.originalBaseline = state.originalBaseline;
     emit originalBaselineChanged();
     pendingRestarts_ = state.pendingRestartTargets;
     emit pendingRestartsChanged();
+    announceTweaksChangedSince(earlier);
 }
 
 void CatalogViewModel::takeStoredBaseline(std::map<std::string, TweakValue> baseline) {
+    const TweakCatalogState earlier = catalog_;
     catalog_.originalBaseline = std::move(baseline);
     emit originalBaselineChanged();
+    announceTweaksChangedSince(earlier);
 }
 
 // --- Changes of one tweak ------------------------------------------------------------------------
@@ -223,7 +245,12 @@ void CatalogViewModel::reportChangeFailure(const TweakDescriptor& tweak, std::ex
             false);
         return;
     }
-    session_.logAndShowError("tweak", "Failed to update " + tweak.id + ": ", error);
+    // The toast names the tweak: a cause alone ("No such file or directory") says neither
+    // which change failed nor that one did.
+    const auto title = session_.text(tweak.titleEN, tweak.titleTR);
+    session_.logAndShowError(
+        "tweak", "Failed to update " + tweak.id + ": ", error,
+        session_.text("Could not change '" + title + "': ", "'" + title + "' değiştirilemedi: "));
 }
 
 void CatalogViewModel::rollbackTweak(const TweakDescriptor& tweak) {
@@ -253,7 +280,10 @@ void CatalogViewModel::reportRollbackFailure(const TweakDescriptor& tweak,
             false);
         return;
     }
-    session_.logAndShowError("rollback", "Rollback failed for " + tweak.id + ": ", error);
+    const auto title = session_.text(tweak.titleEN, tweak.titleTR);
+    session_.logAndShowError(
+        "rollback", "Rollback failed for " + tweak.id + ": ", error,
+        session_.text("Could not revert '" + title + "': ", "'" + title + "' geri alınamadı: "));
 }
 
 // --- Category batches ----------------------------------------------------------------------------

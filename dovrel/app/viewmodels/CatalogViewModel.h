@@ -30,7 +30,8 @@ struct TweakEngineStateSnapshot;
 // on one tweak, on one category and on the pending services.
 //
 // A signal follows every assignment of its property, equal value or not; catalogViewChanged
-// follows every change of an input of the derived values (the list, the counts).
+// follows every change of an input of the derived values (the list, the counts), and
+// tweaksChanged names the tweaks of which a view may now show something else.
 class CatalogViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString selectedDestination READ selectedDestinationId WRITE setSelectedDestinationId
@@ -88,6 +89,9 @@ class CatalogViewModel : public QObject {
     // The pending services without none, by display name (upper case first).
     std::vector<TweakServiceTarget> pendingRestartList() const;
     int modifiedTweakCount() const;
+    // Whether a full read of the live values has come back: until then no count, score or mode
+    // stands for the Mac.
+    bool liveValuesLoaded() const { return catalog_.liveValuesLoaded; }
     // Whether the engine really read the tweak's live value (not a placeholder for a tweak that
     // was left out, could not be read, or was never loaded).
     bool wasRead(const TweakDescriptor& tweak) const;
@@ -161,9 +165,14 @@ class CatalogViewModel : public QObject {
     void pendingRestartsChanged();
     void favoriteTweakIDsChanged();
     void catalogViewChanged();
+    // The tweaks (ids, in catalog order) whose live value, its being known, their baseline
+    // entry or their star changed; every tweak when what counts as modified changed for all.
+    void tweaksChanged(const QStringList& tweakIds);
 
   private:
-    void publishFavoriteTweakIDs();
+    // Tells tweaksChanged of the tweaks that differ from `earlier`, if any.
+    void announceTweaksChangedSince(const TweakCatalogState& earlier);
+    void publishFavoriteTweakIDs(const TweakCatalogState& earlier);
     void refreshFilteredTweaks();
     void runCategoryBatch(TweakCategory category, bool recommended);
     void restartSingleService(TweakServiceTarget target);

@@ -65,8 +65,13 @@ std::optional<TweakProfile> ProfilesViewModel::profile(const std::string& profil
     return std::nullopt;
 }
 
-ProfileMatchProgress ProfilesViewModel::profileMatchProgress(const TweakProfile& profile) const {
-    return catalog_.catalogState().profileMatchProgress(profile);
+std::optional<ProfileMatchProgress> ProfilesViewModel::profileMatchProgress(
+    const TweakProfile& profile) const {
+    const auto& state = catalog_.catalogState();
+    if (!state.liveValuesLoaded) {
+        return std::nullopt;
+    }
+    return state.profileMatchProgress(profile);
 }
 
 std::vector<TweakProfileDiffItem> ProfilesViewModel::profileDiff(

@@ -51,7 +51,8 @@ class ProfilesViewModel : public QObject {
     // A built-in profile by its trimmed id or alias, in any case; else the first custom profile
     // whose id, or else an alias, equals the id exactly but for case.
     std::optional<TweakProfile> profile(const std::string& profileId) const;
-    ProfileMatchProgress profileMatchProgress(const TweakProfile& profile) const;
+    // Nothing until the live values are loaded: no profile matches values nobody read.
+    std::optional<ProfileMatchProgress> profileMatchProgress(const TweakProfile& profile) const;
     std::vector<TweakProfileDiffItem> profileDiff(const TweakProfile& profile) const;
     // The tweaks a profile of that source would capture: only those whose live value was read.
     std::vector<const TweakDescriptor*> customProfileCandidates(CustomProfileSource source) const;

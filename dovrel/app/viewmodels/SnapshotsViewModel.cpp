@@ -24,21 +24,22 @@ SnapshotsViewModel::SnapshotsViewModel(StudioSession& session, CatalogViewModel&
       fullDiskAccess_(fullDiskAccess),
       liveTile_(liveTile) {}
 
-// Taken, not copied: with thousands of snapshots a copy on the GUI thread is a pause the user
-// sees, and memory held twice.
-void SnapshotsViewModel::takeEngineState(TweakEngineStateSnapshot& state) {
-    takeStoredLists(std::move(state.snapshots), std::move(state.history));
+void SnapshotsViewModel::takeEngineState(const TweakEngineStateSnapshot& state) {
+    takeStoredLists(state.snapshots, state.history);
 }
 
-void SnapshotsViewModel::takeStoredLists(std::vector<TweakSnapshot> snapshots,
-                                         std::vector<TweakChangeRecord> history) {
-    session_.releaseOffGuiThread(std::exchange(
-        snapshots_, std::make_shared<const std::vector<TweakSnapshot>>(std::move(snapshots))));
-    emit snapshotsChanged();
-    session_.releaseOffGuiThread(
-        std::exchange(changeHistory_,
-                      std::make_shared<const std::vector<TweakChangeRecord>>(std::move(history))));
-    emit changeHistoryChanged();
+// Shared, not copied: with thousands of snapshots a copy is a pause the user sees, and memory held
+// twice. A change of one tweak hands on the same snapshots, whose page then has nothing to redo.
+void SnapshotsViewModel::takeStoredLists(const SharedList<TweakSnapshot>& snapshots,
+                                         const SharedList<TweakChangeRecord>& history) {
+    if (snapshots.shared() != snapshots_) {
+        session_.releaseOffGuiThread(std::exchange(snapshots_, snapshots.shared()));
+        emit snapshotsChanged();
+    }
+    if (history.shared() != changeHistory_) {
+        session_.releaseOffGuiThread(std::exchange(changeHistory_, history.shared()));
+        emit changeHistoryChanged();
+    }
 }
 
 std::vector<TweakProfileDiffItem> SnapshotsViewModel::snapshotDiff(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dovrel/core/models/SharedList.h"
 #include "dovrel/core/models/TweakChangeRecord.h"
 #include "dovrel/core/models/TweakProfile.h"
 #include "dovrel/core/models/TweakSnapshot.h"
@@ -47,11 +48,12 @@ class SnapshotsViewModel : public QObject {
     // The snapshot's entries the live state differs from, in tweak-id order.
     std::vector<TweakProfileDiffItem> snapshotDiff(const TweakSnapshot& snapshot) const;
 
-    // What the engine's copy says of the snapshots and the history, taken out of it.
-    void takeEngineState(TweakEngineStateSnapshot& state);
+    // What the engine's copy says of the snapshots and the history. The lists are shared with the
+    // engine; a list the copy hands on unchanged (the same list) is not announced again.
+    void takeEngineState(const TweakEngineStateSnapshot& state);
     // The store's lists read at construction, before any copy of the engine's state.
-    void takeStoredLists(std::vector<TweakSnapshot> snapshots,
-                         std::vector<TweakChangeRecord> history);
+    void takeStoredLists(const SharedList<TweakSnapshot>& snapshots,
+                         const SharedList<TweakChangeRecord>& history);
 
     // Refuses a blank name with an error toast.
     void createSnapshot(const std::string& name, const std::optional<std::string>& notes);
@@ -88,9 +90,9 @@ class SnapshotsViewModel : public QObject {
     FullDiskAccessViewModel& fullDiskAccess_;
     LiveTilePublisher& liveTile_;
     std::shared_ptr<const std::vector<TweakSnapshot>> snapshots_ =
-        std::make_shared<const std::vector<TweakSnapshot>>();
+        SharedList<TweakSnapshot>().shared();
     std::shared_ptr<const std::vector<TweakChangeRecord>> changeHistory_ =
-        std::make_shared<const std::vector<TweakChangeRecord>>();
+        SharedList<TweakChangeRecord>().shared();
 };
 
 }  // namespace dovrel

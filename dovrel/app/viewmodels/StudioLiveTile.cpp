@@ -1,5 +1,6 @@
 #include "dovrel/app/viewmodels/StudioLiveTile.h"
 
+#include "dovrel/app/viewmodels/LiveValuesLoading.h"
 #include "pelmkit/core/localization/PelmLocalization.h"
 
 #include <algorithm>
@@ -35,15 +36,18 @@ pelm::PelmLiveActivityTile makeStudioLiveTile(const StudioLiveTileInputs& inputs
                                               pelm::PelmLanguage language,
                                               std::chrono::system_clock::time_point now,
                                               std::int32_t senderPID) {
-    const auto modified = std::to_string(inputs.modifiedCount);
+    const int modifiedCount = inputs.modifiedCount.value_or(0);
+    const auto modified = std::to_string(modifiedCount);
     const auto primary =
-        inputs.modifiedCount > 0
+        !inputs.modifiedCount ? pelm::pelmText(LiveValuesLoading::shortEN,
+                                               LiveValuesLoading::shortTR, std::nullopt, language)
+        : modifiedCount > 0
             ? pelm::pelmText(modified + " modified", modified + " aktif", std::nullopt, language)
             : pelm::pelmText("Defaults", "Varsayılan", std::nullopt, language);
     const auto tone = !inputs.pendingRestarts.empty() ? pelm::PelmLiveActivityTile::Tone::warning
-                      : inputs.modifiedCount > 0      ? pelm::PelmLiveActivityTile::Tone::active
+                      : modifiedCount > 0             ? pelm::PelmLiveActivityTile::Tone::active
                                                       : pelm::PelmLiveActivityTile::Tone::neutral;
-    const double progress = static_cast<double>(inputs.modifiedCount) /
+    const double progress = static_cast<double>(modifiedCount) /
                             static_cast<double>(std::max(inputs.executableTweakCount, 1));
     return pelm::PelmLiveActivityTile::make(pelm::PelmSuiteApp::dovrel, now, senderPID, "Dovrel",
                                             "Dovrel", primary, secondaryMetric(inputs, language),

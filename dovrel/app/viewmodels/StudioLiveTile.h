@@ -13,7 +13,8 @@ namespace dovrel {
 
 // What Dovrel's live tile in the suite is made from.
 struct StudioLiveTileInputs {
-    int modifiedCount = 0;
+    // Nothing until the live values are loaded: the tile then says they are being read.
+    std::optional<int> modifiedCount = 0;
     // Without none, in the banner's order.
     std::vector<TweakServiceTarget> pendingRestarts;
     // The names of the profile applied last, when it is still known.

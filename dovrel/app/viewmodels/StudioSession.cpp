@@ -138,10 +138,10 @@ std::string StudioSession::errorDescription(std::exception_ptr error) const {
 }
 
 void StudioSession::logAndShowError(const std::string& category, const std::string& lead,
-                                    std::exception_ptr error) {
+                                    std::exception_ptr error, const std::string& toastLead) {
     const auto description = errorDescription(error);
     logLater(pelm::PelmLogLevel::error, category, lead + description);
-    showToast(description, true);
+    showToast(toastLead + description, true);
 }
 
 // --- The operation pattern -----------------------------------------------------------------------
@@ -335,7 +335,7 @@ void StudioSession::startReload(bool showToastOnComplete) {
         },
         [this, copy, includeContainers, showToastOnComplete](std::exception_ptr error) {
             if (!error) {
-                noteLiveValuesRead(includeContainers);
+                noteLiveValuesRead();
                 applyEngineCopy(*copy);
                 if (hooks_.reloaded) {
                     hooks_.reloaded(includeContainers);
@@ -356,9 +356,8 @@ void StudioSession::finishReload(bool showToastOnComplete) {
     }
 }
 
-void StudioSession::noteLiveValuesRead(bool includedContainers) {
+void StudioSession::noteLiveValuesRead() {
     liveValuesLoaded_ = true;
-    protectedValuesLoaded_ = includedContainers;
 }
 
 void StudioSession::applyEngineCopy(StudioEngineCopy& copy) {

@@ -81,9 +81,10 @@ class StudioSession : public QObject {
     void logLater(pelm::PelmLogLevel level, std::string category, std::string message);
     // The error's description in the current language.
     std::string errorDescription(std::exception_ptr error) const;
-    // Logs "<lead><description>" at level error and shows the description as an error toast.
+    // Logs "<lead><description>" at level error and shows "<toastLead><description>" as an
+    // error toast.
     void logAndShowError(const std::string& category, const std::string& lead,
-                         std::exception_ptr error);
+                         std::exception_ptr error, const std::string& toastLead = {});
 
     // --- The operation pattern of the engine writes ---------------------------------------------
 
@@ -170,10 +171,10 @@ class StudioSession : public QObject {
     bool hasEngineCopy() const { return hasEngineCopy_; }
     // True while a copy is being handed to the parts.
     bool isApplyingEngineCopy() const { return applyingEngineCopy_; }
-    // A full read of the live values came back (with or without the protected containers).
-    void noteLiveValuesRead(bool includedContainers);
+    // A full read of the live values came back (with or without the protected containers: the
+    // engine's copy tells which values it left out).
+    void noteLiveValuesRead();
     bool liveValuesLoaded() const { return liveValuesLoaded_; }
-    bool protectedValuesLoaded() const { return protectedValuesLoaded_; }
     // Why the engine could not read some values at its last copy; which ones, the catalog's
     // state holds.
     const std::optional<std::string>& unreadReason() const { return unreadReason_; }
@@ -249,7 +250,6 @@ class StudioSession : public QObject {
     bool hasEngineCopy_ = false;
     bool applyingEngineCopy_ = false;
     bool liveValuesLoaded_ = false;
-    bool protectedValuesLoaded_ = false;
     std::optional<std::string> unreadReason_;
 
     // Work handed to the pools whose result has not yet been taken on the GUI thread, and the

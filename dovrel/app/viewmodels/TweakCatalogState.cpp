@@ -59,6 +59,22 @@ bool isGuided(const TweakDescriptor& tweak) {
     return tweak.safetyLevel == TweakSafetyLevel::guidedManual;
 }
 
+// Whether both maps hold the same entry for the id, or neither holds one.
+bool sameEntry(const std::map<std::string, TweakValue>& lhs,
+               const std::map<std::string, TweakValue>& rhs, const std::string& id) {
+    const auto left = lhs.find(id);
+    const auto right = rhs.find(id);
+    if (left == lhs.end() || right == rhs.end()) {
+        return (left == lhs.end()) == (right == rhs.end());
+    }
+    return left->second == right->second;
+}
+
+bool sameMembership(const std::set<std::string>& lhs, const std::set<std::string>& rhs,
+                    const std::string& id) {
+    return lhs.contains(id) == rhs.contains(id);
+}
+
 }  // namespace
 
 bool tweakMatchesSearch(const TweakDescriptor& tweak, const std::string& foldedQuery) {
@@ -103,7 +119,7 @@ ProfileMatchProgress TweakCatalogState::profileMatchProgress(const TweakProfile&
         if (const auto* tweak = countableProfileTweak(id)) {
             ++progress.total;
             progress.matched +=
-                !isUnread(*tweak) && tweak->valuesMatch(effectiveValue(*tweak), target) ? 1 : 0;
+                !isUnknown(*tweak) && tweak->valuesMatch(effectiveValue(*tweak), target) ? 1 : 0;
         }
     }
     return progress;
@@ -119,15 +135,30 @@ std::vector<TweakProfileDiffItem> TweakCatalogState::profileDiff(
             continue;
         }
         auto current = effectiveValue(*tweak);
-        if (isUnread(*tweak) || !tweak->valuesMatch(current, target)) {
+        if (isUnknown(*tweak) || !tweak->valuesMatch(current, target)) {
             rows.push_back({*tweak, std::move(current), target});
         }
     }
     return rows;
 }
 
+bool TweakCatalogState::isUnknown(const TweakDescriptor& tweak) const {
+    return !isGuided(tweak) &&
+           (!liveValuesLoaded || isUnread(tweak) || placeholderTweakIds.contains(tweak.id));
+}
+
+std::set<std::string> TweakCatalogState::unknownTweakIds() const {
+    std::set<std::string> unknown;
+    for (const auto& tweak : *catalog) {
+        if (isUnknown(tweak)) {
+            unknown.insert(tweak.id);
+        }
+    }
+    return unknown;
+}
+
 bool TweakCatalogState::isModified(const TweakDescriptor& tweak) const {
-    if (isGuided(tweak) || liveValues.empty() || isUnread(tweak)) {
+    if (isGuided(tweak) || liveValues.empty() || isUnknown(tweak)) {
         return false;
     }
     if (tweak.requiresFullDiskAccess() && !includeProtectedAppsInModes) {
@@ -198,7 +229,7 @@ bool TweakCatalogState::passesStatusFilter(const TweakDescriptor& tweak) const {
             // the filter compares what the user would see with the recommendation, and a value
             // nobody read is not known to match it.
             return !isGuided(tweak) &&
-                   (isUnread(tweak) ||
+                   (isUnknown(tweak) ||
                     !tweak.valuesMatch(effectiveValue(tweak), tweak.recommendedValue));
     }
     return true;
@@ -213,6 +244,27 @@ std::vector<const TweakDescriptor*> TweakCatalogState::filteredTweaks() const {
                (!foldedQuery.empty() && !tweakMatchesSearch(*tweak, foldedQuery));
     });
     return tweaks;
+}
+
+std::vector<std::string> TweakCatalogState::tweaksChangedSince(
+    const TweakCatalogState& earlier) const {
+    // Whether anything is loaded, and which tweaks count as modified, change every card at once;
+    // comparing the inputs costs far less than what each card would derive from them.
+    const bool everyTweak = liveValuesLoaded != earlier.liveValuesLoaded ||
+                            includeProtectedAppsInModes != earlier.includeProtectedAppsInModes ||
+                            liveValues.empty() != earlier.liveValues.empty();
+    std::vector<std::string> changed;
+    for (const auto& tweak : *catalog) {
+        const std::string& id = tweak.id;
+        if (everyTweak || !sameEntry(liveValues, earlier.liveValues, id) ||
+            !sameEntry(originalBaseline, earlier.originalBaseline, id) ||
+            !sameMembership(unreadTweakIds, earlier.unreadTweakIds, id) ||
+            !sameMembership(placeholderTweakIds, earlier.placeholderTweakIds, id) ||
+            !sameMembership(favoriteTweakIDs, earlier.favoriteTweakIDs, id)) {
+            changed.push_back(id);
+        }
+    }
+    return changed;
 }
 
 std::vector<std::string> TweakCatalogState::sortedFavoriteTweakIDs() const {

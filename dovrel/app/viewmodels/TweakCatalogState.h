@@ -35,6 +35,12 @@ struct TweakCatalogState {
     // The tweaks whose live value the engine could not read (a missing `defaults`, a time-out, a
     // damaged domain file): their value is unknown, neither the live one nor the macOS default.
     std::set<std::string> unreadTweakIds;
+    // The tweaks whose entry in liveValues stands for no value that was read: besides the unread
+    // ones, those a reload left out (protected containers while they are not included).
+    std::set<std::string> placeholderTweakIds;
+    // A full read of the live values has come back. Until then nothing stands for the Mac: no
+    // count of modified tweaks, no score and no mode is known, and the views say they are loading.
+    bool liveValuesLoaded = false;
     bool includeProtectedAppsInModes = false;
     // Ids that name no tweak of the catalog stay here and are never listed.
     std::set<std::string> favoriteTweakIDs;
@@ -48,7 +54,13 @@ struct TweakCatalogState {
     // The live value unless it is absent or unset; then the macOS default.
     TweakValue effectiveValue(const TweakDescriptor& tweak) const;
     bool isUnread(const TweakDescriptor& tweak) const { return unreadTweakIds.contains(tweak.id); }
-    // Never for a tweak whose value could not be read: nobody knows whether it changed.
+    // Whether the tweak's live value is not known: not loaded yet, left out of the reload or not
+    // read. Such a value is shown as unknown, never as its `unset` stand-in. Never for a guided
+    // tweak, which has no live value to know.
+    bool isUnknown(const TweakDescriptor& tweak) const;
+    // The tweaks whose value is unknown.
+    std::set<std::string> unknownTweakIds() const;
+    // Never for a tweak whose value is unknown: nobody knows whether it changed.
     bool isModified(const TweakDescriptor& tweak) const;
 
     std::vector<const TweakDescriptor*> modifiedTweaks() const;
@@ -59,12 +71,17 @@ struct TweakCatalogState {
     std::vector<const TweakDescriptor*> filteredTweaks() const;
 
     // A profile's tweaks the Studio would write (known to the catalog, protected ones only while
-    // they are included), and how many of them already match; one whose value could not be read
-    // does not, so a profile is never active on values nobody read.
+    // they are included), and how many of them already match; one whose value is unknown does
+    // not, so a profile is never active on values nobody read.
     ProfileMatchProgress profileMatchProgress(const TweakProfile& profile) const;
-    // The profile's writable tweaks whose value differs from its target, or could not be read,
-    // in tweak-id order.
+    // The profile's writable tweaks whose value differs from its target, or is unknown, in
+    // tweak-id order.
     std::vector<TweakProfileDiffItem> profileDiff(const TweakProfile& profile) const;
+
+    // The tweaks of which a view may show something else than under `earlier`: their live value,
+    // whether it is known, their baseline entry or their star differ. Every tweak when whether
+    // live values are loaded, or protected containers are included, differs. In catalog order.
+    std::vector<std::string> tweaksChangedSince(const TweakCatalogState& earlier) const;
 
     // The favourites as they are stored: ascending.
     std::vector<std::string> sortedFavoriteTweakIDs() const;

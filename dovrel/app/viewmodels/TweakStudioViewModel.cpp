@@ -88,9 +88,9 @@ void TweakStudioViewModel::connectSession() {
 void TweakStudioViewModel::loadStoredLists() {
     struct StoredLists {
         TweakSnapshotStore::Baseline baseline;
-        std::vector<TweakSnapshot> snapshots;
+        SharedList<TweakSnapshot> snapshots;
         std::vector<TweakProfile> customProfiles;
-        std::vector<TweakChangeRecord> history;
+        SharedList<TweakChangeRecord> history;
     };
     auto lists = std::make_shared<StoredLists>();
     session_->runOffGuiThread(
@@ -114,7 +114,7 @@ void TweakStudioViewModel::loadStoredLists() {
             }
             profiles_->takeStoredProfiles(std::move(lists->customProfiles));
             if (!session_->hasEngineCopy()) {
-                snapshots_->takeStoredLists(std::move(lists->snapshots), std::move(lists->history));
+                snapshots_->takeStoredLists(lists->snapshots, lists->history);
                 catalog_->notifyViewChanged();
             }
         });
@@ -201,7 +201,8 @@ void TweakStudioViewModel::tearDown() {
 
 StudioLiveTileInputs TweakStudioViewModel::liveTileInputs() const {
     StudioLiveTileInputs inputs;
-    inputs.modifiedCount = catalog_->modifiedTweakCount();
+    inputs.modifiedCount =
+        catalog_->liveValuesLoaded() ? std::optional(catalog_->modifiedTweakCount()) : std::nullopt;
     inputs.pendingRestarts = catalog_->pendingRestartList();
     if (const auto& applied = profiles_->lastAppliedProfileID()) {
         if (const auto profile = profiles_->profile(*applied)) {

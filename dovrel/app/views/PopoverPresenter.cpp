@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/LiveValuesLoading.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/QuickModePresenter.h"
@@ -11,15 +12,16 @@
 namespace dovrel {
 
 PopoverPresenter::Row PopoverPresenter::profileRow(const TweakProfile& profile, Section section,
-                                                   ProfileMatchProgress progress,
+                                                   std::optional<ProfileMatchProgress> progress,
                                                    pelm::PelmLanguage language) {
     Row row;
     row.id = profile.id;
     row.symbol = profile.symbolName;
     row.name = viewText(language, profile.nameEN, profile.nameTR);
-    row.counter =
-        QString::number(progress.matched) + QStringLiteral("/") + QString::number(progress.total);
-    row.active = progress.total > 0 && progress.matched == progress.total;
+    row.counter = progress ? QString::number(progress->matched) + QStringLiteral("/") +
+                                 QString::number(progress->total)
+                           : qText(LiveValuesLoading::mark);
+    row.active = progress && progress->total > 0 && progress->matched == progress->total;
     switch (section) {
         case Section::quickMode:
             // The bar's table, except that an unknown id takes the popover's own accent.
@@ -38,7 +40,7 @@ PopoverPresenter::Row PopoverPresenter::profileRow(const TweakProfile& profile, 
 }
 
 std::map<std::string, QString> PopoverPresenter::popoverTexts(
-    int modifiedCount, std::optional<int> auditScore,
+    std::optional<int> modifiedCount, std::optional<int> auditScore,
     const std::vector<TweakServiceTarget>& pending, pelm::PelmLanguage language) {
     const auto text = [language](std::string_view en, std::string_view tr) {
         return viewText(language, en, tr);
@@ -53,10 +55,12 @@ std::map<std::string, QString> PopoverPresenter::popoverTexts(
                                                      : text("Restart ", "") + names;
     }
     return {
-        {"summary", QString::number(modifiedCount) +
-                        text(" active · Audit: ", " aktif · Sağlık: ") +
-                        (auditScore ? QString::number(*auditScore) : QStringLiteral("?")) +
-                        QStringLiteral("/100")},
+        {"summary", modifiedCount
+                        ? QString::number(*modifiedCount) +
+                              text(" active · Audit: ", " aktif · Sağlık: ") +
+                              (auditScore ? QString::number(*auditScore) : QStringLiteral("?")) +
+                              QStringLiteral("/100")
+                        : text(LiveValuesLoading::textEN, LiveValuesLoading::textTR)},
         {"restart", restart},
         {"quickModes", text("QUICK MODES", "HIZLI MODLAR")},
         {"workflows", text("WORKFLOW PROFILES", "UZMANLIK PROFİLLERİ")},
@@ -89,12 +93,13 @@ QVariantMap PopoverPresenter::texts() const {
     if (!viewModel_) {
         return {};
     }
-    return toVariantMap(
-        popoverTexts(viewModel_->catalog().modifiedTweakCount(),
-                     viewModel_->audit().auditReport().hasScore()
-                         ? std::optional<int>(viewModel_->audit().auditReport().overallScore)
-                         : std::nullopt,
-                     viewModel_->catalog().pendingRestartList(), viewModel_->language()));
+    const auto& catalog = viewModel_->catalog();
+    return toVariantMap(popoverTexts(
+        catalog.liveValuesLoaded() ? std::optional(catalog.modifiedTweakCount()) : std::nullopt,
+        viewModel_->audit().auditReport().hasScore()
+            ? std::optional<int>(viewModel_->audit().auditReport().overallScore)
+            : std::nullopt,
+        catalog.pendingRestartList(), viewModel_->language()));
 }
 
 QVariantList PopoverPresenter::rows(const std::vector<TweakProfile>& profiles,

@@ -48,11 +48,15 @@ class PopoverPresenter : public QObject {
         bool toneOutline = false;
         bool semibold = false;
     };
+    // Without a progress (the live values not loaded yet) the row is not active and its counter
+    // says the values are being read.
     static Row profileRow(const TweakProfile& profile, Section section,
-                          ProfileMatchProgress progress, pelm::PelmLanguage language);
-    // No audit score when nothing the audit checks could be read.
+                          std::optional<ProfileMatchProgress> progress,
+                          pelm::PelmLanguage language);
+    // No audit score when nothing the audit checks could be read; no count at all until the
+    // live values are loaded: the summary says they are being read.
     static std::map<std::string, QString> popoverTexts(
-        int modifiedCount, std::optional<int> auditScore,
+        std::optional<int> modifiedCount, std::optional<int> auditScore,
         const std::vector<TweakServiceTarget>& pending, pelm::PelmLanguage language);
 
     QObject* viewModelObject() const;

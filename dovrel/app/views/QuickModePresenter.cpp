@@ -1,6 +1,7 @@
 #include "dovrel/app/views/QuickModePresenter.h"
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
+#include "dovrel/app/viewmodels/LiveValuesLoading.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
@@ -22,23 +23,29 @@ std::string QuickModePresenter::modeAccent(const std::string& profileId) {
 }
 
 QuickModePresenter::Pill QuickModePresenter::modePill(const TweakProfile& profile,
-                                                      ProfileMatchProgress progress,
+                                                      std::optional<ProfileMatchProgress> progress,
                                                       pelm::PelmLanguage language) {
-    const int remaining = progress.total - progress.matched;
     Pill pill;
     pill.id = profile.id;
     pill.symbol = profile.symbolName;
     pill.label = viewText(language, profile.shortLabelEN, profile.shortLabelTR);
-    pill.counter =
-        QString::number(progress.matched) + QStringLiteral("/") + QString::number(progress.total);
-    pill.active = progress.total > 0 && progress.matched == progress.total;
     pill.accent = modeAccent(profile.id);
     pill.strongOutline = profile.id == "pro-performance" || profile.id == "ultra-producer";
-    pill.helpText =
-        viewText(language, profile.nameEN, profile.nameTR) + QStringLiteral(" — ") +
-        (remaining <= 0 ? viewText(language, "Currently active", "Şu an aktif")
-                        : QString::number(remaining) +
-                              viewText(language, " tweaks will update", " ayar güncellenecek"));
+    const QString name = viewText(language, profile.nameEN, profile.nameTR) + QStringLiteral(" — ");
+    if (!progress) {
+        pill.counter = qText(LiveValuesLoading::mark);
+        pill.helpText =
+            name + viewText(language, LiveValuesLoading::textEN, LiveValuesLoading::textTR);
+        return pill;
+    }
+    const int remaining = progress->total - progress->matched;
+    pill.counter =
+        QString::number(progress->matched) + QStringLiteral("/") + QString::number(progress->total);
+    pill.active = progress->total > 0 && progress->matched == progress->total;
+    pill.helpText = name + (remaining <= 0 ? viewText(language, "Currently active", "Şu an aktif")
+                                           : QString::number(remaining) +
+                                                 viewText(language, " tweaks will update",
+                                                          " ayar güncellenecek"));
     return pill;
 }
 

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ class QuickModePresenter : public QObject {
         bool strongOutline = false;
         QString helpText;
     };
-    static Pill modePill(const TweakProfile& profile, ProfileMatchProgress progress,
+    // Without a progress (the live values not loaded yet) no mode is active and the counter
+    // says the values are being read.
+    static Pill modePill(const TweakProfile& profile, std::optional<ProfileMatchProgress> progress,
                          pelm::PelmLanguage language);
     // The quick-mode colour table: a palette name.
     static std::string modeAccent(const std::string& profileId);

@@ -53,15 +53,17 @@ TweakValue tweakEffectiveValue(const TweakDescriptor& tweak, const TweakValue& l
     return live.isUnset() ? tweak.macOSDefaultValue : live;
 }
 
-TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& live, bool unread,
-                              bool modified, bool favorite, pelm::PelmLanguage language) {
+TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& live,
+                              TweakLiveKnowledge knowledge, bool modified, bool favorite,
+                              pelm::PelmLanguage language) {
     const auto text = [language](std::string_view en, std::string_view tr) {
         return viewText(language, en, tr);
     };
     const TweakValue effective = tweakEffectiveValue(tweak, live);
     TweakCardFacts facts;
     facts.guided = tweak.safetyLevel == TweakSafetyLevel::guidedManual;
-    facts.unread = unread && !facts.guided;
+    facts.unread = knowledge != TweakLiveKnowledge::known && !facts.guided;
+    const bool readFailed = knowledge == TweakLiveKnowledge::readFailed;
     const QString unknown = text("unknown", "bilinmiyor");
     facts.title = text(tweak.titleEN, tweak.titleTR);
     facts.description = text(tweak.descriptionEN, tweak.descriptionTR);
@@ -92,9 +94,10 @@ TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& li
         facts.pills.push_back({"arrow.clockwise", qText(displayName(tweak.restartTarget))});
     }
     if (facts.unread) {
+        const QString why =
+            readFailed ? text("could not be read", "okunamadı") : text("not read", "okunmadı");
         facts.livePill = text("Live", "Canlı") + QStringLiteral(": ") + unknown +
-                         QStringLiteral(" (") + text("could not be read", "okunamadı") +
-                         QStringLiteral(")");
+                         QStringLiteral(" (") + why + QStringLiteral(")");
     } else if (!facts.guided) {
         QString liveText = text("Live", "Canlı") + QStringLiteral(": ") +
                            tweakDisplayLabel(tweak, effective, language);
@@ -138,7 +141,9 @@ TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& li
     }
     facts.switchOn = !facts.unread && effective.kind() == TweakValue::Kind::boolean &&
                      effective.boolValue() == true;
-    facts.switchLabel = facts.unread     ? text("Unknown (not read)", "Bilinmiyor (okunamadı)")
+    facts.switchLabel = facts.unread
+                            ? text("Unknown (not read)",
+                                   readFailed ? "Bilinmiyor (okunamadı)" : "Bilinmiyor (okunmadı)")
                         : facts.switchOn ? text("Enabled (TRUE)", "Etkin (TRUE)")
                                          : text("Disabled (FALSE)", "Kapalı (FALSE)");
     facts.defaultNote = text("macOS Default", "macOS Varsayılanı") + QStringLiteral(": ") +

@@ -40,6 +40,16 @@ struct TweakSliderBounds {
     friend bool operator==(const TweakSliderBounds&, const TweakSliderBounds&) = default;
 };
 
+// What a card knows of its tweak's live value: a value not known shows as unknown, never as the
+// `unset` standing in for it.
+enum class TweakLiveKnowledge {
+    known,
+    // Never read: not loaded yet, or left out of the reload (a protected container).
+    notRead,
+    // Its read failed.
+    readFailed,
+};
+
 // Everything a tweak card shows, worked out from the tweak, its live value and the view model's
 // flags, in the given language.
 struct TweakCardFacts {
@@ -89,7 +99,7 @@ struct TweakCardFacts {
     QString showStepsLabel;
     QString hideStepsLabel;
     QString liveCompact;  // the effective value's compact form, or the word for unknown
-    // The live value could not be read: the card shows it as unknown, not as the default.
+    // The live value is not known: the card shows it as unknown, not as the default.
     bool unread = false;
     QString command;
     QString copyHelp;
@@ -102,9 +112,10 @@ QString tweakDisplayLabel(const TweakDescriptor& tweak, const TweakValue& value,
 TweakSliderBounds tweakSliderBounds(const TweakDescriptor& tweak);
 // The live value, or the macOS default while the live value is unset.
 TweakValue tweakEffectiveValue(const TweakDescriptor& tweak, const TweakValue& live);
-// `unread`: the engine could not read the live value, so `live` (unset) stands for nothing.
-TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& live, bool unread,
-                              bool modified, bool favorite, pelm::PelmLanguage language);
+// Unless the value is known, `live` (unset) stands for nothing.
+TweakCardFacts tweakCardFacts(const TweakDescriptor& tweak, const TweakValue& live,
+                              TweakLiveKnowledge knowledge, bool modified, bool favorite,
+                              pelm::PelmLanguage language);
 
 // Seeds the draft of the tweak's kind from the effective value, else from the macOS default.
 void syncDraftFromEffective(TweakCardDrafts& drafts, const TweakDescriptor& tweak,

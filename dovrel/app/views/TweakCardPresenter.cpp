@@ -68,10 +68,13 @@ QVariantMap TweakCardPresenter::facts() const {
         return {};
     }
     const auto& state = viewModel->catalog().catalogState();
-    const TweakCardFacts facts =
-        tweakCardFacts(*descriptor, state.liveValue(*descriptor), state.isUnread(*descriptor),
-                       state.isModified(*descriptor),
-                       state.favoriteTweakIDs.count(descriptor->id) != 0, viewModel->language());
+    const TweakLiveKnowledge knowledge =
+        state.isUnread(*descriptor)    ? TweakLiveKnowledge::readFailed
+        : state.isUnknown(*descriptor) ? TweakLiveKnowledge::notRead
+                                       : TweakLiveKnowledge::known;
+    const TweakCardFacts facts = tweakCardFacts(
+        *descriptor, state.liveValue(*descriptor), knowledge, state.isModified(*descriptor),
+        state.favoriteTweakIDs.count(descriptor->id) != 0, viewModel->language());
     QVariantList pills;
     for (const auto& pill : facts.pills) {
         pills.append(QVariantMap{{QStringLiteral("symbol"), QVariant(qText(pill.symbol))},
@@ -169,9 +172,9 @@ bool TweakCardPresenter::applyEnabled() const {
     if (descriptor == nullptr) {
         return false;
     }
-    // Whatever the draft holds may differ from a value nobody could read.
+    // Whatever the draft holds may differ from a value nobody read.
     const TweakStudioViewModel* viewModel = store_->viewModel();
-    if (viewModel != nullptr && viewModel->catalog().catalogState().isUnread(*descriptor)) {
+    if (viewModel != nullptr && viewModel->catalog().catalogState().isUnknown(*descriptor)) {
         return true;
     }
     return tweakDraftDiffers(drafts(), *descriptor,

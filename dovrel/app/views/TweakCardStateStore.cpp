@@ -33,7 +33,9 @@ void TweakCardStateStore::setViewModelObject(QObject* viewModel) {
             }
         }
         connect(&viewModel_->catalog(), &CatalogViewModel::catalogViewChanged, this,
-                &TweakCardStateStore::followCatalog);
+                &TweakCardStateStore::followList);
+        connect(&viewModel_->catalog(), &CatalogViewModel::tweaksChanged, this,
+                &TweakCardStateStore::followTweaks);
         connect(viewModel_, &TweakStudioViewModel::languageChanged, this,
                 &TweakCardStateStore::followLanguage);
         connect(&viewModel_->dockExtras(), &DockExtrasViewModel::currentLoginWindowTextChanged,
@@ -107,26 +109,30 @@ TweakCardStateStore::Shown TweakCardStateStore::shown(const TweakDescriptor& twe
         return {};
     }
     const auto& state = viewModel_->catalog().catalogState();
-    return {state.liveValue(tweak), state.isUnread(tweak), state.isModified(tweak),
-            state.favoriteTweakIDs.count(tweak.id) != 0};
+    return {state.liveValue(tweak), state.isUnknown(tweak), state.isUnread(tweak),
+            state.isModified(tweak), state.favoriteTweakIDs.count(tweak.id) != 0};
 }
 
-// Runs on every change of the catalog's inputs (a signal that also comes when nothing changed):
-// only an exact change of a live value re-seeds, so a reload that reads the same value keeps
-// what the user typed, and only a card that would look different is told.
-void TweakCardStateStore::followCatalog() {
+void TweakCardStateStore::followList() {
     std::set<std::string> listed;
     for (const auto& row : viewModel_->catalog().filteredTweaksModel()->rows()) {
         listed.insert(stdText(row.id));
     }
+    std::erase_if(entries_, [&listed](const auto& entry) { return !listed.contains(entry.first); });
+}
+
+// Only an exact change of a live value re-seeds, so a reload that reads the same value keeps what
+// the user typed, and only a card that would look different is told.
+void TweakCardStateStore::followTweaks(const QStringList& tweakIds) {
     std::vector<std::string> changed;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        const TweakDescriptor* descriptor = tweak(it->first);
-        if (listed.count(it->first) == 0 || descriptor == nullptr) {
-            it = entries_.erase(it);
+    for (const QString& tweakId : tweakIds) {
+        const std::string id = stdText(tweakId);
+        const auto found = entries_.find(id);
+        const TweakDescriptor* descriptor = tweak(id);
+        if (found == entries_.end() || descriptor == nullptr) {
             continue;
         }
-        Entry& entry = it->second;
+        Entry& entry = found->second;
         const TweakValue live = liveValue(*descriptor);
         if (!(live == entry.shown.liveValue)) {
             syncDraftFromEffective(entry.drafts, *descriptor,
@@ -134,9 +140,8 @@ void TweakCardStateStore::followCatalog() {
         }
         if (auto now = shown(*descriptor); !(now == entry.shown)) {
             entry.shown = std::move(now);
-            changed.push_back(it->first);
+            changed.push_back(id);
         }
-        ++it;
     }
     for (const auto& id : changed) {
         emit stateChanged(qText(id));

@@ -21,8 +21,9 @@ namespace dovrel {
 // here: an entry is seeded when its card first asks for it, seeded again only when the tweak's
 // live value really changes, and dropped when the tweak leaves the visible list (coming back
 // starts afresh). stateChanged names only the tweaks whose card would look different: its drafts,
-// its live value (or whether it could be read), its modified mark or its star changed, or the
-// language did.
+// its live value (or whether it is known), its modified mark or its star changed, or the
+// language did. Only the cards of the tweaks the catalog names as changed are looked at, so a
+// change of one tweak costs the same however many cards are made.
 class TweakCardStateStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -62,6 +63,7 @@ class TweakCardStateStore : public QObject {
     // What a card shows of its tweak besides the drafts and the language.
     struct Shown {
         TweakValue liveValue;
+        bool isUnknown = false;
         bool isUnread = false;
         bool isModified = false;
         bool isFavorite = false;
@@ -72,7 +74,9 @@ class TweakCardStateStore : public QObject {
         Shown shown;             // as the card was last told
     };
     Shown shown(const TweakDescriptor& tweak) const;
-    void followCatalog();
+    // Drops the entries of the tweaks that left the visible list.
+    void followList();
+    void followTweaks(const QStringList& tweakIds);
     void followLanguage();
 
     QPointer<TweakStudioViewModel> viewModel_;

@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/CompanionsViewModel.h"
+#include "dovrel/app/viewmodels/LiveValuesLoading.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
@@ -46,9 +47,13 @@ QVariantMap TweakCatalogPagePresenter::pageFacts(const Inputs& inputs,
         subtitle = text("Your starred macOS settings pinned for instant 1-click access.",
                         "Hızlı erişim için yıldızladığınız kişisel macOS ayarları.");
     } else if (kind == Kind::modified) {
-        subtitle = modified +
-                   text(" settings currently differ from original baseline or macOS defaults.",
-                        " ayar şu anda başlangıç değerinden veya macOS varsayılanından farklı.");
+        subtitle = !inputs.hasLiveValues
+                       ? text(LiveValuesLoading::textEN, LiveValuesLoading::textTR)
+                       : modified + text(
+                                        " settings currently differ from original baseline or "
+                                        "macOS defaults.",
+                                        " ayar şu anda başlangıç değerinden veya macOS "
+                                        "varsayılanından farklı.");
     }
 
     QString content = QStringLiteral("empty");
@@ -113,7 +118,7 @@ QVariantMap TweakCatalogPagePresenter::pageFacts(const Inputs& inputs,
         {"searchPlaceholder",
          text("Search tweaks, domains or keys…", "Ayar, domain veya anahtar ara…")},
         {"clearFilters", text("Clear Filters", "Filtreleri Temizle")},
-        {"loading", text("Reading live macOS preferences…", "Canlı macOS tercihleri okunuyor…")},
+        {"loading", text(LiveValuesLoading::textEN, LiveValuesLoading::textTR)},
     };
 }
 
@@ -198,7 +203,7 @@ TweakCatalogPagePresenter::Inputs TweakCatalogPagePresenter::inputs() const {
     inputs.modifiedCount = viewModel_->catalog().modifiedTweakCount();
     inputs.shownCount = viewModel_->catalog().filteredTweaksModel()->rowCount();
     inputs.isLoading = viewModel_->isLoading();
-    inputs.hasLiveValues = !state.liveValues.empty();
+    inputs.hasLiveValues = state.liveValuesLoaded;
     inputs.searchQuery = state.searchQuery;
     inputs.safetyFilter = state.safetyFilter;
     inputs.statusFilter = state.statusFilter;

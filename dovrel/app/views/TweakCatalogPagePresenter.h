@@ -54,6 +54,7 @@ class TweakCatalogPagePresenter : public QObject {
         int modifiedCount = 0;  // the whole catalog
         int shownCount = 0;     // the filtered list
         bool isLoading = false;
+        // The first live values have arrived: before, no count stands for the Mac.
         bool hasLiveValues = false;
         std::string searchQuery;
         std::optional<TweakSafetyLevel> safetyFilter;

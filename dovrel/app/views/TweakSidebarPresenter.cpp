@@ -3,6 +3,7 @@
 #include "dovrel/app/viewmodels/AuditViewModel.h"
 #include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/CompanionsViewModel.h"
+#include "dovrel/app/viewmodels/LiveValuesLoading.h"
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "dovrel/app/viewmodels/SnapshotsViewModel.h"
@@ -31,14 +32,18 @@ std::string number(int n) {
 
 Badge categoryBadge(const TweakSidebarPresenter::Counts& counts, TweakCategory category) {
     const auto index = static_cast<std::size_t>(category);
-    const int modified = counts.categoryModified.at(index);
+    const int modified = counts.liveValuesLoaded ? counts.categoryModified.at(index) : 0;
     const int total = counts.categoryTotal.at(index);
     return {modified < 1 ? number(total) : number(modified) + "/" + number(total), modified > 0};
 }
 
 Badge badge(const TweakSidebarPresenter::Counts& counts,
             const TweakSidebarDestination& destination) {
-    switch (destination.kind()) {
+    const auto kind = destination.kind();
+    if (!counts.liveValuesLoaded && (kind == Kind::audit || kind == Kind::modified)) {
+        return {std::string(LiveValuesLoading::mark), false};
+    }
+    switch (kind) {
         case Kind::all:
             return {number(counts.catalogSize), false};
         // "?" where the score or the count could not be worked out because values went unread.
@@ -145,6 +150,7 @@ TweakSidebarPresenter::Counts TweakSidebarPresenter::counts() const {
     counts.auditScore = viewModel_->audit().auditReport().overallScore;
     counts.auditHasScore = viewModel_->audit().auditReport().hasScore();
     counts.unread = static_cast<int>(state.unreadTweakIds.size());
+    counts.liveValuesLoaded = state.liveValuesLoaded;
     counts.favorites = static_cast<int>(state.favoriteTweaks().size());
     counts.modified = static_cast<int>(state.modifiedTweaks().size());
     const auto& categories = allTweakCategories();

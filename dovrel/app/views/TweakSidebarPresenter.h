@@ -53,6 +53,9 @@ class TweakSidebarPresenter : public QObject {
         // Tweaks whose value could not be read: with none known to be modified, nobody knows
         // whether any is.
         int unread = 0;
+        // False until the first live values are read: then there is no score and no modified
+        // count to show, only that they are being read.
+        bool liveValuesLoaded = true;
         // Per category in allTweakCategories() order: modified and total.
         std::array<int, 12> categoryModified{};
         std::array<int, 12> categoryTotal{};

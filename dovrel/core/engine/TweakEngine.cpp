@@ -45,16 +45,20 @@ bool isProtectedContainer(const TweakDescriptor& descriptor) {
     return TweakDescriptor::sandboxedContainerDomains().contains(descriptor.domain);
 }
 
-constexpr const char* kNotChangedMessage =
-    "The current value could not be read, so nothing was changed.";
 constexpr const char* kNotReadMessage = "The current value could not be read.";
+
+// In the interface language: the window shows it as the cause of the change that was not made.
+std::string notChangedMessage() {
+    return pelm::pelmText("The current value could not be read, so nothing was changed.",
+                          "Geçerli değer okunamadı, bu yüzden hiçbir şey değiştirilmedi.");
+}
 
 // A change must know the value it replaces: that value becomes the baseline and the record's
 // previous value, and a rollback later writes it back. When it cannot be read the change is not
 // made. A protected container refuses the write as well, so it is reported as the missing
 // permission that both need. A read that must not pass for a value says only that it failed.
 DefaultsExecutorError valueNotReadError(const TweakDescriptor& descriptor,
-                                        const char* message = kNotChangedMessage) {
+                                        const std::string& message = notChangedMessage()) {
     if (isProtectedContainer(descriptor)) {
         return DefaultsExecutorError::containerPermissionDenied(descriptor.domain, descriptor.key);
     }
@@ -443,6 +447,11 @@ TweakEngineStateSnapshot TweakEngine::currentState() const {
     state.liveValues = liveValuesLocked();
     state.originalBaseline = originalBaseline_;
     state.pendingRestartTargets = pendingRestartTargets_;
+    for (const auto& [tweakId, result] : liveValues_) {
+        if (!result.wasRead) {
+            state.placeholderTweakIds.insert(tweakId);
+        }
+    }
     const StoredLists& lists = storedListsLocked();
     state.snapshots = *lists.snapshots;
     state.history = *lists.history;

@@ -6,6 +6,7 @@
 #include "dovrel/core/models/TweakCategory.h"
 #include "dovrel/core/models/TweakChangeRecord.h"
 #include "dovrel/core/models/TweakDescriptor.h"
+#include "dovrel/core/models/SharedList.h"
 #include "dovrel/core/models/TweakProfile.h"
 #include "dovrel/core/models/TweakSnapshot.h"
 #include "dovrel/core/models/TweakValue.h"
@@ -43,13 +44,18 @@ struct DomainReadKey {
     friend auto operator<=>(const DomainReadKey&, const DomainReadKey&) = default;
 };
 
-// The copy of the engine's state that a front end shows.
+// The copy of the engine's state that a front end shows. The stored lists are the engine's own,
+// shared and never changed: a copy taken after every change costs the same with thousands of
+// snapshots as with none.
 struct TweakEngineStateSnapshot {
     std::map<std::string, TweakValue> liveValues;
     std::map<std::string, TweakValue> originalBaseline;
     std::set<TweakServiceTarget> pendingRestartTargets;
-    std::vector<TweakSnapshot> snapshots;    // newest first
-    std::vector<TweakChangeRecord> history;  // newest first
+    SharedList<TweakSnapshot> snapshots;    // newest first
+    SharedList<TweakChangeRecord> history;  // newest first
+    // The tweaks whose entry in liveValues stands for no value that was read (an `unset` in its
+    // place): guided ones, protected containers a reload left out, reads that did not happen.
+    std::set<std::string> placeholderTweakIds;
 
     friend bool operator==(const TweakEngineStateSnapshot&,
                            const TweakEngineStateSnapshot&) = default;
@@ -303,8 +309,8 @@ class TweakEngine {
     // the file still has that stamp. A list a write gave back has none and is read again at the
     // next reload.
     struct StoredLists {
-        std::optional<std::vector<TweakSnapshot>> snapshots;
-        std::optional<std::vector<TweakChangeRecord>> history;
+        std::optional<SharedList<TweakSnapshot>> snapshots;
+        std::optional<SharedList<TweakChangeRecord>> history;
         std::uint64_t storeRevision = 0;
         std::optional<TweakSnapshotStore::FileStamp> snapshotsStamp;
         std::optional<TweakSnapshotStore::FileStamp> historyStamp;

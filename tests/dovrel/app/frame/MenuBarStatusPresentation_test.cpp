@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using dovrel::MenuBarStatusPresentation;
@@ -9,7 +11,7 @@ using pelm::PelmLanguage;
 
 TEST(MenuBarStatusPresentation, FollowsTheCountsAndTheLanguage) {
     struct Case {
-        int modified;
+        std::optional<int> modified;  // none before the first live values arrive
         int pending;
         PelmLanguage language;
         MenuBarStatusPresentation expected;
@@ -34,6 +36,18 @@ TEST(MenuBarStatusPresentation, FollowsTheCountsAndTheLanguage) {
          PelmLanguage::tr,
          {true, true, false, "Dovrel Pending Restart", "",
           "Dovrel · Yeniden başlatma bekliyor (0)"}},
+        {std::nullopt,
+         0,
+         PelmLanguage::en,
+         {false, false, true, "Dovrel", "", "Dovrel · Reading live macOS preferences… (⌃⌥T)"}},
+        {std::nullopt,
+         0,
+         PelmLanguage::tr,
+         {false, false, true, "Dovrel", "", "Dovrel · Canlı macOS tercihleri okunuyor… (⌃⌥T)"}},
+        {std::nullopt,
+         1,
+         PelmLanguage::en,
+         {true, true, false, "Dovrel Pending Restart", "", "Dovrel · Restart pending (…)"}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.expected.toolTip);

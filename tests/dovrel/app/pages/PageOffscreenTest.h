@@ -20,7 +20,8 @@ namespace dovrel::test_pages {
 
 // The pages' offscreen tests over the real view model: a temporary home with the stand-ins, an
 // empty applications folder of its own, the desktop's dialogs, clipboard and workspace faked, and
-// the view model (as `studio` to QML) with its first reload done.
+// the view model (as `studio` to QML) with its first reload done (unless a test's constructor
+// clears firstReloadInSetUp_).
 class PageOffscreenTest : public test_support::QuickTest {
   protected:
     void SetUp() override {
@@ -32,8 +33,10 @@ class PageOffscreenTest : public test_support::QuickTest {
         dependencies.workspace = workspace_;
         viewModel_ = std::make_unique<TweakStudioViewModel>(std::move(dependencies));
         engine_.rootContext()->setContextProperty(QStringLiteral("studio"), viewModel_.get());
-        viewModel_->reloadAllLiveStates(false);
-        ASSERT_TRUE(test_support::processEventsUntil([&] { return !viewModel_->isLoading(); }));
+        if (firstReloadInSetUp_) {
+            viewModel_->reloadAllLiveStates(false);
+            ASSERT_TRUE(test_support::processEventsUntil([&] { return !viewModel_->isLoading(); }));
+        }
     }
     void TearDown() override {
         scene_ = {};
@@ -55,6 +58,7 @@ class PageOffscreenTest : public test_support::QuickTest {
         std::make_shared<test_support::FakeStudioWorkspace>();
     std::unique_ptr<TweakStudioViewModel> viewModel_;
     Scene scene_;
+    bool firstReloadInSetUp_ = true;
 };
 
 }  // namespace dovrel::test_pages

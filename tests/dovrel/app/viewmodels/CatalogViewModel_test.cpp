@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <set>
 #include <stdexcept>
@@ -103,6 +104,53 @@ TEST_F(CatalogViewModelTest, TheViewsListFollowsNavigationAndFilters) {
     EXPECT_EQ(model.catalog().statusFilterText(), "modifiedOnly");
     EXPECT_EQ(model.catalog().safetyFilterText(), "");
     EXPECT_EQ(viewChanges, 2);
+}
+
+// Each change names the tweaks of which a view may show something else, so that only their cards
+// are looked at: the tweak a copy of the engine's state changed, the one starred, and all of them
+// when what counts as modified changes for every tweak.
+TEST_F(CatalogViewModelTest, EachChangeNamesTheTweaksItChanged) {
+    auto& model = viewModel();
+    ASSERT_TRUE(reloadAndWait(false));
+    std::vector<QStringList> named;
+    QObject::connect(&model.catalog(), &CatalogViewModel::tweaksChanged,
+                     [&](const QStringList& ids) { named.push_back(ids); });
+    const auto every = [] {
+        QStringList ids;
+        for (const auto& tweak : TweakCatalog::allTweaks()) {
+            ids.append(QString::fromStdString(tweak.id));
+        }
+        return ids;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<QStringList> expected;
+    };
+    const Case cases[] = {
+        {"a flip",
+         [&] {
+             model.catalog().applyValue(TweakValue::makeBool(false),
+                                        *TweakCatalog::tweak("dock.autohide"), false);
+             ASSERT_TRUE(processEventsUntil([&] { return !named.empty(); }));
+         },
+         {{"dock.autohide"}}},
+        {"a reload that reads the same values", [&] { ASSERT_TRUE(reloadAndWait(false)); }, {}},
+        {"a star",
+         [&] { model.catalog().toggleFavorite("dock.showhidden"); },
+         {{"dock.showhidden"}}},
+        {"a search", [&] { model.catalog().setSearchQuery("dock"); }, {}},
+        {"the container setting",
+         [&] { model.catalog().setIncludeProtectedAppsInModes(true); },
+         {every()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        named.clear();
+        c.change();
+        EXPECT_EQ(named, c.expected);
+        ASSERT_TRUE(processEventsUntil([&] { return !model.isLoading(); }));
+    }
 }
 
 // The list names the shown tweaks only: a changed value reaches its card through the card store,
@@ -228,11 +276,14 @@ TEST_F(CatalogViewModelTest, AFailedChangeIsReportedUnderTheUsersTweak) {
          "'com.apple.Safari' is protected by macOS — grant Full Disk Access above to modify it.",
          false, pelm::PelmLogLevel::info,
          "TCC container blocked for privacy.safari-dnt (com.apple.Safari)"},
-        {"dock.tilesize", TweakValue::makeInt(500), outOfRange, true, pelm::PelmLogLevel::error,
-         "Failed to update dock.tilesize: " + outOfRange},
-        // The zoom-size write fails after the user's own write.
-        {"dock.magnification", TweakValue::makeBool(true), commandFailed.errorDescription(), true,
-         pelm::PelmLogLevel::error,
+        // The toast names the tweak and what failed.
+        {"dock.tilesize", TweakValue::makeInt(500),
+         "Could not change 'Dock Icon Size (Tile Height)': " + outOfRange, true,
+         pelm::PelmLogLevel::error, "Failed to update dock.tilesize: " + outOfRange},
+        // The zoom-size write fails after the user's own write: the user's tweak is named.
+        {"dock.magnification", TweakValue::makeBool(true),
+         "Could not change 'Dock Icon Hover Magnification': " + commandFailed.errorDescription(),
+         true, pelm::PelmLogLevel::error,
          "Failed to update dock.magnification: " + commandFailed.errorDescription()},
     };
     for (const auto& testCase : cases) {

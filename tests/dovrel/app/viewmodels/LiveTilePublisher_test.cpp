@@ -64,5 +64,18 @@ TEST_F(LiveTilePublisherTest, TheLiveTileFollowsTheStateAndGoesAtTearDown) {
     EXPECT_FALSE(tile());
 }
 
+// Before the first live values arrive the tile says they are being read: it neither calls the
+// Mac "Defaults" nor counts what nobody read.
+TEST_F(LiveTilePublisherTest, BeforeTheFirstLoadTheTileSaysTheValuesAreBeingRead) {
+    viewModel();
+    clock.advance(LiveTilePublisher::kHeartbeatInterval);
+    ASSERT_TRUE(processEventsUntil([&] { return tile().has_value(); }));
+    EXPECT_EQ(tile()->primaryMetric, "Reading…");
+    EXPECT_EQ(tile()->progress, 0.0);
+
+    ASSERT_TRUE(reloadAndWait(false));
+    EXPECT_TRUE(processEventsUntil([&] { return tile()->primaryMetric == "1 modified"; }));
+}
+
 }  // namespace
 }  // namespace dovrel

@@ -105,6 +105,30 @@ TEST_F(SnapshotsViewModelTest, SnapshotsAreCapturedRestoredAndDeleted) {
     EXPECT_TRUE(store->loadSnapshots().empty());
 }
 
+// A change of one tweak leaves the snapshots as they were: the copy that ends it hands on the
+// very same list, and the snapshots page has nothing to redo. The history it wrote is announced.
+TEST_F(SnapshotsViewModelTest, AChangeOfOneTweakLeavesTheSnapshotsUnannounced) {
+    auto& model = viewModel();
+    ASSERT_TRUE(reloadAndWait(false));
+    model.snapshots().createSnapshot("Kept", std::nullopt);
+    ASSERT_TRUE(snapshotsBecome(1));
+    const TweakSnapshot* const before = &model.snapshots().snapshots().front();
+    int snapshotsAnnounced = 0;
+    int historyAnnounced = 0;
+    QObject::connect(&model.snapshots(), &SnapshotsViewModel::snapshotsChanged,
+                     [&] { ++snapshotsAnnounced; });
+    QObject::connect(&model.snapshots(), &SnapshotsViewModel::changeHistoryChanged,
+                     [&] { ++historyAnnounced; });
+
+    model.catalog().applyValue(TweakValue::makeBool(false), *TweakCatalog::tweak("dock.autohide"),
+                               false);
+    ASSERT_TRUE(processEventsUntil([&] { return historyAnnounced > 0; }));
+    EXPECT_EQ(historyAnnounced, 1);
+    EXPECT_EQ(snapshotsAnnounced, 0);
+    EXPECT_EQ(&model.snapshots().snapshots().front(), before);
+    EXPECT_EQ(model.snapshots().changeHistory().front().tweakId, "dock.autohide");
+}
+
 TEST_F(SnapshotsViewModelTest, UndoAppliesThePreviousValueUnlessItHoldsAlready) {
     auto& model = viewModel();
     ASSERT_TRUE(reloadAndWait(false));

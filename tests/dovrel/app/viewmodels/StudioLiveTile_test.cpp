@@ -33,6 +33,9 @@ TEST(StudioLiveTile, TheSecondLineIsTheFirstThatApplies) {
     profiled.snapshotCount = 2;
     StudioLiveTileInputs snapshots = nothing;
     snapshots.snapshotCount = 2;
+    // Before the first live values arrive: neither "Defaults" nor a count.
+    StudioLiveTileInputs reading = snapshots;
+    reading.modifiedCount = std::nullopt;
     const Case cases[] = {
         {"nothing", nothing, pelm::PelmLanguage::en, "Defaults", "193 tweaks", Tone::neutral},
         {"nothing, Turkish", nothing, pelm::PelmLanguage::tr, "Varsayılan", "193 tweaks",
@@ -44,6 +47,9 @@ TEST(StudioLiveTile, TheSecondLineIsTheFirstThatApplies) {
         {"profile", profiled, pelm::PelmLanguage::tr, "12 aktif", "Odak", Tone::active},
         {"snapshots", snapshots, pelm::PelmLanguage::en, "Defaults", "2 snapshots", Tone::neutral},
         {"snapshots, Turkish", snapshots, pelm::PelmLanguage::tr, "Varsayılan", "2 anlık görüntü",
+         Tone::neutral},
+        {"reading", reading, pelm::PelmLanguage::en, "Reading…", "2 snapshots", Tone::neutral},
+        {"reading, Turkish", reading, pelm::PelmLanguage::tr, "Okunuyor…", "2 anlık görüntü",
          Tone::neutral},
     };
     for (const auto& testCase : cases) {
@@ -58,7 +64,8 @@ TEST(StudioLiveTile, TheSecondLineIsTheFirstThatApplies) {
         EXPECT_EQ(tile.senderPID, 77);
         EXPECT_EQ(tile.timestamp, now);
         ASSERT_TRUE(tile.progress.has_value());
-        EXPECT_DOUBLE_EQ(*tile.progress, testCase.inputs.modifiedCount / 193.0) << testCase.name;
+        EXPECT_DOUBLE_EQ(*tile.progress, testCase.inputs.modifiedCount.value_or(0) / 193.0)
+            << testCase.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,7 +68,10 @@ std::vector<std::string> ids(const std::vector<const TweakDescriptor*>& tweaks) 
 
 class TweakCatalogStateTest : public ::testing::Test {
   protected:
-    TweakCatalogStateTest() { state.catalog = smallCatalog(); }
+    TweakCatalogStateTest() {
+        state.catalog = smallCatalog();
+        state.liveValuesLoaded = true;
+    }
 
     const TweakDescriptor& find(const std::string& id) const {
         for (const auto& tweak : *state.catalog) {
@@ -131,15 +135,90 @@ TEST_F(TweakCatalogStateTest, ModifiedRule) {
     }
 }
 
-TEST_F(TweakCatalogStateTest, NothingIsModifiedBeforeTheFirstReload) {
+// Before the first reload nothing is known: no tweak is modified, none matches a profile (the
+// Default one would match every value read as absent), and none is known to be at its
+// recommendation.
+TEST_F(TweakCatalogStateTest, NothingIsKnownBeforeTheFirstReload) {
+    state.liveValuesLoaded = false;
     state.originalBaseline = {{"dock.size", TweakValue::makeInt(48)}};
     EXPECT_TRUE(state.modifiedTweaks().empty());
     EXPECT_EQ(state.modifiedCount(TweakCategory::dock), 0);
+    EXPECT_EQ(state.unknownTweakIds(),
+              (std::set<std::string>{"dock.size", "dock.hide", "finder.light", "finder.icons",
+                                     "apps.safari"}));
+    TweakProfile defaults;
+    defaults.values = {{"dock.size", TweakValue::makeInt(64)},
+                       {"dock.hide", TweakValue::makeBool(false)}};
+    EXPECT_EQ(state.profileMatchProgress(defaults), (ProfileMatchProgress{0, 2}));
     state.statusFilter = TweakStatusFilter::modifiedOnly;
     EXPECT_TRUE(state.filteredTweaks().empty());
-    // Compares each tweak's macOS default with its recommendation even so; never a guided one.
+    // Never a guided one.
     state.statusFilter = TweakStatusFilter::differsFromRecommended;
-    EXPECT_EQ(ids(state.filteredTweaks()), (std::vector<std::string>{"dock.size", "apps.safari"}));
+    EXPECT_EQ(ids(state.filteredTweaks()),
+              (std::vector<std::string>{"dock.size", "dock.hide", "finder.light", "finder.icons",
+                                        "apps.safari"}));
+}
+
+// A protected container the reload left out holds an `unset` that stands for no read: its value
+// is unknown, as a failed read's is, though nothing failed.
+TEST_F(TweakCatalogStateTest, AValueTheReloadLeftOutIsUnknown) {
+    state.liveValues = {{"apps.safari", TweakValue::makeUnset()},
+                        {"dock.hide", TweakValue::makeBool(false)}};
+    state.placeholderTweakIds = {"apps.safari", "system.guided"};
+    state.includeProtectedAppsInModes = true;
+    EXPECT_TRUE(state.isUnknown(find("apps.safari")));
+    EXPECT_FALSE(state.isUnread(find("apps.safari")));
+    EXPECT_FALSE(state.isModified(find("apps.safari")));
+    EXPECT_FALSE(state.isUnknown(find("dock.hide")));
+    // A guided tweak has no live value to know.
+    EXPECT_FALSE(state.isUnknown(find("system.guided")));
+    TweakProfile safari;
+    safari.values = {{"apps.safari", TweakValue::makeBool(false)}};
+    EXPECT_EQ(state.profileMatchProgress(safari), (ProfileMatchProgress{0, 1}));
+}
+
+// Whatever a card shows of a tweak comes from these inputs: only the tweaks whose inputs differ
+// are named, every tweak when an input every tweak shares differs.
+TEST_F(TweakCatalogStateTest, TheTweaksChangedSinceAreThoseWhoseInputsDiffer) {
+    state.liveValues = {{"dock.size", TweakValue::makeInt(30)},
+                        {"dock.hide", TweakValue::makeBool(false)}};
+    const std::vector<std::string> every{"dock.size",    "dock.hide",   "finder.light",
+                                         "finder.icons", "apps.safari", "system.guided"};
+    struct Case {
+        const char* name;
+        std::function<void(TweakCatalogState&)> change;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](TweakCatalogState&) {}, {}},
+        {"a live value",
+         [](TweakCatalogState& s) { s.liveValues["dock.size"] = TweakValue::makeInt(40); },
+         {"dock.size"}},
+        {"a value read at last",
+         [](TweakCatalogState& s) { s.liveValues["finder.light"] = TweakValue::makeFloat(0.5); },
+         {"finder.light"}},
+        {"a baseline entry",
+         [](TweakCatalogState& s) { s.originalBaseline["dock.hide"] = TweakValue::makeBool(true); },
+         {"dock.hide"}},
+        {"a read that failed",
+         [](TweakCatalogState& s) { s.unreadTweakIds = {"dock.hide"}; },
+         {"dock.hide"}},
+        {"a value left out",
+         [](TweakCatalogState& s) { s.placeholderTweakIds = {"apps.safari"}; },
+         {"apps.safari"}},
+        {"a star",
+         [](TweakCatalogState& s) { s.favoriteTweakIDs = {"finder.icons"}; },
+         {"finder.icons"}},
+        {"the search", [](TweakCatalogState& s) { s.searchQuery = "dock"; }, {}},
+        {"the container setting",
+         [](TweakCatalogState& s) { s.includeProtectedAppsInModes = true; }, every},
+        {"the first load", [](TweakCatalogState& s) { s.liveValuesLoaded = false; }, every},
+    };
+    for (const Case& c : cases) {
+        TweakCatalogState changed = state;
+        c.change(changed);
+        EXPECT_EQ(changed.tweaksChangedSince(state), c.expected) << c.name;
+    }
 }
 
 TEST_F(TweakCatalogStateTest, DestinationsFiltersAndSearchCombine) {
@@ -342,6 +421,7 @@ TEST(TweakCatalogStateModes, AProfileIsActiveWhenTheScreenshotFolderWasStoredWri
         ASSERT_EQ(named->second, TweakValue::makeString("~/Desktop"));
         TweakCatalogState state;
         state.catalog = TweakCatalog::sharedAllTweaks();
+        state.liveValuesLoaded = true;
         state.liveValues = profile.values;
         state.liveValues["screenshots.location"] = TweakValue::makeString(desktop);
 

@@ -56,8 +56,9 @@ TEST_F(TweakStudioViewModelTest, StartsWithTheStoredListsAndNoLiveValue) {
     EXPECT_EQ(
         model.profiles().quickModeProfiles().size() + model.profiles().workflowProfiles().size(),
         7U);
-    // Scored over the macOS defaults, not the placeholder.
-    EXPECT_GT(model.audit().auditReport().totalCount(), 0);
+    // Nothing is read yet, so nothing is scored: not even the macOS defaults stand for the Mac.
+    EXPECT_FALSE(model.audit().auditReport().hasScore());
+    EXPECT_EQ(model.audit().auditReport().totalCount(), 0);
     EXPECT_TRUE(executor->calls().empty());
 }
 

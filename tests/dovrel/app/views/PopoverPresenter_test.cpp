@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace dovrel {
@@ -34,6 +35,15 @@ TEST(PopoverPresenter, SummaryAndRestartRowListTheirValuesInEachLanguage) {
         EXPECT_EQ(texts.at("summary").toStdString(), c.summary);
         EXPECT_EQ(texts.at("restart").toStdString(), c.restart);
     }
+    // Before the first live values arrive there is no count and no score to show.
+    EXPECT_EQ(PopoverPresenter::popoverTexts(std::nullopt, std::nullopt, {}, PelmLanguage::en)
+                  .at("summary")
+                  .toStdString(),
+              "Reading live macOS preferences…");
+    EXPECT_EQ(PopoverPresenter::popoverTexts(std::nullopt, std::nullopt, {}, PelmLanguage::tr)
+                  .at("summary")
+                  .toStdString(),
+              "Canlı macOS tercihleri okunuyor…");
 }
 
 TEST(PopoverPresenter, RowsTakeTheirSectionsToneAndOnlyUltraProducerIsOutlined) {
@@ -42,7 +52,7 @@ TEST(PopoverPresenter, RowsTakeTheirSectionsToneAndOnlyUltraProducerIsOutlined) 
         std::string id;
         TweakProfileTier tier;
         Section section;
-        ProfileMatchProgress progress;
+        std::optional<ProfileMatchProgress> progress;  // none before the first load
         std::string tone;
         bool toneOutline;
         bool active;
@@ -53,7 +63,7 @@ TEST(PopoverPresenter, RowsTakeTheirSectionsToneAndOnlyUltraProducerIsOutlined) 
          "ultra-producer",
          TweakProfileTier::quickMode,
          Section::quickMode,
-         {4, 9},
+         {ProfileMatchProgress{4, 9}},
          "deepAmber",
          true,
          false,
@@ -62,7 +72,7 @@ TEST(PopoverPresenter, RowsTakeTheirSectionsToneAndOnlyUltraProducerIsOutlined) 
          "pro-performance",
          TweakProfileTier::quickMode,
          Section::quickMode,
-         {9, 9},
+         {ProfileMatchProgress{9, 9}},
          "deepViolet",
          false,
          true,
@@ -71,7 +81,7 @@ TEST(PopoverPresenter, RowsTakeTheirSectionsToneAndOnlyUltraProducerIsOutlined) 
          "dev",
          TweakProfileTier::workflow,
          Section::workflow,
-         {1, 3},
+         {ProfileMatchProgress{1, 3}},
          "",
          false,
          false,
@@ -80,11 +90,13 @@ TEST(PopoverPresenter, RowsTakeTheirSectionsToneAndOnlyUltraProducerIsOutlined) 
          "mine",
          TweakProfileTier::custom,
          Section::custom,
-         {0, 0},
+         {ProfileMatchProgress{0, 0}},
          "deepCoral",
          false,
          false,
          false},
+        {"before the first load", "defaults", TweakProfileTier::quickMode, Section::quickMode,
+         std::nullopt, "deepCyan", false, false, true},
     };
     for (const auto& c : cases) {
         TweakProfile profile;
@@ -96,6 +108,11 @@ TEST(PopoverPresenter, RowsTakeTheirSectionsToneAndOnlyUltraProducerIsOutlined) 
         EXPECT_EQ(row.toneOutline, c.toneOutline) << c.name;
         EXPECT_EQ(row.active, c.active) << c.name;
         EXPECT_EQ(row.semibold, c.semibold) << c.name;
+        EXPECT_EQ(row.counter.toStdString(), c.progress
+                                                 ? std::to_string(c.progress->matched) + "/" +
+                                                       std::to_string(c.progress->total)
+                                                 : "…")
+            << c.name;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace dovrel {
@@ -23,7 +24,7 @@ TEST(QuickModePresenter, PillsCountTheMatchAndSayWhatAnApplyWouldChange) {
     struct Case {
         const char* name;
         std::string id;
-        ProfileMatchProgress progress;
+        std::optional<ProfileMatchProgress> progress;  // none before the first load
         PelmLanguage language;
         std::string counter;
         bool active;
@@ -34,7 +35,7 @@ TEST(QuickModePresenter, PillsCountTheMatchAndSayWhatAnApplyWouldChange) {
     const Case cases[] = {
         {"nothing to count",
          "defaults",
-         {0, 0},
+         {ProfileMatchProgress{0, 0}},
          PelmLanguage::en,
          "0/0",
          false,
@@ -43,7 +44,7 @@ TEST(QuickModePresenter, PillsCountTheMatchAndSayWhatAnApplyWouldChange) {
          false},
         {"fully matched",
          "recommended",
-         {12, 12},
+         {ProfileMatchProgress{12, 12}},
          PelmLanguage::en,
          "12/12",
          true,
@@ -52,7 +53,7 @@ TEST(QuickModePresenter, PillsCountTheMatchAndSayWhatAnApplyWouldChange) {
          false},
         {"partly matched",
          "pro-performance",
-         {3, 12},
+         {ProfileMatchProgress{3, 12}},
          PelmLanguage::en,
          "3/12",
          false,
@@ -61,7 +62,7 @@ TEST(QuickModePresenter, PillsCountTheMatchAndSayWhatAnApplyWouldChange) {
          true},
         {"in Turkish",
          "ultra-producer",
-         {3, 12},
+         {ProfileMatchProgress{3, 12}},
          PelmLanguage::tr,
          "3/12",
          false,
@@ -70,13 +71,17 @@ TEST(QuickModePresenter, PillsCountTheMatchAndSayWhatAnApplyWouldChange) {
          true},
         {"unknown id",
          "custom-x",
-         {1, 2},
+         {ProfileMatchProgress{1, 2}},
          PelmLanguage::en,
          "1/2",
          false,
          "Pro Performance — 1 tweaks will update",
          "deepViolet",
          false},
+        {"before the first load", "defaults", std::nullopt, PelmLanguage::en, "…", false,
+         "Pro Performance — Reading live macOS preferences…", "deepCyan", false},
+        {"before the first load, in Turkish", "defaults", std::nullopt, PelmLanguage::tr, "…",
+         false, "Pro Performans — Canlı macOS tercihleri okunuyor…", "deepCyan", false},
     };
     for (const auto& c : cases) {
         const auto pill = QuickModePresenter::modePill(profileWithId(c.id), c.progress, c.language);

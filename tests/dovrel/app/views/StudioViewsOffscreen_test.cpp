@@ -117,8 +117,9 @@ TEST_F(StudioViewsOffscreenTest, TheDockCardResizesZoomsAndShowsItsTools) {
 TEST_F(StudioViewsOffscreenTest, TheQuickModeBarCountsTheMatchAndFlipsAutoRestart) {
     const auto& recommended = viewModel().profiles().quickModeProfiles()[1];
     const auto progress = viewModel().profiles().profileMatchProgress(recommended);
+    ASSERT_TRUE(progress.has_value());
     EXPECT_EQ(text("quickModes.pill.recommended.counter"),
-              QString::number(progress.matched) + "/" + QString::number(progress.total));
+              QString::number(progress->matched) + "/" + QString::number(progress->total));
     ASSERT_TRUE(viewModel().catalog().autoRestartOnQuickMode());
     click("quickModes.autoRestart");
     EXPECT_TRUE(eventually([this] { return !viewModel().catalog().autoRestartOnQuickMode(); }));

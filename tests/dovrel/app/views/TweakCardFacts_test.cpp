@@ -55,8 +55,8 @@ TEST(TweakCardFacts, TheLivePillNamesTheEffectiveValueAndMarksAnUnsetOne) {
         {"dock.orientation", TweakValue::makeString("top"), PelmLanguage::en, "Live: top"},
     };
     for (const auto& c : cases) {
-        const auto facts =
-            tweakCardFacts(catalogTweak(c.tweakId), c.live, false, false, false, c.language);
+        const auto facts = tweakCardFacts(catalogTweak(c.tweakId), c.live,
+                                          TweakLiveKnowledge::known, false, false, c.language);
         EXPECT_EQ(facts.livePill.toStdString(), c.expected) << c.tweakId;
     }
 }
@@ -77,16 +77,18 @@ TEST(TweakCardFacts, RecommendedShowsUnlessTheEffectiveValueMatchesWithinTheTole
         {"unset uses the default", floatTweak(), TweakValue(), true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(
-            tweakCardFacts(c.tweak, c.live, false, false, false, PelmLanguage::en).showRecommended,
-            c.shown)
+        EXPECT_EQ(tweakCardFacts(c.tweak, c.live, TweakLiveKnowledge::known, false, false,
+                                 PelmLanguage::en)
+                      .showRecommended,
+                  c.shown)
             << c.name;
     }
 }
 
 TEST(TweakCardFacts, AGuidedTweakHasNoLivePillNoRecommendationAndIsNeverModified) {
     TweakDescriptor guided = catalogTweak("privacy.guided-login-message");
-    const auto facts = tweakCardFacts(guided, TweakValue(), false, true, true, PelmLanguage::en);
+    const auto facts = tweakCardFacts(guided, TweakValue(), TweakLiveKnowledge::known, true, true,
+                                      PelmLanguage::en);
     EXPECT_TRUE(facts.guided);
     EXPECT_EQ(facts.control, "guided");
     EXPECT_TRUE(facts.livePill.isEmpty());
@@ -96,15 +98,16 @@ TEST(TweakCardFacts, AGuidedTweakHasNoLivePillNoRecommendationAndIsNeverModified
     EXPECT_EQ(facts.safetyTone, "accent");
     EXPECT_EQ(facts.command.toStdString(), guided.commandPreview(guided.recommendedValue));
     // Steps exist in English and Turkish only; any other language reads the English ones.
-    EXPECT_EQ(tweakCardFacts(guided, TweakValue(), false, false, false, PelmLanguage::de)
+    EXPECT_EQ(tweakCardFacts(guided, TweakValue(), TweakLiveKnowledge::known, false, false,
+                             PelmLanguage::de)
                   .guidedSteps.toStdString(),
               guided.guidedStepsEN.value_or(""));
 }
 
 TEST(TweakCardFacts, ChipsAndTheSwitchFollowTheEffectiveValue) {
     const TweakDescriptor& orientation = catalogTweak("dock.orientation");
-    const auto unset =
-        tweakCardFacts(orientation, TweakValue(), false, false, false, PelmLanguage::en);
+    const auto unset = tweakCardFacts(orientation, TweakValue(), TweakLiveKnowledge::known, false,
+                                      false, PelmLanguage::en);
     int selected = 0;
     for (std::size_t i = 0; i < unset.options.size(); ++i) {
         if (unset.options[i].selected) {
@@ -116,40 +119,48 @@ TEST(TweakCardFacts, ChipsAndTheSwitchFollowTheEffectiveValue) {
     EXPECT_EQ(selected, 1);
 
     const TweakDescriptor& magnification = catalogTweak("dock.magnification");
-    const auto off =
-        tweakCardFacts(magnification, TweakValue(), false, false, false, PelmLanguage::tr);
+    const auto off = tweakCardFacts(magnification, TweakValue(), TweakLiveKnowledge::known, false,
+                                    false, PelmLanguage::tr);
     EXPECT_FALSE(off.switchOn);
     EXPECT_EQ(off.switchLabel.toStdString(), "Kapalı (FALSE)");
     // A value of another kind shows the switch off.
-    EXPECT_FALSE(
-        tweakCardFacts(magnification, TweakValue::makeInt(1), false, false, false, PelmLanguage::en)
-            .switchOn);
+    EXPECT_FALSE(tweakCardFacts(magnification, TweakValue::makeInt(1), TweakLiveKnowledge::known,
+                                false, false, PelmLanguage::en)
+                     .switchOn);
 }
 
 // A value the engine could not read is unknown, not the macOS default: the pill says so, the
 // switch is neither on nor off, no option is chosen and the recommendation stays offered.
-TEST(TweakCardFacts, AValueThatCouldNotBeReadIsShownAsUnknown) {
+TEST(TweakCardFacts, AValueThatIsNotKnownIsShownAsUnknown) {
+    using Knowledge = TweakLiveKnowledge;
     struct Case {
         const char* tweakId;
+        Knowledge knowledge;
         PelmLanguage language;
         std::string livePill;
         std::string liveCompact;
         std::string switchLabel;
     };
     const Case cases[] = {
-        {"dock.magnification", PelmLanguage::en, "Live: unknown (could not be read)", "unknown",
-         "Unknown (not read)"},
-        {"dock.magnification", PelmLanguage::tr, "Canlı: bilinmiyor (okunamadı)", "bilinmiyor",
-         "Bilinmiyor (okunamadı)"},
-        {"dock.orientation", PelmLanguage::en, "Live: unknown (could not be read)", "unknown",
-         "Unknown (not read)"},
-        {"dock.tilesize", PelmLanguage::en, "Live: unknown (could not be read)", "unknown",
-         "Unknown (not read)"},
+        {"dock.magnification", Knowledge::readFailed, PelmLanguage::en,
+         "Live: unknown (could not be read)", "unknown", "Unknown (not read)"},
+        {"dock.magnification", Knowledge::readFailed, PelmLanguage::tr,
+         "Canlı: bilinmiyor (okunamadı)", "bilinmiyor", "Bilinmiyor (okunamadı)"},
+        {"dock.orientation", Knowledge::readFailed, PelmLanguage::en,
+         "Live: unknown (could not be read)", "unknown", "Unknown (not read)"},
+        {"dock.tilesize", Knowledge::readFailed, PelmLanguage::en,
+         "Live: unknown (could not be read)", "unknown", "Unknown (not read)"},
+        // Left out of the reload (a protected container) or not loaded yet.
+        {"apps.safari-status-bar", Knowledge::notRead, PelmLanguage::en, "Live: unknown (not read)",
+         "unknown", "Unknown (not read)"},
+        {"apps.safari-status-bar", Knowledge::notRead, PelmLanguage::tr,
+         "Canlı: bilinmiyor (okunmadı)", "bilinmiyor", "Bilinmiyor (okunmadı)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tweakId);
         const TweakDescriptor& tweak = catalogTweak(c.tweakId);
-        const auto facts = tweakCardFacts(tweak, TweakValue(), true, false, false, c.language);
+        const auto facts =
+            tweakCardFacts(tweak, TweakValue(), c.knowledge, false, false, c.language);
         EXPECT_TRUE(facts.unread);
         EXPECT_EQ(facts.livePill.toStdString(), c.livePill);
         EXPECT_EQ(facts.liveCompact.toStdString(), c.liveCompact);
@@ -160,7 +171,8 @@ TEST(TweakCardFacts, AValueThatCouldNotBeReadIsShownAsUnknown) {
             EXPECT_FALSE(option.selected) << option.id;
         }
         // The same tweak read as unset shows its default.
-        const auto read = tweakCardFacts(tweak, TweakValue(), false, false, false, c.language);
+        const auto read =
+            tweakCardFacts(tweak, TweakValue(), Knowledge::known, false, false, c.language);
         EXPECT_FALSE(read.unread);
         EXPECT_NE(read.livePill, facts.livePill);
     }
@@ -168,13 +180,13 @@ TEST(TweakCardFacts, AValueThatCouldNotBeReadIsShownAsUnknown) {
     TweakDescriptor onByDefault = catalogTweak("dock.magnification");
     onByDefault.macOSDefaultValue = TweakValue::makeBool(true);
     onByDefault.recommendedValue = TweakValue::makeBool(true);
-    const auto facts =
-        tweakCardFacts(onByDefault, TweakValue(), true, false, false, PelmLanguage::en);
+    const auto facts = tweakCardFacts(onByDefault, TweakValue(), Knowledge::readFailed, false,
+                                      false, PelmLanguage::en);
     EXPECT_FALSE(facts.switchOn);
     EXPECT_TRUE(facts.showRecommended);
     // A guided tweak is never read, so it is never unread either.
-    EXPECT_FALSE(tweakCardFacts(catalogTweak("privacy.guided-login-message"), TweakValue(), true,
-                                false, false, PelmLanguage::en)
+    EXPECT_FALSE(tweakCardFacts(catalogTweak("privacy.guided-login-message"), TweakValue(),
+                                Knowledge::readFailed, false, false, PelmLanguage::en)
                      .unread);
 }
 

@@ -51,6 +51,9 @@ TEST(TweakSidebarPresenter, BadgesCountAndHighlightAsTheRowsSay) {
     unread.unread = 193;
     Counts partlyRead = busy;
     partlyRead.unread = 26;
+    // Before the first live values arrive: whatever the counts say stands for nothing yet.
+    Counts loading = busy;
+    loading.liveValuesLoaded = false;
 
     struct Case {
         const char* name;
@@ -70,6 +73,10 @@ TEST(TweakSidebarPresenter, BadgesCountAndHighlightAsTheRowsSay) {
         {"audit over what could be read", partlyRead, "audit", "99%", true},
         {"nothing known to be modified, some values unread", unread, "modified", "?", true},
         {"modified, some values unread", partlyRead, "modified", "5", true},
+        {"audit before the first load", loading, "audit", "…", false},
+        {"modified before the first load", loading, "modified", "…", false},
+        {"category before the first load", loading, "category.dock", "17", false},
+        {"favourites before the first load", loading, "favorites", "2", true},
         {"category untouched", quiet, "category.dock", "17", false},
         {"category modified", busy, "category.dock", "3/17", true},
         {"built-in profiles", quiet, "profiles", "7", false},

@@ -1,5 +1,6 @@
 // The snapshots and history of the engine's state copy: after the engine's own writes, after
-// another writer of the same folder once the engine has reloaded, and after a failed write.
+// another writer of the same folder once the engine has reloaded, and after a failed write; the
+// lists shared between copies, and the values the copy marks as not read.
 
 #include "dovrel/core/engine/TweakEngine.h"
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace dovrel {
@@ -214,6 +216,44 @@ TEST_F(StateCopyTest, AFailedWriteLeavesNoStaleCopy) {
         fs::remove(storeFile(c.document));
     }
     EXPECT_TRUE(warnings().empty());
+}
+
+// The window takes a copy after every change: with thousands of snapshots, copying them each time
+// cost hundreds of milliseconds a flip. Copies share the lists the engine keeps; a write hands on
+// a new list, shared by the copies after it.
+TEST_F(StateCopyTest, CopiesShareTheStoredListsInsteadOfCopyingThem) {
+    engine().createSnapshot("Kept");
+    engine().apply(B(true), "dock.autohide", "manual");
+    const TweakEngineStateSnapshot first = engine().currentState();
+    engine().apply(B(false), "dock.autohide", "manual");
+    const TweakEngineStateSnapshot second = engine().currentState();
+    const TweakEngineStateSnapshot third = engine().currentState();
+    ASSERT_EQ(second.snapshots.size(), 1u);
+    ASSERT_EQ(second.history.size(), 2u);
+    EXPECT_EQ(&first.snapshots.front(), &second.snapshots.front());
+    EXPECT_NE(&first.history.front(), &second.history.front());
+    EXPECT_EQ(&second.history.front(), &third.history.front());
+    expectStateEqualsTheFiles();
+}
+
+// What stands in liveValues for a value that was not read (an `unset`) is named as such, so that
+// a front end shows it as unknown rather than as unset: a protected container the reload left
+// out, a read that failed, a guided tweak. A change gives its tweak a real value.
+TEST_F(StateCopyTest, TheCopyNamesTheValuesThatWereNotRead) {
+    fake().makeUnreadable("com.apple.finder", "ShowPathbar");
+    engine().loadAllLiveStates(false);
+    const std::set<std::string> notRead{"apps.safari-develop", "apps.safari-status-bar",
+                                        "finder.show-pathbar", "privacy.guided"};
+    EXPECT_EQ(engine().currentState().placeholderTweakIds, notRead);
+
+    engine().apply(B(true), "apps.safari-develop", "manual");
+    std::set<std::string> afterTheChange = notRead;
+    afterTheChange.erase("apps.safari-develop");
+    EXPECT_EQ(engine().currentState().placeholderTweakIds, afterTheChange);
+
+    engine().loadAllLiveStates(true);
+    EXPECT_EQ(engine().currentState().placeholderTweakIds,
+              (std::set<std::string>{"finder.show-pathbar", "privacy.guided"}));
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+namespace dovrel {
+
+// What stands, until the first live values have been read, where a view would show what they say
+// (a count of modified tweaks, a score, a mode's progress): nothing that was not read is shown as
+// read, not even as the macOS defaults.
+struct LiveValuesLoading {
+    static constexpr std::string_view textEN = "Reading live macOS preferences…";
+    static constexpr std::string_view textTR = "Canlı macOS tercihleri okunuyor…";
+    // Where there is room for a word only.
+    static constexpr std::string_view shortEN = "Reading…";
+    static constexpr std::string_view shortTR = "Okunuyor…";
+    // In place of a number.
+    static constexpr std::string_view mark = "…";
+};
+
+}  // namespace dovrel
