@@ -6,13 +6,17 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/DockExtras.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/FakeDefaultsExecutor.h"
 #include "tests/support/NamedProcess.h"
 #include "tests/support/PlistFiles.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <plist/plist.h>
 #include <signal.h>
@@ -291,6 +295,48 @@ TEST_F(SystemDefaultsExecutorTest, TimedOutCommands) {
     EXPECT_FALSE(storedNode("com.apple.finder", "AppleShowAllFiles"));
     EXPECT_FALSE(storedNode("com.apple.dock", "persistent-apps"));
     EXPECT_EQ(SystemDefaultsExecutor::readLoginWindowText(generousTimeouts()), "Hello");
+}
+
+// A `defaults` that ignores SIGTERM or has been stopped is ended after its time-out as any other
+// is: the executor used to send it one SIGTERM and then wait without end, and `dovrel get` and
+// the window's first load waited with it. The read runs in a forked process, so that one that
+// never returns fails the test instead of hanging it.
+TEST_F(SystemDefaultsExecutorTest, AStuckDefaultsIsEndedAfterItsTimeOut) {
+    struct Case {
+        const char* name;
+        const char* stall;  // shell
+    };
+    const Case cases[] = {{"ignores SIGTERM", "trap '' TERM"}, {"stopped", "kill -STOP $$"}};
+    SystemDefaultsTimeouts timeouts = generousTimeouts();
+    timeouts.read = 1s;
+    const SystemDefaultsExecutor hurried(timeouts);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test_support::TemporaryDirectory folder;
+        const std::filesystem::path pids = folder.path() / "pids";
+        const std::filesystem::path stuck = folder.path() / "defaults";
+        test_support::writeFile(stuck, "#!/bin/sh\necho $$ >> '" + pids.string() + "'\n" + c.stall +
+                                           "\nexec sleep 3600\n");
+        std::filesystem::permissions(stuck, std::filesystem::perms::owner_all);
+        ScopedEnvironmentVariable executable("DOVREL_DEFAULTS_EXECUTABLE", stuck.string());
+
+        const test_support::ProcessResult ran = test_support::runForkedWithin(60s, [&] {
+            const DefaultsReadResult read =
+                hurried.read("com.apple.finder", "ShowPathbar", TweakValueType::boolType());
+            return read == NotRead &&
+                           read.failure == DefaultsExecutorError::commandFailed(
+                                               "defaults read com.apple.finder ShowPathbar", -1,
+                                               "Timed out waiting for macOS defaults.")
+                       ? 0
+                       : 1;
+        });
+        EXPECT_FALSE(ran.timedOut) << "the read did not return";
+        EXPECT_EQ(ran.exitStatus, 0);
+        const std::vector<pid_t> started = test_support::pidLines(test_support::readFile(pids));
+        EXPECT_EQ(started.size(), 1u);
+        EXPECT_EQ(test_support::killLeftRunning(started, 30s), std::vector<pid_t>{})
+            << "left running";
+    }
 }
 
 TEST_F(SystemDefaultsExecutorTest, ProtectedContainersNeedFullDiskAccess) {
