@@ -4,6 +4,7 @@
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "dovrel/core/engine/DefaultsPrograms.h"
 #include "dovrel/core/engine/DockExtras.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
 #include "tests/support/ChildProcess.h"
@@ -295,6 +296,32 @@ TEST_F(SystemDefaultsExecutorTest, TimedOutCommands) {
     EXPECT_FALSE(storedNode("com.apple.finder", "AppleShowAllFiles"));
     EXPECT_FALSE(storedNode("com.apple.dock", "persistent-apps"));
     EXPECT_EQ(SystemDefaultsExecutor::readLoginWindowText(generousTimeouts()), "Hello");
+}
+
+// Tests that run the stand-ins through the tool on a busy machine widen every time-out by a whole
+// factor; a value that is no such factor leaves the time-outs as they are.
+TEST_F(SystemDefaultsExecutorTest, ATimeOutFactorWidensEveryTimeOut) {
+    struct Case {
+        std::optional<std::string> factor;
+        std::chrono::milliseconds scaled;
+    };
+    const Case cases[] = {{std::nullopt, 150ms}, {"1", 150ms},  {"10", 1500ms},
+                          {"100", 15000ms},      {"0", 150ms},  {"101", 150ms},
+                          {"-2", 150ms},         {"3x", 150ms}, {"", 150ms}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor.value_or("(unset)"));
+        ScopedEnvironmentVariable factor(std::string(DefaultsPrograms::timeoutFactorVariable),
+                                         c.factor);
+        EXPECT_EQ(DefaultsPrograms::scaledTimeout(150ms), c.scaled);
+    }
+
+    SystemDefaultsTimeouts shortTimeouts = generousTimeouts();
+    shortTimeouts.read = 150ms;
+    ScopedEnvironmentVariable slow("DOVREL_DEFAULTS_STANDIN_DELAY_MS", "600");
+    ScopedEnvironmentVariable factor(std::string(DefaultsPrograms::timeoutFactorVariable), "100");
+    EXPECT_TRUE(SystemDefaultsExecutor(shortTimeouts)
+                    .read("com.apple.finder", "ShowPathbar", TweakValueType::boolType())
+                    .wasRead);
 }
 
 // A `defaults` that ignores SIGTERM or has been stopped is ended after its time-out as any other
