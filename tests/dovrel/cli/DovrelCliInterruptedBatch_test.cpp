@@ -38,9 +38,11 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // Each round kills a batch at another moment. Under the sanitizers every program start costs many
-// times more: a smaller batch keeps the run well within its time on a busy two-core machine, with
-// as many kills, each at any point of its batch.
+// times more: half the rounds of a smaller batch, each kill still at any point of its batch, keep
+// the run well within its time on a busy two-core machine. The normal build, which the same full
+// run tests first, kills all twenty.
 constexpr std::size_t kBatchSize = DOVREL_ADDRESS_SANITIZER ? 40 : 100;
+constexpr int kRounds = DOVREL_ADDRESS_SANITIZER ? 10 : 20;
 
 dovrel::TweakProfile batchProfile() {
     return test_support::profileOfRecommendedValues("interrupted", "Interrupted", "Yarıda kalan",
@@ -130,7 +132,7 @@ TEST(CliInterruptedBatchTest, EveryValueAKilledBatchChangedHasItsRecord) {
     const dovrel::SystemDefaultsExecutor executor(
         test_support::defaults_testing::generousTimeouts());
 
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         fs::remove_all(world.dataFolder());
         fs::remove_all(world.preferences());
