@@ -55,16 +55,19 @@ function(dovrel_set_up_test_code target libs)
   endif()
 endfunction()
 
-# dovrel_add_test_program(name LABELS label... SOURCES a.cpp b.cpp LIBS lib1 lib2 [PCH_GROUP group])
+# dovrel_add_test_program(name LABELS label... SOURCES a.cpp b.cpp LIBS lib1 lib2 [PCH_GROUP group]
+#                         [SLOW Suite.Case...])
 # Builds one GoogleTest program from the test files of one folder (or of one library) and
 # registers each of its cases with CTest as "<folder>/<Suite>.<Case>", <folder> being the
 # program's folder below tests/, with the labels given: the layer it tests (kit, kit-ui, platform,
 # core, cli, app) and `qt` for a program that exists only in a build with the windowed application
-# (DOVREL_APP). CTest runs every case in a process of its own, so the cases of one program share
-# no state but what their files set up for the whole program (a global test environment, such as
-# the Qt application object of tests/**/QtTestApplication.h); files that need another application
-# object go in a program of their own. One program per folder instead of one per file: a change
-# to a library relinks a few programs, not a hundred.
+# (DOVREL_APP). The cases named in SLOW (stress tests that take minutes) are labelled `slow` too,
+# which the edit loop (scripts/test --quick) leaves out. CTest runs every case in a process of its
+# own, so the cases of one program share no state but what their files set up for the whole
+# program (a global test environment, such as the Qt application object of
+# tests/**/QtTestApplication.h); files that need another application object go in a program of
+# their own. One program per folder instead of one per file: a change to a library relinks a few
+# programs, not a hundred.
 # Every test program starts from one precompiled header (GoogleTest, GoogleMock, nlohmann::json
 # and common standard headers), built once and reused by all the others: parsing those headers was
 # most of the time spent compiling a test. Programs whose libraries change the code generation
@@ -76,7 +79,7 @@ endfunction()
 # (optimising GoogleTest's expanded macros was a fifth of a test's compile time and made no test
 # faster to run); what it tests keeps the build's own.
 function(dovrel_add_test_program name)
-  cmake_parse_arguments(ARG "" "PCH_GROUP" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH_GROUP" "SOURCES;LIBS;LABELS;SLOW" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
@@ -109,10 +112,17 @@ function(dovrel_add_test_program name)
                        DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   # The cases are known only once the program is built, and gtest_discover_tests hands a list
   # value to set_tests_properties unquoted: the labels are set by a file CTest reads after the
-  # cases' own.
+  # cases' own. A slow case that the program no longer has is passed over.
   set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  list(TRANSFORM ARG_SLOW PREPEND "${folder}/")
   file(WRITE ${labels_file} "if(${name}_cases)\n"
                             "  set_tests_properties(\${${name}_cases} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+                            "  foreach(slow_case ${ARG_SLOW})\n"
+                            "    list(FIND ${name}_cases \${slow_case} found)\n"
+                            "    if(NOT found EQUAL -1)\n"
+                            "      set_tests_properties(\${slow_case} PROPERTIES LABELS \"${ARG_LABELS};slow\")\n"
+                            "    endif()\n"
+                            "  endforeach()\n"
                             "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()

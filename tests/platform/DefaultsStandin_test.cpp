@@ -553,7 +553,7 @@ TEST_F(DefaultsStandinTest, ADomainFileThatIsNoRegularFileFailsTheCommandAndStay
         c.make(file);
         const fs::file_type type = fs::symlink_status(file).type();
         const auto run = [&](const std::vector<std::string>& arguments) {
-            return test_support::runProgramWithin(std::chrono::seconds(10), kDefaults, arguments,
+            return test_support::runProgramWithin(std::chrono::seconds(60), kDefaults, arguments,
                                                   environmentWith({}), outputs_);
         };
 

@@ -13,9 +13,11 @@
 namespace test_support {
 
 // Delivers queued calls until `done` holds; false when it still does not after `limit` (a stop
-// for a hang, never a measured duration).
+// for a hang, never a measured duration). Much of what tests wait for here runs the `defaults`
+// stand-in many times over, which a busy machine (two cores, sanitizers) slows several times:
+// the stop is far above any real run and still well within CTest's time for a case.
 inline bool processEventsUntil(const std::function<bool()>& done,
-                               std::chrono::seconds limit = std::chrono::seconds(20)) {
+                               std::chrono::seconds limit = std::chrono::seconds(120)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {

@@ -30,13 +30,9 @@ extern char** environ;
 namespace pelm {
 namespace {
 
-// Raw system calls: glibc 2.36's <sys/pidfd.h> lacks C linkage and cannot be used from C++.
+// A raw system call: glibc 2.36's <sys/pidfd.h> lacks C linkage and cannot be used from C++.
 int openPidfd(pid_t pid) {
     return static_cast<int>(syscall(SYS_pidfd_open, pid, 0U));
-}
-
-int sendSignal(int pidfd, int signalNumber) {
-    return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, signalNumber, nullptr, 0U));
 }
 
 }  // namespace
@@ -95,49 +91,35 @@ const char* PelmProcessError::what() const noexcept {
 // ---------------------------------------------------------------------------------------------
 // Cancellation token
 
-// The runner attaches file descriptors it owns and detaches them, under `lock`, before it closes
-// them; so cancel() never touches a descriptor number that has since been reused.
+// The token only wakes the run: the run itself ends its child, so that the escalation from
+// SIGTERM to SIGKILL and the wait for the child have one owner. The runner attaches the wake
+// descriptor it owns and detaches it, under `lock`, before it closes it; so cancel() never touches
+// a descriptor number that has since been reused.
 struct PelmProcessCancellation::Impl {
     mutable std::mutex lock;
     bool cancelled = false;
-    int pidfd = -1;   // the running child, until it has been reaped
-    int wakeFd = -1;  // an eventfd the run polls, so a cancel ends a run stuck on its pipes
+    int wakeFd = -1;  // an eventfd the run polls
 
-    void signalAttachedLocked() const {
-        if (pidfd >= 0) {
-            // A pidfd names exactly our child: even a reused pid is never hit.
-            sendSignal(pidfd, SIGTERM);
-        }
+    void wakeLocked() const {
         if (wakeFd >= 0) {
             const std::uint64_t one = 1;
             [[maybe_unused]] const ssize_t written = write(wakeFd, &one, sizeof one);
         }
     }
 
-    // Returns whether the token was already cancelled; in that case the new descriptors have
-    // been told at once, which closes the window between the first check and the launch.
-    bool attach(int newPidfd, int newWakeFd) {
+    // Returns whether the token was already cancelled; in that case the run has been woken at
+    // once, which closes the window between the first check and the launch.
+    bool attach(int newWakeFd) {
         std::lock_guard guard(lock);
-        if (newPidfd >= 0) {
-            pidfd = newPidfd;
-        }
-        if (newWakeFd >= 0) {
-            wakeFd = newWakeFd;
-        }
+        wakeFd = newWakeFd;
         if (cancelled) {
-            signalAttachedLocked();
+            wakeLocked();
         }
         return cancelled;
     }
 
-    void detachChild() {
+    void detach() {
         std::lock_guard guard(lock);
-        pidfd = -1;
-    }
-
-    void detachAll() {
-        std::lock_guard guard(lock);
-        pidfd = -1;
         wakeFd = -1;
     }
 };
@@ -154,7 +136,7 @@ bool PelmProcessCancellation::isCancelled() const {
 void PelmProcessCancellation::cancel() {
     std::lock_guard guard(impl_->lock);
     impl_->cancelled = true;
-    impl_->signalAttachedLocked();
+    impl_->wakeLocked();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -164,6 +146,8 @@ namespace {
 
 constexpr std::size_t kTailLimit = 32768;
 constexpr std::size_t kReadChunk = 65536;
+// How long a cancelled child has to end on SIGTERM before it is killed.
+constexpr std::chrono::seconds kTerminationGrace{1};
 
 class UniqueFd {
   public:
@@ -284,7 +268,10 @@ void check(int result, const char* what) {
 
 // An ignored SIGTERM or SIGPIPE survives exec, and so does a blocked signal: a child that
 // inherited them from us could not be cancelled, or would not end when its reader goes away.
-void resetChildSignals(posix_spawnattr_t* attributes) {
+// The child leads a process group of its own, so that ending a run reaches whatever the child
+// started too (a grandchild holding our pipes would otherwise keep running, and keep the run
+// waiting).
+void setUpChildAttributes(posix_spawnattr_t* attributes) {
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGTERM);
@@ -293,7 +280,9 @@ void resetChildSignals(posix_spawnattr_t* attributes) {
     sigemptyset(&emptyMask);
     check(posix_spawnattr_setsigdefault(attributes, &defaults), "posix_spawnattr_setsigdefault");
     check(posix_spawnattr_setsigmask(attributes, &emptyMask), "posix_spawnattr_setsigmask");
-    check(posix_spawnattr_setflags(attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK),
+    check(posix_spawnattr_setpgroup(attributes, 0), "posix_spawnattr_setpgroup");
+    check(posix_spawnattr_setflags(
+              attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP),
           "posix_spawnattr_setflags");
 }
 
@@ -331,7 +320,7 @@ pid_t launch(const LaunchRequest& request) {
           "posix_spawn_file_actions_addclosefrom_np");
 
     SpawnAttributes attributes;
-    resetChildSignals(attributes.get());
+    setUpChildAttributes(attributes.get());
 
     std::string program = executable.string();
     std::vector<std::string> argumentCopies = request.arguments;
@@ -362,25 +351,18 @@ std::int32_t terminationStatus(int status) {
     return status;
 }
 
-// Keeps the token pointing at this run's descriptors for exactly as long as they are open.
+// Keeps the token pointing at this run's wake descriptor for exactly as long as it is open.
 class TokenAttachment {
   public:
     explicit TokenAttachment(PelmProcessCancellation* token) : token_(token) {}
     TokenAttachment(const TokenAttachment&) = delete;
     TokenAttachment& operator=(const TokenAttachment&) = delete;
-    ~TokenAttachment() { detachAll(); }
+    ~TokenAttachment() { detach(); }
 
-    bool attach(int pidfd, int wakeFd) {
-        return token_ != nullptr && token_->impl().attach(pidfd, wakeFd);
-    }
-    void detachChild() {
+    bool attach(int wakeFd) { return token_ != nullptr && token_->impl().attach(wakeFd); }
+    void detach() {
         if (token_ != nullptr) {
-            token_->impl().detachChild();
-        }
-    }
-    void detachAll() {
-        if (token_ != nullptr) {
-            token_->impl().detachAll();
+            token_->impl().detach();
         }
     }
 
@@ -388,42 +370,51 @@ class TokenAttachment {
     PelmProcessCancellation* token_;
 };
 
-// Owns a launched child until it is reaped, and shows it to the token only while it has not
-// been reaped. Should the run end early (a callback that throws, an allocation failure), the
-// child is killed and reaped rather than left running without a reader or as a zombie.
+// Owns a launched child until it is reaped. The child leads a process group of its own, whose
+// number is its pid: the number cannot name another group while the child is unreaped or any
+// process of its group lives. Should the run end early (a callback that throws, an allocation
+// failure), the group is killed and the child reaped rather than left running without a reader
+// or as a zombie.
 class Child {
   public:
-    Child(pid_t pid, TokenAttachment& attachment)
-        : pid_(pid), pidfd_(openPidfd(pid)), attachment_(attachment) {
+    explicit Child(pid_t pid) : pid_(pid), pidfd_(openPidfd(pid)) {
         if (!pidfd_.valid()) {
             const int error = errno;
-            kill(pid_, SIGKILL);
+            signalGroup(SIGKILL);
             waitForExit();
             throwErrno(error, "pidfd_open");
         }
-        // A cancel that came after the run's first check terminates the child right here.
-        attachment_.attach(pidfd_.get(), -1);
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
     ~Child() {
         if (!reaped_) {
-            attachment_.detachChild();
-            sendSignal(pidfd_.get(), SIGKILL);
+            signalGroup(SIGKILL);
             waitForExit();
         }
     }
 
+    // Readable once the child has ended.
     int pidfd() const { return pidfd_.get(); }
 
+    void signalGroup(int signalNumber) const { kill(-pid_, signalNumber); }
+
+    // Asks the whole group to end; a stopped process is continued, so that it can.
+    void terminateGroup() const {
+        signalGroup(SIGTERM);
+        signalGroup(SIGCONT);
+    }
+
+    // The termination status; reaps the child the first time.
     std::int32_t reap() {
-        // Forget the pidfd first, so a late cancel finds no child to signal.
-        attachment_.detachChild();
-        const int status = waitForExit();
-        if (status < 0) {
-            throwErrno(-status, "waitpid");
+        if (!reaped_) {
+            const int status = waitForExit();
+            if (status < 0) {
+                throwErrno(-status, "waitpid");
+            }
+            status_ = terminationStatus(status);
         }
-        return terminationStatus(status);
+        return status_;
     }
 
   private:
@@ -441,8 +432,8 @@ class Child {
 
     pid_t pid_;
     UniqueFd pidfd_;
-    TokenAttachment& attachment_;
     bool reaped_ = false;
+    std::int32_t status_ = 0;
 };
 
 // The output of one run. Only the calling thread touches it, so it needs no lock of its own.
@@ -474,7 +465,9 @@ class BoundedBuffer {
 enum class Stream { out, err };
 
 // Drains both pipes while waiting for the child, all on the calling thread: a child flooding
-// either stream never stalls on a full pipe, and no thread is started per run.
+// either stream never stalls on a full pipe, and no thread is started per run. A cancel (or the
+// deadline) asks the child's group to end with SIGTERM and, should the child still be there after
+// a short grace, kills the group: a child that ignores SIGTERM or is stopped never holds the run.
 class OutputPump {
   public:
     OutputPump(Pipe& out, Pipe& err, Child& child, int wakeFd, BoundedBuffer& buffer,
@@ -491,18 +484,18 @@ class OutputPump {
           onOutput_(onOutput),
           chunk_(std::make_unique_for_overwrite<char[]>(kReadChunk)) {}
 
-    // Returns the child's termination status. Once the child has ended, what is still in the
-    // pipes is read to its end; a cancel stops that wait, since a grandchild may hold the pipes
-    // open for as long as it likes.
-    std::int32_t pump() {
+    // Returns once the child has ended and what is still in the pipes has been read to its end;
+    // after a kill it no longer waits for the pipes, which a process outside the child's group may
+    // hold open for as long as it likes.
+    void pump() {
         while (!finished()) {
             pollOnce();
+            killAfterTheGrace();
         }
-        return status_;
     }
 
   private:
-    bool finished() const { return exited_ && (cancelSeen_ || (!out_.valid() && !err_.valid())); }
+    bool finished() const { return exited_ && (killed_ || (!out_.valid() && !err_.valid())); }
 
     void pollOnce() {
         std::array<pollfd, 4> fds{};
@@ -517,7 +510,7 @@ class OutputPump {
         const int outIndex = watch(out_.get());
         const int errIndex = watch(err_.get());
         const int childIndex = watch(exited_ ? -1 : child_.pidfd());
-        const int wakeIndex = watch(cancelSeen_ ? -1 : wakeFd_);
+        const int wakeIndex = watch(killAt_ || killed_ ? -1 : wakeFd_);
 
         if (poll(fds.data(), count, pollTimeout()) < 0) {
             if (errno == EINTR) {
@@ -535,32 +528,46 @@ class OutputPump {
             readChunk(err_, Stream::err);
         }
         if (ready(childIndex)) {
-            status_ = child_.reap();
             exited_ = true;
+            // Reaped at once, as a child that ended on its own should be (a grandchild may be
+            // waiting for it to be gone); while its group is being ended the run keeps it
+            // unreaped, so that the group's number stays ours until the end.
+            if (!killAt_ && !killed_) {
+                child_.reap();
+            }
         }
         if (ready(wakeIndex)) {
             std::uint64_t pending = 0;
             [[maybe_unused]] const ssize_t drained = read(wakeFd_, &pending, sizeof pending);
-            cancelSeen_ = true;
+            child_.terminateGroup();
+            killAt_ = std::chrono::steady_clock::now() + kTerminationGrace;
         }
     }
 
-    // Milliseconds poll may wait: forever without a deadline; once the deadline has passed, the
-    // token is cancelled (which terminates the child and wakes this loop) and the wait is again
-    // unbounded, since the wake descriptor now reports at once.
+    void killAfterTheGrace() {
+        if (killAt_ && std::chrono::steady_clock::now() >= *killAt_) {
+            child_.signalGroup(SIGKILL);
+            killAt_.reset();
+            killed_ = true;
+        }
+    }
+
+    // Milliseconds poll may wait: until the grace ends, else until the deadline, else forever.
+    // Once the deadline has passed the token is cancelled, which wakes this loop at once.
     int pollTimeout() {
-        if (!deadline_ || cancelSeen_) {
+        if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) {
+            deadline_.reset();
+            deadlineToken_->cancel();
+        }
+        const std::optional<std::chrono::steady_clock::time_point> until =
+            killAt_ ? killAt_ : deadline_;
+        if (!until) {
             return -1;
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            *deadline_ - std::chrono::steady_clock::now());
-        if (left.count() > 0) {
-            return static_cast<int>(
-                std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX));
-        }
-        deadline_.reset();
-        deadlineToken_->cancel();
-        return -1;
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(*until - std::chrono::steady_clock::now());
+        return static_cast<int>(
+            std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
     }
 
     void readChunk(UniqueFd& fd, Stream stream) {
@@ -595,8 +602,9 @@ class OutputPump {
     const std::function<void(const std::string&)>& onOutput_;
     std::unique_ptr<char[]> chunk_;
     bool exited_ = false;
-    bool cancelSeen_ = false;
-    std::int32_t status_ = 0;
+    // Set while the group has been asked to end and the grace runs.
+    std::optional<std::chrono::steady_clock::time_point> killAt_;
+    bool killed_ = false;
 };
 
 UniqueFd makeWakeFd() {
@@ -628,14 +636,13 @@ PelmProcessResult run(const std::filesystem::path& executable,
     Pipe err = makePipe();
     const UniqueFd wakeFd = token ? makeWakeFd() : UniqueFd();
     TokenAttachment attachment(token.get());
-    if (attachment.attach(-1, wakeFd.get())) {
+    if (attachment.attach(wakeFd.get())) {
         // Cancelled since the first check: nothing has been started yet, so start nothing.
         throw PelmProcessError::cancelled();
     }
 
     Child child(launch(LaunchRequest{executable, arguments, options.workingDirectory,
-                                     environment.get(), out.write.get(), err.write.get()}),
-                attachment);
+                                     environment.get(), out.write.get(), err.write.get()}));
     // Only the child may keep the write ends, or the pipes would never report their end.
     out.write.reset();
     err.write.reset();
@@ -643,10 +650,16 @@ PelmProcessResult run(const std::filesystem::path& executable,
     BoundedBuffer buffer(options.captureFullStdout);
     OutputPump pump(out, err, child, wakeFd.get(), buffer, options.onOutput, token.get(),
                     options.deadline);
-    const std::int32_t exitCode = pump.pump();
-    attachment.detachAll();
+    pump.pump();
+    attachment.detach();
 
-    if (token && token->isCancelled()) {
+    const bool cancelled = token && token->isCancelled();
+    if (cancelled) {
+        // Whatever the child started and left behind goes with it.
+        child.signalGroup(SIGKILL);
+    }
+    const std::int32_t exitCode = child.reap();
+    if (cancelled) {
         throw PelmProcessError::cancelled();
     }
     return PelmProcessResult{exitCode, std::move(buffer.out), std::move(buffer.err)};

@@ -53,9 +53,10 @@ class PelmProcessError : public std::exception {
     mutable std::string whatText_;
 };
 
-// Shared by a caller, its timer and one run: cancel() stops the attached child with SIGTERM and
-// wakes the run, so a run that is only waiting for its pipes to close ends at once. A token
-// serves one run at a time.
+// Shared by a caller, its timer and one run: cancel() wakes the run, which then ends its child
+// and everything the child started (its process group): SIGTERM first, SIGKILL after a grace of
+// a second for whatever is still there, so a child that ignores SIGTERM or is stopped cannot hold
+// the run. A token serves one run at a time.
 class PelmProcessCancellation {
   public:
     PelmProcessCancellation();
@@ -67,8 +68,7 @@ class PelmProcessCancellation {
     // Safe from any thread, any number of times, before, during or after a run.
     void cancel();
 
-    // Used by the runner: remembers the running child (as a pidfd, so a reused pid is never
-    // signalled) and forgets it once the child has been reaped.
+    // Used by the runner: remembers the descriptor that wakes the running run.
     struct Impl;
     Impl& impl() { return *impl_; }
 
@@ -83,7 +83,7 @@ struct PelmProcessRunOptions {
     bool captureFullStdout = true;
     std::shared_ptr<PelmProcessCancellation> cancellation;
     // When set, the run is cancelled (the token above, or one of its own) once this moment has
-    // passed: the child is terminated and run() throws PelmProcessError::cancelled.
+    // passed: the child is ended as a cancel ends it and run() throws PelmProcessError::cancelled.
     std::optional<std::chrono::steady_clock::time_point> deadline;
     // Called with each chunk of either stream that is valid UTF-8 by itself while the child
     // runs, and with the chunks of standard output that are still read after it has ended.
@@ -95,7 +95,8 @@ struct PelmProcessRunOptions {
 namespace PelmProcessRunner {
 
 // Runs `executable` (never searched for) with `arguments`, no shell, standard input from
-// /dev/null; blocks until the child has ended and both pipes are drained.
+// /dev/null, as the leader of a process group of its own; blocks until the child has ended and
+// both pipes are drained.
 // Throws PelmProcessError::cancelled when the token was or became cancelled, and
 // std::system_error when the child cannot be launched.
 PelmProcessResult run(const std::filesystem::path& executable,

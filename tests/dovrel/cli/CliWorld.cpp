@@ -1,5 +1,7 @@
 #include "tests/dovrel/cli/CliWorld.h"
 
+#include "dovrel/core/engine/DefaultsPrograms.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,6 +35,10 @@ CliWorld::CliWorld() {
     }
     variables_["DOVREL_DEFAULTS_EXECUTABLE"] = defaultsStandinPath();
     variables_["DOVREL_KILLALL_EXECUTABLE"] = killallStandinPath();
+    // The stand-ins of a busy machine's sanitizer build, a dozen at once, have outrun the tool's
+    // time-outs (a read left unread, its fix missing from an audit): here the time-outs only stop
+    // a hang. A test of a time-out takes the variable away.
+    variables_[std::string(dovrel::DefaultsPrograms::timeoutFactorVariable)] = "10";
     variables_["DBUS_SESSION_BUS_ADDRESS"] = bus_.address();
     variables_["LANG"] = "C.UTF-8";
     variables_["PATH"] = "/usr/bin:/bin";

@@ -7,7 +7,9 @@
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
+#include "tests/support/AddressSanitizerDetection.h"
 #include "tests/support/BatchProfile.h"
+#include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/PlistFiles.h"
 #include "tests/support/ScopedStandins.h"
 
@@ -35,9 +37,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::size_t kBatchSize = 100;
+// Each round kills a batch at another moment. Under the sanitizers every program start costs many
+// times more: half the rounds of a smaller batch, each kill still at any point of its batch, keep
+// the run well within its time on a busy two-core machine. The normal build, which the same full
+// run tests first, kills all twenty.
+constexpr std::size_t kBatchSize = DOVREL_ADDRESS_SANITIZER ? 40 : 100;
+constexpr int kRounds = DOVREL_ADDRESS_SANITIZER ? 10 : 20;
 
-dovrel::TweakProfile hundredValueProfile() {
+dovrel::TweakProfile batchProfile() {
     return test_support::profileOfRecommendedValues("interrupted", "Interrupted", "Yarıda kalan",
                                                     kBatchSize);
 }
@@ -77,6 +84,30 @@ void waitForOrphanedDefaults() {
     }
 }
 
+// The live values of the profile's tweaks, by tweak id: one export per domain, not a read per
+// tweak.
+std::map<std::string, dovrel::DefaultsReadResult> liveValues(
+    const dovrel::DefaultsExecuting& executor, const dovrel::TweakProfile& profile) {
+    std::map<std::pair<std::string, bool>, std::vector<const dovrel::TweakDescriptor*>> byDomain;
+    for (const auto& entry : profile.values) {
+        const dovrel::TweakDescriptor& tweak = *dovrel::TweakCatalog::tweak(entry.first);
+        byDomain[{tweak.domain, tweak.useCurrentHost}].push_back(&tweak);
+    }
+    std::map<std::string, dovrel::DefaultsReadResult> values;
+    for (const auto& [domain, tweaks] : byDomain) {
+        std::vector<dovrel::DefaultsKeyRequest> keys;
+        for (const dovrel::TweakDescriptor* tweak : tweaks) {
+            keys.push_back({tweak->key, tweak->valueType});
+        }
+        const dovrel::DefaultsDomainValues read =
+            executor.readDomain(domain.first, keys, domain.second);
+        for (const dovrel::TweakDescriptor* tweak : tweaks) {
+            values.emplace(tweak->id, read.at(tweak->key));
+        }
+    }
+    return values;
+}
+
 std::vector<fs::path> filesBelow(const fs::path& folder) {
     std::vector<fs::path> files;
     if (fs::exists(folder)) {
@@ -93,14 +124,15 @@ TEST(CliInterruptedBatchTest, EveryValueAKilledBatchChangedHasItsRecord) {
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     CliWorld world;
     test_support::ScopedStandins standins;  // the reads of the checks below, in this process
-    const dovrel::TweakProfile profile = hundredValueProfile();
+    const dovrel::TweakProfile profile = batchProfile();
     ASSERT_EQ(profile.values.size(), kBatchSize);
     std::mt19937 random(20260834);
     std::uniform_int_distribution<std::size_t> progress(1, kBatchSize - 1);
     std::uniform_int_distribution<int> pause(0, 4000);
-    const dovrel::SystemDefaultsExecutor executor;
+    const dovrel::SystemDefaultsExecutor executor(
+        test_support::defaults_testing::generousTimeouts());
 
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         fs::remove_all(world.dataFolder());
         fs::remove_all(world.preferences());
@@ -148,10 +180,7 @@ TEST(CliInterruptedBatchTest, EveryValueAKilledBatchChangedHasItsRecord) {
         }
         const auto originals = store.loadOriginalBaseline();
         std::size_t changed = 0;
-        for (const auto& [tweakId, value] : profile.values) {
-            const dovrel::TweakDescriptor& tweak = *dovrel::TweakCatalog::tweak(tweakId);
-            const auto live =
-                executor.read(tweak.domain, tweak.key, tweak.valueType, tweak.useCurrentHost);
+        for (const auto& [tweakId, live] : liveValues(executor, profile)) {
             ASSERT_TRUE(live.wasRead) << tweakId;
             if (live.value.isUnset()) {
                 continue;  // not reached before the kill

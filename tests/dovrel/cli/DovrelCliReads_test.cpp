@@ -2,6 +2,7 @@
 // macOS default, and a string comes back exactly as the Mac holds it.
 #include "tests/dovrel/cli/CliWorld.h"
 
+#include "dovrel/core/engine/DefaultsPrograms.h"
 #include "dovrel/core/models/TweakValue.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
@@ -39,6 +40,11 @@ TEST(CliReadsTest, GetReportsAReadThatDidNotHappen) {
         SCOPED_TRACE(c.name);
         CliWorld world;
         world.setEnvironment("DOVREL_DEFAULTS_STANDIN_DELAY_MS", c.standinDelay);
+        if (c.standinDelay) {
+            // The tool's own time-out, not the world's roomy one.
+            world.setEnvironment(std::string(dovrel::DefaultsPrograms::timeoutFactorVariable),
+                                 std::nullopt);
+        }
         RunResult result = world.run(c.arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");

@@ -1,10 +1,13 @@
 #include "pelmkit/core/process/PelmProcessRunner.h"
 
 #include "pelmkit/core/localization/PelmLanguage.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/IsolatedHomeEnvironment.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/ScopedCurrentDirectory.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,6 +44,7 @@ using test_support::ScopedEnvironmentVariable;
 using test_support::TemporaryDirectory;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using namespace std::chrono_literals;
 
 void writeFile(const fs::path& path, const std::string& content, fs::perms permissions) {
     std::ofstream(path, std::ios::binary) << content;
@@ -514,6 +518,56 @@ TEST(PelmProcessCancellation, CancelDuringTheFinalDrainEndsTheRunDespiteAGrandch
         runShell(kAfterExitScript, {"unused", release.string()}, options);
     }));
     std::ofstream(release).flush();  // lets the grandchild go
+}
+
+// A cancelled run ends its child and whatever the child started, however they take a SIGTERM:
+// it used to send one SIGTERM to the child alone and then wait without end for a child that
+// ignored it or was stopped, and to leave a grandchild running once the child had gone. Each
+// script prints the pids of the processes it starts, then "ready" once they are set up; the run
+// goes in a forked process, so that one that never returns fails the test instead of hanging it.
+TEST(PelmProcessCancellation, ACancelEndsTheChildsWholeGroupHoweverItTakesSigterm) {
+    struct Case {
+        const char* name;
+        const char* script;
+        std::size_t processes;  // pids printed
+        bool stopsItself;       // after "ready": the cancel waits until it has stopped
+    };
+    const Case cases[] = {
+        {"a child that ignores SIGTERM", "trap '' TERM; echo $$; echo ready; exec sleep 3600", 1,
+         false},
+        {"a stopped child", "echo $$; echo ready; kill -STOP $$; exec sleep 3600", 1, true},
+        {"a grandchild that ignores SIGTERM and holds the pipes",
+         "echo $$; sh -c 'trap \"\" TERM; echo $$; echo ready; exec sleep 3600' & exec sleep 3600",
+         2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory directory;
+        const fs::path printed = directory.path() / "printed";
+        const test_support::ProcessResult ran = test_support::runForkedWithin(60s, [&] {
+            auto token = std::make_shared<PelmProcessCancellation>();
+            std::string seen;
+            PelmProcessRunOptions options;
+            options.cancellation = token;
+            options.onOutput = [&](const std::string& chunk) {
+                seen += chunk;
+                if (token->isCancelled() || seen.find("ready") == std::string::npos) {
+                    return;
+                }
+                std::ofstream(printed) << seen;
+                if (c.stopsItself) {
+                    test_support::processStopsWithin(test_support::pidLines(seen).at(0), 60s);
+                }
+                token->cancel();
+            };
+            return failsWithCancelled([&] { runShell(c.script, {}, options); }) ? 0 : 1;
+        });
+        EXPECT_FALSE(ran.timedOut) << "the cancelled run did not return";
+        EXPECT_EQ(ran.exitStatus, 0);
+        const std::vector<pid_t> pids = test_support::pidLines(test_support::readFile(printed));
+        EXPECT_EQ(pids.size(), c.processes);
+        EXPECT_EQ(test_support::killLeftRunning(pids, 30s), std::vector<pid_t>{}) << "left running";
+    }
 }
 
 // After the run the token must forget the child's descriptors: their numbers are reused at once

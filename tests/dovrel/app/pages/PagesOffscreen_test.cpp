@@ -194,17 +194,21 @@ TEST_F(PagesOffscreen, APageReDerivesOnceForWhatItReadsAndNeverForWhatItDoesNot)
     }
 }
 
+// The profile is made of two starred tweaks: its apply runs through the real `defaults` stand-in,
+// and one of every live tweak took long enough to reach the stop on a busy machine.
 TEST_F(PagesOffscreen, ProfilesCreateEditAndApplyACustomProfile) {
+    viewModel_->catalog().setFavoriteTweakIDs({"dock.autohide", "finder.show-pathbar"});
     open("ProfilesPage");
     click("profilesPage.builderToggle");
     auto* page = model("profilesPage.model");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->property("creatorExpanded").toBool());
     page->setProperty("newProfileName", QStringLiteral("Night Desk"));
-    page->setProperty("selectedSource", QStringLiteral("allLiveCoreTweaks"));
+    page->setProperty("selectedSource", QStringLiteral("favoriteTweaks"));
     click("profilesPage.creator.save");
     ASSERT_TRUE(test_support::processEventsUntil(
         [&] { return viewModel_->profiles().customProfiles().size() == 1; }));
+    EXPECT_EQ(viewModel_->profiles().customProfiles().at(0).values.size(), 2u);
     EXPECT_FALSE(page->property("creatorExpanded").toBool());
     EXPECT_EQ(page->property("newProfileName").toString(), QString());
     QCoreApplication::processEvents();

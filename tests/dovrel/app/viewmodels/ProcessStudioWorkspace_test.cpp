@@ -36,8 +36,9 @@ TEST(ProcessStudioWorkspace, TheNewInstanceWaitsForTheOldOneToEnd) {
 
     ProcessStudioWorkspace(program).startNewInstance();
 
-    // Detached: the child's end cannot be awaited, only its record; the limit only stops a hang.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // Detached: the child's end cannot be awaited, only its record; the limit only stops a hang,
+    // far above a start on a busy machine.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(record) && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

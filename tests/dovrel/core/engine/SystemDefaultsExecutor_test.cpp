@@ -4,15 +4,20 @@
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 
 #include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "dovrel/core/engine/DefaultsPrograms.h"
 #include "dovrel/core/engine/DockExtras.h"
 #include "pelmkit/core/process/PelmProcessRunner.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/FakeDefaultsExecutor.h"
 #include "tests/support/NamedProcess.h"
 #include "tests/support/PlistFiles.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TextFiles.h"
 
 #include <plist/plist.h>
 #include <signal.h>
@@ -291,6 +296,74 @@ TEST_F(SystemDefaultsExecutorTest, TimedOutCommands) {
     EXPECT_FALSE(storedNode("com.apple.finder", "AppleShowAllFiles"));
     EXPECT_FALSE(storedNode("com.apple.dock", "persistent-apps"));
     EXPECT_EQ(SystemDefaultsExecutor::readLoginWindowText(generousTimeouts()), "Hello");
+}
+
+// Tests that run the stand-ins through the tool on a busy machine widen every time-out by a whole
+// factor; a value that is no such factor leaves the time-outs as they are.
+TEST_F(SystemDefaultsExecutorTest, ATimeOutFactorWidensEveryTimeOut) {
+    struct Case {
+        std::optional<std::string> factor;
+        std::chrono::milliseconds scaled;
+    };
+    const Case cases[] = {{std::nullopt, 150ms}, {"1", 150ms},  {"10", 1500ms},
+                          {"100", 15000ms},      {"0", 150ms},  {"101", 150ms},
+                          {"-2", 150ms},         {"3x", 150ms}, {"", 150ms}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor.value_or("(unset)"));
+        ScopedEnvironmentVariable factor(std::string(DefaultsPrograms::timeoutFactorVariable),
+                                         c.factor);
+        EXPECT_EQ(DefaultsPrograms::scaledTimeout(150ms), c.scaled);
+    }
+
+    SystemDefaultsTimeouts shortTimeouts = generousTimeouts();
+    shortTimeouts.read = 150ms;
+    ScopedEnvironmentVariable slow("DOVREL_DEFAULTS_STANDIN_DELAY_MS", "600");
+    ScopedEnvironmentVariable factor(std::string(DefaultsPrograms::timeoutFactorVariable), "100");
+    EXPECT_TRUE(SystemDefaultsExecutor(shortTimeouts)
+                    .read("com.apple.finder", "ShowPathbar", TweakValueType::boolType())
+                    .wasRead);
+}
+
+// A `defaults` that ignores SIGTERM or has been stopped is ended after its time-out as any other
+// is: the executor used to send it one SIGTERM and then wait without end, and `dovrel get` and
+// the window's first load waited with it. The read runs in a forked process, so that one that
+// never returns fails the test instead of hanging it.
+TEST_F(SystemDefaultsExecutorTest, AStuckDefaultsIsEndedAfterItsTimeOut) {
+    struct Case {
+        const char* name;
+        const char* stall;  // shell
+    };
+    const Case cases[] = {{"ignores SIGTERM", "trap '' TERM"}, {"stopped", "kill -STOP $$"}};
+    SystemDefaultsTimeouts timeouts = generousTimeouts();
+    timeouts.read = 1s;
+    const SystemDefaultsExecutor hurried(timeouts);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test_support::TemporaryDirectory folder;
+        const std::filesystem::path pids = folder.path() / "pids";
+        const std::filesystem::path stuck = folder.path() / "defaults";
+        test_support::writeFile(stuck, "#!/bin/sh\necho $$ >> '" + pids.string() + "'\n" + c.stall +
+                                           "\nexec sleep 3600\n");
+        std::filesystem::permissions(stuck, std::filesystem::perms::owner_all);
+        ScopedEnvironmentVariable executable("DOVREL_DEFAULTS_EXECUTABLE", stuck.string());
+
+        const test_support::ProcessResult ran = test_support::runForkedWithin(60s, [&] {
+            const DefaultsReadResult read =
+                hurried.read("com.apple.finder", "ShowPathbar", TweakValueType::boolType());
+            return read == NotRead &&
+                           read.failure == DefaultsExecutorError::commandFailed(
+                                               "defaults read com.apple.finder ShowPathbar", -1,
+                                               "Timed out waiting for macOS defaults.")
+                       ? 0
+                       : 1;
+        });
+        EXPECT_FALSE(ran.timedOut) << "the read did not return";
+        EXPECT_EQ(ran.exitStatus, 0);
+        const std::vector<pid_t> started = test_support::pidLines(test_support::readFile(pids));
+        EXPECT_EQ(started.size(), 1u);
+        EXPECT_EQ(test_support::killLeftRunning(started, 30s), std::vector<pid_t>{})
+            << "left running";
+    }
 }
 
 TEST_F(SystemDefaultsExecutorTest, ProtectedContainersNeedFullDiskAccess) {
