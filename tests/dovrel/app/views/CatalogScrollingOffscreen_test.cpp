@@ -121,16 +121,6 @@ class CatalogScrollingOffscreenTest : public StudioViewsOffscreenTest {
         return bounds.top() >= 0 && bounds.bottom() <= list()->height();
     }
 
-    // Lets the window draw one frame.
-    void drawFrame() {
-        QQuickWindow* window = content()->quickWindow();
-        bool drawn = false;
-        const auto connection =
-            QObject::connect(window, &QQuickWindow::afterRendering, [&drawn] { drawn = true; });
-        window->update();
-        ASSERT_TRUE(eventually([&drawn] { return drawn; }));
-        QObject::disconnect(connection);
-    }
     // Where the list is and what moves it: its content, its cards, and the highlight that it
     // follows after the arrow keys.
     struct Pose {
@@ -173,7 +163,7 @@ class CatalogScrollingOffscreenTest : public StudioViewsOffscreenTest {
     // A mouse wheel, a notch a frame, until `done`.
     void wheelNotches(int notch, const std::function<bool()>& done) {
         for (int notches = 0; !done(); ++notches) {
-            ASSERT_LT(notches, 1000) << "the wheel does not move the list";
+            ASSERT_LT(notches, kMostSteps) << "the wheel does not move the list";
             wheel({}, {0, notch}, Qt::NoScrollPhase);
             drawFrame();
         }
@@ -181,7 +171,8 @@ class CatalogScrollingOffscreenTest : public StudioViewsOffscreenTest {
     // A touchpad, `step` points a frame up to the top of the list.
     void touchpadToTheTop(int step) {
         wheel({}, {}, Qt::ScrollBegin);
-        while (!atBeginning()) {
+        for (int steps = 0; !atBeginning(); ++steps) {
+            ASSERT_LT(steps, kMostSteps) << "the touchpad does not move the list";
             wheel({0, step}, {0, step}, Qt::ScrollUpdate);
             drawFrame();
         }
@@ -189,12 +180,14 @@ class CatalogScrollingOffscreenTest : public StudioViewsOffscreenTest {
     }
     // An arrow key, once a frame, until the current card is `row`.
     void arrowKeyTo(Qt::Key key, int row) {
-        while (currentRow() != row) {
+        for (int keys = 0; currentRow() != row; ++keys) {
+            ASSERT_LT(keys, kMostSteps) << "the arrow key does not move the current card";
             QTest::keyClick(content(), key);
             drawFrame();
         }
     }
 
+    static constexpr int kMostSteps = 1000;        // far more than the list is long
     static constexpr quint64 kWheelInterval = 50;  // milliseconds between two events
     quint64 wheelTime_ = 0;
 };
@@ -217,11 +210,11 @@ TEST_F(CatalogScrollingOffscreenTest, TheListSettlesAfterAnyScrollingOnABusyProc
         expectSettles(watch);
         EXPECT_TRUE(atBeginning());
 
-        // Upwards, the way the list fills its cache above the view, by less than the gap
+        // Upwards, the way the list fills its cache above the view, by less than the 12-point gap
         // between two cards at a time.
         wheelNotches(-120, [this] { return atEnd(); });
         expectSettles(watch);
-        touchpadToTheTop(8);
+        touchpadToTheTop(11);  // just under the gap: no gap is stepped over, in few frames
         expectSettles(watch);
 
         // The arrow keys move the current card (as when a card's button has the focus), and
