@@ -305,17 +305,20 @@ int DovrelMain::main(int argc, char** argv, const LaunchHook& whenLaunching) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &instance,
                      &pelm::PelmSingleInstance::stopListening);
     auto dependencies = DovrelAppDelegate::systemDependencies();
-    // Without a display Qt ends the process at once; the change being written is finished
-    // first, so that a running batch stops between two changes with all its records. The
-    // engine, not the delegate, is kept for that: it stays alive as long as this guard.
-    pelm::PelmDisplayLossGuard displayLoss([engine = dependencies.engine] {
+    // Whatever ends the process at once finishes the change being written first, so that a
+    // running batch stops between two changes with all its records. The engine, not the
+    // delegate, is kept for that: it stays alive as long as the guards below.
+    const auto finishTheChangeUnderWay = [engine = dependencies.engine] {
         if (engine) {
             engine->stopChanges();
             engine->waitForChangesToEnd(lastChangeWaitLimit);
         }
-    });
-    // A logout, `kill` or Control-C quits as the Quit entry does.
-    pelm::PelmQuitSignals quitSignals;
+    };
+    // Without a display Qt ends the process at once.
+    pelm::PelmDisplayLossGuard displayLoss(finishTheChangeUnderWay);
+    // A logout, `kill` or Control-C quits as the Quit entry does; a window that no longer
+    // answers cannot, and the process then ends a few seconds later all the same.
+    pelm::PelmQuitSignals quitSignals({}, finishTheChangeUnderWay);
     auto delegate = std::make_shared<DovrelAppDelegate>(std::move(dependencies));
     QObject::connect(&instance, &pelm::PelmSingleInstance::requestReceived, delegate.get(),
                      [raw = delegate.get()](const QString& line) {

@@ -45,8 +45,9 @@ class DovrelMain {
     using LaunchHook = std::function<void(DovrelAppDelegate&)>;
 
     // The process entry: returns the exit status. SIGTERM, SIGINT and SIGHUP quit as the Quit
-    // entry does (a second one ends the process at once); a lost display ends it with status 1
-    // once a running batch has stopped between two changes.
+    // entry does (a second one ends the process at once, and so does the first a few seconds
+    // later when the window no longer answers); a lost display ends it with status 1. Either
+    // way a running batch first stops between two changes.
     static int main(int argc, char** argv, const LaunchHook& whenLaunching = {});
 };
 

@@ -236,10 +236,17 @@ ColumnLayout {
         visible: page.facts.content === "list"
         Layout.fillWidth: true
         Layout.fillHeight: true
+        // The gap between two cards belongs to the card above it, not to the list. With
+        // spacing of the list's own, an edge of the list's cache that falls in a gap makes the
+        // list add the card above the gap and drop it again on its next layout (adding looks at
+        // where the card below begins, dropping at where the card itself ends): a card that
+        // settles its height after it is made asks for that next layout, and the window never
+        // leaves its polish pass.
+        readonly property real cardGap: 12
         clip: true
-        spacing: 12
+        spacing: 0
         topMargin: 18
-        bottomMargin: 18
+        bottomMargin: 18 - cardGap
         reuseItems: false
         model: page.viewModel.catalog.filteredTweaks
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
@@ -258,7 +265,7 @@ ColumnLayout {
         delegate: Item {
             required property string tweakId
             width: ListView.view.width
-            implicitHeight: card.implicitHeight
+            implicitHeight: card.implicitHeight + list.cardGap
             TweakCardView {
                 id: card
                 x: 18

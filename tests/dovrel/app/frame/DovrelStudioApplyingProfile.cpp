@@ -1,7 +1,10 @@
-// dovrel-studio as a user starts it, which in addition applies a custom profile once the first
-// reload of the live values has ended: a batch under way in the real program, for the tests of
-// how the program ends (a lost display, a logout's signal). The profile's id comes from
-// DOVREL_TEST_APPLY_PROFILE; without it the program is dovrel-studio itself.
+// dovrel-studio as a user starts it, for the tests of how the program ends (a lost display, a
+// logout's signal), with two additions once the first reload of the live values has ended:
+// - DOVREL_TEST_APPLY_PROFILE names a custom profile to apply: a batch under way in the real
+//   program;
+// - DOVREL_TEST_BUSY_GUI names a file to write when the GUI thread stops coming back to its
+//   event loop for good, as when a list's polish pass never ended.
+// Without them the program is dovrel-studio itself.
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
@@ -9,29 +12,61 @@
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
 #include <QObject>
+#include <QTimer>
 
+#include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
+namespace {
+
+// Calls `act` once, when the first reload has ended.
+void afterFirstReload(dovrel::TweakStudioViewModel& viewModel, std::function<void()> act) {
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(&viewModel, &dovrel::TweakStudioViewModel::isLoadingChanged, &viewModel,
+                     [&viewModel, done, act = std::move(act)] {
+                         if (!viewModel.isLoading() && !*done) {
+                             *done = true;
+                             act();
+                         }
+                     });
+}
+
+void applyProfile(dovrel::TweakStudioViewModel& viewModel, const std::string& id) {
+    if (const auto profile = dovrel::TweakSnapshotStore().customProfile(id)) {
+        viewModel.profiles().applyProfile(*profile, false);
+    }
+}
+
+[[noreturn]] void keepTheGuiThreadBusy(const std::string& told) {
+    std::ofstream(told) << "busy\n";
+    std::atomic<unsigned long> spins{0};
+    for (;;) {
+        spins.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const char* profileId = std::getenv("DOVREL_TEST_APPLY_PROFILE");
-    return dovrel::DovrelMain::main(argc, argv, [profileId](dovrel::DovrelAppDelegate& delegate) {
-        if (profileId == nullptr) {
-            return;
-        }
-        dovrel::TweakStudioViewModel& viewModel = delegate.viewModel();
-        auto applied = std::make_shared<bool>(false);
-        QObject::connect(
-            &viewModel, &dovrel::TweakStudioViewModel::isLoadingChanged, &viewModel,
-            [&viewModel, applied, id = std::string(profileId)] {
-                if (viewModel.isLoading() || *applied) {
-                    return;
-                }
-                *applied = true;
-                if (const auto profile = dovrel::TweakSnapshotStore().customProfile(id)) {
-                    viewModel.profiles().applyProfile(*profile, false);
-                }
-            });
-    });
+    const char* busyFile = std::getenv("DOVREL_TEST_BUSY_GUI");
+    return dovrel::DovrelMain::main(
+        argc, argv, [profileId, busyFile](dovrel::DovrelAppDelegate& delegate) {
+            dovrel::TweakStudioViewModel& viewModel = delegate.viewModel();
+            if (profileId != nullptr) {
+                afterFirstReload(viewModel, [&viewModel, id = std::string(profileId)] {
+                    applyProfile(viewModel, id);
+                });
+            }
+            if (busyFile != nullptr) {
+                // A turn of the loop later: the window is shown by then.
+                afterFirstReload(viewModel, [told = std::string(busyFile)] {
+                    QTimer::singleShot(0, [told] { keepTheGuiThreadBusy(told); });
+                });
+            }
+        });
 }

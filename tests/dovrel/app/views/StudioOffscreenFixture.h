@@ -145,15 +145,18 @@ class StudioViewsOffscreenTest : public ::testing::Test {
     // Lets the window draw a frame: items are laid out and lists placed when it polishes them
     // for drawing, so a place read before that may still move.
     void settle() {
+        drawFrame();
+        drawFrame();
+    }
+    // One of those frames, for a test that moves something between two frames.
+    void drawFrame() {
         QQuickWindow* window = content()->quickWindow();
-        for (int frame = 0; frame < 2; ++frame) {
-            bool drawn = false;
-            const auto connection =
-                QObject::connect(window, &QQuickWindow::afterRendering, [&drawn] { drawn = true; });
-            window->update();
-            EXPECT_TRUE(eventually([&drawn] { return drawn; }));
-            QObject::disconnect(connection);
-        }
+        bool drawn = false;
+        const auto connection =
+            QObject::connect(window, &QQuickWindow::afterRendering, [&drawn] { drawn = true; });
+        window->update();
+        EXPECT_TRUE(eventually([&drawn] { return drawn; }));
+        QObject::disconnect(connection);
     }
     // Clicks the middle of the item as the user would.
     void click(const char* name) {
