@@ -2,16 +2,42 @@
 
 #include "pelmkit/core/plist/PelmPlistLimits.h"
 
+#include <locale.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
 namespace pelm::PelmPlist {
+
+namespace {
+
+// libplist reads an XML <real> with atof, which follows the locale's decimal point; the windowed
+// program runs under the user's locale, where a Turkish or German one would read "0.5" as 0.
+// This holds the C locale for the calling thread alone while libplist parses, and leaves the
+// process locale (and every other thread) as it was.
+class CNumericsScope {
+  public:
+    CNumericsScope() : previous_(::uselocale(cLocale())) {}
+    ~CNumericsScope() { ::uselocale(previous_); }
+    CNumericsScope(const CNumericsScope&) = delete;
+    CNumericsScope& operator=(const CNumericsScope&) = delete;
+
+  private:
+    static locale_t cLocale() {
+        static const locale_t locale = ::newlocale(LC_ALL_MASK, "C", nullptr);
+        return locale;
+    }
+    locale_t previous_;
+};
+
+}  // namespace
 
 PelmPlistPtr decode(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > UINT32_MAX || !isWithinPlistLimits(bytes)) {
         return nullptr;
     }
     plist_t root = nullptr;
+    const CNumericsScope cNumerics;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
     return PelmPlistPtr(root);
 }

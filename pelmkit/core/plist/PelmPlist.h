@@ -23,6 +23,7 @@ namespace PelmPlist {
 // The top node of an XML or binary property list, or nothing: for empty bytes, for bytes libplist
 // cannot parse, for more than libplist takes (its lengths are 32 bits) and for a list beyond the
 // limits of PelmPlistLimits.h, which libplist would follow until the stack ran out.
+// An XML real reads with its decimal point whatever the process locale.
 PelmPlistPtr decode(std::string_view bytes);
 // The same, when the top node is a dictionary; nothing for any other list.
 PelmPlistPtr parseDictionary(std::string_view bytes);

@@ -1,9 +1,11 @@
 #include "pelmkit/core/plist/PelmPlist.h"
 
+#include "tests/support/CommaLocale.h"
 #include "tests/support/PlistFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -76,6 +78,28 @@ TEST(PelmPlist, EncodedListsDecodeToTheSameValues) {
         EXPECT_TRUE(PelmPlist::boolValue(PelmPlist::dictionaryItem(dictionary, "flag")));
     }
     EXPECT_EQ(PelmPlist::encodeBinary(decoded.get()), bytes);
+}
+
+// The windowed program runs under the user's locale, and a Turkish or German one reads "0.5"
+// with a decimal comma: an XML real must still read with its point, and the locale stay as it was.
+TEST(PelmPlist, XmlRealsReadWithTheirPointUnderACommaLocale) {
+    const test_support::CommaLocale locale;
+    if (!locale.active()) {
+        GTEST_SKIP() << "no decimal-comma locale can be made here";
+    }
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {{"0.5", 0.5}, {"-1.25", -1.25}, {"2.5e-1", 0.25}, {"3", 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PelmPlistPtr node =
+            PelmPlist::decode(xmlPlist("<real>" + std::string(c.text) + "</real>"));
+        ASSERT_TRUE(node);
+        EXPECT_EQ(PelmPlist::realValue(node.get()), c.value);
+    }
+    EXPECT_EQ(std::strtod("0,5", nullptr), 0.5) << "the process locale changed";
 }
 
 TEST(PelmPlist, AKeyIsFoundByItsWholeTextOnly) {

@@ -1,15 +1,13 @@
 #include "pelmkit/core/text/PelmByteFormatter.h"
 
+#include "tests/support/CommaLocale.h"
 #include "tests/support/IsolatedHomeEnvironment.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -17,6 +15,7 @@ namespace pelm {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::CommaLocale;
 using test_support::TemporaryDirectory;
 using test_support::writeFile;
 
@@ -89,43 +88,11 @@ TEST(PelmByteFormatter, Texts) {
     expectFormattedTexts();
 }
 
-// Makes a comma-decimal locale current for the test's duration: an installed one, or one
-// compiled from the system's locale sources into a private folder. Absent when neither works.
-class CommaLocale {
-  public:
-    CommaLocale() {
-        for (const char* name : {"de_DE.UTF-8", "tr_TR.UTF-8", "de_DE.utf8", "tr_TR.utf8"}) {
-            if (std::setlocale(LC_ALL, name) != nullptr) {
-                active_ = true;
-                return;
-            }
-        }
-        const std::string command = "localedef -i tr_TR -f UTF-8 '" +
-                                    (folder_.path() / "tr_TR.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == 0) {
-            setenv("LOCPATH", folder_.path().c_str(), 1);
-            active_ = std::setlocale(LC_ALL, "tr_TR.UTF-8") != nullptr;
-        }
-    }
-    ~CommaLocale() {
-        std::setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
-    }
-    bool active() const { return active_; }
-
-  private:
-    TemporaryDirectory folder_;
-    bool active_ = false;
-};
-
 TEST(PelmByteFormatter, TextsIgnoreTheProcessLocale) {
     const CommaLocale locale;
     if (!locale.active()) {
         GTEST_SKIP() << "no comma-decimal locale can be made here";
     }
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    ASSERT_STREQ(probe, "1,5") << "the locale does not use a decimal comma";
     expectFormattedTexts();
 }
 

@@ -2,6 +2,7 @@
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/DefaultsFailureText.h"
 #include "dovrel/core/engine/DefaultsOutputParsing.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/PlistFiles.h"
 
@@ -264,6 +265,39 @@ TEST(SystemDefaultsExecutorParsingTest, ParsePlistObject) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DefaultsOutputParsing::parsePlistObject(c.node.get(), c.type), c.expected);
+    }
+}
+
+// The windowed program reads whole domains through `defaults export` under the user's locale;
+// a Turkish or German one must not turn the reals of that list into their whole parts.
+TEST(SystemDefaultsExecutorParsingTest, ExportedRealsUnderACommaLocale) {
+    const test_support::CommaLocale locale;
+    if (!locale.active()) {
+        GTEST_SKIP() << "no decimal-comma locale can be made here";
+    }
+    const std::string exportBytes =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>delay</key><real>0.5</real><key>rounded</key><real>2.5</real>"
+        "<key>speed</key><real>0.25</real></dict></plist>\n";
+    struct Case {
+        DefaultsKeyRequest request;
+        TweakValue expected;
+    };
+    const Case cases[] = {
+        {{"delay", TweakValueType::floatType()}, F(0.5)},
+        {{"rounded", TweakValueType::intType()}, I(3)},
+        {{"speed", choiceOf({F(0.25), F(1.0)})}, F(0.25)},
+    };
+    std::vector<DefaultsKeyRequest> requests;
+    for (const Case& c : cases) {
+        requests.push_back(c.request);
+    }
+    const auto values = DefaultsOutputParsing::parseExportedValues(exportBytes, requests);
+    ASSERT_TRUE(values);
+    const auto read = valuesOf(*values);
+    for (const Case& c : cases) {
+        const TweakValue& value = read.at(c.request.key);
+        EXPECT_EQ(value, c.expected) << c.request.key << " read as " << value.compactDisplay();
     }
 }
 
