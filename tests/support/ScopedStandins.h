@@ -25,7 +25,10 @@ inline std::string killallStandinPath() {
 
 // Makes the system executors run the built stand-ins while it lives (DOVREL_DEFAULTS_EXECUTABLE and
 // DOVREL_KILLALL_EXECUTABLE), with the stand-in's artificial delay switched off whatever the
-// surrounding environment asked for.
+// surrounding environment asked for. Their time-outs are widened tenfold: on a busy machine
+// (two cores, sanitizers) a stand-in run can take longer than a real `defaults` is given, and a
+// read that timed out would change what a test sees. Tests of a time-out give one far below
+// their stand-in's delay.
 class ScopedStandins {
   public:
     ScopedStandins() = default;
@@ -36,6 +39,7 @@ class ScopedStandins {
     ScopedEnvironmentVariable defaults_{"DOVREL_DEFAULTS_EXECUTABLE", defaultsStandinPath()};
     ScopedEnvironmentVariable killall_{"DOVREL_KILLALL_EXECUTABLE", killallStandinPath()};
     ScopedEnvironmentVariable noDelay_{"DOVREL_DEFAULTS_STANDIN_DELAY_MS", std::nullopt};
+    ScopedEnvironmentVariable roomyTimeouts_{"DOVREL_DEFAULTS_TIMEOUT_FACTOR", "10"};
 };
 
 }  // namespace test_support

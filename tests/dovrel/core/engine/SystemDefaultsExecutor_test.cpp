@@ -337,6 +337,8 @@ TEST_F(SystemDefaultsExecutorTest, AStuckDefaultsIsEndedAfterItsTimeOut) {
     SystemDefaultsTimeouts timeouts = generousTimeouts();
     timeouts.read = 1s;
     const SystemDefaultsExecutor hurried(timeouts);
+    ScopedEnvironmentVariable plainTimeouts(std::string(DefaultsPrograms::timeoutFactorVariable),
+                                            std::nullopt);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const test_support::TemporaryDirectory folder;
