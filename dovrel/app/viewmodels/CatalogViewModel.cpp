@@ -7,6 +7,7 @@
 #include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/app/viewmodels/TweakValueFromQml.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/engine/TweakBookkeepingError.h"
 #include "dovrel/core/scripts/TweakScriptExporter.h"
 #include "pelmkit/core/files/PelmPathNormalization.h"
 
@@ -29,6 +30,18 @@ QVariantMap displayTexts(const std::map<std::string, TweakValue>& values) {
         map.insert(qText(id), qText(value.compactDisplay()));
     }
     return map;
+}
+
+// A change whose value was written but whose record waits in the journal did not fail as a
+// change: its own text says so, and a "Could not change" before it would contradict it.
+bool writtenWithoutRecord(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const TweakBookkeepingError& failure) {
+        return failure.errorCase() == TweakBookkeepingError::Case::recordNotWritten;
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -248,9 +261,11 @@ void CatalogViewModel::reportChangeFailure(const TweakDescriptor& tweak, std::ex
     // The toast names the tweak: a cause alone ("No such file or directory") says neither
     // which change failed nor that one did.
     const auto title = session_.text(tweak.titleEN, tweak.titleTR);
-    session_.logAndShowError(
-        "tweak", "Failed to update " + tweak.id + ": ", error,
-        session_.text("Could not change '" + title + "': ", "'" + title + "' değiştirilemedi: "));
+    session_.logAndShowError("tweak", "Failed to update " + tweak.id + ": ", error,
+                             writtenWithoutRecord(error)
+                                 ? std::string()
+                                 : session_.text("Could not change '" + title + "': ",
+                                                 "'" + title + "' değiştirilemedi: "));
 }
 
 void CatalogViewModel::rollbackTweak(const TweakDescriptor& tweak) {
@@ -281,9 +296,11 @@ void CatalogViewModel::reportRollbackFailure(const TweakDescriptor& tweak,
         return;
     }
     const auto title = session_.text(tweak.titleEN, tweak.titleTR);
-    session_.logAndShowError(
-        "rollback", "Rollback failed for " + tweak.id + ": ", error,
-        session_.text("Could not revert '" + title + "': ", "'" + title + "' geri alınamadı: "));
+    session_.logAndShowError("rollback", "Rollback failed for " + tweak.id + ": ", error,
+                             writtenWithoutRecord(error)
+                                 ? std::string()
+                                 : session_.text("Could not revert '" + title + "': ",
+                                                 "'" + title + "' geri alınamadı: "));
 }
 
 // --- Category batches ----------------------------------------------------------------------------
