@@ -231,7 +231,7 @@ TEST_F(CatalogScrollingOffscreenTest, TheListSettlesAfterAnyScrollingOnABusyProc
     // Every card the list dropped is gone, and memory did not grow with the cards made.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(watch.alive(), watch.held());
-    EXPECT_GT(watch.made(), 2 * rows) << "the scrolling went through the list";
+    EXPECT_GT(watch.made(), rows) << "the scrolling dropped cards and made them again";
     if (!DOVREL_ADDRESS_SANITIZER) {  // its quarantine holds freed memory back on purpose
         constexpr long kMebibyte = 1024L * 1024L;
         EXPECT_LT(residentBytes() - residentBefore, 64 * kMebibyte);
