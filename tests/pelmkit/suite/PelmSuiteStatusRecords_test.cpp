@@ -7,6 +7,7 @@
 #include "pelmkit/core/suite/status/ZarnikLiveStatus.h"
 
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
+#include "tests/support/CommaLocale.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -245,6 +246,25 @@ TEST(DelbracLiveStatus, LimitsCountsAndEquality) {
     DelbracLiveStatus quieter = status;
     quieter.channels[0].rmsLevel = 0.25F;
     EXPECT_NE(status, quieter);
+}
+
+// A program of the suite runs in the user's locale; a level is written with its point whatever
+// that locale's decimal mark.
+TEST(DelbracLiveStatus, LevelsAreWrittenWholeUnderACommaLocale) {
+    const test_support::CommaLocale commaLocale;
+    if (!commaLocale.active()) {
+        GTEST_SKIP() << "no decimal-comma locale on this machine";
+    }
+    struct Case {
+        float level;
+        double written;
+    };
+    for (const Case& c : {Case{0.2F, 0.2}, Case{0.25F, 0.25}, Case{0.75F, 0.75}}) {
+        SCOPED_TRACE(c.written);
+        const Json json =
+            DelbracAudioAppItem::make("1", "b", "A", true, false, 1, c.level).toJSON();
+        EXPECT_EQ(json["rmsLevel"], c.written);
+    }
 }
 
 TEST(PlenricLiveStatus, DecodingFillsDefaultsAndAppliesLimits) {

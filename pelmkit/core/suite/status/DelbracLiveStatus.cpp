@@ -19,7 +19,11 @@ double shortestDouble(float value) {
     if (error != std::errc()) {
         return static_cast<double>(value);
     }
-    return std::stod(std::string(text, end));
+    // Read back with from_chars: std::stod follows the process locale, and under a decimal-comma
+    // one (a Turkish desktop) it stopped at the point and gave 0 for "0.2".
+    double shortest = static_cast<double>(value);
+    std::from_chars(text, end, shortest);
+    return shortest;
 }
 
 }  // namespace
