@@ -3,13 +3,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 
 namespace test_support {
 
@@ -31,19 +28,6 @@ inline bool someoneWaitsForLock(const std::filesystem::path& file) {
         }
     }
     return false;
-}
-
-// Waits until `done` holds, looking every millisecond; false when `limit` (chosen far above any
-// real wait) passed first.
-inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 }  // namespace test_support

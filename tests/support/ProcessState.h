@@ -3,6 +3,8 @@
 // Header only: what /proc says about a process, for tests that check which processes a run
 // leaves behind.
 
+#include "tests/support/WaitUntil.h"
+
 #include <signal.h>
 #include <sys/types.h>
 
@@ -11,7 +13,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace test_support {
@@ -39,14 +40,7 @@ inline bool processEnded(pid_t pid) {
 // a measured duration).
 template <typename Predicate>
 bool processStateWithin(pid_t pid, std::chrono::seconds limit, Predicate holds) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!holds(pid)) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return waitUntil([&] { return holds(pid); }, limit);
 }
 
 inline bool processEndsWithin(pid_t pid, std::chrono::seconds limit) {

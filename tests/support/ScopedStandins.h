@@ -23,12 +23,15 @@ inline std::string killallStandinPath() {
     return DOVREL_KILLALL_STANDIN_PATH;
 }
 
+// What tests that run the stand-ins through the tool multiply its time-outs by
+// (DOVREL_DEFAULTS_TIMEOUT_FACTOR): on a busy machine (two cores, sanitizers) a stand-in run can
+// take longer than a real `defaults` is given, and a read that timed out would change what a test
+// sees. Tests of a time-out give one far below their stand-in's delay.
+inline constexpr const char* kStandinTimeoutFactor = "10";
+
 // Makes the system executors run the built stand-ins while it lives (DOVREL_DEFAULTS_EXECUTABLE and
 // DOVREL_KILLALL_EXECUTABLE), with the stand-in's artificial delay switched off whatever the
-// surrounding environment asked for. Their time-outs are widened tenfold: on a busy machine
-// (two cores, sanitizers) a stand-in run can take longer than a real `defaults` is given, and a
-// read that timed out would change what a test sees. Tests of a time-out give one far below
-// their stand-in's delay.
+// surrounding environment asked for, and their time-outs widened by kStandinTimeoutFactor.
 class ScopedStandins {
   public:
     ScopedStandins() = default;
@@ -39,7 +42,8 @@ class ScopedStandins {
     ScopedEnvironmentVariable defaults_{"DOVREL_DEFAULTS_EXECUTABLE", defaultsStandinPath()};
     ScopedEnvironmentVariable killall_{"DOVREL_KILLALL_EXECUTABLE", killallStandinPath()};
     ScopedEnvironmentVariable noDelay_{"DOVREL_DEFAULTS_STANDIN_DELAY_MS", std::nullopt};
-    ScopedEnvironmentVariable roomyTimeouts_{"DOVREL_DEFAULTS_TIMEOUT_FACTOR", "10"};
+    ScopedEnvironmentVariable roomyTimeouts_{"DOVREL_DEFAULTS_TIMEOUT_FACTOR",
+                                             kStandinTimeoutFactor};
 };
 
 }  // namespace test_support

@@ -30,6 +30,11 @@ namespace {
 
 constexpr std::string_view kExtension = ".journal";
 
+// A name that no other journal in `folder` has.
+fs::path newJournalFile(const fs::path& folder) {
+    return folder / (Uuid::random().toString() + std::string(kExtension));
+}
+
 std::int64_t millisecondsSinceEpoch(Timestamp moment) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count();
 }
@@ -169,7 +174,7 @@ void rewriteEndedJournal(int descriptor, const std::vector<TweakChangeJournal::E
 
 TweakChangeJournal::TweakChangeJournal(fs::path folder, WarningSink warn)
     : folder_(std::move(folder)),
-      file_(folder_ / (Uuid::random().toString() + std::string(kExtension))),
+      file_(newJournalFile(folder_)),
       warn_(warn ? std::move(warn) : standardErrorWarningSink("warning: ")) {}
 
 TweakChangeJournal::~TweakChangeJournal() {
@@ -303,8 +308,7 @@ void TweakChangeJournal::settleEndedJournal(const fs::path& file, int descriptor
                                        pelm::PelmAtomicFile::AsideMode::move)
             .keptAs;
     if (!left.empty()) {
-        pelm::PelmAtomicFile::replace(
-            folder_ / (Uuid::random().toString() + std::string(kExtension)), beginLines(left), {});
+        pelm::PelmAtomicFile::replace(newJournalFile(folder_), beginLines(left), {});
     }
     warn_("A journal of changes under way in " + folder_.string() +
           " held more than any journal does; what could be read of it was settled, and the file "

@@ -38,7 +38,8 @@ CliWorld::CliWorld() {
     // The stand-ins of a busy machine's sanitizer build, a dozen at once, have outrun the tool's
     // time-outs (a read left unread, its fix missing from an audit): here the time-outs only stop
     // a hang. A test of a time-out takes the variable away.
-    variables_[std::string(dovrel::DefaultsPrograms::timeoutFactorVariable)] = "10";
+    variables_[std::string(dovrel::DefaultsPrograms::timeoutFactorVariable)] =
+        test_support::kStandinTimeoutFactor;
     variables_["DBUS_SESSION_BUS_ADDRESS"] = bus_.address();
     variables_["LANG"] = "C.UTF-8";
     variables_["PATH"] = "/usr/bin:/bin";

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <system_error>
+#include <vector>
 
 namespace dovrel::testing {
 
@@ -52,14 +52,10 @@ class JournalledEngineTest : public EngineTest {
     std::filesystem::path journalFolder() const { return storeFile("changes-in-progress"); }
     // The journals in the folder (its tweaks' lock files left out).
     std::vector<std::filesystem::path> journals() const {
-        std::vector<std::filesystem::path> files;
-        std::error_code error;
-        for (std::filesystem::directory_iterator it(journalFolder(), error), end;
-             !error && it != end; it.increment(error)) {
-            if (it->path().extension() == ".journal") {
-                files.push_back(it->path());
-            }
-        }
+        std::vector<std::filesystem::path> files = test_support::filesIn(journalFolder());
+        std::erase_if(files, [](const std::filesystem::path& file) {
+            return file.extension() != ".journal";
+        });
         return files;
     }
     // What the journals hold, one after the other.

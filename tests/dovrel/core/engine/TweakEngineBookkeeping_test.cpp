@@ -9,6 +9,7 @@
 #include "tests/dovrel/core/engine/JournalledEngineTest.h"
 #include "tests/support/FileLockWaiters.h"
 #include "tests/support/TextFiles.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
