@@ -38,7 +38,7 @@ class StudioProcessWorld {
         std::map<std::string, std::string> added{
             {"DOVREL_DEFAULTS_EXECUTABLE", defaultsStandinPath()},
             {"DOVREL_KILLALL_EXECUTABLE", killallStandinPath()},
-            {"DOVREL_DEFAULTS_TIMEOUT_FACTOR", "10"},  // as ScopedStandins, for a busy machine
+            {"DOVREL_DEFAULTS_TIMEOUT_FACTOR", kStandinTimeoutFactor},
             {"DBUS_SESSION_BUS_ADDRESS", bus_.address()},
             {"XDG_RUNTIME_DIR", runtime().string()},
         };
