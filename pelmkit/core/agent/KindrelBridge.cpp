@@ -159,10 +159,11 @@ std::string KindrelBridge::address(const std::string& path) const {
 // its reply would hold the caller without end.
 PelmHTTPRequest KindrelBridge::request(const std::string& method, const std::string& path,
                                        std::chrono::milliseconds limit) const {
-    PelmHTTPRequest built{.method = method, .url = address(path), .timeout = limit};
-    built.totalTimeout = limit;
-    built.stop = stop_.get_token();
-    return built;
+    return {.method = method,
+            .url = address(path),
+            .timeout = limit,
+            .totalTimeout = limit,
+            .stop = stop_.get_token()};
 }
 
 // Any local user can bind Kindrel's port before Kindrel does and would receive the token, which

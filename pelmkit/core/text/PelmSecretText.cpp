@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <charconv>
 #include <optional>
 
 namespace pelm {
@@ -23,17 +24,6 @@ void replaceAll(std::string& text, std::string_view form) {
     }
 }
 
-std::optional<unsigned char> hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<unsigned char>(c - '0');
-    }
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower >= 'a' && lower <= 'f') {
-        return static_cast<unsigned char>(lower - 'a' + 10);
-    }
-    return std::nullopt;
-}
-
 // Where the text at `at` holds `byte` as a byte of an address or of JSON may write it: as itself,
 // percent-encoded (with capital or small hexadecimal digits) or, for "/", escaped as "\/"; the
 // offset after it, absent when it does not hold it there.
@@ -45,9 +35,11 @@ std::optional<std::size_t> afterEncodedByte(std::string_view text, std::size_t a
         return at + 1;
     }
     if (text[at] == '%' && at + 2 < text.size()) {
-        const std::optional<unsigned char> high = hexValue(text[at + 1]);
-        const std::optional<unsigned char> low = hexValue(text[at + 2]);
-        if (high && low && ((*high << 4U) | *low) == static_cast<unsigned char>(byte)) {
+        const char* const digits = text.data() + at + 1;
+        unsigned int value = 0;
+        const auto [end, error] = std::from_chars(digits, digits + 2, value, 16);
+        if (error == std::errc() && end == digits + 2 &&
+            value == static_cast<unsigned char>(byte)) {
             return at + 3;
         }
     }

@@ -465,17 +465,15 @@ TEST_F(PelmAIModelRegistryTest, DiscoveryReadsNoHugeReplyAndKeepsAThousandModels
         {"1,500 models from each server", modelList("models", "name", 1500),
          modelList("data", "id", 1500), 1000, 1000},
     };
-    // Time enough for the whole reply on a busy machine: only the caps may cut it short.
-    const PelmAIModelRegistryLimits generous = roomyDeadlines();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoopbackHTTPServer ollama(LoopbackHTTPServer::answering(200, c.ollamaBody));
         LoopbackHTTPServer lmStudio(LoopbackHTTPServer::answering(200, c.lmStudioBody));
-        PelmAIModelRegistry registry(
-            cache_.path() / "AI", "https://c.example/m.json",
-            std::make_shared<PelmCurlHTTPSession>(), [this] { return now_; }, generous);
+        // The roomy deadlines leave time enough for the whole reply on a busy machine: only the
+        // caps may cut it short.
         const std::vector<PelmAIDiscoveredLocalModel> found =
-            registry.discoverLocalModels(ollama.baseURL(), lmStudio.baseURL());
+            registry("https://c.example/m.json")
+                ->discoverLocalModels(ollama.baseURL(), lmStudio.baseURL());
         ASSERT_EQ(found.size(), c.ollamaModels + c.lmStudioModels);
         const auto fromOllama = std::count_if(found.begin(), found.end(), [](const auto& model) {
             return model.providerId == "ollama";

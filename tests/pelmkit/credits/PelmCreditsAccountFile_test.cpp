@@ -142,9 +142,6 @@ TEST_F(PelmCreditsAccountFileTest, ChangesRemoveTheCopiesKilledWritersLeftBehind
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (::geteuid() != 0 && std::string(c.name) == "another user's file") {
-            continue;  // only root can give a file to another user
-        }
         fs::remove_all(folder());
         fs::create_directories(folder());
         fs::permissions(folder(), static_cast<fs::perms>(0700));
