@@ -162,8 +162,8 @@ void MenuBarTweakController::renderStatusItem() {
     ensureStatusItem();
     const auto& catalog = viewModel_->catalog();
     presentation_ = MenuBarStatusPresentation::make(
-        catalog.liveValuesLoaded() ? std::optional(catalog.modifiedTweakCount()) : std::nullopt,
-        static_cast<int>(catalog.pendingRestartList().size()), viewModel_->language());
+        catalog.knownModifiedTweakCount(), static_cast<int>(catalog.pendingRestartList().size()),
+        viewModel_->language());
     if (statusItem_) {
         statusItem_->setIcon(statusIcon(presentation_));
         statusItem_->setToolTip(QString::fromStdString(presentation_.toolTip));

@@ -133,6 +133,10 @@ int CatalogViewModel::modifiedTweakCount() const {
     return static_cast<int>(catalog_.modifiedTweaks().size());
 }
 
+std::optional<int> CatalogViewModel::knownModifiedTweakCount() const {
+    return liveValuesLoaded() ? std::optional(modifiedTweakCount()) : std::nullopt;
+}
+
 bool CatalogViewModel::wasRead(const TweakDescriptor& tweak) const {
     return tweak.safetyLevel != TweakSafetyLevel::guidedManual && !catalog_.isUnknown(tweak) &&
            catalog_.liveValues.count(tweak.id) != 0;

@@ -92,6 +92,8 @@ class CatalogViewModel : public QObject {
     // Whether a full read of the live values has come back: until then no count, score or mode
     // stands for the Mac.
     bool liveValuesLoaded() const { return catalog_.liveValuesLoaded; }
+    // The modified count once the live values are loaded; none before, when no count is known.
+    std::optional<int> knownModifiedTweakCount() const;
     // Whether the engine really read the tweak's live value (not a placeholder for a tweak that
     // was left out, could not be read, or was never loaded).
     bool wasRead(const TweakDescriptor& tweak) const;

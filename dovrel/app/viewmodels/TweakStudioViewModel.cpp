@@ -201,8 +201,7 @@ void TweakStudioViewModel::tearDown() {
 
 StudioLiveTileInputs TweakStudioViewModel::liveTileInputs() const {
     StudioLiveTileInputs inputs;
-    inputs.modifiedCount =
-        catalog_->liveValuesLoaded() ? std::optional(catalog_->modifiedTweakCount()) : std::nullopt;
+    inputs.modifiedCount = catalog_->knownModifiedTweakCount();
     inputs.pendingRestarts = catalog_->pendingRestartList();
     if (const auto& applied = profiles_->lastAppliedProfileID()) {
         if (const auto profile = profiles_->profile(*applied)) {

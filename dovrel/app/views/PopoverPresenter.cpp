@@ -94,12 +94,12 @@ QVariantMap PopoverPresenter::texts() const {
         return {};
     }
     const auto& catalog = viewModel_->catalog();
-    return toVariantMap(popoverTexts(
-        catalog.liveValuesLoaded() ? std::optional(catalog.modifiedTweakCount()) : std::nullopt,
-        viewModel_->audit().auditReport().hasScore()
-            ? std::optional<int>(viewModel_->audit().auditReport().overallScore)
-            : std::nullopt,
-        catalog.pendingRestartList(), viewModel_->language()));
+    return toVariantMap(
+        popoverTexts(catalog.knownModifiedTweakCount(),
+                     viewModel_->audit().auditReport().hasScore()
+                         ? std::optional<int>(viewModel_->audit().auditReport().overallScore)
+                         : std::nullopt,
+                     catalog.pendingRestartList(), viewModel_->language()));
 }
 
 QVariantList PopoverPresenter::rows(const std::vector<TweakProfile>& profiles,

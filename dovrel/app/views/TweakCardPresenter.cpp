@@ -68,13 +68,10 @@ QVariantMap TweakCardPresenter::facts() const {
         return {};
     }
     const auto& state = viewModel->catalog().catalogState();
-    const TweakLiveKnowledge knowledge =
-        state.isUnread(*descriptor)    ? TweakLiveKnowledge::readFailed
-        : state.isUnknown(*descriptor) ? TweakLiveKnowledge::notRead
-                                       : TweakLiveKnowledge::known;
-    const TweakCardFacts facts = tweakCardFacts(
-        *descriptor, state.liveValue(*descriptor), knowledge, state.isModified(*descriptor),
-        state.favoriteTweakIDs.count(descriptor->id) != 0, viewModel->language());
+    const TweakCardFacts facts =
+        tweakCardFacts(*descriptor, state.liveValue(*descriptor),
+                       store_->liveKnowledge(*descriptor), state.isModified(*descriptor),
+                       state.favoriteTweakIDs.count(descriptor->id) != 0, viewModel->language());
     QVariantList pills;
     for (const auto& pill : facts.pills) {
         pills.append(QVariantMap{{QStringLiteral("symbol"), QVariant(qText(pill.symbol))},

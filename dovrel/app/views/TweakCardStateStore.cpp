@@ -55,6 +55,16 @@ TweakValue TweakCardStateStore::liveValue(const TweakDescriptor& tweak) const {
     return viewModel_ ? viewModel_->catalog().catalogState().liveValue(tweak) : TweakValue();
 }
 
+TweakLiveKnowledge TweakCardStateStore::liveKnowledge(const TweakDescriptor& tweak) const {
+    if (!viewModel_) {
+        return TweakLiveKnowledge::known;
+    }
+    const auto& state = viewModel_->catalog().catalogState();
+    return state.isUnread(tweak)    ? TweakLiveKnowledge::readFailed
+           : state.isUnknown(tweak) ? TweakLiveKnowledge::notRead
+                                    : TweakLiveKnowledge::known;
+}
+
 TweakCardDrafts& TweakCardStateStore::drafts(const TweakDescriptor& tweak) {
     auto [entry, created] = entries_.try_emplace(tweak.id);
     if (created) {
@@ -109,8 +119,8 @@ TweakCardStateStore::Shown TweakCardStateStore::shown(const TweakDescriptor& twe
         return {};
     }
     const auto& state = viewModel_->catalog().catalogState();
-    return {state.liveValue(tweak), state.isUnknown(tweak), state.isUnread(tweak),
-            state.isModified(tweak), state.favoriteTweakIDs.count(tweak.id) != 0};
+    return {state.liveValue(tweak), liveKnowledge(tweak), state.isModified(tweak),
+            state.favoriteTweakIDs.count(tweak.id) != 0};
 }
 
 void TweakCardStateStore::followList() {

@@ -40,6 +40,8 @@ class TweakCardStateStore : public QObject {
     // Null for an id the catalog does not hold.
     const TweakDescriptor* tweak(const std::string& id) const;
     TweakValue liveValue(const TweakDescriptor& tweak) const;
+    // What is known of the tweak's live value (known without a view model).
+    TweakLiveKnowledge liveKnowledge(const TweakDescriptor& tweak) const;
     // The tweak's drafts, created and seeded on first use.
     TweakCardDrafts& drafts(const TweakDescriptor& tweak);
     // Makes the tweak's entry now: changes are told only for tweaks with an entry, and a card
@@ -63,8 +65,7 @@ class TweakCardStateStore : public QObject {
     // What a card shows of its tweak besides the drafts and the language.
     struct Shown {
         TweakValue liveValue;
-        bool isUnknown = false;
-        bool isUnread = false;
+        TweakLiveKnowledge knowledge = TweakLiveKnowledge::known;
         bool isModified = false;
         bool isFavorite = false;
         friend bool operator==(const Shown&, const Shown&) = default;
