@@ -70,6 +70,12 @@ int DovrelCLI::main(int argc, const char* const* argv) {
         } catch (const CommandExit& exit) {
             return finishOutput(exit.status);
         }
+    } catch (...) {
+        try {
+            CommandOutput::emitError("The command ended with an unexpected failure.", jsonMode, 1);
+        } catch (const CommandExit& exit) {
+            return finishOutput(exit.status);
+        }
     }
     return finishOutput(1);
 }

@@ -23,6 +23,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -251,6 +252,18 @@ pelm::PelmMainMenuArguments DovrelMain::menuArguments(
 }
 
 int DovrelMain::main(int argc, char** argv, const LaunchHook& whenLaunching) {
+    // Whatever escapes still ends as a failure the user is told of, never as an abort.
+    try {
+        return run(argc, argv, whenLaunching);
+    } catch (const std::exception& error) {
+        std::cerr << "Error: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "Error: Dovrel ended with an unexpected failure.\n";
+    }
+    return 1;
+}
+
+int DovrelMain::run(int argc, char** argv, const LaunchHook& whenLaunching) {
     const LaunchRequest request = parseArguments({argv + 1, argv + argc});
     if (request.printVersion) {
         std::cout << versionLine() << '\n';

@@ -47,8 +47,12 @@ class DovrelMain {
     // The process entry: returns the exit status. SIGTERM, SIGINT and SIGHUP quit as the Quit
     // entry does (a second one ends the process at once, and so does the first a few seconds
     // later when the window no longer answers); a lost display ends it with status 1. Either
-    // way a running batch first stops between two changes.
+    // way a running batch first stops between two changes. An exception that nothing else
+    // caught ends it with an "Error: " line on standard error and status 1.
     static int main(int argc, char** argv, const LaunchHook& whenLaunching = {});
+
+  private:
+    static int run(int argc, char** argv, const LaunchHook& whenLaunching);
 };
 
 }  // namespace dovrel

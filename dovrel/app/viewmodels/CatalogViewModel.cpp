@@ -32,13 +32,15 @@ QVariantMap displayTexts(const std::map<std::string, TweakValue>& values) {
     return map;
 }
 
-// A change whose value was written but whose record waits in the journal did not fail as a
-// change: its own text says so, and a "Could not change" before it would contradict it.
+// A change whose value was (or may have been) written but whose record waits in the journal did
+// not fail as a change: its own text says so, and a "Could not change" before it would
+// contradict it.
 bool writtenWithoutRecord(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const TweakBookkeepingError& failure) {
-        return failure.errorCase() == TweakBookkeepingError::Case::recordNotWritten;
+        return failure.errorCase() == TweakBookkeepingError::Case::recordNotWritten ||
+               failure.errorCase() == TweakBookkeepingError::Case::outcomeUnknown;
     } catch (...) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
+#include <optional>
 #include <utility>
 
 namespace dovrel {
@@ -32,15 +33,24 @@ DefaultsExecutorError DefaultsExecutorError::commandFailed(std::string command,
                                  exitCode);
 }
 
+DefaultsExecutorError DefaultsExecutorError::commandFailedWithoutExitCode(std::string command,
+                                                                          std::string stderrText) {
+    return DefaultsExecutorError(Case::commandFailed, std::move(command), std::move(stderrText), -1,
+                                 false);
+}
+
 namespace {
 
-std::string commandFailedText(const std::string& command, std::int32_t exitCode,
+std::string commandFailedText(const std::string& command, std::optional<std::int32_t> exitCode,
                               const std::string& stderrText) {
     const std::string trimmed = pelm::unicode::trimmed(stderrText);
-    if (trimmed.empty()) {
-        return command + " failed (exit " + std::to_string(exitCode) + ").";
+    if (!exitCode) {
+        return trimmed.empty() ? command + " failed." : command + " failed: " + trimmed;
     }
-    return command + " failed (" + std::to_string(exitCode) + "): " + trimmed;
+    if (trimmed.empty()) {
+        return command + " failed (exit " + std::to_string(*exitCode) + ").";
+    }
+    return command + " failed (" + std::to_string(*exitCode) + "): " + trimmed;
 }
 
 }  // namespace
@@ -71,7 +81,9 @@ std::string DefaultsExecutorError::errorDescription(
                     "Tam Disk Erişimi'nden Dovrel'e izin verin.",
                 std::nullopt, language);
         case Case::commandFailed:
-            return commandFailedText(first_, exitCode_, second_);
+            return commandFailedText(
+                first_, hasExitCode_ ? std::optional<std::int32_t>(exitCode_) : std::nullopt,
+                second_);
     }
     return {};
 }

@@ -31,6 +31,11 @@ class DefaultsExecutorError : public std::exception {
     // `stderrText` is kept as the command wrote it; only the description trims it.
     static DefaultsExecutorError commandFailed(std::string command, std::int32_t exitCode,
                                                std::string stderrText);
+    // A `commandFailed` that has no exit status to tell, since the command gave no answer (it
+    // ran out of time, or never ran): the description says what went wrong instead of "(-1)".
+    // Its exitCode() is -1.
+    static DefaultsExecutorError commandFailedWithoutExitCode(std::string command,
+                                                              std::string stderrText);
 
     Case errorCase() const { return case_; }
 
@@ -43,6 +48,7 @@ class DefaultsExecutorError : public std::exception {
     const std::string& command() const { return first_; }      // commandFailed
     const std::string& stderrText() const { return second_; }  // commandFailed
     std::int32_t exitCode() const { return exitCode_; }        // commandFailed
+    bool hasExitCode() const { return hasExitCode_; }          // commandFailed
 
     // English or Turkish (or a language pack's text) chosen when asked; `commandFailed` is
     // English only, because it quotes a command line and the command's own output.
@@ -51,21 +57,23 @@ class DefaultsExecutorError : public std::exception {
 
     friend bool operator==(const DefaultsExecutorError& lhs, const DefaultsExecutorError& rhs) {
         return lhs.case_ == rhs.case_ && lhs.first_ == rhs.first_ && lhs.second_ == rhs.second_ &&
-               lhs.exitCode_ == rhs.exitCode_;
+               lhs.exitCode_ == rhs.exitCode_ && lhs.hasExitCode_ == rhs.hasExitCode_;
     }
 
   private:
     DefaultsExecutorError(Case errorCase, std::string first, std::string second,
-                          std::int32_t exitCode)
+                          std::int32_t exitCode, bool hasExitCode = true)
         : case_(errorCase),
           first_(std::move(first)),
           second_(std::move(second)),
-          exitCode_(exitCode) {}
+          exitCode_(exitCode),
+          hasExitCode_(hasExitCode) {}
 
     Case case_;
     std::string first_;
     std::string second_;
     std::int32_t exitCode_ = 0;
+    bool hasExitCode_ = true;
     mutable std::string whatText_;
 };
 

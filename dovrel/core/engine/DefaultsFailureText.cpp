@@ -70,6 +70,11 @@ DefaultsExecutorError timedOut(const std::string& domain, const std::string& key
                                                 std::string(timedOutMessage));
 }
 
+bool isTimedOut(const DefaultsExecutorError& error) {
+    return error.errorCase() == DefaultsExecutorError::Case::commandFailed &&
+           error.exitCode() == -1 && error.stderrText() == timedOutMessage;
+}
+
 DefaultsExecutorError unrunnableCommand(std::string command, const std::exception& error) {
     return DefaultsExecutorError::commandFailed(std::move(command), -1, error.what());
 }

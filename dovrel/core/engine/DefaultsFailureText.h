@@ -34,6 +34,9 @@ DefaultsExecutorError failedChange(const std::string& domain, const std::string&
 // A read, export, write or delete that ran out of time.
 DefaultsExecutorError timedOut(const std::string& domain, const std::string& key,
                                std::string command);
+// Whether the failure is a timedOut() outside the protected containers: the command was stopped
+// before it answered, so what it did is not known.
+bool isTimedOut(const DefaultsExecutorError& error);
 // A command whose child could not be run at all (the program is missing, say).
 DefaultsExecutorError unrunnableCommand(std::string command, const std::exception& error);
 

@@ -25,6 +25,19 @@ TweakBookkeepingError TweakBookkeepingError::recordNotWritten(std::string tweakI
                                  std::move(reason));
 }
 
+TweakBookkeepingError TweakBookkeepingError::historyUnusable(std::filesystem::path historyFile,
+                                                             std::string reason) {
+    return TweakBookkeepingError(Case::historyUnusable, {}, std::move(historyFile),
+                                 std::move(reason));
+}
+
+TweakBookkeepingError TweakBookkeepingError::outcomeUnknown(std::string tweakId,
+                                                            std::filesystem::path folder,
+                                                            std::string reason) {
+    return TweakBookkeepingError(Case::outcomeUnknown, std::move(tweakId), std::move(folder),
+                                 std::move(reason));
+}
+
 std::string TweakBookkeepingError::reasonOf(const std::exception& failure) {
     if (const auto* fileError = dynamic_cast<const std::filesystem::filesystem_error*>(&failure)) {
         return fileError->code().message();
@@ -55,6 +68,25 @@ std::string TweakBookkeepingError::errorDescription(
                     "). '" + folder +
                     "' klasöründe tutuluyor ve geçmiş yazılabildiğinde eklenecek; başka bir şey "
                     "değiştirilmedi.",
+                std::nullopt, language);
+        case Case::historyUnusable:
+            return pelm::pelmText(
+                "Nothing was changed: Dovrel cannot add records to its history '" + folder + "' (" +
+                    reason_ + "). Move it out of the way and try again.",
+                "Hiçbir şey değiştirilmedi: Dovrel geçmişine ('" + folder +
+                    "') kayıt ekleyemiyor (" + reason_ +
+                    "). Onu başka bir yere taşıyıp yeniden deneyin.",
+                std::nullopt, language);
+        case Case::outcomeUnknown:
+            return pelm::pelmText(
+                "The new value of '" + tweakId_ + "' may have been written: " + reason_ +
+                    " The change is kept in the folder '" + folder +
+                    "' and added to the history once its value is found in place; nothing "
+                    "further was changed.",
+                "'" + tweakId_ + "' için yeni değer yazılmış olabilir: " + reason_ +
+                    " Değişiklik '" + folder +
+                    "' klasöründe tutuluyor ve değeri yerinde bulunduğunda geçmişe eklenecek; "
+                    "başka bir şey değiştirilmedi.",
                 std::nullopt, language);
     }
     return reason_;

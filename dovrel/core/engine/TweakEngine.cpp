@@ -2,6 +2,7 @@
 
 #include "dovrel/core/engine/DefaultsCommandLine.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "dovrel/core/engine/DefaultsFailureText.h"
 #include "dovrel/core/engine/ScreenshotLocation.h"
 #include "dovrel/core/engine/TweakBookkeepingError.h"
 #include "dovrel/core/engine/TweakEngineStopped.h"
@@ -53,19 +54,33 @@ std::string notChangedMessage() {
                           "Geçerli değer okunamadı, bu yüzden hiçbir şey değiştirilmedi.");
 }
 
+// What a failed command said went wrong ("Timed out waiting for macOS defaults."), ending as a
+// sentence does, so that another can follow it; nothing when it said nothing.
+std::string causeOf(const DefaultsExecutorError& failure) {
+    std::string cause = failure.errorCase() == DefaultsExecutorError::Case::commandFailed
+                            ? pelm::unicode::trimmed(failure.stderrText())
+                            : failure.errorDescription();
+    if (!cause.empty() && cause.back() != '.' && cause.back() != '!' && cause.back() != '?') {
+        cause += '.';
+    }
+    return cause;
+}
+
 // A change must know the value it replaces: that value becomes the baseline and the record's
 // previous value, and a rollback later writes it back. When it cannot be read the change is not
-// made. A protected container refuses the write as well, so it is reported as the missing
-// permission that both need. A read that must not pass for a value says only that it failed.
+// made, and the refusal tells why the read failed (a time-out, say) where that is known; the read
+// gave no exit status, so none is shown. A protected container refuses the write as well, so it
+// is reported as the missing permission that both need.
 DefaultsExecutorError valueNotReadError(const TweakDescriptor& descriptor,
-                                        const std::string& message = notChangedMessage()) {
+                                        const std::optional<DefaultsExecutorError>& failure) {
     if (isProtectedContainer(descriptor)) {
         return DefaultsExecutorError::containerPermissionDenied(descriptor.domain, descriptor.key);
     }
-    return DefaultsExecutorError::commandFailed(
+    const std::string cause = failure ? causeOf(*failure) : std::string();
+    return DefaultsExecutorError::commandFailedWithoutExitCode(
         DefaultsCommandLine::commandText("read", descriptor.domain, descriptor.key,
                                          descriptor.useCurrentHost),
-        -1, message);
+        cause.empty() ? notChangedMessage() : cause + " " + notChangedMessage());
 }
 
 TweakSkippedItem containerSkip(const TweakDescriptor& descriptor,
@@ -360,7 +375,17 @@ DefaultsReadResult TweakEngine::readLiveResult(const std::string& tweakId) {
     const TweakDescriptor& descriptor = requireDescriptor(tweakId);
     DefaultsReadResult result = readAndCache(descriptor);
     if (!result.wasRead && !isGuided(descriptor)) {
-        throw result.failure.value_or(valueNotReadError(descriptor, kNotReadMessage));
+        if (result.failure) {
+            throw *result.failure;
+        }
+        if (isProtectedContainer(descriptor)) {
+            throw DefaultsExecutorError::containerPermissionDenied(descriptor.domain,
+                                                                   descriptor.key);
+        }
+        throw DefaultsExecutorError::commandFailed(
+            DefaultsCommandLine::commandText("read", descriptor.domain, descriptor.key,
+                                             descriptor.useCurrentHost),
+            -1, kNotReadMessage);
     }
     return result;
 }
@@ -603,7 +628,7 @@ TweakValue TweakEngine::previousValueForChange(const TweakDescriptor& descriptor
     }
     DefaultsReadResult result = readOne(descriptor);
     if (!result.wasRead) {
-        throw valueNotReadError(descriptor);
+        throw valueNotReadError(descriptor, result.failure);
     }
     fresh = true;
     return result.value;
@@ -612,7 +637,7 @@ TweakValue TweakEngine::previousValueForChange(const TweakDescriptor& descriptor
 TweakValue TweakEngine::freshPreviousValue(const TweakDescriptor& descriptor) {
     DefaultsReadResult result = readAndCache(descriptor);
     if (!result.wasRead) {
-        throw valueNotReadError(descriptor);
+        throw valueNotReadError(descriptor, result.failure);
     }
     return result.value;
 }
@@ -639,11 +664,27 @@ void TweakEngine::recordFirstTouchesLocked(const std::map<std::string, TweakValu
 
 TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::string>& tweakIds) {
     TweakChangeJournal::TweakHold hold;
+    std::optional<std::filesystem::filesystem_error> failure;
     try {
-        hold = journal_->holdTweaks(tweakIds);
-    } catch (const std::filesystem::filesystem_error& failure) {
-        throw TweakBookkeepingError::journalUnusable(journal_->folder(),
-                                                     TweakBookkeepingError::reasonOf(failure));
+        hold = journal_->holdTweaks(tweakIds, failure);
+    } catch (const std::filesystem::filesystem_error& unusable) {
+        failure = unusable;
+    }
+    if (failure) {
+        // A tweak's lock that cannot be taken is named, not only the folder it is in.
+        std::string reason = TweakBookkeepingError::reasonOf(*failure);
+        if (!failure->path1().empty() && failure->path1() != journal_->folder()) {
+            reason = failure->path1().string() + ": " + reason;
+        }
+        throw TweakBookkeepingError::journalUnusable(journal_->folder(), reason);
+    }
+    // A change whose record could have no place would be made and then fail, one more value
+    // each time: a history that can take no record is found before anything is changed.
+    try {
+        store_->checkHistoryCanTakeRecords();
+    } catch (const std::filesystem::filesystem_error& unusable) {
+        throw TweakBookkeepingError::historyUnusable(unusable.path1(),
+                                                     TweakBookkeepingError::reasonOf(unusable));
     }
     // The program may have begun to end while this change waited for another.
     if (stopped_) {
@@ -665,16 +706,33 @@ TweakChangeRecord TweakEngine::makeChange(const TweakDescriptor& descriptor,
                                           const TweakValue& value, const TweakValue& previous,
                                           const std::string& source) {
     TweakChangeRecord record = makeRecord(descriptor.id, previous, value, source);
+    const TweakChangeJournal::Entry entry{record, std::chrono::system_clock::now()};
     // Without the journal a process ended between the write and the record would leave the
     // value changed without its record: no change is made then.
     try {
-        journal_->begin({record, std::chrono::system_clock::now()});
+        journal_->begin(entry);
     } catch (const std::filesystem::filesystem_error& failure) {
         throw TweakBookkeepingError::journalUnusable(journal_->folder(),
                                                      TweakBookkeepingError::reasonOf(failure));
     }
     try {
         writeOrDelete(descriptor, value);
+    } catch (const DefaultsExecutorError& failure) {
+        if (!DefaultsFailureText::isTimedOut(failure)) {
+            journal_->end(record.id);
+            throw;
+        }
+        // `defaults` was stopped before it answered, perhaps after it had written: the change
+        // stays under way, and its value settles it at the next look (settleUncertainChanges).
+        {
+            std::lock_guard lock(mutex_);
+            uncertain_.push_back(entry);
+        }
+        throw TweakBookkeepingError::outcomeUnknown(
+            descriptor.id, journal_->folder(),
+            DefaultsExecutorError::commandFailedWithoutExitCode(failure.command(),
+                                                                failure.stderrText())
+                .errorDescription());
     } catch (...) {
         journal_->end(record.id);
         throw;
@@ -1112,6 +1170,7 @@ void TweakEngine::dismissPendingRestarts() {
 
 void TweakEngine::settleInterruptedChanges() {
     recordUnrecordedChanges();
+    settleUncertainChanges();
     try {
         journal_->settleInterrupted([this](const TweakChangeJournal::Entry& entry) {
             return settleInterruptedChange(entry);
@@ -1135,18 +1194,51 @@ void TweakEngine::recordUnrecordedChanges() {
     }
 }
 
+void TweakEngine::settleUncertainChanges() {
+    // Taken out while they are looked at, so that two looks at once never record one twice.
+    std::vector<TweakChangeJournal::Entry> uncertain;
+    {
+        std::lock_guard lock(mutex_);
+        uncertain = std::exchange(uncertain_, {});
+    }
+    std::vector<TweakChangeJournal::Entry> left;
+    for (TweakChangeJournal::Entry& entry : uncertain) {
+        auto settlement = TweakChangeJournal::Settlement::notYet;
+        try {
+            // Its `defaults` child was ended before the change was given up on: nothing of it
+            // can arrive any more, so one look decides.
+            settlement = settleChange(entry.record, std::chrono::system_clock::now());
+        } catch (const std::exception&) {
+        }
+        if (settlement == TweakChangeJournal::Settlement::done) {
+            journal_->end(entry.record.id);
+        } else {
+            left.push_back(std::move(entry));
+        }
+    }
+    if (!left.empty()) {
+        std::lock_guard lock(mutex_);
+        uncertain_.insert(uncertain_.begin(), std::make_move_iterator(left.begin()),
+                          std::make_move_iterator(left.end()));
+    }
+}
+
 TweakChangeJournal::Settlement TweakEngine::settleInterruptedChange(
     const TweakChangeJournal::Entry& entry) {
-    using Settlement = TweakChangeJournal::Settlement;
-    const TweakChangeRecord& record = entry.record;
-    const TweakDescriptor* tweak = descriptor(record.tweakId);
-    if (tweak == nullptr || isGuided(*tweak)) {
-        return Settlement::done;
-    }
     // A start in the future (the clock was set back since, or the entry is damaged) says
     // nothing of when the write could still come: one look decides.
     const auto now = std::chrono::system_clock::now();
     const auto deadline = entry.startedAt > now ? now : entry.startedAt + kInterruptedWriteGrace;
+    return settleChange(entry.record, deadline);
+}
+
+TweakChangeJournal::Settlement TweakEngine::settleChange(
+    const TweakChangeRecord& record, std::chrono::system_clock::time_point deadline) {
+    using Settlement = TweakChangeJournal::Settlement;
+    const TweakDescriptor* tweak = descriptor(record.tweakId);
+    if (tweak == nullptr || isGuided(*tweak)) {
+        return Settlement::done;
+    }
     const std::uint64_t readSince = changeNumber();
     DefaultsReadResult live;
     for (;;) {

@@ -82,10 +82,12 @@ struct TweakEngineStateSnapshot {
 // history.json right after its write (batches included), so a process that ends at any moment
 // leaves no changed value without its record; the next full reload or change of any engine on the
 // same folder settles what an ended process left half done. Nothing is changed while the journal
-// cannot be written (TweakBookkeepingError::journalUnusable). A change whose record cannot be
-// stored (a full disk) stays in the journal, is reported (TweakBookkeepingError::recordNotWritten;
-// a batch stops there) and gets its record at a later reload or change, once the history can be
-// written.
+// cannot be written (TweakBookkeepingError::journalUnusable), nor while history.json can take no
+// record (historyUnusable). A change whose record cannot be stored (a full disk) stays in the
+// journal, is reported (TweakBookkeepingError::recordNotWritten; a batch stops there) and gets its
+// record at a later reload or change, once the history can be written. So does a change whose
+// `defaults` was given up on before it answered (outcomeUnknown), if its value is then found in
+// place.
 //
 // Changes of one tweak run one after the other, in this process and across processes (the
 // journal's lock of each tweak): a change reads the value it replaces only once the one before it
@@ -213,8 +215,9 @@ class TweakEngine {
 
     // --- Interrupted changes and the end of the program -----------------------------------------
 
-    // Stores the records this engine could not store before, then settles the changes that
-    // processes which ended meanwhile left half done: a change whose value is in place gets its
+    // Stores the records this engine could not store before, then settles its own changes whose
+    // `defaults` was given up on and the changes that processes which ended meanwhile left half
+    // done: a change whose value is in place gets its
     // record (and its baseline entry, were it missing); one whose value never arrived is
     // forgotten. Its value may still be on its way from the ended process's `defaults` child, so
     // a change begun less than kInterruptedWriteGrace ago is waited for (one dated in the future
@@ -269,19 +272,28 @@ class TweakEngine {
     // Holding the engine: records the first originals of tweaks that have none and saves the
     // merged baseline once.
     void recordFirstTouchesLocked(const std::map<std::string, TweakValue>& previous);
-    // Makes sure the journal can take changes and holds the tweaks' changes for the caller;
-    // throws TweakBookkeepingError::journalUnusable, or TweakEngineStopped when the engine
-    // stopped while the caller waited for a tweak.
+    // Makes sure the journal can take changes and history.json their records, and holds the
+    // tweaks' changes for the caller; throws TweakBookkeepingError::journalUnusable (a tweak's
+    // lock that cannot be taken included) or historyUnusable, or TweakEngineStopped when the
+    // engine stopped while the caller waited for a tweak.
     TweakChangeJournal::TweakHold holdTweaks(const std::vector<std::string>& tweakIds);
     // Writes the value and stores its record right away, the journal holding the change while
     // it is made. A failed write throws, and nothing is recorded. A record that cannot be stored
-    // throws TweakBookkeepingError::recordNotWritten, the change left in the journal.
+    // throws TweakBookkeepingError::recordNotWritten, and a write given up on before `defaults`
+    // answered TweakBookkeepingError::outcomeUnknown, the change left in the journal.
     TweakChangeRecord makeChange(const TweakDescriptor& descriptor, const TweakValue& value,
                                  const TweakValue& previous, const std::string& source);
     void noteAppliedLocked(const TweakDescriptor& descriptor, const TweakValue& value);
     // Appends the records this engine could not store before; they stay when that fails again.
     void recordUnrecordedChanges();
+    // Settles this engine's changes whose `defaults` was given up on; those whose value cannot
+    // be read yet stay for a later look.
+    void settleUncertainChanges();
     TweakChangeJournal::Settlement settleInterruptedChange(const TweakChangeJournal::Entry& entry);
+    // Records the change when its value is in place, waiting for it until `deadline`; forgets it
+    // when the value is not there by then.
+    TweakChangeJournal::Settlement settleChange(const TweakChangeRecord& record,
+                                                std::chrono::system_clock::time_point deadline);
     // Appends the records; why that failed, when it did.
     std::optional<std::string> appendHistoryLocked(const std::vector<TweakChangeRecord>& records);
 
@@ -347,6 +359,9 @@ class TweakEngine {
     // Changes made whose records could not be stored yet, in the order they were made; each is
     // still under way in the journal.
     std::vector<TweakChangeRecord> unrecorded_;
+    // Changes whose `defaults` was stopped before it answered, so that whether their value was
+    // written is not known; each is still under way in the journal.
+    std::vector<TweakChangeJournal::Entry> uncertain_;
     mutable StoredLists stored_;
 
     mutable std::mutex progressMutex_;

@@ -1,6 +1,7 @@
 #include "dovrel/core/models/DefaultsTextProblem.h"
 
 #include "pelmkit/core/localization/PelmLocalization.h"
+#include "pelmkit/core/text/PelmUnicode.h"
 
 namespace dovrel {
 
@@ -10,6 +11,9 @@ std::optional<DefaultsTextProblem> defaultsTextProblem(std::string_view text) {
     }
     if (text.size() > kMaximumDefaultsTextLength) {
         return DefaultsTextProblem::tooLong;
+    }
+    if (!pelm::unicode::isValidUTF8(text)) {
+        return DefaultsTextProblem::notUTF8;
     }
     return std::nullopt;
 }
@@ -42,6 +46,12 @@ std::string describeDefaultsTextProblem(DefaultsTextProblem problem, std::string
                                       "uzun bir değer verilemez.",
                                   std::nullopt, language);
         }
+        case DefaultsTextProblem::notUTF8:
+            return pelm::pelmText(
+                "the value for '" + id +
+                    "' is not UTF-8 text, which Dovrel cannot keep in its records.",
+                "'" + id + "' değeri UTF-8 metni değil; Dovrel bunu kayıtlarında tutamaz.",
+                std::nullopt, language);
     }
     return {};
 }

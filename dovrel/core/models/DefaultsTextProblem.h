@@ -21,6 +21,9 @@ enum class DefaultsTextProblem {
     // Linux refuses to start a program with one argument of 128 KiB or more (MAX_ARG_STRLEN),
     // and the whole command line is limited as well; a longer value could never be applied.
     tooLong,
+    // Bytes that are not UTF-8 cannot be kept in the baseline, the history or a profile, whose
+    // JSON holds text only: the change would fail half made, its original already saved.
+    notUTF8,
 };
 
 // Bytes of UTF-8. Half of what one argument can carry: room for what the system adds to a

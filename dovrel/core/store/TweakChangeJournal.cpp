@@ -223,15 +223,29 @@ void TweakChangeJournal::openLocked() {
 }
 
 TweakChangeJournal::TweakHold TweakChangeJournal::holdTweaks(
-    const std::vector<std::string>& tweakIds) {
+    const std::vector<std::string>& tweakIds,
+    std::optional<std::filesystem::filesystem_error>& failure) {
     open();
-    std::set<std::string> ordered(tweakIds.begin(), tweakIds.end());
+    const std::set<std::string> ordered(tweakIds.begin(), tweakIds.end());
     TweakHold hold;
     for (const std::string& tweakId : ordered) {
-        hold.locks_.emplace(tweakId, std::make_unique<pelm::PelmFileLock>(
-                                         folder_ / tweakLockFileName(tweakId), 0600));
+        std::unique_ptr<pelm::PelmFileLock> lock = lockOrFailure(tweakId, failure);
+        if (!lock) {
+            return {};
+        }
+        hold.locks_.emplace(tweakId, std::move(lock));
     }
     return hold;
+}
+
+std::unique_ptr<pelm::PelmFileLock> TweakChangeJournal::lockOrFailure(
+    const std::string& tweakId, std::optional<std::filesystem::filesystem_error>& failure) const {
+    try {
+        return std::make_unique<pelm::PelmFileLock>(folder_ / tweakLockFileName(tweakId), 0600);
+    } catch (const fs::filesystem_error& error) {
+        failure = error;
+    }
+    return nullptr;
 }
 
 void TweakChangeJournal::begin(const Entry& entry) {

@@ -7,6 +7,7 @@
 #include "pelmkit/core/files/PelmApplicationSupport.h"
 #include "pelmkit/core/files/PelmAtomicFile.h"
 #include "pelmkit/core/files/PelmFileContents.h"
+#include "pelmkit/core/files/PelmFileDescriptor.h"
 #include "pelmkit/core/files/PelmFileLock.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -16,8 +17,13 @@
 #include <malloc.h>
 #endif
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <system_error>
 #include <utility>
 
 namespace dovrel {
@@ -414,6 +420,50 @@ std::vector<TweakChangeRecord> TweakSnapshotStore::loadHistory(
                                                          decodeHistory);
 }
 
+// A history.json beyond the read limit cannot be one Dovrel wrote (the history is capped far
+// below it): it is kept aside as a damaged one is, and a new history begins.
+std::vector<TweakChangeRecord> TweakSnapshotStore::loadHistoryForUpdateLocked() {
+    try {
+        return readForUpdateLocked<std::vector<TweakChangeRecord>>(kHistoryFile, decodeHistory);
+    } catch (const fs::filesystem_error& error) {
+        if (error.code() != pelm::PelmFileRefusal::tooLarge) {
+            throw;
+        }
+    }
+    setAsideDamagedFileLocked(kHistoryFile, "it is larger than the " +
+                                                std::to_string(options_.maximumDocumentSize) +
+                                                " bytes Dovrel reads");
+    return {};
+}
+
+void TweakSnapshotStore::checkHistoryCanTakeRecords() const {
+    const fs::path file = fileURL(kHistoryFile);
+    // Opened as the read of an append opens it: without waiting for a writer of a FIFO.
+    const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int openError = errno;
+    const pelm::PelmFileDescriptor descriptor(opened);
+    if (!descriptor.isOpen()) {
+        if (openError == ENOENT) {
+            return;
+        }
+        throw fs::filesystem_error("Could not open file", file,
+                                   std::error_code(openError, std::generic_category()));
+    }
+    struct stat status {};
+    if (::fstat(descriptor.get(), &status) != 0) {
+        throw fs::filesystem_error("Could not read file", file,
+                                   std::error_code(errno, std::generic_category()));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw fs::filesystem_error("Could not read file", file,
+                                   std::make_error_code(std::errc::is_a_directory));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw fs::filesystem_error("Could not read file", file,
+                                   make_error_code(pelm::PelmFileRefusal::notRegularFile));
+    }
+}
+
 std::vector<TweakChangeRecord> TweakSnapshotStore::appendHistory(
     const std::vector<TweakChangeRecord>& records) {
     if (records.empty()) {
@@ -421,8 +471,7 @@ std::vector<TweakChangeRecord> TweakSnapshotStore::appendHistory(
     }
     std::vector<TweakChangeRecord> history;
     withWriteLock([&] {
-        std::vector<TweakChangeRecord> stored =
-            readForUpdateLocked<std::vector<TweakChangeRecord>>(kHistoryFile, decodeHistory);
+        std::vector<TweakChangeRecord> stored = loadHistoryForUpdateLocked();
         history.reserve(records.size() + stored.size());
         for (auto record = records.rbegin(); record != records.rend(); ++record) {
             history.push_back(asStored(*record));
@@ -443,7 +492,7 @@ std::vector<TweakChangeRecord> TweakSnapshotStore::appendHistory(
 std::vector<TweakChangeRecord> TweakSnapshotStore::clearHistory() {
     withWriteLock([&] {
         // Read only so that a damaged file is kept aside rather than silently replaced.
-        (void)readForUpdateLocked<std::vector<TweakChangeRecord>>(kHistoryFile, decodeHistory);
+        (void)loadHistoryForUpdateLocked();
         writeDocumentLocked(kHistoryFile, encodeList(std::vector<TweakChangeRecord>{}));
     });
     return {};

@@ -43,7 +43,8 @@ namespace dovrel {
 // temporary files of writers killed before their rename are removed by the next writer. A file
 // that does not decode is renamed "<name>.corrupt-<UTC time>" before it is written again, and the
 // warning sink is told; a file that cannot be read at all, and anything that is no regular file
-// or is larger than 64 MiB, reads as empty and fails the write instead, left as it is.
+// or is larger than 64 MiB, reads as empty and fails the write instead, left as it is (except a
+// history.json larger than that, which is set aside as a damaged one is).
 //
 // Nothing is written that could not be read back: a document whose pretty-printed form would be
 // larger than the read limit is written without white space, and one still too large then is
@@ -143,6 +144,13 @@ class TweakSnapshotStore {
     std::vector<TweakChangeRecord> appendHistory(const std::vector<TweakChangeRecord>& records);
     // Returns the (empty) history it wrote.
     std::vector<TweakChangeRecord> clearHistory();
+    // Whether a record can be added to history.json at all, asked before a change is made so
+    // that no value is changed whose record has no place to go. A missing file passes, and so
+    // does every regular file (one that is damaged or larger than the read limit is set aside
+    // when the record is added); anything else throws std::filesystem::filesystem_error naming
+    // the file: a folder (is_a_directory), a FIFO or device (PelmFileRefusal::notRegularFile),
+    // a file that cannot be opened (the system's error).
+    void checkHistoryCanTakeRecords() const;
 
     // --- Custom profiles ------------------------------------------------------------------------
 
@@ -208,6 +216,7 @@ class TweakSnapshotStore {
     std::optional<FileStamp> fileStamp(std::string_view name) const;
 
     std::vector<TweakSnapshot> loadSnapshotsForUpdateLocked();
+    std::vector<TweakChangeRecord> loadHistoryForUpdateLocked();
 
     std::filesystem::path baseDirectory_;
     std::int64_t maxHistoryCount_;

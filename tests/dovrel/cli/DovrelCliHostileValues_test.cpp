@@ -129,6 +129,32 @@ TEST_F(CliHostileValuesTest, ScreenshotFoldersOfTheUsersOwnAreMadeAndWritten) {
     }
 }
 
+// A text that is not UTF-8 cannot be kept in the records: it failed with the JSON library's own
+// words after baseline.json had been written.
+TEST_F(CliHostileValuesTest, AValueThatIsNotUTF8IsRefusedBeforeAnythingIsTouched) {
+    const std::vector<std::string> tweaks = {"screenshots.name", "screenshots.location"};
+    for (const std::string& tweak : tweaks) {
+        SCOPED_TRACE(tweak);
+        const std::string message = "Invalid tweak value: the value for '" + tweak +
+                                    "' is not UTF-8 text, which Dovrel cannot keep in its records.";
+        RunResult result = world.run({"set", tweak, "~/\xff\xfe"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Error: " + message + "\n");
+        EXPECT_EQ(result.dataChanged, 0);
+
+        result = world.run({"set", tweak, "\xff\xfe", "--json"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(parseJSONLine(result.out),
+                  (nlohmann::json{{"error", message}, {"ok", false}, {"summary", message}}));
+    }
+    EXPECT_FALSE(fs::exists(world.dataFolder() / "baseline.json"));
+    EXPECT_FALSE(fs::exists(world.dataFolder() / "history.json"));
+    EXPECT_EQ(world.readDefault("com.apple.screencapture", "name"), std::nullopt);
+    EXPECT_EQ(world.readDefault("com.apple.screencapture", "location"), std::nullopt);
+}
+
 TEST_F(CliHostileValuesTest, ImportRefusesWhatNoCommandCouldCarryAndStoresNothing) {
     struct Case {
         const char* label;

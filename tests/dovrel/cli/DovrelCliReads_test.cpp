@@ -6,8 +6,10 @@
 #include "dovrel/core/models/TweakValue.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +62,40 @@ TEST(CliReadsTest, GetReportsAReadThatDidNotHappen) {
         EXPECT_EQ(parseJSONLine(result.out),
                   (nlohmann::json{{"error", c.message}, {"ok", false}, {"summary", c.message}}));
     }
+}
+
+// A change whose value cannot be read first is not made, and says why: the time-out, not a raw
+// "(-1)" in its place.
+TEST(CliReadsTest, AChangeRefusedForAReadThatTimedOutTellsTheTimeOut) {
+    CliWorld world;
+    world.setEnvironment("DOVREL_DEFAULTS_STANDIN_DELAY_MS", "20000");
+    world.setEnvironment(std::string(dovrel::DefaultsPrograms::timeoutFactorVariable),
+                         std::nullopt);
+    const std::string cause =
+        " failed: Timed out waiting for macOS defaults. The current value "
+        "could not be read, so nothing was changed.\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;  // without the command whose read failed: empty
+    };
+    const Case cases[] = {
+        {{"set", "dock.tilesize", "40"}, "Error: defaults read com.apple.dock tilesize" + cause},
+        {{"rollback", "dock.tilesize"}, "Error: defaults read com.apple.dock tilesize" + cause},
+        {{"mode", "minimal"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const RunResult result = world.run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        if (c.err.empty()) {
+            EXPECT_THAT(result.err, ::testing::StartsWith("Error: defaults read "));
+            EXPECT_THAT(result.err, ::testing::EndsWith(cause));
+        } else {
+            EXPECT_EQ(result.err, c.err);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(world.dataFolder() / "baseline.json"));
 }
 
 // Written with `defaults` itself, a padded and an empty string are read, recorded as the

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,11 +21,38 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
+// The disk fills up while a value is written, after the history was found fit to write: each
+// write puts a folder where history.json belongs, so it can be neither replaced nor read. Gives
+// the way to put the room back.
+std::function<void()> fillTheDiskWhileWriting(CliWorld& world) {
+    const std::filesystem::path history = world.dataFolder() / "history.json";
+    const std::filesystem::path filling = world.home() / "filling-defaults";
+    world.writeFile(filling,
+                    "#!/bin/sh\n"
+                    "case \"$1\" in write | delete) mkdir -p '" +
+                        history.string() +
+                        "' ;; esac\n"
+                        "exec '" +
+                        defaultsStandinPath() + "' \"$@\"\n");
+    std::filesystem::permissions(filling, std::filesystem::perms::owner_all);
+    world.setEnvironment("DOVREL_DEFAULTS_EXECUTABLE", filling.string());
+    return [&world, history] {
+        world.setEnvironment("DOVREL_DEFAULTS_EXECUTABLE", defaultsStandinPath());
+        std::filesystem::remove_all(history);
+    };
+}
+
+std::multiset<std::string> recordedSources(const CliWorld& world) {
+    std::multiset<std::string> sources;
+    for (const auto& record : dovrel::TweakSnapshotStore(world.dataFolder()).loadHistory()) {
+        sources.insert(record.source);
+    }
+    return sources;
+}
+
 TEST(CliUnwritableHistoryTest, ChangesWhoseRecordsCannotBeStoredFailAndAreRecordedLater) {
     CliWorld world;
-    // A folder in its place: history.json can be neither replaced nor read.
-    const std::filesystem::path history = world.dataFolder() / "history.json";
-    std::filesystem::create_directories(history);
+    std::function<void()> makeRoom = fillTheDiskWhileWriting(world);
 
     const RunResult set = world.run({"set", "dock.tilesize", "64", "--json"});
     EXPECT_EQ(set.status, 1);
@@ -35,6 +63,15 @@ TEST(CliUnwritableHistoryTest, ChangesWhoseRecordsCannotBeStoredFailAndAreRecord
                            "history ("));
     EXPECT_EQ(world.readDefault("com.apple.dock", "tilesize"), "64");
 
+    // Room again: the next command that looks records the change.
+    makeRoom();
+    RunResult audit = world.run({"audit"});
+    ASSERT_EQ(audit.status, 0) << audit.err;
+    EXPECT_EQ(recordedSources(world), std::multiset<std::string>{"cli"});
+
+    makeRoom = fillTheDiskWhileWriting(world);
+    // A history not begun yet, so that the batch's first write can put the folder in its place.
+    std::filesystem::remove(world.dataFolder() / "history.json");
     const dovrel::TweakProfile& ultra = *dovrel::TweakCatalog::profile("ultra-producer");
     const RunResult mode = world.run({"mode", ultra.id});
     EXPECT_EQ(mode.status, 1);
@@ -49,15 +86,10 @@ TEST(CliUnwritableHistoryTest, ChangesWhoseRecordsCannotBeStoredFailAndAreRecord
     }
     EXPECT_EQ(applied, 1u);
 
-    // Space again: the next command that looks records both changes.
-    std::filesystem::remove_all(history);
-    const RunResult audit = world.run({"audit"});
+    makeRoom();
+    audit = world.run({"audit"});
     ASSERT_EQ(audit.status, 0) << audit.err;
-    std::multiset<std::string> sources;
-    for (const auto& record : dovrel::TweakSnapshotStore(world.dataFolder()).loadHistory()) {
-        sources.insert(record.source);
-    }
-    EXPECT_EQ(sources, (std::multiset<std::string>{"cli", "profile:" + ultra.id}));
+    EXPECT_EQ(recordedSources(world), std::multiset<std::string>{"profile:" + ultra.id});
 }
 
 }  // namespace

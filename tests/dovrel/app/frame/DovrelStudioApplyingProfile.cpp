@@ -3,7 +3,9 @@
 // - DOVREL_TEST_APPLY_PROFILE names a custom profile to apply: a batch under way in the real
 //   program;
 // - DOVREL_TEST_BUSY_GUI names a file to write when the GUI thread stops coming back to its
-//   event loop for good, as when a list's polish pass never ended.
+//   event loop for good, as when a list's polish pass never ended;
+// - DOVREL_TEST_FAIL_AT_LAUNCH makes the start throw an exception that nothing catches once the
+//   delegate exists: "std" a std::exception, any other word one of no standard type.
 // Without them the program is dovrel-studio itself.
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -54,8 +57,15 @@ void applyProfile(dovrel::TweakStudioViewModel& viewModel, const std::string& id
 int main(int argc, char** argv) {
     const char* profileId = std::getenv("DOVREL_TEST_APPLY_PROFILE");
     const char* busyFile = std::getenv("DOVREL_TEST_BUSY_GUI");
+    const char* failure = std::getenv("DOVREL_TEST_FAIL_AT_LAUNCH");
     return dovrel::DovrelMain::main(
-        argc, argv, [profileId, busyFile](dovrel::DovrelAppDelegate& delegate) {
+        argc, argv, [profileId, busyFile, failure](dovrel::DovrelAppDelegate& delegate) {
+            if (failure != nullptr) {
+                if (std::string(failure) == "std") {
+                    throw std::runtime_error("a failure nobody caught");
+                }
+                throw 42;
+            }
             dovrel::TweakStudioViewModel& viewModel = delegate.viewModel();
             if (profileId != nullptr) {
                 afterFirstReload(viewModel, [&viewModel, id = std::string(profileId)] {

@@ -1,8 +1,8 @@
-// How the running Dovrel ends when it is not quit from its menu: its X server goes away, or the
-// session sends SIGTERM, SIGINT or SIGHUP. The program runs as a user starts it (a temporary home,
-// the stand-ins, a bus and an X server of the test's own), with a 100-value profile being applied
-// when the end comes. Whatever ends it, it must not crash, and every value the batch changed must
-// have its record.
+// How the running Dovrel ends when it is not quit from its menu: its X server goes away, the
+// session sends SIGTERM, SIGINT or SIGHUP, or an exception nothing caught reaches its entry. The
+// program runs as a user starts it (a temporary home, the stand-ins, a bus and an X server of the
+// test's own), with a 100-value profile being applied when the end comes. Whatever ends it, it must
+// not crash, and every value the batch changed must have its record.
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
@@ -11,6 +11,7 @@
 #include "tests/support/PrivateXServer.h"
 #include "tests/support/TextFiles.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -158,6 +159,33 @@ TEST_F(DovrelStudioEndingTest, QuitSignalsEndDovrelAsTheQuitEntryDoes) {
         EXPECT_EQ(unfinishedChanges(), "");
         const std::size_t changed = expectEveryChangeRecorded();
         EXPECT_LT(changed, kBatchSize) << "the batch held the end back";
+    }
+}
+
+// An exception that nothing caught left the program's entry and ended it by SIGABRT, without a
+// word: it ends with an error line and status 1.
+TEST_F(DovrelStudioEndingTest, AnExceptionNothingCaughtEndsWithAnErrorLine) {
+    struct Case {
+        const char* kind;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"std", "Error: a failure nobody caught\n"},
+        {"other", "Error: Dovrel ended with an unexpected failure.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const test_support::ProcessResult ended =
+            world_
+                .start(DOVREL_STUDIO_APPLYING_PROFILE_PATH, {},
+                       {"QT_QPA_PLATFORM=offscreen",
+                        std::string("DOVREL_TEST_FAIL_AT_LAUNCH=") + c.kind})
+                ->waitWithin(kPatience);
+
+        EXPECT_FALSE(ended.timedOut);
+        EXPECT_EQ(ended.signal, 0) << "ended by a signal: " << ended.err;
+        EXPECT_EQ(ended.exitStatus, 1);
+        EXPECT_THAT(ended.err, ::testing::HasSubstr(c.line));
     }
 }
 

@@ -304,27 +304,29 @@ TEST(TweakStudioViewModelSystem, ProfileAndChangeReachTheStandin) {
     EXPECT_EQ(model->profiles().lastAppliedProfileID(), "desk");
 }
 
-// A change whose record cannot be stored (a history.json that is a FIFO) fails, although its
-// value is written; a store that survives a fault (a history.json that cannot be read is set
-// aside) warns. The window showed the change's green toast while both went to a standard error
-// nobody reads. Each is the last toast, as an error, and in the log.
+// A change whose record cannot be stored (a history.json that turns into a FIFO while the value
+// is written) fails, although its value is written; a store that survives a fault (a
+// history.json that cannot be read is set aside) warns. The window showed the change's green
+// toast while both went to a standard error nobody reads. Each is the last toast, as an error,
+// and in the log.
 TEST(TweakStudioViewModelSystem, WarningsOfTheEngineAndTheStoreReachTheWindow) {
     struct Case {
         const char* name;
-        std::function<void(const std::filesystem::path& history)> spoil;
+        std::function<void(const std::filesystem::path& history)> spoil;  // before the change
+        bool whileWriting;  // a FIFO in place of history.json while the value is written
         std::string warning;
         std::string logCategory;
         std::string logLead;  // before the warning in the log
     };
     const Case cases[] = {
-        {"a history.json that is a FIFO",
-         [](const std::filesystem::path& history) {
-             ASSERT_EQ(::mkfifo(history.c_str(), 0600), 0);
-         },
-         "'dock.autohide' was changed, but the change could not be added to the history (", "tweak",
+        {"a history.json that turns into a FIFO",
+         {},
+         true,
+         "'dock.autohide' was changed, but the change could not be added to the history (",
+         "tweak",
          "Failed to update dock.autohide: "},
         {"a history.json that cannot be read",
-         [](const std::filesystem::path& history) { std::ofstream(history) << "not json"; },
+         [](const std::filesystem::path& history) { std::ofstream(history) << "not json"; }, false,
          "Dovrel could not read history.json (", "store", ""},
     };
     for (const Case& c : cases) {
@@ -333,7 +335,20 @@ TEST(TweakStudioViewModelSystem, WarningsOfTheEngineAndTheStoreReachTheWindow) {
         test_support::ScopedStandins standins;
         const auto folder = TweakSnapshotStore::defaultBaseDirectory();
         std::filesystem::create_directories(folder);
-        c.spoil(folder / "history.json");
+        std::optional<test_support::ScopedEnvironmentVariable> spoilingDefaults;
+        if (c.whileWriting) {
+            // After the history was found fit to take the record, as when the disk fills.
+            const auto script = home.root() / "spoiling-defaults";
+            std::ofstream(script) << "#!/bin/sh\n"
+                                  << "[ \"$1\" = write ] && mkfifo '"
+                                  << (folder / "history.json").string() << "'\n"
+                                  << "exec '" << test_support::defaultsStandinPath()
+                                  << "' \"$@\"\n";
+            std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+            spoilingDefaults.emplace("DOVREL_DEFAULTS_EXECUTABLE", script.string());
+        } else {
+            c.spoil(folder / "history.json");
+        }
         auto logger = std::make_shared<pelm::PelmAppLogger>(
             "Dovrel", home.root() / "logs", 1 << 20, 1, pelm::PelmAppLogger::VersionProvider(),
             [](pelm::PelmLogLevel, const std::string&, const std::string&, const std::string&) {});

@@ -1,7 +1,7 @@
 #pragma once
 
-// The engine over a fake executor that lets a test look in just before each value is written and
-// after each single read, with helpers for the folder of changes under way.
+// The engine over a fake executor that lets a test look in just before each value is written or
+// deleted and after each single read, with helpers for the folder of changes under way.
 
 #include "dovrel/core/store/TweakChangeJournal.h"
 #include "tests/dovrel/core/engine/TweakEngineTestSupport.h"
@@ -23,6 +23,7 @@ namespace dovrel::testing {
 class WatchedExecutor : public test_support::FakeDefaultsExecutor {
   public:
     std::function<void(const std::string& key)> beforeWrite;
+    std::function<void(const std::string& key)> beforeDelete;
     std::function<void()> afterRead;
 
   protected:
@@ -32,6 +33,13 @@ class WatchedExecutor : public test_support::FakeDefaultsExecutor {
             beforeWrite(key);
         }
         FakeDefaultsExecutor::performWrite(domain, key, value, useCurrentHost);
+    }
+    void performDelete(const std::string& domain, const std::string& key,
+                       bool useCurrentHost) const override {
+        if (beforeDelete) {
+            beforeDelete(key);
+        }
+        FakeDefaultsExecutor::performDelete(domain, key, useCurrentHost);
     }
     DefaultsReadResult performRead(const std::string& domain, const std::string& key,
                                    const TweakValueType& expectedType,

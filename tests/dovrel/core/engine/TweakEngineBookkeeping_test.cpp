@@ -5,6 +5,8 @@
 
 #include "dovrel/core/engine/TweakEngine.h"
 
+#include "dovrel/core/engine/DefaultsFailureText.h"
+#include "dovrel/core/engine/TweakBookkeepingError.h"
 #include "dovrel/core/store/TweakSnapshotStore.h"
 #include "tests/dovrel/core/engine/JournalledEngineTest.h"
 #include "tests/support/FileLockWaiters.h"
@@ -12,6 +14,8 @@
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -68,10 +72,12 @@ TEST_F(BookkeepingTest, AChangeWhoseRecordCannotBeStoredIsReportedAndRecordedLat
         engine_.reset();
         fs::remove_all(storeFile(""));
         setLive("dock.tilesize", I(36));
-        blockHistory();
+        // The disk fills while the value is written, after the history was found fit to write.
+        watched_->beforeWrite = [this](const std::string&) { blockHistory(); };
 
         const std::string failure =
             failureOf([this] { engine().apply(I(64), "dock.tilesize", "manual"); });
+        watched_->beforeWrite = {};
 
         EXPECT_NE(failure.find("'dock.tilesize' was changed"), std::string::npos) << failure;
         EXPECT_NE(failure.find("could not be added to the history"), std::string::npos) << failure;
@@ -95,7 +101,7 @@ TEST_F(BookkeepingTest, AChangeWhoseRecordCannotBeStoredIsReportedAndRecordedLat
 }
 
 TEST_F(BookkeepingTest, ABatchStopsAtTheFirstRecordThatCannotBeStored) {
-    blockHistory();
+    watched_->beforeWrite = [this](const std::string&) { blockHistory(); };
 
     const std::string failure = failureOf([this] {
         engine().applyValuesBatchDetailed({{"dock.autohide", B(true)},
@@ -115,6 +121,181 @@ TEST_F(BookkeepingTest, ABatchStopsAtTheFirstRecordThatCannotBeStored) {
     engine().loadAllLiveStates(false);
     EXPECT_EQ(historyIds(), std::vector<std::string>{"dock.autohide"});
     EXPECT_EQ(journalFiles(), 0u);
+}
+
+// Nothing a change could not be recorded in is worked around: a folder or FIFO where history.json
+// belongs is found before the first change, and nothing is changed. The change used to be written
+// and then fail for want of its record, one more value each time.
+TEST_F(BookkeepingTest, NothingIsChangedWhileTheHistoryCanTakeNoRecord) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& history)> spoil;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& history) { fs::create_directories(history); },
+         "(Is a directory)"},
+        {"a FIFO", [](const fs::path& history) { ASSERT_EQ(::mkfifo(history.c_str(), 0600), 0); },
+         "(Not a regular file)"},
+    };
+    setLive("dock.tilesize", I(36));
+    store().saveOriginalBaseline({{"dock.tilesize", I(36)}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(storeFile("history.json"));
+        c.spoil(storeFile("history.json"));
+        const std::function<void()> changes[] = {
+            [this] { engine().apply(I(64), "dock.tilesize", "manual"); },
+            [this] { engine().rollbackTweak("dock.tilesize"); },
+            [this] {
+                engine().applyValuesBatchDetailed({{"dock.tilesize", I(64)}}, "profile:test", false,
+                                                  true);
+            },
+        };
+        for (const auto& change : changes) {
+            const std::string failure = failureOf(change);
+            EXPECT_NE(failure.find("Nothing was changed"), std::string::npos) << failure;
+            EXPECT_NE(failure.find(storeFile("history.json").string() + "' " + c.why),
+                      std::string::npos)
+                << failure;
+        }
+    }
+    EXPECT_TRUE(fake().calls(Op::write).empty());
+    EXPECT_TRUE(fake().calls(Op::deleteKey).empty());
+    EXPECT_EQ(live("dock.tilesize"), I(36));
+}
+
+// A tweak lock that cannot be opened (a folder in its place, a link to itself) is refused as an
+// unusable folder of changes under way is, naming the lock; the failure used to leave the engine
+// as an exception nobody expected and end the command-line tool by SIGABRT.
+TEST_F(BookkeepingTest, NothingIsChangedWhileATweakLockCannotBeOpened) {
+    setLive("dock.tilesize", I(36));
+    fs::create_directories(journalFolder());
+    const std::function<void(const fs::path&)> spoilers[] = {
+        [](const fs::path& lock) { fs::create_directory(lock); },
+        [](const fs::path& lock) { fs::create_symlink(lock.filename(), lock); },
+    };
+    for (const auto& spoil : spoilers) {
+        fs::remove_all(tweakLock("dock.tilesize"));
+        spoil(tweakLock("dock.tilesize"));
+        const std::function<void()> changes[] = {
+            [this] { engine().apply(I(64), "dock.tilesize", "manual"); },
+            [this] { engine().rollbackTweak("dock.tilesize"); },
+            [this] {
+                engine().applyValuesBatchDetailed(
+                    {{"dock.autohide", B(true)}, {"dock.tilesize", I(64)}}, "profile:test", false,
+                    true);
+            },
+        };
+        for (const auto& change : changes) {
+            try {
+                change();
+                ADD_FAILURE() << "the change was made";
+            } catch (const TweakBookkeepingError& failure) {
+                EXPECT_EQ(failure.errorCase(), TweakBookkeepingError::Case::journalUnusable);
+                EXPECT_NE(std::string(failure.what()).find(tweakLock("dock.tilesize").string()),
+                          std::string::npos)
+                    << failure.what();
+            }
+        }
+    }
+    EXPECT_TRUE(fake().calls(Op::write).empty());
+    EXPECT_FALSE(fs::exists(storeFile("baseline.json")));
+}
+
+// A write or delete whose `defaults` was given up on may have changed the value or not: the
+// change stays under way, the failure says the value may have been written, and the next look,
+// by this engine or the next, records it when its value is in place and forgets it otherwise.
+TEST_F(BookkeepingTest, AChangeWhoseWriteTimedOutIsSettledByItsValue) {
+    struct Case {
+        const char* name;
+        TweakValue value;  // `unset`: a delete
+        bool lands;        // the value arrived before `defaults` was given up on
+        bool processEnds;  // the engine ends before the next look
+        std::size_t records;
+    };
+    const Case cases[] = {
+        {"written, found by the same engine", I(64), true, false, 1},
+        {"written, found by the next engine", I(64), true, true, 1},
+        {"never written", I(64), false, false, 0},
+        {"deleted, found by the next engine", U(), true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_.reset();
+        fs::remove_all(storeFile(""));
+        setLive("dock.tilesize", I(36));
+        const auto givenUp = [&](const std::string& command) {
+            if (c.lands) {
+                setLive("dock.tilesize", c.value);
+            }
+            throw DefaultsFailureText::timedOut("com.apple.dock", "tilesize", command);
+        };
+        watched_->beforeWrite = [&](const std::string&) {
+            givenUp("defaults write com.apple.dock tilesize");
+        };
+        watched_->beforeDelete = [&](const std::string&) {
+            givenUp("defaults delete com.apple.dock tilesize");
+        };
+
+        const std::string failure =
+            failureOf([&] { engine().apply(c.value, "dock.tilesize", "manual"); });
+        watched_->beforeWrite = {};
+        watched_->beforeDelete = {};
+
+        EXPECT_NE(failure.find("The new value of 'dock.tilesize' may have been written: defaults "),
+                  std::string::npos)
+            << failure;
+        EXPECT_NE(failure.find("Timed out waiting for macOS defaults."), std::string::npos)
+            << failure;
+        EXPECT_NE(failure.find(journalFolder().string()), std::string::npos) << failure;
+        EXPECT_NE(journalText().find("\"begin\""), std::string::npos)
+            << "the change stays under way";
+        EXPECT_TRUE(store().loadHistory().empty());
+
+        if (c.processEnds) {
+            engine_.reset();
+        }
+        engine().loadAllLiveStates(false);
+
+        const auto history = store().loadHistory();
+        ASSERT_EQ(history.size(), c.records);
+        if (c.records == 1) {
+            EXPECT_EQ(history[0].previousValue, I(36));
+            EXPECT_EQ(history[0].newValue, c.value);
+        }
+        EXPECT_EQ(journalText(), "") << "nothing left under way";
+        EXPECT_EQ(store().loadOriginalBaseline().at("dock.tilesize"), I(36));
+    }
+}
+
+TEST_F(BookkeepingTest, ABatchStopsAtAChangeWhoseWriteTimedOut) {
+    watched_->beforeWrite = [this](const std::string& key) {
+        if (key == "tilesize") {
+            setLive("dock.tilesize", I(64));
+            throw DefaultsFailureText::timedOut("com.apple.dock", "tilesize",
+                                                "defaults write com.apple.dock tilesize");
+        }
+    };
+
+    const std::string failure = failureOf([this] {
+        engine().applyValuesBatchDetailed({{"dock.autohide", B(true)},
+                                           {"dock.tilesize", I(64)},
+                                           {"finder.show-pathbar", B(true)}},
+                                          "profile:test", true, true);
+    });
+    watched_->beforeWrite = {};
+
+    EXPECT_NE(failure.find("'dock.tilesize' may have been written"), std::string::npos) << failure;
+    EXPECT_FALSE(live("finder.show-pathbar")) << "nothing after the change of unknown outcome";
+    EXPECT_TRUE(fake().calls(Op::restartService).empty());
+    EXPECT_EQ(historyIds(), std::vector<std::string>{"dock.autohide"});
+
+    engine().applyValuesBatchDetailed({{"finder.show-pathbar", B(true)}}, "profile:test", false,
+                                      true);
+    EXPECT_EQ(historyIds(),
+              (std::vector<std::string>{"finder.show-pathbar", "dock.tilesize", "dock.autohide"}));
+    EXPECT_EQ(journalText(), "") << "nothing left under way";
 }
 
 TEST_F(BookkeepingTest, NothingIsChangedWhileTheJournalCannotBeWritten) {

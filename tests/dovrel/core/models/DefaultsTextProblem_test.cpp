@@ -10,7 +10,7 @@
 namespace dovrel {
 namespace {
 
-TEST(DefaultsTextProblemTest, ANulOrMoreThanOneArgumentCanCarryIsAProblem) {
+TEST(DefaultsTextProblemTest, ANulMoreThanOneArgumentCanCarryOrNoUTF8IsAProblem) {
     using namespace std::string_literals;
     struct Case {
         const char* label;
@@ -28,6 +28,9 @@ TEST(DefaultsTextProblemTest, ANulOrMoreThanOneArgumentCanCarryIsAProblem) {
         // A NUL is named first: it is the one that would cut the value short.
         {"both", std::string(kMaximumDefaultsTextLength, 'x') + "\0"s,
          DefaultsTextProblem::containsNul},
+        {"UTF-8 beyond ASCII", "Ekran görüntüsü", std::nullopt},
+        {"not UTF-8", "~/\xff\xfe", DefaultsTextProblem::notUTF8},
+        {"a character cut short", "Ekran g\xc3", DefaultsTextProblem::notUTF8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -58,6 +61,10 @@ TEST(DefaultsTextProblemTest, TheDescriptionNamesTheTweak) {
                                           PelmLanguage::tr),
               "'screenshots.name' değeri, kullanıcı ayarlarının saklayamadığı bir NUL karakteri "
               "içeriyor.");
+    EXPECT_EQ(describeDefaultsTextProblem(DefaultsTextProblem::notUTF8, "screenshots.name",
+                                          PelmLanguage::en),
+              "the value for 'screenshots.name' is not UTF-8 text, which Dovrel cannot keep in "
+              "its records.");
 }
 
 }  // namespace
