@@ -683,6 +683,11 @@ TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::str
     try {
         store_->checkHistoryCanTakeRecords();
     } catch (const std::filesystem::filesystem_error& unusable) {
+        {
+            // The file is not the one the kept history was read from or written to.
+            std::lock_guard lock(mutex_);
+            stored_ = StoredLists{};
+        }
         throw TweakBookkeepingError::historyUnusable(unusable.path1(),
                                                      TweakBookkeepingError::reasonOf(unusable));
     }
