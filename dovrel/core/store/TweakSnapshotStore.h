@@ -146,10 +146,17 @@ class TweakSnapshotStore {
 
     // --- Custom profiles ------------------------------------------------------------------------
 
-    std::vector<TweakProfile> loadCustomProfiles() const;
+    // A given `problem` is set to why custom-profiles.json, though there, gave no profiles (it
+    // does not decode, cannot be read, is no regular file or is beyond the size limit): one
+    // English sentence naming the file, the cause and what becomes of the file; nothing when the
+    // file is missing or was read.
+    std::vector<TweakProfile> loadCustomProfiles(
+        std::optional<std::string>* problem = nullptr) const;
     // The first profile in file order whose id, or else one of whose aliases, equals the trimmed
-    // and lower-cased text (stored names compared lower-cased). A blank text reads no file.
-    std::optional<TweakProfile> customProfile(std::string_view idOrAlias) const;
+    // and lower-cased text (stored names compared lower-cased). A blank text reads no file. A
+    // given `problem` is set as loadCustomProfiles sets it.
+    std::optional<TweakProfile> customProfile(std::string_view idOrAlias,
+                                              std::optional<std::string>* problem = nullptr) const;
     // Replaces the stored profile whose id equals this one's ignoring case, in its place, or puts
     // the new one first. Throws emptyProfileName or emptyProfileValues before touching anything.
     void saveCustomProfile(const TweakProfile& profile);
