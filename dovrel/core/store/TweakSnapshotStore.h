@@ -181,17 +181,26 @@ class TweakSnapshotStore {
     TweakSnapshot importSnapshotData(std::string_view bytes);
     TweakSnapshot importSnapshot(const std::filesystem::path& file);
 
+    // Whether an imported value that fits its tweak in the catalog may be kept: the checks a
+    // change of that value would meet that the store cannot make itself.
+    using ImportValueCheck =
+        std::function<bool(const TweakValue& value, const TweakDescriptor& descriptor)>;
+
     std::string exportCustomProfileData(const TweakProfile& profile) const;
     void exportCustomProfile(const TweakProfile& profile, const std::filesystem::path& file) const;
     // An export envelope or a bare profile, cleaned against `validCatalog` (values of unknown or
-    // guided tweaks and values that do not fit their tweak are dropped), names filled from the
-    // other language, stored as a custom profile under a free id derived from its own (built-in
-    // profile ids and aliases count as taken). Throws invalidProfileJSON, emptyProfileName or
-    // emptyProfileValues; nothing is written then.
+    // guided tweaks, values that do not fit their tweak and values `accepts` refuses are
+    // dropped), names filled from the other language, stored as a custom profile under a free id
+    // derived from its own (built-in profile ids and aliases count as taken). A text anywhere in
+    // the file (a value, a name, a description, a member name) with a NUL character or of more
+    // than kMaximumDefaultsTextLength bytes refuses the file. Throws invalidProfileJSON,
+    // emptyProfileName or emptyProfileValues; nothing is written then.
     TweakProfile importCustomProfileData(std::string_view bytes,
-                                         const std::vector<TweakDescriptor>& validCatalog);
+                                         const std::vector<TweakDescriptor>& validCatalog,
+                                         const ImportValueCheck& accepts = {});
     TweakProfile importCustomProfile(const std::filesystem::path& file,
-                                     const std::vector<TweakDescriptor>& validCatalog);
+                                     const std::vector<TweakDescriptor>& validCatalog,
+                                     const ImportValueCheck& accepts = {});
 
   private:
     std::filesystem::path fileURL(std::string_view name) const { return baseDirectory_ / name; }
