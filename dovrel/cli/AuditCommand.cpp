@@ -72,7 +72,8 @@ std::string headline(const TweakAuditReport& report, std::size_t suggestionCount
 }
 
 void printText(const Invocation& invocation, const TweakAuditReport& report,
-               const std::vector<TweakAuditFinding>& actionable) {
+               const std::vector<TweakAuditFinding>& actionable,
+               const std::optional<std::string>& unreadReason) {
     std::string text = headline(report, actionable.size()) + "\n";
     for (const TweakAuditPillarReport& pillar : report.pillarReports) {
         text += "  [" + std::string(rawValue(pillar.pillar)) + "] ";
@@ -84,7 +85,8 @@ void printText(const Invocation& invocation, const TweakAuditReport& report,
     }
     if (report.unreadCount() > 0) {
         text += "Could not read " + std::to_string(report.unreadCount()) +
-                " tweak(s); they are left out of the score.\n";
+                " tweak(s); they are left out of the score" +
+                (unreadReason ? ": " + *unreadReason : ".") + "\n";
     }
     if (!actionable.empty()) {
         text += "Actionable suggestions:\n";
@@ -175,7 +177,7 @@ void AuditCommand::execute(Invocation& invocation) const {
         printJSON(invocation, report, actionable, appliedCount, unreadReason());
         return;
     }
-    printText(invocation, report, actionable);
+    printText(invocation, report, actionable, unreadReason());
 }
 
 }  // namespace dovrel::cli

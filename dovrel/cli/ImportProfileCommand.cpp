@@ -1,6 +1,9 @@
 #include "dovrel/cli/ImportProfileCommand.h"
 
 #include "dovrel/core/catalog/TweakCatalog.h"
+#include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "dovrel/core/engine/TweakEngine.h"
+#include "dovrel/core/engine/TweakEngineError.h"
 
 #include "pelmkit/core/files/PelmFileContents.h"
 #include "pelmkit/core/files/PelmPathNormalization.h"
@@ -52,6 +55,19 @@ std::string readProfileFile(const Invocation& invocation, const std::string& pat
     return std::move(*bytes);
 }
 
+// A value is imported only when `set` would take it: a profile holding one it refuses (a
+// screenshot folder outside the user's reach, say) would fail every time it is applied.
+bool setTakes(const TweakValue& value, const TweakDescriptor& descriptor) {
+    try {
+        TweakEngine::validate(value, descriptor);
+    } catch (const TweakEngineError&) {
+        return false;
+    } catch (const DefaultsExecutorError&) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void ImportProfileCommand::execute(Invocation& invocation) const {
@@ -62,7 +78,7 @@ void ImportProfileCommand::execute(Invocation& invocation) const {
     const std::string bytes = readProfileFile(
         invocation, pelm::expandingOwnHomeTilde(positionals.front()).value_or(positionals.front()));
     const TweakProfile profile =
-        invocation.store().importCustomProfileData(bytes, TweakCatalog::allTweaks());
+        invocation.store().importCustomProfileData(bytes, TweakCatalog::allTweaks(), setTakes);
     invocation.postDataChanged();
 
     const auto count = static_cast<int>(profile.values.size());

@@ -2,18 +2,27 @@
 
 #include "dovrel/cli/ArgumentParsing.h"
 #include "dovrel/cli/CommandOutput.h"
+#include "dovrel/core/models/WarningSink.h"
 #include "pelmkit/core/suite/PelmSuiteCLIBridge.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace dovrel::cli {
+
+namespace {
+
+constexpr std::string_view kWarningPrefix = "Warning: ";
+
+}  // namespace
 
 Invocation::Invocation(std::string programPath, std::vector<std::string> arguments)
     : programPath_(std::move(programPath)),
       command_(pelm::unicode::lowercased(arguments.front())),
       operands_(arguments.begin() + 1, arguments.end()),
-      core_(standardErrorWarningSink("Warning: ")) {
+      core_(standardErrorWarningSink(std::string(kWarningPrefix))) {
     jsonMode_ = arguments.front() == "--json" || ArgumentParsing::hasFlag("--json", operands_);
 }
 
@@ -52,6 +61,10 @@ void Invocation::printText(std::string_view text) const {
 
 void Invocation::printJSON(const nlohmann::json& record) const {
     CommandOutput::printJSON(record);
+}
+
+void Invocation::warn(const std::string& message) const {
+    writeWarningToStandardError(kWarningPrefix, message);
 }
 
 void Invocation::fail(const std::string& message, int exitCode) const {

@@ -48,6 +48,8 @@ class Invocation {
     void printLine(std::string_view line) const;
     void printText(std::string_view text) const;
     void printJSON(const nlohmann::json& record) const;
+    // One "Warning: " line on standard error, in either mode, as the store and the engine warn.
+    void warn(const std::string& message) const;
     // Ends the command through the error channel of the current mode.
     [[noreturn]] void fail(const std::string& message, int exitCode) const;
 

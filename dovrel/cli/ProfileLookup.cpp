@@ -12,6 +12,15 @@ std::optional<TweakProfile> builtInProfile(const std::string& reference) {
     return std::nullopt;
 }
 
+std::optional<TweakProfile> customProfile(Invocation& invocation, const std::string& reference) {
+    std::optional<std::string> problem;
+    std::optional<TweakProfile> profile = invocation.store().customProfile(reference, &problem);
+    if (problem) {
+        invocation.warn(*problem);
+    }
+    return profile;
+}
+
 }  // namespace
 
 std::optional<TweakProfile> findProfile(Invocation& invocation, const std::string& reference,
@@ -20,9 +29,9 @@ std::optional<TweakProfile> findProfile(Invocation& invocation, const std::strin
         if (auto profile = builtInProfile(reference)) {
             return profile;
         }
-        return invocation.store().customProfile(reference);
+        return customProfile(invocation, reference);
     }
-    if (auto profile = invocation.store().customProfile(reference)) {
+    if (auto profile = customProfile(invocation, reference)) {
         return profile;
     }
     return builtInProfile(reference);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,12 @@ std::string tierTag(TweakProfileTier tier) {
 
 void ProfilesCommand::execute(Invocation& invocation) const {
     std::vector<TweakProfile> profiles = TweakCatalog::profiles();
-    for (TweakProfile& custom : invocation.store().loadCustomProfiles()) {
+    std::optional<std::string> problem;
+    for (TweakProfile& custom : invocation.store().loadCustomProfiles(&problem)) {
         profiles.push_back(std::move(custom));
+    }
+    if (problem) {
+        invocation.warn(*problem);
     }
     const std::string countLine =
         std::to_string(profiles.size()) + " tweak profile(s)/mode(s) available.";

@@ -76,11 +76,13 @@ TweakAuditPillarReport pillarReport(TweakAuditPillar pillar,
     report.unreadCount = static_cast<int>(
         std::count_if(unreadRules.begin(), unreadRules.end(),
                       [pillar](const TweakAuditRule* rule) { return rule->pillar == pillar; }));
-    report.score = report.hasScore() ? weightedScore(report.findings) : 0;
     report.totalCount = static_cast<int>(report.findings.size());
     for (const TweakAuditFinding& finding : report.findings) {
         report.passedCount += finding.passed ? 1 : 0;
     }
+    // Whether the pillar has a score depends on the counts, so they come first: without them
+    // every pillar with an unread rule would count as having judged nothing.
+    report.score = report.hasScore() ? weightedScore(report.findings) : 0;
     return report;
 }
 

@@ -22,7 +22,13 @@ TweakProfile::Values readValueMap(const Json& object, const char* key) {
     }
     TweakProfile::Values values;
     for (auto entry = member.begin(); entry != member.end(); ++entry) {
-        values.emplace(entry.key(), entry.value().template get<TweakValue>());
+        // The value's own error names only its field ("boolValue"), which every entry has.
+        try {
+            values.emplace(entry.key(), entry.value().template get<TweakValue>());
+        } catch (const DecodingError& error) {
+            throw DecodingError(
+                error.kind(), "Entry \"" + entry.key() + "\" of \"" + key + "\": " + error.what());
+        }
     }
     return values;
 }

@@ -24,7 +24,12 @@ void from_json(const nlohmann::json& json, TweakProfileExportEnvelope& envelope)
     read.app = requireString(json, "app");
     read.kind = requireString(json, "kind");
     read.exportedAt = TweakStoreCoding::requireStoreDate(json, "exportedAt");
-    read.profile = requireMember(json, "profile").get<TweakProfile>();
+    const nlohmann::json& profile = requireMember(json, "profile");
+    try {
+        read.profile = profile.get<TweakProfile>();
+    } catch (const DecodingError& error) {
+        throw TweakStoreCoding::EnvelopeRecordError(error.kind(), error.what());
+    }
     envelope = std::move(read);
 }
 

@@ -500,18 +500,52 @@ std::vector<TweakChangeRecord> TweakSnapshotStore::clearHistory() {
 
 // --- Custom profiles -------------------------------------------------------------------------
 
-std::vector<TweakProfile> TweakSnapshotStore::loadCustomProfiles() const {
+std::vector<TweakProfile> TweakSnapshotStore::loadCustomProfiles(
+    std::optional<std::string>* problem) const {
+    if (problem != nullptr) {
+        problem->reset();
+    }
+    const fs::path file = fileURL(kCustomProfilesFile);
+    // Read as empty, the file would leave a user with no custom profile and no word of why:
+    // "Unknown mode/profile" for a profile that is there.
+    const auto tell = [&](std::string cause, const std::string& fate) {
+        if (problem == nullptr) {
+            return;
+        }
+        if (cause.ends_with('.')) {
+            cause.pop_back();
+        }
+        *problem = "Dovrel could not read " + file.string() + " (" + cause +
+                   "), so no custom profile is available. " + fate;
+    };
     std::lock_guard guard(mutex_);
-    return decodeOrEmpty<std::vector<TweakProfile>>(readBytesLocked(kCustomProfilesFile),
-                                                    decodeProfiles);
+    std::optional<std::string> bytes;
+    try {
+        bytes = pelm::readRegularFileContents(file, options_.maximumDocumentSize);
+    } catch (const fs::filesystem_error& error) {
+        tell(error.code().message(),
+             "The file is left as it is, and the custom profiles cannot be changed until it is "
+             "mended or removed.");
+        return {};
+    }
+    return decodeOrEmpty<std::vector<TweakProfile>>(
+        bytes, decodeProfiles, [&](const std::exception& error) {
+            tell(TweakStoreCoding::describeDecodingFailure(error),
+                 "The file is left as it is until the custom profiles next change, which keeps "
+                 "it under another name and starts a new file.");
+        });
 }
 
-std::optional<TweakProfile> TweakSnapshotStore::customProfile(std::string_view idOrAlias) const {
+std::optional<TweakProfile> TweakSnapshotStore::customProfile(
+    std::string_view idOrAlias, std::optional<std::string>* problem) const {
+    if (problem != nullptr) {
+        problem->reset();
+    }
     const std::string query = caseFolded(pelm::unicode::trimmed(idOrAlias));
     if (query.empty()) {
         return std::nullopt;
     }
-    for (const TweakProfile& profile : loadCustomProfiles()) {
+    for (const TweakProfile& profile : loadCustomProfiles(problem)) {
         if (caseFolded(profile.id) == query) {
             return profile;
         }

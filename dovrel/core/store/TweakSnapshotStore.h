@@ -154,10 +154,17 @@ class TweakSnapshotStore {
 
     // --- Custom profiles ------------------------------------------------------------------------
 
-    std::vector<TweakProfile> loadCustomProfiles() const;
+    // A given `problem` is set to why custom-profiles.json, though there, gave no profiles (it
+    // does not decode, cannot be read, is no regular file or is beyond the size limit): one
+    // English sentence naming the file, the cause and what becomes of the file; nothing when the
+    // file is missing or was read.
+    std::vector<TweakProfile> loadCustomProfiles(
+        std::optional<std::string>* problem = nullptr) const;
     // The first profile in file order whose id, or else one of whose aliases, equals the trimmed
-    // and lower-cased text (stored names compared lower-cased). A blank text reads no file.
-    std::optional<TweakProfile> customProfile(std::string_view idOrAlias) const;
+    // and lower-cased text (stored names compared lower-cased). A blank text reads no file. A
+    // given `problem` is set as loadCustomProfiles sets it.
+    std::optional<TweakProfile> customProfile(std::string_view idOrAlias,
+                                              std::optional<std::string>* problem = nullptr) const;
     // Replaces the stored profile whose id equals this one's ignoring case, in its place, or puts
     // the new one first. Throws emptyProfileName or emptyProfileValues before touching anything.
     void saveCustomProfile(const TweakProfile& profile);
@@ -182,17 +189,26 @@ class TweakSnapshotStore {
     TweakSnapshot importSnapshotData(std::string_view bytes);
     TweakSnapshot importSnapshot(const std::filesystem::path& file);
 
+    // Whether an imported value that fits its tweak in the catalog may be kept: the checks a
+    // change of that value would meet that the store cannot make itself.
+    using ImportValueCheck =
+        std::function<bool(const TweakValue& value, const TweakDescriptor& descriptor)>;
+
     std::string exportCustomProfileData(const TweakProfile& profile) const;
     void exportCustomProfile(const TweakProfile& profile, const std::filesystem::path& file) const;
     // An export envelope or a bare profile, cleaned against `validCatalog` (values of unknown or
-    // guided tweaks and values that do not fit their tweak are dropped), names filled from the
-    // other language, stored as a custom profile under a free id derived from its own (built-in
-    // profile ids and aliases count as taken). Throws invalidProfileJSON, emptyProfileName or
-    // emptyProfileValues; nothing is written then.
+    // guided tweaks, values that do not fit their tweak and values `accepts` refuses are
+    // dropped), names filled from the other language, stored as a custom profile under a free id
+    // derived from its own (built-in profile ids and aliases count as taken). A text anywhere in
+    // the file (a value, a name, a description, a member name) with a NUL character or of more
+    // than kMaximumDefaultsTextLength bytes refuses the file. Throws invalidProfileJSON,
+    // emptyProfileName or emptyProfileValues; nothing is written then.
     TweakProfile importCustomProfileData(std::string_view bytes,
-                                         const std::vector<TweakDescriptor>& validCatalog);
+                                         const std::vector<TweakDescriptor>& validCatalog,
+                                         const ImportValueCheck& accepts = {});
     TweakProfile importCustomProfile(const std::filesystem::path& file,
-                                     const std::vector<TweakDescriptor>& validCatalog);
+                                     const std::vector<TweakDescriptor>& validCatalog,
+                                     const ImportValueCheck& accepts = {});
 
   private:
     std::filesystem::path fileURL(std::string_view name) const { return baseDirectory_ / name; }

@@ -17,6 +17,7 @@
 
 #include <cctype>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -50,19 +51,26 @@ std::string readWholeFileOrThrow(const fs::path& file) {
     return std::move(*bytes);
 }
 
-// Decodes `bytes` as the envelope, else as the bare record. When both fail, the error says why
-// the bare record failed: that is the form a hand-made file most likely aimed at.
-template <class Envelope, class Record, class RecordOfEnvelope, class DecodeBare, class MakeError>
-Record decodeEnvelopeOrBare(std::string_view bytes, RecordOfEnvelope recordOf,
-                            DecodeBare decodeBare, MakeError makeError) {
-    nlohmann::json document;
+template <class MakeError>
+nlohmann::json parseOrThrow(std::string_view bytes, MakeError makeError) {
     try {
-        document = TweakStoreCoding::parse(bytes);
+        return TweakStoreCoding::parse(bytes);
     } catch (const nlohmann::json::exception& error) {
         throw makeError(TweakStoreCoding::describeDecodingFailure(error));
     }
+}
+
+// Decodes `document` as the envelope, else as the bare record. When both fail, the error says why
+// the bare record failed: that is the form a hand-made file most likely aimed at. Only a whole
+// envelope around a damaged record is reported by the record's own failure.
+template <class Envelope, class Record, class RecordOfEnvelope, class DecodeBare, class MakeError>
+Record decodeEnvelopeOrBare(const nlohmann::json& document, RecordOfEnvelope recordOf,
+                            DecodeBare decodeBare, MakeError makeError) {
+    std::optional<std::string> damagedRecord;
     try {
         return recordOf(document.get<Envelope>());
+    } catch (const TweakStoreCoding::EnvelopeRecordError& error) {
+        damagedRecord = TweakStoreCoding::describeDecodingFailure(error);
     } catch (const std::exception& error) {
         if (!TweakStoreCoding::isDecodingFailure(error)) {
             throw;
@@ -74,7 +82,7 @@ Record decodeEnvelopeOrBare(std::string_view bytes, RecordOfEnvelope recordOf,
         if (!TweakStoreCoding::isDecodingFailure(error)) {
             throw;
         }
-        throw makeError(TweakStoreCoding::describeDecodingFailure(error));
+        throw makeError(damagedRecord.value_or(TweakStoreCoding::describeDecodingFailure(error)));
     }
 }
 
@@ -123,9 +131,10 @@ bool fitsNumericRange(const TweakValue& value, const TweakNumericRange& range) {
 }
 
 // The imported values that the catalog can apply: known, not guided, of the tweak's type and in
-// its range. `unset` fits every tweak.
+// its range, and taken by `accepts` when there is one. `unset` fits every tweak.
 TweakProfile::Values keptImportValues(const TweakProfile::Values& values,
-                                      const std::vector<TweakDescriptor>& validCatalog) {
+                                      const std::vector<TweakDescriptor>& validCatalog,
+                                      const TweakSnapshotStore::ImportValueCheck& accepts) {
     std::unordered_map<std::string_view, const TweakDescriptor*> catalogByID;
     for (const TweakDescriptor& descriptor : validCatalog) {
         catalogByID.emplace(descriptor.id, &descriptor);
@@ -144,9 +153,89 @@ TweakProfile::Values keptImportValues(const TweakProfile::Values& values,
         if (descriptor.numericRange && !fitsNumericRange(value, *descriptor.numericRange)) {
             continue;
         }
+        if (accepts && !accepts(value, descriptor)) {
+            continue;
+        }
         kept.emplace(tweakId, value);
     }
     return kept;
+}
+
+// Where in a file a text is: "profile.nameEN", "aliases[0]".
+std::string memberPath(const std::string& parent, const std::string& key) {
+    return parent.empty() ? key : parent + "." + key;
+}
+
+struct TextProblemAt {
+    DefaultsTextProblem problem;
+    std::string where;  // the text's path, or the path of the object whose member name it is
+    bool memberName = false;
+};
+
+// The first text of `node`, in document order, that a value could not hold either: a member
+// name or a string.
+std::optional<TextProblemAt> firstTextProblem(const nlohmann::json& node, const std::string& path) {
+    if (node.is_string()) {
+        if (const auto problem = defaultsTextProblem(node.get_ref<const std::string&>())) {
+            return TextProblemAt{.problem = *problem, .where = path};
+        }
+        return std::nullopt;
+    }
+    if (node.is_array()) {
+        for (std::size_t index = 0; index < node.size(); ++index) {
+            if (auto found =
+                    firstTextProblem(node[index], path + "[" + std::to_string(index) + "]")) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    }
+    if (node.is_object()) {
+        for (auto member = node.begin(); member != node.end(); ++member) {
+            if (const auto problem = defaultsTextProblem(member.key())) {
+                return TextProblemAt{.problem = *problem, .where = path, .memberName = true};
+            }
+            if (auto found = firstTextProblem(member.value(), memberPath(path, member.key()))) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string describeTextProblem(const TextProblemAt& found) {
+    const std::string limit = std::to_string(kMaximumDefaultsTextLength);
+    std::string subjectEN;
+    std::string subjectTR;
+    if (!found.memberName) {
+        subjectEN = "the text of \"" + found.where + "\"";
+        subjectTR = "\"" + found.where + "\" metni";
+    } else if (found.where.empty()) {
+        subjectEN = "a member name of the file";
+        subjectTR = "dosyadaki bir üye adı";
+    } else {
+        subjectEN = "a member name in \"" + found.where + "\"";
+        subjectTR = "\"" + found.where + "\" içindeki bir üye adı";
+    }
+    switch (found.problem) {
+        case DefaultsTextProblem::containsNul:
+            return pelm::pelmText(subjectEN + " contains a NUL character.",
+                                  subjectTR + " bir NUL karakteri içeriyor.");
+        case DefaultsTextProblem::tooLong:
+            return pelm::pelmText(subjectEN + " is longer than " + limit + " bytes.",
+                                  subjectTR + " " + limit + " bayttan uzun.");
+    }
+    return {};
+}
+
+// A profile file is text a person reads (its names in the tool's lists) and that travels back out
+// in exports: every text in it gets the limits of a value, names and descriptions included, so
+// that no raw NUL reaches a terminal and no megabytes of name are kept.
+template <class MakeError>
+void refuseUnfitTexts(const nlohmann::json& document, MakeError makeError) {
+    if (const auto found = firstTextProblem(document, "")) {
+        throw makeError(describeTextProblem(*found));
+    }
 }
 
 // An imported value that no `defaults` argument can carry refuses the whole file: stored, it
@@ -213,7 +302,7 @@ TweakSnapshot TweakSnapshotStore::importSnapshotData(std::string_view bytes) {
     {
         std::lock_guard guard(mutex_);
         read = decodeEnvelopeOrBare<TweakSnapshotExportEnvelope, TweakSnapshot>(
-            bytes,
+            parseOrThrow(bytes, invalidSnapshot),
             [](TweakSnapshotExportEnvelope envelope) { return std::move(envelope.snapshot); },
             [](const nlohmann::json& document) {
                 return TweakStoreCoding::decodeSnapshot(document);
@@ -254,14 +343,16 @@ void TweakSnapshotStore::exportCustomProfile(const TweakProfile& profile,
 }
 
 TweakProfile TweakSnapshotStore::importCustomProfileData(
-    std::string_view bytes, const std::vector<TweakDescriptor>& validCatalog) {
+    std::string_view bytes, const std::vector<TweakDescriptor>& validCatalog,
+    const ImportValueCheck& accepts) {
+    const nlohmann::json document = parseOrThrow(bytes, invalidProfile);
     TweakProfile read;
     {
         std::lock_guard guard(mutex_);
         read = decodeEnvelopeOrBare<TweakProfileExportEnvelope, TweakProfile>(
-            bytes, [](TweakProfileExportEnvelope envelope) { return std::move(envelope.profile); },
-            [](const nlohmann::json& document) { return document.get<TweakProfile>(); },
-            invalidProfile);
+            document,
+            [](TweakProfileExportEnvelope envelope) { return std::move(envelope.profile); },
+            [](const nlohmann::json& bare) { return bare.get<TweakProfile>(); }, invalidProfile);
     }
 
     std::string nameEN = pelm::unicode::trimmed(read.nameEN);
@@ -277,7 +368,8 @@ TweakProfile TweakSnapshotStore::importCustomProfileData(
     }
 
     refuseUnwritableTexts(read.values, invalidProfile);
-    TweakProfile::Values values = keptImportValues(read.values, validCatalog);
+    refuseUnfitTexts(document, invalidProfile);
+    TweakProfile::Values values = keptImportValues(read.values, validCatalog, accepts);
     if (values.empty()) {
         throw TweakSnapshotStoreError::emptyProfileValues();
     }
@@ -314,8 +406,9 @@ TweakProfile TweakSnapshotStore::importCustomProfileData(
 }
 
 TweakProfile TweakSnapshotStore::importCustomProfile(
-    const fs::path& file, const std::vector<TweakDescriptor>& validCatalog) {
-    return importCustomProfileData(readWholeFileOrThrow(file), validCatalog);
+    const fs::path& file, const std::vector<TweakDescriptor>& validCatalog,
+    const ImportValueCheck& accepts) {
+    return importCustomProfileData(readWholeFileOrThrow(file), validCatalog, accepts);
 }
 
 }  // namespace dovrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dovrel/core/models/DecodingError.h"
 #include "dovrel/core/models/TweakChangeRecord.h"
 #include "dovrel/core/models/TweakSnapshot.h"
 
@@ -39,6 +40,14 @@ Timestamp requireStoreDate(const nlohmann::json& object, const char* key);
 // Throws DecodingError unless `object[key]` is a JSON integer, or a number without a fraction,
 // within the signed 64-bit range.
 std::int64_t requireInteger(const nlohmann::json& object, const char* key);
+
+// An export envelope whose own members are all in order around a record that does not decode.
+// Such a file was meant as that envelope, so the record's failure is the one worth reporting, not
+// the missing "id" of the bare record it then is not either.
+class EnvelopeRecordError : public DecodingError {
+  public:
+    using DecodingError::DecodingError;
+};
 
 // True for the failures that mean "these bytes are not that document": DecodingError and the
 // errors of the JSON library.

@@ -30,7 +30,8 @@ dovrel::TweakAuditReport freshReport(bool includeProtected) {
                                                includeProtected, std::chrono::system_clock::now());
 }
 
-std::string expectedText(const dovrel::TweakAuditReport& report) {
+std::string expectedText(const dovrel::TweakAuditReport& report,
+                         const std::string& unreadReason = "") {
     const auto actionable = report.actionableFindings();
     std::string text = "Dovrel Health Audit: " + std::to_string(report.overallScore) +
                        "/100 (Grade " + std::string(dovrel::rawValue(report.grade)) + ") — " +
@@ -47,7 +48,7 @@ std::string expectedText(const dovrel::TweakAuditReport& report) {
     }
     if (report.unreadCount() > 0) {
         text += "Could not read " + std::to_string(report.unreadCount()) +
-                " tweak(s); they are left out of the score.\n";
+                " tweak(s); they are left out of the score: " + unreadReason + "\n";
     }
     if (!actionable.empty()) {
         text += "Actionable suggestions:\n";
@@ -189,11 +190,17 @@ TEST_F(CliAuditTest, UnreadTweaksAreLeftOutOfTheScoreAndNamed) {
         {}, dovrel::TweakCatalog::allTweaks(), false, std::chrono::system_clock::now(), dockTweaks);
     ASSERT_GT(expected.unreadCount(), 0);
 
+    result = world.run({"audit", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string reason = parseJSONLine(result.out)["unreadReason"].get<std::string>();
+    EXPECT_THAT(reason, HasSubstr("defaults"));
+
     result = world.run({"audit"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, expectedText(expected));
-    EXPECT_THAT(result.out, HasSubstr("\nCould not read " + std::to_string(expected.unreadCount()) +
-                                      " tweak(s); they are left out of the score.\n"));
+    EXPECT_EQ(result.out, expectedText(expected, reason));
+    EXPECT_THAT(result.out,
+                HasSubstr("\nCould not read " + std::to_string(expected.unreadCount()) +
+                          " tweak(s); they are left out of the score: " + reason + "\n"));
 
     result = world.run({"audit", "--apply", "--json"});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -206,6 +213,49 @@ TEST_F(CliAuditTest, UnreadTweaksAreLeftOutOfTheScoreAndNamed) {
     for (const auto& record : world.readDataFile("history.json")) {
         EXPECT_FALSE(dockTweaks.contains(record["tweakId"].get<std::string>()))
             << record["tweakId"];
+    }
+}
+
+// Without Full Disk Access the protected checks asked for cannot be read: they count in no
+// pillar, so every pillar reads as it does when they are not asked for, also after the fixes
+// (each pillar then full marks, never 0 with every check passed). The text says why they went
+// unread, as the JSON does.
+TEST_F(CliAuditTest, ProtectedChecksThatCannotBeReadCountInNoPillar) {
+    const dovrel::TweakAuditReport readable = freshReport(false);
+    const int protectedChecks = freshReport(true).totalCount() - readable.totalCount();
+    ASSERT_GT(protectedChecks, 0);
+
+    RunResult result = world.run({"audit", "--include-protected", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    nlohmann::json payload = parseJSONLine(result.out);
+    EXPECT_EQ(payload["unreadCount"], protectedChecks);
+    ASSERT_EQ(payload["pillars"].size(), readable.pillarReports.size());
+    for (std::size_t index = 0; index < readable.pillarReports.size(); ++index) {
+        const dovrel::TweakAuditPillarReport& pillar = readable.pillarReports[index];
+        SCOPED_TRACE(std::string(pillar.id()));
+        EXPECT_EQ(payload["pillars"][index], (nlohmann::json{{"passed", pillar.passedCount},
+                                                             {"pillar", std::string(pillar.id())},
+                                                             {"score", pillar.score},
+                                                             {"total", pillar.totalCount}}));
+    }
+    const std::string reason = payload["unreadReason"].get<std::string>();
+    EXPECT_FALSE(reason.empty());
+
+    result = world.run({"audit", "--include-protected"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out,
+                HasSubstr("\nCould not read " + std::to_string(protectedChecks) +
+                          " tweak(s); they are left out of the score: " + reason + "\n"));
+
+    result = world.run({"audit", "--include-protected", "--apply", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    payload = parseJSONLine(result.out);
+    EXPECT_EQ(payload["overallScore"], 100);
+    for (const nlohmann::json& pillar : payload["pillars"]) {
+        SCOPED_TRACE(pillar.dump());
+        EXPECT_GT(pillar["total"], 0);
+        EXPECT_EQ(pillar["passed"], pillar["total"]);
+        EXPECT_EQ(pillar["score"], 100);
     }
 }
 

@@ -8,7 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 namespace dovrel_cli_test {
 namespace {
 
+using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 std::string listRow(const dovrel::TweakDescriptor& tweak) {
@@ -152,15 +156,69 @@ TEST_F(CliCatalogTest, ProfilesListsBuiltInsThenCustomProfiles) {
                                                       {"tweakCount", 2}}));
 }
 
-// An unreadable custom-profiles file lists the built-ins; a read-only command leaves the file
-// exactly as it was.
+// A custom-profiles file that cannot be read lists the built-ins, and `profiles` and `mode` with a
+// custom id say why on standard error (one warning naming the file) instead of silently showing
+// no custom profile; a read-only command leaves the file exactly as it was.
 TEST_F(CliCatalogTest, ProfilesWithADamagedCustomProfilesFile) {
     const std::filesystem::path file = world.dataFolder() / "custom-profiles.json";
-    world.writeFile(file, "{ not json");
-    const RunResult result = world.run({"profiles", "--json"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(parseJSONLine(result.out)["count"], 7);
-    EXPECT_EQ(readFile(file), "{ not json");
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* cause;  // what the warning names besides the file
+        std::function<bool()> leftAsItWas;
+    };
+    const Case cases[] = {
+        {"not JSON", [&] { world.writeFile(file, "{ not json"); }, "not valid JSON",
+         [&] { return readFile(file) == "{ not json"; }},
+        {"a folder in its place", [&] { std::filesystem::create_directories(file / "inside"); },
+         "Not a regular file", [&] { return std::filesystem::is_directory(file / "inside"); }},
+        {"a FIFO in its place",
+         [&] {
+             std::filesystem::create_directories(world.dataFolder());
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         "Not a regular file", [&] { return std::filesystem::is_fifo(file); }},
+        {"larger than the store reads",
+         [&] {
+             world.writeFile(file, "[]");
+             std::filesystem::resize_file(file,
+                                          dovrel::TweakSnapshotStore::kMaximumDocumentSize + 1);
+         },
+         "larger",
+         [&] {
+             return std::filesystem::file_size(file) ==
+                    dovrel::TweakSnapshotStore::kMaximumDocumentSize + 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        c.arrange();
+
+        RunResult result = world.run({"profiles", "--json"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(parseJSONLine(result.out)["count"], 7);
+        ASSERT_EQ(linesOf(result.err).size(), 1u) << result.err;
+        EXPECT_THAT(result.err, StartsWith("Warning: "));
+        EXPECT_THAT(result.err, HasSubstr(file.string()));
+        EXPECT_THAT(result.err, HasSubstr(c.cause));
+
+        result = world.run({"mode", "custom-mine-ab12"});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        const std::vector<std::string> lines = linesOf(result.err);
+        ASSERT_EQ(lines.size(), 2u) << result.err;
+        EXPECT_THAT(lines[0], StartsWith("Warning: "));
+        EXPECT_THAT(lines[0], HasSubstr(file.string()));
+        EXPECT_THAT(lines[1], StartsWith("Error: Unknown mode/profile."));
+        EXPECT_EQ(result.dataChanged, 0);
+
+        // A built-in profile is found without reading the file at all.
+        result = world.run({"export-script", "minimal"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(c.leftAsItWas());
+    }
 }
 
 TEST_F(CliCatalogTest, GetReadsTheLiveValue) {

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,125 @@ TEST_F(CliExportImportTest, ImportProfileFailuresStoreAndPostNothing) {
         EXPECT_THAT(result.err, StartsWith(row.errStart));
         EXPECT_EQ(linesOf(result.err).size(), 1u);
         EXPECT_EQ(result.dataChanged, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(world.dataFolder() / "custom-profiles.json"));
+}
+
+dovrel::TweakProfile profileWith(const std::string& id, dovrel::TweakProfile::Values values) {
+    return dovrel::TweakProfile::make(id, "Shots", "Çekimler", std::nullopt, std::nullopt,
+                                      std::nullopt, std::nullopt, "", "", "",
+                                      dovrel::TweakProfileTier::custom, {}, std::move(values));
+}
+
+// An imported value passes the checks `set` makes: a screenshot folder that `set` refuses is left
+// out like any other value the tweak does not take, so that the profile applies afterwards; a
+// profile left with nothing is refused.
+TEST_F(CliExportImportTest, ImportKeepsOnlyValuesThatSetTakes) {
+    const std::vector<std::string> refusedBySet = {"../../etc", "relative/folder", "/tmp/../etc",
+                                                   "~someone/Shots"};
+    for (std::size_t index = 0; index < refusedBySet.size(); ++index) {
+        const std::string& folder = refusedBySet[index];
+        SCOPED_TRACE(folder);
+        const RunResult set = world.run({"set", "screenshots.location", folder});
+        ASSERT_EQ(set.status, 1) << "set takes it: " << set.out;
+
+        const std::string id = "shots-" + std::to_string(index);
+        const std::filesystem::path file = world.home() / (id + ".json");
+        world.writeFile(
+            file,
+            nlohmann::json(
+                profileWith(id, {{"screenshots.location", dovrel::TweakValue::makeString(folder)},
+                                 {"dock.autohide", dovrel::TweakValue::makeBool(true)}}))
+                .dump());
+        RunResult result = world.run({"import-profile", file.string(), "--json"});
+        ASSERT_EQ(result.status, 0) << result.out;
+        EXPECT_EQ(parseJSONLine(result.out)["tweakCount"], 1);
+        const std::optional<dovrel::TweakProfile> stored =
+            dovrel::TweakSnapshotStore(world.dataFolder()).customProfile(id);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_FALSE(stored->values.contains("screenshots.location"));
+
+        result = world.run({"mode", id});
+        EXPECT_EQ(result.status, 0) << result.err;
+
+        world.writeFile(
+            file,
+            nlohmann::json(profileWith(id + "-alone", {{"screenshots.location",
+                                                        dovrel::TweakValue::makeString(folder)}}))
+                .dump());
+        result = world.run({"import-profile", file.string()});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_THAT(result.err, StartsWith("Error: Select a source with at least one valid tweak"));
+        EXPECT_FALSE(dovrel::TweakSnapshotStore(world.dataFolder())
+                         .customProfile(id + "-alone")
+                         .has_value());
+    }
+    EXPECT_FALSE(world.readDefault("com.apple.screencapture", "location").has_value());
+
+    // A folder `set` takes is kept.
+    const std::filesystem::path file = world.home() / "kept.json";
+    world.writeFile(
+        file,
+        nlohmann::json(profileWith("kept", {{"screenshots.location",
+                                             dovrel::TweakValue::makeString("~/Pictures/Shots")}}))
+            .dump());
+    const RunResult result = world.run({"import-profile", file.string(), "--json"});
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(parseJSONLine(result.out)["tweakCount"], 1);
+}
+
+// The limits on a text apply to every text of the file, its names and descriptions as much as its
+// values: a NUL character, or more than 64 KiB, refuses the file, and nothing is stored.
+TEST_F(CliExportImportTest, ImportRefusesTextsNoProfileHolds) {
+    using namespace std::string_literals;
+    const dovrel::TweakProfile::Values values = {
+        {"dock.autohide", dovrel::TweakValue::makeBool(true)}};
+    dovrel::TweakProfile nulName = profileWith("nul", values);
+    nulName.nameEN = "Sneaky\0Name"s;
+    dovrel::TweakProfile huge = profileWith("huge", values);
+    huge.nameEN = std::string(500 * 1024, 'n');
+    huge.descriptionEN = std::string(3 * 1024 * 1024, 'd');
+    struct Case {
+        const char* name;
+        dovrel::TweakProfile profile;
+        const char* field;  // the first unfit text in the file, which the error names
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"NUL in the name", nulName, "nameEN", "NUL character"},
+        {"500 KB name, 3 MB description", huge, "descriptionEN", "longer than 65536 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = world.home() / "hostile.json";
+        world.writeFile(file, nlohmann::json(c.profile).dump());
+        const RunResult result = world.run({"import-profile", file.string()});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_THAT(result.err, StartsWith("Error: Could not import custom profile JSON: "));
+        EXPECT_THAT(result.err, HasSubstr(c.field));
+        EXPECT_THAT(result.err, HasSubstr(c.problem));
+        EXPECT_EQ(result.dataChanged, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(world.dataFolder() / "custom-profiles.json"));
+}
+
+// A value of the wrong type is named by its entry and its field, in an export file and in a bare
+// profile alike, not by a key the file never meant to hold.
+TEST_F(CliExportImportTest, AWrongTypedValueIsNamedByItsEntryAndField) {
+    nlohmann::json envelope = nlohmann::json::parse(world.run({"export-profile", "minimal"}).out);
+    const std::string tweakId = envelope["profile"]["values"].begin().key();
+    envelope["profile"]["values"][tweakId] = {{"type", "bool"}, {"boolValue", "yes"}};
+    const nlohmann::json bare = envelope["profile"];
+    for (const nlohmann::json& document : {envelope, bare}) {
+        const std::filesystem::path file = world.home() / "typo.json";
+        world.writeFile(file, document.dump());
+        const RunResult result = world.run({"import-profile", file.string()});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_THAT(result.err, StartsWith("Error: Could not import custom profile JSON: "));
+        EXPECT_THAT(result.err, HasSubstr("\"" + tweakId + "\""));
+        EXPECT_THAT(result.err, HasSubstr("\"boolValue\""));
+        EXPECT_THAT(result.err, ::testing::Not(HasSubstr("\"id\"")));
     }
     EXPECT_FALSE(std::filesystem::exists(world.dataFolder() / "custom-profiles.json"));
 }

@@ -190,6 +190,15 @@ TEST(TweakAuditEvaluateTest, UnreadTweaksAreLeftOutAndListed) {
         for (const TweakAuditFinding& finding : report.findings) {
             EXPECT_FALSE(unread.contains(finding.id())) << finding.id();
         }
+        // Each pillar is scored over what it judged, as the whole report is: a pillar with an
+        // unread rule and every judged rule passed scores full marks, not 0.
+        for (const TweakAuditPillarReport& pillar : report.pillarReports) {
+            SCOPED_TRACE(std::string(pillar.id()));
+            EXPECT_GT(pillar.totalCount, 0);
+            EXPECT_EQ(pillar.passedCount, pillar.totalCount);
+            EXPECT_TRUE(pillar.hasScore());
+            EXPECT_EQ(pillar.score, 100);
+        }
     }
     EXPECT_TRUE(TweakAuditService::evaluate(live, TweakCatalog::allTweaks(), true, kAuditDate)
                     .unreadTweakIds.empty());

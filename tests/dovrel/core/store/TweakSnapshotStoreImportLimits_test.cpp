@@ -95,6 +95,72 @@ TEST_F(TweakImportLimitsTest, AProfileNoCommandCouldApplyIsRefusedWhole) {
     EXPECT_FALSE(fs::exists(folder_));
 }
 
+// The names, descriptions and every other text of a profile file have the limits of its values:
+// a NUL would reach the terminal as a raw byte, and megabytes of name are no profile. The error
+// names where in the file the text is.
+TEST_F(TweakImportLimitsTest, EveryTextOfAProfileFileHasTheLimitsOfAValue) {
+    const nlohmann::json bare =
+        nlohmann::json::parse(profileFile("p", {{"dock.autohide", TweakValue::makeBool(true)}}));
+    const nlohmann::json envelope = {{"schemaVersion", 1},
+                                     {"app", "Dovrel"},
+                                     {"kind", "custom-profile"},
+                                     {"exportedAt", "2025-03-01T09:30:05Z"},
+                                     {"profile", bare}};
+    using Pointer = nlohmann::json::json_pointer;
+    const auto changed = [](nlohmann::json document, const Pointer& where,
+                            const std::string& text) {
+        document[where] = text;
+        return document;
+    };
+    const auto changedText = [&](const nlohmann::json& document, const Pointer& where,
+                                 const std::string& text) {
+        return changed(document, where, text).dump();
+    };
+    nlohmann::json nulMemberName = bare;
+    nulMemberName["values"]["dock.autohide\0x"s] = {{"type", "bool"}, {"boolValue", true}};
+    const std::vector<RefusedFile> cases = {
+        {"NUL in the English name", changedText(bare, Pointer("/nameEN"), "Work\0Name"s),
+         "\"nameEN\" contains a NUL character"},
+        {"NUL in the Turkish description", changedText(bare, Pointer("/descriptionTR"), "a\0b"s),
+         "\"descriptionTR\" contains a NUL character"},
+        {"NUL in a short label", changedText(bare, Pointer("/shortLabelEN"), "\0"s),
+         "\"shortLabelEN\" contains a NUL character"},
+        {"NUL in an alias", changedText(bare, Pointer("/aliases/0"), "x\0"s),
+         "\"aliases[0]\" contains a NUL character"},
+        {"NUL in the envelope", changedText(envelope, Pointer("/app"), "Dov\0rel"s),
+         "\"app\" contains a NUL character"},
+        {"NUL in an enveloped name", changedText(envelope, Pointer("/profile/nameTR"), "\0"s),
+         "\"profile.nameTR\" contains a NUL character"},
+        {"NUL in a member name", nulMemberName.dump(),
+         "a member name in \"values\" contains a NUL character"},
+        {"long name", changedText(bare, Pointer("/nameEN"), kLongValue),
+         "\"nameEN\" is longer than 65536 bytes"},
+        {"long enveloped description",
+         changedText(envelope, Pointer("/profile/descriptionEN"), std::string(3 << 20, 'd')),
+         "\"profile.descriptionEN\" is longer than 65536 bytes"},
+        {"long symbol", changedText(bare, Pointer("/symbolName"), kLongValue),
+         "\"symbolName\" is longer than 65536 bytes"},
+    };
+    for (const RefusedFile& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto error = storeErrorOf(
+            [&] { store_.importCustomProfileData(c.bytes, TweakCatalog::allTweaks()); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->errorCase(), TweakSnapshotStoreError::Case::invalidProfileJSON);
+        EXPECT_THAT(error->message(), HasSubstr(c.reason));
+    }
+    EXPECT_FALSE(fs::exists(folder_));
+
+    // At the limit, every text is taken.
+    const std::string longestText(kMaximumDefaultsTextLength, 'x');
+    const TweakProfile stored =
+        store_.importCustomProfileData(changedText(changed(bare, Pointer("/nameEN"), longestText),
+                                                   Pointer("/descriptionEN"), longestText),
+                                       TweakCatalog::allTweaks());
+    EXPECT_EQ(stored.nameEN, longestText);
+    EXPECT_EQ(stored.descriptionEN, longestText);
+}
+
 TEST_F(TweakImportLimitsTest, ProfilesAtTheLimitsAreStored) {
     const std::string longestId(256, 'a');
     const std::string longestText(kMaximumDefaultsTextLength, 'x');
