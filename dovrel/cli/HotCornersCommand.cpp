@@ -119,6 +119,7 @@ void HotCornersCommand::execute(Invocation& invocation) const {
         executor->restartService(TweakServiceTarget::dock);
     }
 
+    // Corners that could not be read end the command with the read's reason, never as off.
     const HotCornersState state = service.readState();
     const std::string summary = "Hot Corners (" + std::to_string(state.activeCount()) +
                                 "/4 active): TL=" + std::string(cliSlug(state.topLeft.action)) +

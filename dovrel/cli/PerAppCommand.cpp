@@ -111,11 +111,11 @@ void PerAppCommand::execute(Invocation& invocation) const {
     if (changeRequested(invocation)) {
         applyOverrides(invocation, executor, bundleIdentifier);
     } else {
-        // The state read back shows every refused identifier and every locked container as an
-        // application without overrides; a change would be refused, so the look is refused too.
+        // A change would be refused, so the look is refused too, with the change's own words.
         executor.verifyAccess(bundleIdentifier);
     }
 
+    // A read that did not happen ends the command with its reason; the changes before it stay.
     const PerAppOverrideState state = executor.readState(bundleIdentifier);
     const std::string summary = "Per-app overrides for " + bundleIdentifier +
                                 ": lang=" + state.languageCode.value_or("default") +

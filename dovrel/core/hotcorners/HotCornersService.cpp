@@ -1,9 +1,11 @@
 #include "dovrel/core/hotcorners/HotCornersService.h"
 
+#include "dovrel/core/engine/DefaultsCommandLine.h"
 #include "dovrel/core/models/ShellQuote.h"
 #include "dovrel/core/models/TweakCategory.h"
 #include "dovrel/core/models/TweakValue.h"
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -12,11 +14,29 @@ namespace dovrel {
 
 namespace {
 
-// The stored integer of a key, 0 when it is absent or holds another kind of value.
+// What a key that was not read reports: the reason its read gave, or, where it gave none, that
+// the value could not be read.
+DefaultsExecutorError notReadError(const std::string& key,
+                                   const std::optional<DefaultsExecutorError>& failure) {
+    if (failure) {
+        return *failure;
+    }
+    return DefaultsExecutorError::commandFailed(
+        DefaultsCommandLine::commandText("read", std::string(HotCornersService::dockDomain), key,
+                                         false),
+        -1, "The value could not be read.");
+}
+
+// The stored integer of a key, 0 when the key is absent or holds another kind of value. A key
+// that was not read has no value to stand for: a corner shown as off while it holds an action
+// would be a claim nobody checked.
 std::int64_t storedInteger(const DefaultsDomainValues& values, const std::string& key) {
     const auto found = values.find(key);
     if (found == values.end()) {
-        return 0;
+        throw notReadError(key, std::nullopt);
+    }
+    if (!found->second.wasRead) {
+        throw notReadError(key, found->second.failure);
     }
     return found->second.value.intValue().value_or(0);
 }
@@ -53,8 +73,10 @@ HotCornersState HotCornersService::readState() const {
         executor_->readDomain(std::string(dockDomain), keys, /*useCurrentHost=*/false);
     HotCornersState state;
     for (const HotCornerPosition corner : allHotCornerPositions()) {
-        state[corner] = assignmentFromStored(storedInteger(values, cornerKey(corner)),
-                                             storedInteger(values, modifierKey(corner)));
+        // In key order, so that a failure names the first key that was not read.
+        const std::int64_t code = storedInteger(values, cornerKey(corner));
+        const std::int64_t mask = storedInteger(values, modifierKey(corner));
+        state[corner] = assignmentFromStored(code, mask);
     }
     return state;
 }

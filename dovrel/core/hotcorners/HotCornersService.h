@@ -22,13 +22,15 @@ class HotCornersService {
 
     const DefaultsExecuting& executor() const { return *executor_; }
 
-    // All eight keys in one domain read. Never fails: whatever cannot be read (a missing key, a
-    // value that is not an integer, a failed read) counts as code 0, a disabled corner.
+    // All eight keys in one domain read. A missing key or a value that is not an integer counts
+    // as code 0, a disabled corner. A key that could not be read (a time-out, a refusal, a failed
+    // command) throws DefaultsExecutorError with the reason its read gave: no corner is shown
+    // off that may hold an action.
     HotCornersState readState() const;
 
     // Writes the action code, then the modifier mask (0 for a disabled corner), restarts the Dock
     // when asked and reads the state back. The first executor error stops it and is passed on;
-    // nothing is rolled back.
+    // nothing is rolled back, so a read-back that fails leaves the writes done.
     HotCornersState setCorner(HotCornerPosition corner, HotCornerAction action,
                               HotCornerModifier modifier, bool autoRestartDock) const;
 

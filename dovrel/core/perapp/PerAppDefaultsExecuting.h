@@ -15,8 +15,10 @@ class PerAppDefaultsExecuting {
   public:
     virtual ~PerAppDefaultsExecuting() = default;
 
-    // Never fails: an identifier that is refused, a protected application or a failed read gives
-    // the empty state.
+    // The overrides as stored; a domain nobody wrote has none. A read that did not happen throws
+    // DefaultsExecutorError with its reason (a refused identifier, a protected container that
+    // stays closed without Full Disk Access, a time-out, a failed command): an application whose
+    // preferences were not read must not pass for one without overrides.
     virtual PerAppOverrideState readState(const std::string& bundleIdentifier) const = 0;
     // No code removes the override.
     virtual void setLanguage(const std::optional<std::string>& code,

@@ -9,35 +9,64 @@
 #include "pelmkit/core/plist/PelmPlist.h"
 
 #include <exception>
+#include <string_view>
 #include <utility>
 
 namespace dovrel {
 
+namespace {
+
+constexpr std::string_view kNoDictionaryMessage =
+    "The export printed no property list of the domain's values.";
+
+std::string exportCommandText(const std::string& domain) {
+    return DefaultsCommandLine::commandText("export", domain, "-", false);
+}
+
+// Why an export that threw read nothing: its time-out (on a protected container the missing
+// permission, as for a change), or the child that could not be run.
+DefaultsExecutorError exportRunFailure(const std::string& domain, const std::exception& error) {
+    const auto* processError = dynamic_cast<const pelm::PelmProcessError*>(&error);
+    if (processError != nullptr &&
+        processError->errorCase() == pelm::PelmProcessError::Case::cancelled) {
+        return DefaultsFailureText::timedOut(domain, {}, exportCommandText(domain));
+    }
+    return DefaultsFailureText::unrunnableCommand(exportCommandText(domain), error);
+}
+
+}  // namespace
+
 PerAppOverrideState SystemPerAppDefaultsExecutor::readState(
     const std::string& bundleIdentifier) const {
-    std::string domain;
-    try {
-        domain = PerAppOverrideService::validateBundleIdentifier(bundleIdentifier);
-    } catch (const DefaultsExecutorError&) {
-        return PerAppOverrideState::empty(bundleIdentifier);
-    }
-    // Reading a protected container would only be refused (and may ask the user for access).
-    if (DefaultsFailureText::isProtectedContainerDomain(domain)) {
-        return PerAppOverrideState::empty(domain);
-    }
+    const std::string domain = PerAppOverrideService::validateBundleIdentifier(bundleIdentifier);
     pelm::PelmProcessResult result;
     try {
         result = DefaultsPrograms::runDefaults(DefaultsCommandLine::exportArguments(domain, false),
                                                timeouts_.read);
-    } catch (const std::exception&) {
-        return PerAppOverrideState::empty(domain);
+    } catch (const std::exception& error) {
+        throw exportRunFailure(domain, error);
     }
-    if (result.exitCode != 0 || result.stdoutBytes.empty()) {
-        return PerAppOverrideState::empty(domain);
+    if (result.exitCode != 0) {
+        std::string stderrText = result.stderrString();
+        // A domain nobody wrote holds no override; that is an answer, not a failure.
+        if (DefaultsFailureText::isKeyOrDomainMissing(stderrText)) {
+            return PerAppOverrideState::empty(domain);
+        }
+        // A protected container refuses in whatever words: the missing permission, as for a
+        // change, so the page can say that Full Disk Access would let it read.
+        if (DefaultsFailureText::isContainerPermissionDenied(stderrText, domain) ||
+            DefaultsFailureText::isProtectedContainerDomain(domain)) {
+            throw DefaultsExecutorError::containerPermissionDenied(domain, {});
+        }
+        throw DefaultsExecutorError::commandFailed(exportCommandText(domain), result.exitCode,
+                                                   std::move(stderrText));
     }
+    // `defaults` exports an absent domain as an empty dictionary: output that is no dictionary
+    // at all tells nothing about the overrides.
     const auto dictionary = pelm::PelmPlist::parseDictionary(result.stdoutBytes);
     if (!dictionary) {
-        return PerAppOverrideState::empty(domain);
+        throw DefaultsExecutorError::commandFailed(exportCommandText(domain), result.exitCode,
+                                                   std::string(kNoDictionaryMessage));
     }
     return per_app_preferences::overrideState(domain, dictionary.get());
 }

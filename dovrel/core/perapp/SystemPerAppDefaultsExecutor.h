@@ -17,8 +17,9 @@ struct PerAppDefaultsTimeouts {
 };
 
 // Runs each command as one `defaults` process (the program the system executor runs, found the
-// same way), never through a shell. A run that outlasts its time-out is stopped and its
-// PelmProcessError::cancelled is passed on, as is a child that cannot be started.
+// same way), never through a shell. A change that outlasts its time-out is stopped and its
+// PelmProcessError::cancelled is passed on, as is a child that cannot be started; a read turns
+// both into the DefaultsExecutorError of a read that did not happen.
 class SystemPerAppDefaultsExecutor : public PerAppDefaultsExecuting {
   public:
     explicit SystemPerAppDefaultsExecutor(PerAppDefaultsTimeouts timeouts = {})
@@ -34,9 +35,8 @@ class SystemPerAppDefaultsExecutor : public PerAppDefaultsExecuting {
     // What a change would be refused for, found without changing anything: an identifier that
     // is no bundle identifier throws invalidIdentifier, and a protected application whose
     // container `defaults` may not read throws containerPermissionDenied (a time-out counts as
-    // that refusal, as for a change). readState cannot tell either from an application without
-    // overrides, so a caller that shows a state uses this first. Only a protected application
-    // starts a process (one export); a child that cannot be started passes its error on.
+    // that refusal, as for a change). Only a protected application starts a process (one
+    // export); a child that cannot be started passes its error on.
     void verifyAccess(const std::string& bundleIdentifier) const;
 
   private:

@@ -2,6 +2,8 @@
 // leaves behind, the Dock restart, and the state they read back.
 #include "tests/dovrel/cli/CliWorld.h"
 
+#include "dovrel/core/engine/DefaultsPrograms.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 namespace dovrel_cli_test {
 namespace {
 
+using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 const std::string kApp = "com.example.Editor";
@@ -31,6 +34,22 @@ class CliPerAppHotCornersTest : public ::testing::Test {
         world.defaults({"write", kApp, "ApplePressAndHoldEnabled", "-bool", "true"});
         world.defaults({"write", kApp, "NSAppSleepDisabled", "-bool", "true"});
         world.defaults({"write", kApp, "NSQuitAlwaysKeepsWindows", "-bool", "false"});
+    }
+
+    // Puts a script in front of the `defaults` stand-in that answers every read and export of
+    // `domain` with `answer` (shell lines) and lets everything else through.
+    void answerReadsOf(const std::string& domain, const std::string& answer) {
+        const std::filesystem::path script = world.home() / "defaults-unread";
+        world.writeFile(script,
+                        "#!/bin/sh\n"
+                        "case \"$1\" in read|export)\n"
+                        "  if [ \"$2\" = '" +
+                            domain + "' ]; then\n" + answer +
+                            "\n  fi;;\nesac\n"
+                            "exec '" +
+                            defaultsStandinPath() + "' \"$@\"\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        world.setEnvironment("DOVREL_DEFAULTS_EXECUTABLE", script.string());
     }
 
     CliWorld world;
@@ -223,6 +242,88 @@ TEST_F(CliPerAppHotCornersTest, HotCornersRefusesBadWordsBeforeWritingAnything) 
         EXPECT_EQ(state.out, "Hot Corners (1/4 active): TL=off, TR=launchpad, BL=off, BR=off\n");
     }
     EXPECT_TRUE(world.restarts().empty());
+}
+
+// Reads of the domain that are refused or time out: nothing that was not read is shown as off or
+// as the default. The command fails with the read's reason, and what it wrote before the read
+// stays written.
+TEST_F(CliPerAppHotCornersTest, ReadsThatDidNotHappenFailTheCommand) {
+    const std::string refused = "  echo 'Could not read domain: Permission denied' >&2; exit 1";
+    const std::string hung = "  exec sleep 600";
+    struct Case {
+        std::string name;
+        std::string domain;
+        std::string answer;
+        std::vector<std::string> arguments;
+        std::string errorStart;
+        std::string errorCause;
+        // The key the command wrote before its read, and the value it holds afterwards.
+        std::optional<std::pair<std::string, std::string>> written;
+    };
+    const Case cases[] = {
+        {"per-app, refused",
+         kApp,
+         refused,
+         {"per-app", kApp},
+         "Error: defaults export " + kApp + " - failed (1)",
+         "Permission denied",
+         std::nullopt},
+        {"per-app, refused after a change",
+         kApp,
+         refused,
+         {"per-app", kApp, "--no-app-nap", "off", "--json"},
+         "",
+         "Permission denied",
+         std::pair<std::string, std::string>{"NSAppSleepDisabled", "0"}},
+        {"per-app, timed out after a change",
+         kApp,
+         hung,
+         {"per-app", kApp, "--keep-windows", "on"},
+         "Error: defaults export " + kApp + " -",
+         "Timed out waiting for macOS defaults.",
+         std::pair<std::string, std::string>{"NSQuitAlwaysKeepsWindows", "1"}},
+        {"hot corners, refused",
+         kDock,
+         refused,
+         {"hot-corners"},
+         "Error: defaults read " + kDock + " wvous-tl-corner failed (1)",
+         "Permission denied",
+         std::nullopt},
+        {"hot corners, timed out after a change",
+         kDock,
+         hung,
+         {"hot-corners", "--br", "launchpad"},
+         "Error: defaults",
+         "Timed out waiting for macOS defaults.",
+         std::pair<std::string, std::string>{"wvous-br-corner", "11"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.defaults({"write", kApp, "AppleLanguages", "-array", "de"});
+        world.defaults({"write", kDock, "wvous-tl-corner", "-int", "4"});
+        answerReadsOf(c.domain, c.answer);
+        // The tool's own time-outs, so that a read that hangs ends.
+        world.setEnvironment(std::string(dovrel::DefaultsPrograms::timeoutFactorVariable),
+                             c.answer == hung
+                                 ? std::nullopt
+                                 : std::optional<std::string>(test_support::kStandinTimeoutFactor));
+
+        const RunResult result = world.run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        if (c.errorStart.empty()) {
+            EXPECT_EQ(result.err, "");
+            const nlohmann::json payload = parseJSONLine(result.out);
+            EXPECT_EQ(payload["ok"], false);
+            EXPECT_THAT(payload["error"].get<std::string>(), HasSubstr(c.errorCause));
+        } else {
+            EXPECT_EQ(result.out, "");
+            EXPECT_THAT(result.err, StartsWith(c.errorStart));
+            EXPECT_THAT(result.err, HasSubstr(c.errorCause));
+        }
+        if (c.written) {
+            EXPECT_EQ(world.readDefault(c.domain, c.written->first), c.written->second);
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tests/support/DefaultsTestSupport.h"
 #include "tests/support/FakeDefaultsExecutor.h"
 #include "tests/support/NamedProcess.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
 #include "tests/support/ScopedTestHome.h"
 
@@ -120,10 +121,23 @@ TEST_F(HotCornersServiceTest, ReadStateInterpretsStoredValues) {
     }
 }
 
-TEST_F(HotCornersServiceTest, UnreadableDomainReadsAsAllDisabled) {
-    fake_->set(kDock, "wvous-tl-corner", TweakValue::makeInt(2));
+// A corner that was not read is not a disabled one: the read fails, and a change whose read-back
+// fails has still made its writes.
+TEST_F(HotCornersServiceTest, UnreadableCornersAreAFailureNotOff) {
+    fake_->set(kDock, "wvous-tl-corner", TweakValue::makeInt(4));
     fake_->makeUnreadable(kDock, "wvous-tl-corner");
-    EXPECT_EQ(service_.readState(), HotCornersState::allDisabled());
+    const auto notRead = DefaultsExecutorError::commandFailed(
+        "defaults read com.apple.dock wvous-tl-corner", -1, "The value could not be read.");
+    EXPECT_EQ(test_support::defaults_testing::thrownError([&] { service_.readState(); }), notRead);
+
+    EXPECT_EQ(test_support::defaults_testing::thrownError([&] {
+                  service_.setCorner(HotCornerPosition::bottomLeft, HotCornerAction::launchpad,
+                                     HotCornerModifier::none, false);
+              }),
+              notRead);
+    EXPECT_EQ(fake_->stored(kDock, "wvous-bl-corner"), TweakValue::makeInt(11));
+    EXPECT_THROW(service_.clearAll(false), DefaultsExecutorError);
+    EXPECT_EQ(fake_->stored(kDock, "wvous-br-corner"), TweakValue::makeInt(1));
 }
 
 TEST_F(HotCornersServiceTest, SetCornerWritesCodeThenMaskThenRestarts) {
@@ -217,6 +231,12 @@ TEST(HotCornersPreviewTest, ExactTexts) {
 
 class HotCornersRoundTripTest : public ::testing::Test {
   protected:
+    static void standinWrite(const std::string& key, const std::string& number) {
+        const auto result = pelm::PelmProcessRunner::run(DOVREL_DEFAULTS_STANDIN_PATH,
+                                                         {"write", kDock, key, "-int", number});
+        EXPECT_EQ(result.exitCode, 0) << result.stderrString();
+    }
+
     static std::string standinRead(const std::string& key) {
         const auto result =
             pelm::PelmProcessRunner::run(DOVREL_DEFAULTS_STANDIN_PATH, {"read", kDock, key});
@@ -251,6 +271,24 @@ TEST_F(HotCornersRoundTripTest, SetReadAndClearThroughTheStandIns) {
     EXPECT_EQ(cleared, HotCornersState::allDisabled());
     EXPECT_EQ(standinRead("wvous-br-corner"), "1\n");
     EXPECT_EQ(standinRead("wvous-br-modifier"), "0\n");
+}
+
+// A `defaults` that never answers: the read fails with the time-out as its reason, never as four
+// disabled corners; once `defaults` answers again, the corner reads as it is.
+TEST_F(HotCornersRoundTripTest, TimedOutReadIsAFailure) {
+    standinWrite("wvous-tl-corner", "4");
+    {
+        test_support::ScopedEnvironmentVariable stuck("DOVREL_DEFAULTS_STANDIN_DELAY_MS", "20000");
+        SystemDefaultsTimeouts hasty;
+        hasty.read = hasty.exportDomain = 100ms;
+        const HotCornersService service(std::make_shared<SystemDefaultsExecutor>(hasty));
+        const DefaultsExecutorError error =
+            test_support::defaults_testing::thrownError([&] { service.readState(); });
+        EXPECT_EQ(error.errorCase(), DefaultsExecutorError::Case::commandFailed);
+        EXPECT_EQ(error.stderrText(), "Timed out waiting for macOS defaults.");
+    }
+    EXPECT_EQ(service_.readState().topLeft,
+              HotCornerAssignment(HotCornerAction::desktop, HotCornerModifier::none));
 }
 
 TEST_F(HotCornersRoundTripTest, RestartStopsTheDock) {

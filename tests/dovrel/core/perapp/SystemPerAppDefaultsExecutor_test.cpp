@@ -136,8 +136,16 @@ TEST_F(PerAppStandInTest, StoredValuesReadAsOverridesOnlyWhenTheyFit) {
 }
 
 TEST_F(PerAppStandInTest, ProtectedApplicationNeedsFullDiskAccess) {
-    EXPECT_EQ(executor_.readState("com.apple.Safari"),
-              PerAppOverrideState::empty("com.apple.Safari"));
+    {
+        ScopedEnvironmentVariable granted{"DOVREL_FULL_DISK_ACCESS", "1"};
+        standin({"write", "com.apple.Safari", "AppleLanguages", "-array", "tr"});
+        PerAppOverrideState expected = PerAppOverrideState::empty("com.apple.Safari");
+        expected.languageCode = "tr";
+        EXPECT_EQ(executor_.readState("com.apple.Safari"), expected);
+    }
+    // Without the permission its overrides are unknown, not absent.
+    EXPECT_EQ(thrownError([&] { executor_.readState("com.apple.Safari"); }),
+              DefaultsExecutorError::containerPermissionDenied("com.apple.Safari", ""));
     EXPECT_EQ(
         thrownError([&] {
             executor_.setBoolOverride(true, PerAppOverrideKey::appNapDisabled, "com.apple.Safari");
@@ -148,8 +156,7 @@ TEST_F(PerAppStandInTest, ProtectedApplicationNeedsFullDiskAccess) {
         DefaultsExecutorError::containerPermissionDenied("com.apple.Music", "AppleLanguages"));
 }
 
-// Without changing anything, the refusal a change would get; readState alone shows a locked
-// container as an application without overrides.
+// Without changing anything, the refusal a change would get.
 TEST_F(PerAppStandInTest, VerifyAccessRefusesWhatAChangeWouldBeRefused) {
     EXPECT_NO_THROW(executor_.verifyAccess(kApp));
     const DefaultsExecutorError refused =
@@ -178,7 +185,10 @@ TEST_F(PerAppStandInTest, VerifyAccessRefusesWhatAChangeWouldBeRefused) {
 TEST_F(PerAppStandInTest, HungCommandIsStoppedAndChangesNothing) {
     ScopedEnvironmentVariable delay{"DOVREL_DEFAULTS_STANDIN_DELAY_MS", "20000"};
     const SystemPerAppDefaultsExecutor hasty({100ms, 100ms, 100ms});
-    EXPECT_EQ(hasty.readState(kApp), PerAppOverrideState::empty(kApp));
+    // A read that timed out read nothing: no state, the time-out as the reason.
+    EXPECT_EQ(thrownError([&] { hasty.readState(kApp); }),
+              DefaultsExecutorError::commandFailed("defaults export com.example.Notes -", -1,
+                                                   "Timed out waiting for macOS defaults."));
     try {
         hasty.setBoolOverride(true, PerAppOverrideKey::appNapDisabled, kApp);
         ADD_FAILURE() << "the write did not time out";
@@ -232,7 +242,8 @@ class PerAppScriptTest : public ::testing::Test {
 };
 
 TEST_F(PerAppScriptTest, CommandLines) {
-    executor_.readState(kApp);
+    // The script prints no property list: nothing was read.
+    EXPECT_THROW(executor_.readState(kApp), DefaultsExecutorError);
     executor_.setLanguage(" zh-Hans\n", kApp);
     executor_.setBoolOverride(false, PerAppOverrideKey::appNapDisabled, kApp);
     executor_.setBoolOverride(true, PerAppOverrideKey::pressAndHoldEnabled, kApp);
@@ -311,6 +322,39 @@ TEST_F(PerAppScriptTest, FailuresAreClassified) {
     }
 }
 
+// An export that fails tells nothing about the overrides unless it says the domain is absent.
+TEST_F(PerAppScriptTest, ReadFailuresAreClassified) {
+    struct Case {
+        const char* name;
+        const char* identifier;
+        const char* stderrText;
+        std::optional<DefaultsExecutorError> expected;  // nothing: read as no overrides
+    };
+    const Case cases[] = {
+        {"absent domain", kApp, "Domain com.example.Notes does not exist", std::nullopt},
+        {"refused", kApp, "Could not read domain: Permission denied",
+         DefaultsExecutorError::commandFailed("defaults export com.example.Notes -", 1,
+                                              "Could not read domain: Permission denied\n")},
+        {"protected app, silent failure", "com.apple.Safari", "boom",
+         DefaultsExecutorError::containerPermissionDenied("com.apple.Safari", "")},
+        {"ordinary app in a container", "com.example.Sandboxed",
+         "Could not read /Users/u/Library/Containers/com.example.Sandboxed/Data: Operation not "
+         "permitted",
+         DefaultsExecutorError::containerPermissionDenied("com.example.Sandboxed", "")},
+    };
+    failOn("-", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        failText_.emplace("FAIL_TEXT", c.stderrText);
+        try {
+            EXPECT_EQ(executor_.readState(c.identifier), PerAppOverrideState::empty(c.identifier));
+            EXPECT_FALSE(c.expected.has_value()) << "no error was thrown";
+        } catch (const DefaultsExecutorError& error) {
+            EXPECT_EQ(std::optional<DefaultsExecutorError>(error), c.expected) << error.what();
+        }
+    }
+}
+
 TEST_F(PerAppScriptTest, RefusedIdentifiersRunNothing) {
     const char* hostile[] = {
         "",
@@ -333,8 +377,8 @@ TEST_F(PerAppScriptTest, RefusedIdentifiersRunNothing) {
     };
     for (const char* identifier : hostile) {
         SCOPED_TRACE(identifier);
-        EXPECT_EQ(executor_.readState(identifier), PerAppOverrideState::empty(identifier));
         const auto expected = DefaultsExecutorError::invalidIdentifier(identifier);
+        EXPECT_EQ(thrownError([&] { executor_.readState(identifier); }), expected);
         EXPECT_EQ(thrownError([&] { executor_.setLanguage("de", identifier); }), expected);
         EXPECT_EQ(thrownError([&] {
                       executor_.setBoolOverride(true, PerAppOverrideKey::appNapDisabled,
@@ -346,8 +390,6 @@ TEST_F(PerAppScriptTest, RefusedIdentifiersRunNothing) {
     }
     // An ordinary application needs no look at its preferences.
     EXPECT_NO_THROW(executor_.verifyAccess(kApp));
-    EXPECT_EQ(executor_.readState("com.apple.Safari"),
-              PerAppOverrideState::empty("com.apple.Safari"));
     // A bad language code is refused before any command as well, quoted as it was given.
     EXPECT_EQ(thrownError([&] { executor_.setLanguage("", kApp); }),
               DefaultsExecutorError::invalidValue("Invalid macOS language code ''."));
