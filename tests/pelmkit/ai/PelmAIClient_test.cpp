@@ -52,10 +52,12 @@ LoopbackHTTPServer::Responder respondWith(ChunkedReply reply) {
 
 class PelmAIClientTest : public ::testing::Test {
   protected:
-    // A client with short time-outs and small caps, over the real transport; the account's
-    // gateway is `gateway` (a loopback peer's address in most tests).
+    // A client with small caps over the real transport; the account's gateway is `gateway` (a
+    // loopback peer's address in most tests). Its deadlines are far above any run on a loaded
+    // machine, so that a peer that answers never meets them; a test about a time-out asks for
+    // shortDeadlines() and gives it a peer that never answers.
     PelmAIClient client(const std::string& gateway, bool withCallback = true,
-                        PelmAIClientLimits limits = shortLimits()) {
+                        PelmAIClientLimits limits = roomyLimits()) {
         account_ = std::make_shared<FakeGatewayAccount>(gateway, savedToken);
         PelmAIClient::BillingUpdate callback;
         if (withCallback) {
@@ -66,12 +68,19 @@ class PelmAIClientTest : public ::testing::Test {
         return PelmAIClient(std::make_shared<PelmCurlHTTPSession>(), account_, callback, limits);
     }
 
-    static PelmAIClientLimits shortLimits() {
+    static PelmAIClientLimits roomyLimits() {
         PelmAIClientLimits limits;
-        limits.wholeAnswerTimeout = 300ms;
-        limits.streamTimeout = 300ms;
+        limits.wholeAnswerTimeout = 120s;
+        limits.streamTimeout = 120s;
         limits.maximumBodySize = 64 * 1024;
         limits.maximumLineSize = 4096;
+        return limits;
+    }
+
+    static PelmAIClientLimits shortDeadlines() {
+        PelmAIClientLimits limits = roomyLimits();
+        limits.wholeAnswerTimeout = 300ms;
+        limits.streamTimeout = 300ms;
         return limits;
     }
 
@@ -357,7 +366,8 @@ TEST_F(PelmAIClientTest, TurnsErrorRepliesAndTransportFailuresIntoErrors) {
     LoopbackHTTPServer quiet([](int socket, const RecordedHTTPRequest&) {
         LoopbackHTTPServer::waitForClientToLeave(socket);
     });
-    EXPECT_THROW(chat.complete("s", "u", config(PelmAIProvider::openAI, quiet), "k"),
+    EXPECT_THROW(client(quiet.baseURL(), true, shortDeadlines())
+                     .complete("s", "u", config(PelmAIProvider::openAI, quiet), "k"),
                  PelmHTTPTransferError);
 
     LoopbackHTTPServer huge(
@@ -462,9 +472,7 @@ TEST_F(PelmAIClientTest, StreamEndsQuietlyWhenStoppedFromAnotherThread) {
     LoopbackHTTPServer server(
         respondWith({.chunks = {"data: {\"choices\":[{\"delta\":{\"content\":\"first\"}}]}\n"},
                      .ending = ChunkedReply::Ending::goQuiet}));
-    PelmAIClientLimits patient = shortLimits();
-    patient.streamTimeout = 20s;
-    const PelmAIClient chat = client(server.baseURL(), true, patient);
+    const PelmAIClient chat = client(server.baseURL());
     std::stop_source stop;
     std::vector<std::string> pieces;
     std::thread stopper;
@@ -485,20 +493,25 @@ TEST_F(PelmAIClientTest, StreamFailuresReachTheConsumer) {
     struct Case {
         ChunkedReply reply;
         std::string name;
+        PelmAIClientLimits limits;
     };
     const std::vector<Case> cases{
         {{.chunks = {"data: {\"choices\":[{\"delta\":{\"content\":\"x\"}}]}\n"},
           .ending = ChunkedReply::Ending::closeMidStream},
-         "closed mid-stream"},
+         "closed mid-stream",
+         roomyLimits()},
         {{.chunks = {"data: {\"choices\":[{\"delta\":{\"content\":\"x\"}}]}\n"},
           .ending = ChunkedReply::Ending::goQuiet},
-         "silent past the time-out"},
+         "silent past the time-out",
+         shortDeadlines()},
         {{.chunks = {"data: " + std::string(3000, 'x'), std::string(3000, 'x')}},
-         "a line beyond the cap"},
+         "a line beyond the cap",
+         roomyLimits()},
     };
     for (const Case& c : cases) {
         LoopbackHTTPServer server(respondWith(c.reply));
-        EXPECT_THROW(streamed(client(server.baseURL()), config(PelmAIProvider::openAI, server)),
+        EXPECT_THROW(streamed(client(server.baseURL(), true, c.limits),
+                              config(PelmAIProvider::openAI, server)),
                      PelmHTTPTransferError)
             << c.name;
     }
@@ -534,7 +547,7 @@ std::string nestedTooDeep() {
 // does not read: no answer, a skipped line, an error with the body's text. Nothing crashes.
 TEST_F(PelmAIClientTest, RepliesAndLinesNestedTooDeepReadAsNoJSON) {
     const std::string deep = nestedTooDeep();
-    PelmAIClientLimits roomy = shortLimits();
+    PelmAIClientLimits roomy = roomyLimits();
     roomy.maximumBodySize = 1024 * 1024;
     roomy.maximumLineSize = 1024 * 1024;
     LoopbackHTTPServer whole(LoopbackHTTPServer::answering(
@@ -658,7 +671,7 @@ TEST_F(PelmAIClientTest, WholeAndStreamedAnswersEndByTheirDeadlines) {
     for (const bool stream : {false, true}) {
         SCOPED_TRACE(stream ? "streamed" : "whole");
         DrippingLoopbackPeer peer;
-        PelmAIClientLimits limits = shortLimits();
+        PelmAIClientLimits limits = shortDeadlines();
         limits.wholeAnswerTimeout = 500ms;
         limits.streamTimeout = 500ms;
         const PelmAIClient chat = client(peer.baseURL(), true, limits);
@@ -676,9 +689,7 @@ TEST_F(PelmAIClientTest, WholeAndStreamedAnswersEndByTheirDeadlines) {
 // the call in flight.
 TEST_F(PelmAIClientTest, AWholeAnswerEndsSoonAfterAStopRequest) {
     DrippingLoopbackPeer peer;
-    PelmAIClientLimits patient = shortLimits();
-    patient.wholeAnswerTimeout = 60s;
-    const PelmAIClient chat = client(peer.baseURL(), true, patient);
+    const PelmAIClient chat = client(peer.baseURL());
     const PelmAIConfig chatConfig{PelmAIProvider::openAI, peer.baseURL() + "/chat", "m"};
     std::stop_source stop;
     auto answering = std::async(std::launch::async, [&] {

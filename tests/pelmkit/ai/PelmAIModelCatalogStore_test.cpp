@@ -36,10 +36,23 @@ class PelmAIModelCatalogStoreTest : public ::testing::Test {
     }
     void TearDown() override { PelmUserDefaults::setShared(nullptr); }
 
-    std::shared_ptr<PelmAIModelRegistry> registry(const std::string& url) {
+    // Peers that answer get deadlines far above any run on a loaded machine; only the test
+    // against peers that never finish asks for short ones.
+    static PelmAIModelRegistryLimits roomyDeadlines() {
+        PelmAIModelRegistryLimits limits;
+        limits.catalogTimeout = 120s;
+        limits.discoveryTimeout = 120s;
+        return limits;
+    }
+    static PelmAIModelRegistryLimits shortDeadlines() {
         PelmAIModelRegistryLimits limits;
         limits.catalogTimeout = 300ms;
         limits.discoveryTimeout = 300ms;
+        return limits;
+    }
+
+    std::shared_ptr<PelmAIModelRegistry> registry(
+        const std::string& url, const PelmAIModelRegistryLimits& limits = roomyDeadlines()) {
         return std::make_shared<PelmAIModelRegistry>(
             cache_.path(), url, std::make_shared<PelmCurlHTTPSession>(), nullptr, limits);
     }
@@ -65,8 +78,16 @@ TEST_F(PelmAIModelCatalogStoreTest, StartsWithTheShippedCatalogAndTheDefaultAddr
 }
 
 TEST_F(PelmAIModelCatalogStoreTest, RefreshPublishesTheRegistrysCatalogAndLocalModels) {
+    // The first download succeeds and the second fails.
+    int downloads = 0;
     LoopbackHTTPServer catalogHost(
-        LoopbackHTTPServer::answering(200, catalog("v9", {modelRow("m", "m")}).dump()));
+        [&downloads](int socket, const RecordedHTTPRequest& request) {
+            const bool first = ++downloads == 1;
+            LoopbackHTTPServer::answering(first ? 200 : 500,
+                                          first ? catalog("v9", {modelRow("m", "m")}).dump() : "")(
+                socket, request);
+        },
+        20s, 2);
     LoopbackHTTPServer ollama(
         LoopbackHTTPServer::answering(200, R"({"models":[{"name":"m","size":7}]})"));
     testing::UnreachableLoopbackAddress noLMStudio;
@@ -88,6 +109,7 @@ TEST_F(PelmAIModelCatalogStoreTest, RefreshPublishesTheRegistrysCatalogAndLocalM
     // Without discovery the local list stays; a failed download leaves what was published.
     changes_.clear();
     store.refresh(true, false);
+    EXPECT_EQ(catalogHost.requests().size(), 2u);
     EXPECT_EQ(store.document().catalogVersion, "v9");
     EXPECT_EQ(store.discoveredLocalModels().size(), 1u);
     EXPECT_EQ(changes_.count(Property::discoveredLocalModels), 0u);
@@ -125,8 +147,9 @@ TEST_F(PelmAIModelCatalogStoreTest, ARefreshHeldByDrippingPeersEndsAndTheNextOne
     testing::DrippingLoopbackPeer catalogHost;
     testing::DrippingLoopbackPeer ollama;
     testing::UnreachableLoopbackAddress noLMStudio;
-    PelmAIModelCatalogStore store(registry(catalogHost.baseURL() + "/models.json"),
-                                  ollama.baseURL(), noLMStudio.baseURL());
+    PelmAIModelCatalogStore store(
+        registry(catalogHost.baseURL() + "/models.json", shortDeadlines()), ollama.baseURL(),
+        noLMStudio.baseURL());
     store.refresh(true, true);
     EXPECT_FALSE(store.isSyncing());
     EXPECT_TRUE(store.discoveredLocalModels().empty());

@@ -429,26 +429,42 @@ TEST(PelmProcessCancellation, CancelWhileRunningTerminatesTheChildAndFails) {
 TEST(PelmProcessRunOptions, DeadlineTerminatesALateChildAndSparesAPromptOne) {
     for (const bool callerToken : {false, true}) {
         SCOPED_TRACE(callerToken ? "with the caller's token" : "without a token");
-        TemporaryDirectory directory;
-        const fs::path terminated = directory.path() / "terminated";
-        PelmProcessRunOptions options;
-        if (callerToken) {
-            options.cancellation = std::make_shared<PelmProcessCancellation>();
+        // The deadline is a moment fixed before the child exists, and a TERM that comes before
+        // the child has set its trap ends it without a word. Only a run whose child said it was
+        // ready (after setting its trap) tells how the deadline ended it; one whose deadline came
+        // first is run again with a longer one.
+        bool childWasReady = false;
+        for (auto allowance = 200ms; !childWasReady && allowance <= 30s; allowance *= 2) {
+            TemporaryDirectory directory;
+            const fs::path terminated = directory.path() / "terminated";
+            PelmProcessRunOptions options;
+            if (callerToken) {
+                options.cancellation = std::make_shared<PelmProcessCancellation>();
+            }
+            std::string output;
+            options.onOutput = [&output](const std::string& chunk) { output += chunk; };
+            options.deadline = std::chrono::steady_clock::now() + allowance;
+            const auto started = std::chrono::steady_clock::now();
+            EXPECT_TRUE(failsWithCancelled([&] {
+                runShell(
+                    "trap 'echo TERM > \"$1\"; exit 0' TERM\necho ready\n"
+                    "while :; do sleep 0.05; done\n",
+                    {terminated.string()}, options);
+            }));
+            EXPECT_LT(std::chrono::steady_clock::now() - started, allowance + 20s);
+            if (callerToken) {
+                EXPECT_TRUE(options.cancellation->isCancelled());
+            }
+            std::ifstream marker(terminated);
+            std::string signalName;
+            marker >> signalName;
+            // A child whose trap was set, whether or not its word came through before the end.
+            childWasReady = !signalName.empty() || output.find("ready") != std::string::npos;
+            if (childWasReady) {
+                EXPECT_EQ(signalName, "TERM") << "after " << allowance.count() << " ms";
+            }
         }
-        options.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_TRUE(failsWithCancelled([&] {
-            runShell("trap 'echo TERM > \"$1\"; exit 0' TERM\nwhile :; do sleep 0.05; done\n",
-                     {terminated.string()}, options);
-        }));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
-        std::ifstream marker(terminated);
-        std::string signalName;
-        marker >> signalName;
-        EXPECT_EQ(signalName, "TERM");
-        if (callerToken) {
-            EXPECT_TRUE(options.cancellation->isCancelled());
-        }
+        EXPECT_TRUE(childWasReady) << "no child set its trap before its deadline";
     }
 
     PelmProcessRunOptions prompt;
