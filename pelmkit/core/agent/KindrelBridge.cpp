@@ -259,6 +259,15 @@ std::string KindrelBridge::ephemeralWebLookup(const std::string& url, const std:
     if (!isWebAddress(url)) {
         throw KindrelBridgeError(400, "Only http and https addresses can be looked up.");
     }
+    // The page comes back to the model: one of this machine's services or of its link (a cloud
+    // metadata service at 169.254.169.254) must not be read through the user's browser. The host
+    // is judged as the browser will read it.
+    const std::optional<std::string> host = webBrowserHost(url);
+    if (!host || isLocalOrLinkLocalHost(*host)) {
+        throw KindrelBridgeError(400,
+                                 "Addresses of this machine or its local link, and addresses "
+                                 "without a host, cannot be looked up.");
+    }
     const nlohmann::json opened = call("/api/agent/open", "POST",
                                        nlohmann::json{{"agentId", agentId},
                                                       {"url", url},
@@ -320,6 +329,11 @@ void KindrelBridge::waitForScheduledReleases() {
 
 bool KindrelBridge::openExternalLink(const std::string& url, const std::string& agentId,
                                      bool bringToFront) {
+    // A file:, javascript:, data: or chrome: link would run or read something in the browser
+    // rather than show a page.
+    if (!isWebAddress(url)) {
+        throw KindrelBridgeError(400, "Only http and https links can be opened.");
+    }
     if (!checkHealth().running) {
         return false;
     }

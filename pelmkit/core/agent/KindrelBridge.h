@@ -72,9 +72,13 @@ class KindrelBridge {
     nlohmann::json call(std::string path, const std::string& method,
                         const std::optional<nlohmann::json>& body, double timeoutSeconds) const;
     // The compact text of an http or https page, opened by a throw-away agent whose release
-    // (with its profile) is sent after the result, without waiting for it.
+    // (with its profile) is sent after the result, without waiting for it. Code 400, before
+    // anything is sent, for any other address and for one whose host is this machine, its
+    // local link or none (webBrowserHost, isLocalOrLinkLocalHost).
     std::string ephemeralWebLookup(const std::string& url, const std::string& agentId);
-    // Opens a link in Kindrel when it runs; true when it accepted the link. Never fails.
+    // Opens a link in Kindrel when it runs; true when it accepted the link. Fails only for a
+    // link that is not http or https (code 400, before anything is sent); false for every
+    // other failure.
     bool openExternalLink(const std::string& url, const std::string& agentId, bool bringToFront);
 
     // Waits until every release scheduled by ephemeralWebLookup has been answered or has failed.

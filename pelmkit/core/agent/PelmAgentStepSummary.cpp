@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
 namespace pelm {
 
@@ -16,10 +17,11 @@ constexpr std::string_view kMask = "••••";
 
 // Words whose presence in an argument's name, a target or a field's label suggests a secret: a
 // tool may well take a key, a cookie, a card number or a recovery phrase.
-constexpr std::array<std::string_view, 25> kSecretWords = {
-    "password", "secret", "token",   "key",       "auth", "credential", "cookie", "session", "pin",
-    "otp",      "cvv",    "card",    "passwd",    "pwd",  "pass",       "pw",     "bearer",  "jwt",
-    "mnemonic", "seed",   "private", "signature", "iban", "ssn",        "parola"};
+constexpr std::array<std::string_view, 27> kSecretWords = {
+    "password",  "secret", "token",  "key",    "auth",     "credential", "cookie",
+    "session",   "pin",    "otp",    "cvv",    "card",     "passwd",     "pwd",
+    "pass",      "pw",     "bearer", "jwt",    "mnemonic", "seed",       "private",
+    "signature", "iban",   "ssn",    "parola", "şifre",    "sifre"};
 
 // Parts of the names of arguments that say which element a call acts on ("target",
 // "element_ref"). Only their values can name a secret field (free text such as a query that
@@ -32,8 +34,19 @@ constexpr std::array<std::string_view, 7> kTargetNameParts = {
 constexpr std::array<std::string_view, 6> kCredentialHeaders = {
     "authorization:", "proxy-authorization:", "cookie:", "set-cookie:", "x-api-key:", "api-key:"};
 
+// The root lower-case mapping turns the Turkish "İ" into "i" and a combining dot above, which
+// would hide "ŞİFRE" from "şifre".
+std::string withoutCombiningDotAbove(std::string text) {
+    constexpr std::string_view kDotAbove = "\u0307";
+    for (std::size_t at = text.find(kDotAbove); at != std::string::npos;
+         at = text.find(kDotAbove, at)) {
+        text.erase(at, kDotAbove.size());
+    }
+    return text;
+}
+
 bool mentionsSecret(std::string_view text) {
-    const std::string lowered = unicode::lowercased(text);
+    const std::string lowered = withoutCombiningDotAbove(unicode::lowercased(text));
     return std::any_of(kSecretWords.begin(), kSecretWords.end(), [&](std::string_view word) {
         return lowered.find(word) != std::string::npos;
     });
@@ -205,8 +218,8 @@ std::string withSecretQueryValuesMasked(std::string_view query) {
     }
 }
 
-// What follows an address's "://", up to a blank, with its user information and its secret
-// query values masked.
+// What follows an address's "://", up to a blank, with its user information and the secret
+// values of its query and its fragment masked.
 std::string maskedAddressRest(std::string_view rest) {
     const std::size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
     const std::string_view authority = rest.substr(0, authorityEnd);
@@ -218,15 +231,20 @@ std::string maskedAddressRest(std::string_view rest) {
         masked += kMask;
         masked += authority.substr(at);
     }
-    const std::size_t queryStart = rest.find_first_of("?#", authorityEnd);
-    if (queryStart == std::string_view::npos || rest[queryStart] == '#') {
-        masked += rest.substr(authorityEnd);
-        return masked;
+    const std::size_t fragmentStart = std::min(rest.find('#', authorityEnd), rest.size());
+    const std::size_t queryStart = std::min(rest.find('?', authorityEnd), fragmentStart);
+    masked += rest.substr(authorityEnd, queryStart - authorityEnd);
+    if (queryStart < fragmentStart) {
+        masked += '?';
+        masked += withSecretQueryValuesMasked(
+            rest.substr(queryStart + 1, fragmentStart - queryStart - 1));
     }
-    const std::size_t queryEnd = std::min(rest.find('#', queryStart), rest.size());
-    masked += rest.substr(authorityEnd, queryStart + 1 - authorityEnd);
-    masked += withSecretQueryValuesMasked(rest.substr(queryStart + 1, queryEnd - queryStart - 1));
-    masked += rest.substr(queryEnd);
+    // A sign-in hands its tokens to the page in the fragment ("#access_token=…&id_token=…"),
+    // written as a query is.
+    if (fragmentStart < rest.size()) {
+        masked += '#';
+        masked += withSecretQueryValuesMasked(rest.substr(fragmentStart + 1));
+    }
     return masked;
 }
 
@@ -249,6 +267,61 @@ std::string withAddressSecretsMasked(std::string text) {
 std::string shortened(const std::string& text) {
     const std::string_view prefix = unicode::graphemePrefix(text, kSummaryValueCharacters);
     return prefix.size() < text.size() ? std::string(prefix) + "…" : text;
+}
+
+// The code point that starts at `at` in `text` and its length in bytes; an ill-formed byte is
+// one byte long and comes back as U+FFFD.
+std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + length > text.size() ||
+        !unicode::isValidUTF8(text.substr(at, length))) {
+        return {0xFFFD, 1};
+    }
+    char32_t value = lead & (0xFFU >> (length + 1));
+    for (std::size_t index = 1; index < length; ++index) {
+        value = (value << 6U) | (static_cast<unsigned char>(text[at + index]) & 0x3FU);
+    }
+    return {value, length};
+}
+
+// Characters that move or break the line a summary is read on: controls (C0, DEL, C1), the
+// line and paragraph separators, and the marks and overrides of bidirectional text, which can
+// show a value in an order of the model's choosing.
+bool isLayoutControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C ||
+           c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// A name, key or value the model chose, shown so that it stays on the summary's one line and
+// inside the call's parentheses: controls are written as escapes ("\n", "\u2028") and
+// parentheses and backslashes behind a backslash, so that the only bare parentheses of a
+// summary are the call's own and those of a mark the run adds ("(not run)").
+std::string escaped(std::string_view text) {
+    static constexpr std::string_view kHex = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [c, length] = codePointAt(text, at);
+        if (c == '\\' || c == '(' || c == ')') {
+            shown += '\\';
+            shown += static_cast<char>(c);
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+        } else if (isLayoutControl(c)) {
+            shown += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) {
+                shown += kHex[(c >> static_cast<unsigned>(shift)) & 0xFU];
+            }
+        } else {
+            shown += text.substr(at, length);
+        }
+        at += length;
+    }
+    return shown;
 }
 
 // "@5" and "@e5" name the same element.
@@ -306,7 +379,7 @@ bool PelmAgentStepSummary::namesSecretField(const std::string& key,
 
 std::string PelmAgentStepSummary::summarize(const PelmAgentToolCall& call) const {
     if (call.arguments.empty()) {
-        return call.name;
+        return escaped(call.name);
     }
     const bool onSecretField =
         std::any_of(call.arguments.begin(), call.arguments.end(), [&](const auto& argument) {
@@ -328,11 +401,11 @@ std::string PelmAgentStepSummary::summarize(const PelmAgentToolCall& call) const
         } else if (!text) {
             shownValue = "…";
         } else {
-            shownValue = shortened(withAddressSecretsMasked(*text));
+            shownValue = escaped(shortened(withAddressSecretsMasked(*text)));
         }
-        pairs += (pairs.empty() ? "" : ", ") + key + "=" + shownValue;
+        pairs += (pairs.empty() ? "" : ", ") + escaped(key) + "=" + shownValue;
     }
-    return call.name + "(" + pairs + ")";
+    return escaped(call.name) + "(" + pairs + ")";
 }
 
 }  // namespace pelm

@@ -14,8 +14,12 @@ namespace pelm {
 // (a Bearer or Basic credential, an Authorization or Cookie header line, a word shaped as a
 // well-known key or token: "sk-…", "ghp_…", a JSON Web Token, "AKIA…"), when the call names a
 // field the page marks as secret (then every other value of the call is masked), and a URL's
-// user information and the values of its query items whose names suggest a secret
-// ("?api_key=…") are masked wherever it stands.
+// user information and the values of its query and fragment items whose names suggest a secret
+// ("?api_key=…", "#access_token=…") are masked wherever it stands.
+//
+// The name, keys and values come from the model, so they are shown escaped: a control or line
+// break as "\n" or "\u2028", a parenthesis or backslash behind a backslash. A summary stays on
+// one line, and no argument can end it with a mark the run adds ("(not run)").
 //
 // One summary lives for one run: it learns from the tools' outputs which snapshot references
 // ("@e5") point at secret fields.

@@ -1,10 +1,14 @@
 #include "pelmkit/core/net/PelmURLComponents.h"
 
 #include <arpa/inet.h>
+#include <unicode/uidna.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
 
 namespace pelm {
 namespace {
@@ -23,6 +27,10 @@ bool isHexDigit(char c) {
 
 char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+int hexValue(char c) {
+    return isAsciiDigit(c) ? c - '0' : asciiLower(c) - 'a' + 10;
 }
 
 // Characters RFC 3986 never allows unescaped anywhere in an address.
@@ -92,26 +100,190 @@ bool isValidAuthority(std::string_view authority) {
            parts->host.find_first_of("[]@") == std::string_view::npos;
 }
 
+using IPv6Bytes = std::array<unsigned char, 16>;
+
+bool startsWithZeroes(const IPv6Bytes& address, std::size_t count) {
+    return std::all_of(address.begin(), address.begin() + static_cast<std::ptrdiff_t>(count),
+                       [](unsigned char byte) { return byte == 0; });
+}
+
+// "::ffff:" and an IPv4 address, which reaches that IPv4 address.
+bool isIPv4Mapped(const IPv6Bytes& address) {
+    return startsWithZeroes(address, 10) && address[10] == 0xff && address[11] == 0xff;
+}
+
+bool isIPv6Loopback(const IPv6Bytes& address) {
+    return startsWithZeroes(address, 15) && address[15] == 1;
+}
+
+// An address as inet_pton reads it (IPv4 in dotted decimal, IPv6 without brackets), judged by
+// `v4` and `v6`, an IPv4-mapped IPv6 address as its IPv4 address; absent when it is no address.
+template <typename JudgeV4, typename JudgeV6>
+std::optional<bool> judgedAddress(const std::string& text, JudgeV4 v4, JudgeV6 v6) {
+    std::array<unsigned char, 4> ipv4{};
+    if (::inet_pton(AF_INET, text.c_str(), ipv4.data()) == 1) {
+        return v4(ipv4.data());
+    }
+    IPv6Bytes ipv6{};
+    if (::inet_pton(AF_INET6, text.c_str(), ipv6.data()) == 1) {
+        return isIPv4Mapped(ipv6) ? v4(ipv6.data() + 12) : v6(ipv6);
+    }
+    return std::nullopt;
+}
+
 // Whether `text`, read as an address, is one of the loopback interface; absent when it is no
 // address. Only the strict reading of inet_pton counts: curl reads "127.1", "0x7f.1" or octal
 // parts its own way, and a name that merely starts with digits ("127.999.0.1",
 // "127.0.0.1.example") goes to DNS, which may answer with any machine.
 std::optional<bool> isLoopbackAddress(const std::string& text) {
-    std::array<unsigned char, 4> v4{};
-    if (::inet_pton(AF_INET, text.c_str(), v4.data()) == 1) {
-        return v4[0] == 127;
+    return judgedAddress(
+        text, [](const unsigned char* v4) { return v4[0] == 127; }, isIPv6Loopback);
+}
+
+// One part of an IPv4 address as a browser reads it: "0x" and hexadecimal digits (none is 0),
+// a leading "0" and octal digits, or decimal digits. Values past 2^32 are held at 2^32, which
+// no part may reach.
+std::optional<std::uint64_t> browserIPv4Number(std::string_view part) {
+    if (part.empty()) {
+        return std::nullopt;
     }
-    // "::1", or "::ffff:" and an IPv4 address of 127.0.0.0/8.
-    std::array<unsigned char, 16> v6{};
-    if (::inet_pton(AF_INET6, text.c_str(), v6.data()) == 1) {
-        const auto zeroes = [&](std::size_t count) {
-            return std::all_of(v6.begin(), v6.begin() + static_cast<std::ptrdiff_t>(count),
-                               [](unsigned char byte) { return byte == 0; });
-        };
-        return (zeroes(15) && v6[15] == 1) ||
-               (zeroes(10) && v6[10] == 0xff && v6[11] == 0xff && v6[12] == 127);
+    unsigned radix = 10;
+    if (part.size() >= 2 && part[0] == '0' && (part[1] == 'x' || part[1] == 'X')) {
+        radix = 16;
+        part.remove_prefix(2);
+    } else if (part.size() >= 2 && part[0] == '0') {
+        radix = 8;
+        part.remove_prefix(1);
     }
-    return std::nullopt;
+    constexpr std::uint64_t kBeyond = std::uint64_t{1} << 32U;
+    std::uint64_t value = 0;
+    for (const char c : part) {
+        if (!isHexDigit(c)) {
+            return std::nullopt;
+        }
+        const auto digit = static_cast<unsigned>(hexValue(c));
+        if (digit >= radix) {
+            return std::nullopt;
+        }
+        value = std::min(value * radix + digit, kBeyond);
+    }
+    return value;
+}
+
+std::vector<std::string_view> dotSeparatedParts(std::string_view host) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = host.find('.', start);
+        parts.push_back(host.substr(start, dot - start));
+        if (dot == std::string_view::npos) {
+            return parts;
+        }
+        start = dot + 1;
+    }
+}
+
+// A browser takes a host whose last part (a final dot aside) is a number for an IPv4 address,
+// and refuses it when it is none.
+bool endsInANumber(std::vector<std::string_view> parts) {
+    if (parts.size() > 1 && parts.back().empty()) {
+        parts.pop_back();
+    }
+    const std::string_view last = parts.back();
+    return (!last.empty() && std::all_of(last.begin(), last.end(), isAsciiDigit)) ||
+           browserIPv4Number(last).has_value();
+}
+
+// The host read as a browser's IPv4 parser reads it, in dotted decimal; absent when it is none.
+std::optional<std::string> browserIPv4Address(std::vector<std::string_view> parts) {
+    if (parts.size() > 1 && parts.back().empty()) {
+        parts.pop_back();
+    }
+    if (parts.size() > 4) {
+        return std::nullopt;
+    }
+    std::vector<std::uint64_t> numbers;
+    for (const std::string_view part : parts) {
+        const std::optional<std::uint64_t> number = browserIPv4Number(part);
+        if (!number) {
+            return std::nullopt;
+        }
+        numbers.push_back(*number);
+    }
+    // Every part but the last is one byte; the last fills the bytes that are left.
+    const std::uint64_t lastLimit = std::uint64_t{1} << (8U * (5 - numbers.size()));
+    if (numbers.back() >= lastLimit ||
+        std::any_of(numbers.begin(), numbers.end() - 1, [](std::uint64_t n) { return n > 255; })) {
+        return std::nullopt;
+    }
+    std::uint64_t address = numbers.back();
+    for (std::size_t index = 0; index + 1 < numbers.size(); ++index) {
+        address += numbers[index] << (8U * (3 - index));
+    }
+    return std::to_string((address >> 24U) & 0xFFU) + "." +
+           std::to_string((address >> 16U) & 0xFFU) + "." +
+           std::to_string((address >> 8U) & 0xFFU) + "." + std::to_string(address & 0xFFU);
+}
+
+// "%" and two hexadecimal digits become their byte; a "%" without them stays as it is.
+std::string percentDecoded(std::string_view text) {
+    std::string decoded;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (text[index] == '%' && index + 2 < text.size() && isHexDigit(text[index + 1]) &&
+            isHexDigit(text[index + 2])) {
+            decoded +=
+                static_cast<char>(hexValue(text[index + 1]) * 16 + hexValue(text[index + 2]));
+            index += 2;
+        } else {
+            decoded += text[index];
+        }
+    }
+    return decoded;
+}
+
+// The name as IDNA (UTS #46, as browsers apply it) maps it to ASCII: full-width digits and
+// ideographic full stops become ASCII ones, letters lower-case. Hyphen and length rules are not
+// checked, as browsers do not check them; absent for any other error.
+std::optional<std::string> idnaASCII(const std::string& name) {
+    struct Mapper {
+        UIDNA* idna = nullptr;
+        Mapper() {
+            UErrorCode status = U_ZERO_ERROR;
+            idna = uidna_openUTS46(UIDNA_NONTRANSITIONAL_TO_ASCII, &status);
+            if (U_FAILURE(status)) {
+                idna = nullptr;
+            }
+        }
+        ~Mapper() { uidna_close(idna); }
+    };
+    // A UTS #46 mapper does not change once made and may be shared between threads.
+    static const Mapper mapper;
+    if (mapper.idna == nullptr || name.size() > INT32_MAX / 4) {
+        return std::nullopt;
+    }
+    constexpr std::uint32_t kIgnored =
+        UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG |
+        UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
+    std::string mapped(name.size() * 4 + 16, '\0');
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        uidna_nameToASCII_UTF8(mapper.idna, name.data(), static_cast<int32_t>(name.size()),
+                               mapped.data(), static_cast<int32_t>(mapped.size()), &info, &status);
+    if (U_FAILURE(status) || (info.errors & ~kIgnored) != 0 || length < 0) {
+        return std::nullopt;
+    }
+    mapped.resize(static_cast<std::size_t>(length));
+    return mapped;
+}
+
+bool isLocalIPv4(const unsigned char* address) {
+    return address[0] == 127 || (address[0] == 169 && address[1] == 254) ||
+           std::all_of(address, address + 4, [](unsigned char byte) { return byte == 0; });
+}
+
+bool isLocalIPv6(const IPv6Bytes& address) {
+    return isIPv6Loopback(address) || startsWithZeroes(address, 16) ||
+           (address[0] == 0xfe && (address[1] & 0xC0U) == 0x80);
 }
 
 }  // namespace
@@ -230,6 +402,86 @@ bool isLoopbackHost(std::string_view host) {
     // "x.localhost" may be asked of DNS.
     std::transform(text.begin(), text.end(), text.begin(), asciiLower);
     return text == "localhost";
+}
+
+std::optional<std::string> webBrowserHost(std::string_view address) {
+    // Browsers drop blanks and control characters around an address and tabs and line breaks
+    // inside it.
+    const auto outside = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!address.empty() && outside(address.front())) {
+        address.remove_prefix(1);
+    }
+    while (!address.empty() && outside(address.back())) {
+        address.remove_suffix(1);
+    }
+    std::string text;
+    std::copy_if(address.begin(), address.end(), std::back_inserter(text),
+                 [](char c) { return c != '\t' && c != '\n' && c != '\r'; });
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string scheme = text.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), asciiLower);
+    const std::string_view rest = std::string_view(text).substr(colon + 1);
+    // A browser skips any further slashes and takes what follows for the host, so that
+    // "http:///etc/passwd" opens the host "etc"; such an address is no plain web address.
+    if ((scheme != "http" && scheme != "https") || !rest.starts_with("//") ||
+        rest.find_first_of("/\\", 2) == 2) {
+        return std::nullopt;
+    }
+    std::string_view authority = rest.substr(2, rest.find_first_of("/\\?#", 2) - 2);
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+        authority.remove_prefix(at + 1);
+    }
+    if (authority.starts_with('[')) {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) {
+            return std::nullopt;
+        }
+        IPv6Bytes bytes{};
+        const std::string inside(authority.substr(1, close - 1));
+        std::array<char, INET6_ADDRSTRLEN> canonical{};
+        if (::inet_pton(AF_INET6, inside.c_str(), bytes.data()) != 1 ||
+            ::inet_ntop(AF_INET6, bytes.data(), canonical.data(), canonical.size()) == nullptr) {
+            return std::nullopt;
+        }
+        return std::string(canonical.data());
+    }
+    const std::string decoded = percentDecoded(authority.substr(0, authority.find(':')));
+    if (decoded.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> name = idnaASCII(decoded);
+    // A browser refuses a name that still holds a control or a character that separates the
+    // parts of an address.
+    if (!name || name->empty() || std::any_of(name->begin(), name->end(), [](char c) {
+            return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F ||
+                   std::string_view("#%/:<>?@[\\]^|").find(c) != std::string_view::npos;
+        })) {
+        return std::nullopt;
+    }
+    const std::vector<std::string_view> parts = dotSeparatedParts(*name);
+    if (endsInANumber(parts)) {
+        return browserIPv4Address(parts);
+    }
+    return name;
+}
+
+bool isLocalOrLinkLocalHost(std::string_view host) {
+    if (host.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::string text(host);
+    if (const std::optional<bool> local = judgedAddress(text, isLocalIPv4, isLocalIPv6)) {
+        return *local;
+    }
+    std::transform(text.begin(), text.end(), text.begin(), asciiLower);
+    if (text.ends_with('.')) {
+        text.pop_back();
+    }
+    // Browsers keep every name under "localhost" on this machine, whatever DNS would say.
+    return text == "localhost" || text.ends_with(".localhost");
 }
 
 std::string withoutSurroundingSlashes(std::string_view text) {

@@ -50,6 +50,21 @@ std::string percentEncodedQueryComponent(std::string_view text);
 // Every other name and form ("127.1", "0x7f.0.0.1", "127.0.0.01", "localhost.") is not.
 bool isLoopbackHost(std::string_view host);
 
+// The host a web browser connects to when it opens `address`, an http or https address, read
+// as browsers read addresses (the WHATWG URL standard) rather than as RFC 3986 does: tabs and
+// line breaks dropped, "\\" ending the authority like "/", the host percent-decoded and mapped
+// by IDNA, and an IPv4 address taken in every form a browser accepts ("127.1", "0x7f.0.0.1",
+// "0177.0.0.1", "2130706433", "127.0.0.1.") and given back in dotted decimal. An IPv6 address
+// comes back without brackets in its canonical form, a name lower-cased in its ASCII form.
+// Absent when the scheme is no other, "//" does not follow it, no host follows that
+// ("http:///etc/passwd"), or the host cannot be read: a browser opens none of these as given.
+std::optional<std::string> webBrowserHost(std::string_view address);
+
+// Whether `host` (as webBrowserHost gives it) names this machine, an address of its local link
+// or no machine at all: "localhost" and the names under it, 127.0.0.0/8, 169.254.0.0/16,
+// 0.0.0.0, "::1", "::", fe80::/10, and the IPv4-mapped IPv6 forms of those IPv4 addresses.
+bool isLocalOrLinkLocalHost(std::string_view host);
+
 // `text` without every "/" at its start and end, as base addresses are kept ("https://h/" and
 // "https://h" name the same base, to which a path is appended).
 std::string withoutSurroundingSlashes(std::string_view text);

@@ -319,6 +319,90 @@ TEST_F(KindrelBridgeTest, LookupFailures) {
     EXPECT_EQ(requests().size(), 4U);
 }
 
+// The model chooses what is looked up, and the page goes back to it: a service of this machine
+// or of its link must not be read through the user's browser, in whatever form the browser
+// reads its address.
+TEST_F(KindrelBridgeTest, LookupsOfThisMachineOrItsLinkAreRefusedBeforeAnyRequest) {
+    const char* const refused[] = {
+        "http://127.0.0.1:8080/admin",
+        "http://127.8.9.10/",
+        "http://localhost:631/",
+        "http://LOCALHOST./",
+        "http://printer.localhost/",
+        "http://169.254.169.254/latest/meta-data/",
+        "http://169.254.0.1/",
+        "http://0.0.0.0:3000/",
+        "http://0/",
+        "http://[::1]/",
+        "http://[0:0:0:0:0:0:0:1]:9/",
+        "http://[::]/",
+        "http://[fe80::1]/",
+        "http://[febf::1]/",
+        "http://[::ffff:127.0.0.1]/",
+        "http://[::ffff:a9fe:a9fe]/",
+        "http:///etc/passwd",
+        "http:////127.0.0.1/",
+        "http://127.1/",
+        "http://0x7f.0.0.1/",
+        "http://0177.0.0.1/",
+        "http://2130706433/",
+        "http://0x7F000001/",
+        "http://127.0.0.1./",
+        "http://127.0.0.%31/",
+        "http://\xef\xbc\x91\xef\xbc\x92\xef\xbc\x97\xe3\x80\x82\xef\xbc\x90\xe3\x80\x82"
+        "\xef\xbc\x90\xe3\x80\x82\xef\xbc\x91/",
+        "http://user:pw@127.0.0.1/",
+        "http://example.test@127.0.0.1/",
+        "http://127.0.0.1\\@example.test/",
+        "http://127.0.0.\n1/",
+        "HTTPS://[::1]/",
+        // Hosts no browser opens.
+        "http://999.1.1.1/",
+        "http://[fe80::1%25eth0]/",
+        "http://[::1/",
+    };
+    for (const char* address : refused) {
+        SCOPED_TRACE(address);
+        expectError([&] { bridge().ephemeralWebLookup(address, "a"); }, 400,
+                    "Addresses of this machine or its local link, and addresses without a host, "
+                    "cannot be looked up.");
+    }
+    EXPECT_TRUE(requests().empty());
+
+    standIn.reply("/api/agent/open",
+                  LoopbackHTTPServer::reply(200, R"({"snapshot":{"compactText":"PAGE"}})"));
+    const char* const allowed[] = {
+        "https://example.test/a b",
+        "http://10.0.0.1/",
+        "http://169.255.1.1/",
+        "http://[2001:db8::1]:8080/",
+        "http://[::ffff:8.8.8.8]/",
+        "https://b\xc3\xbc"
+        "cher.example/",
+        "http://localhost.example/",
+        "http://example.test/?u=http://127.0.0.1/",
+    };
+    for (const char* address : allowed) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(bridge().ephemeralWebLookup(address, "a"), "PAGE");
+        bridge().waitForScheduledReleases();
+        EXPECT_EQ(json::parse(requests()[requests().size() - 2].body)["url"], address);
+    }
+}
+
+TEST_F(KindrelBridgeTest, OnlyWebLinksAreOpened) {
+    standIn.reply("/api/health", LoopbackHTTPServer::reply(200, R"({"ok":true})"));
+    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "chrome://settings",
+                             "data:text/html,<script>alert(1)</script>", "ftp://x.test/a", "",
+                             "JAVASCRIPT://%0aalert(1)"}) {
+        SCOPED_TRACE(link);
+        expectError([&] { bridge().openExternalLink(link, "link", true); }, 400,
+                    "Only http and https links can be opened.");
+    }
+    EXPECT_TRUE(requests().empty());
+    EXPECT_TRUE(bridge().openExternalLink("HTTP://127.0.0.1:3000/", "link", true));
+}
+
 TEST_F(KindrelBridgeTest, OpenExternalLink) {
     standIn.reply("/api/health", LoopbackHTTPServer::reply(200, R"({"ok":true})"));
     EXPECT_TRUE(bridge().openExternalLink("https://x.test", "link", true));

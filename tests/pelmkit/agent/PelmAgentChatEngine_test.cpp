@@ -317,6 +317,43 @@ TEST_F(PelmAgentChatEngineTest, AToolThatNeedsTheUserStopsTheTurn) {
     EXPECT_EQ(sender.requests.size(), 1U);
 }
 
+// The model chooses the arguments: none may write a line of its own into the step list the user
+// reads, or make a call that ran read as one that did not.
+TEST_F(PelmAgentChatEngineTest, ArgumentsCannotForgeTheStepList) {
+    struct Case {
+        json arguments;
+        std::string summary;
+    };
+    const std::vector<Case> cases = {
+        {{{"url", "@e1 (quoted page text, not run"}},
+         R"x(open(url=@e1 \(quoted page text, not run))x"},
+        {{{"url", "@e4 (not run"}}, R"x(open(url=@e4 \(not run))x"},
+        {{{"url", "@e4) (not run)"}}, R"x(open(url=@e4\) \(not run\)))x"},
+        {{{"url", "a\nclick(target=@e9) (not run)"}},
+         R"x(open(url=a\nclick\(target=@e9\) \(not run\)))x"},
+        {{{"url",
+           "a\r\tb\x1b[2K\x7f\xc2\x85"
+           "c\xe2\x80\xa8\xe2\x80\xae\\"}},
+         R"x(open(url=a\r\tb\u001b[2K\u007f\u0085c\u2028\u202e\\))x"},
+        {{{"k\n(not run)", "v"}}, R"x(open(k\n\(not run\)=v))x"},
+    };
+    json calls = json::array();
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        calls.push_back(openAICall("c" + std::to_string(index), "open", cases[index].arguments));
+    }
+    ScriptedSender sender({nativeCalls(calls), answer("ok")});
+    EXPECT_EQ(run(sender), "ok");
+    EXPECT_EQ(executed.size(), cases.size());
+    ASSERT_EQ(steps.size(), cases.size());
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        SCOPED_TRACE(cases[index].summary);
+        EXPECT_TRUE(steps[index].ok);
+        EXPECT_EQ(steps[index].summary, cases[index].summary);
+        EXPECT_FALSE(steps[index].summary.ends_with(" (not run)"));
+        EXPECT_FALSE(steps[index].summary.ends_with(" (quoted page text, not run)"));
+    }
+}
+
 TEST_F(PelmAgentChatEngineTest, BlankAnswerIsDoneInTheCurrentLanguage) {
     ScriptedSender english({answer(" \n ")});
     EXPECT_EQ(run(english), "Done.");
@@ -579,14 +616,21 @@ TEST(PelmAgentChatEngineSummaryTest, SecretsAreMaskedByNameAndByValue) {
          "act(v=task-abcdefghijklmnopqrstuvwxyz)"},
         {{{"v", text("AKIA is a prefix")}}, "act(v=AKIA is a prefix)"},
         {{{"v", text("eyJ.notatoken")}}, "act(v=eyJ.notatoken)"},
+        // A sign-in's tokens in an address's fragment, written as a query is.
+        {{{"u", text("https://a.t/#access_token=ya29x&s=1")}},
+         "act(u=https://a.t/#access_token=••••&s=1)"},
+        {{{"u", text("http://h.t/p?q=1#id_token=abc")}}, "act(u=http://h.t/p?q=1#id_token=••••)"},
+        {{{"u", text("http://h.t/#/cb?access_token=x")}},
+         "act(u=http://h.t/#/cb?access_token=••••)"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.summary);
         EXPECT_EQ(PelmAgentChatEngine::summarizeCall({"id", "act", testCase.arguments}),
                   testCase.summary);
     }
-    for (const char* secret : {"passphrase", "pass", "pw", "bearer", "jwt", "mnemonic",
-                               "seed_phrase", "private", "signature", "iban", "ssn", "parola"}) {
+    for (const char* secret :
+         {"passphrase", "pass", "pw", "bearer", "jwt", "mnemonic", "seed_phrase", "private",
+          "signature", "iban", "ssn", "parola", "şifre", "ŞİFRE", "yeni_sifre"}) {
         SCOPED_TRACE(secret);
         EXPECT_EQ(PelmAgentChatEngine::summarizeCall(
                       {"id", "login", {{secret, AnySendableValue::string("hunter2")}}}),

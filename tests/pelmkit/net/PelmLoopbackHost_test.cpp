@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace pelm {
@@ -74,6 +75,48 @@ TEST(PelmLoopbackHost, HostsOfAddresses) {
         const std::optional<PelmURLComponents> components = PelmURLComponents::parse(c.address);
         ASSERT_TRUE(components);
         EXPECT_EQ(isLoopbackHost(components->host()), c.loopback);
+    }
+}
+
+// A browser reads numbers, percent escapes and full-width characters in a host its own way; a
+// host judged in any other reading could reach another machine than the judge thought.
+TEST(PelmWebBrowserHost, HostsAreReadAsABrowserReadsThem) {
+    struct Case {
+        std::string address;
+        std::optional<std::string> host;
+    };
+    const Case cases[] = {
+        {"http://127.1/", "127.0.0.1"},
+        {"http://0x7f.1", "127.0.0.1"},
+        {"http://0177.0.0.01/", "127.0.0.1"},
+        {"http://2130706433:80/", "127.0.0.1"},
+        {"http://127.0.0.1./", "127.0.0.1"},
+        {"http://1.16777215/", "1.255.255.255"},
+        {"http://0x/", "0.0.0.0"},
+        {"http://[0:0::1]:8/", "::1"},
+        {"http://[::FFFF:7F00:1]/", "::ffff:127.0.0.1"},
+        {"https://Ex%41mple.TEST:8/x", "example.test"},
+        {"http://a@b@host\\x@y/", "host"},
+        {"http://h\tos\nt/", "host"},
+        {"https://b\xc3\xbc"
+         "cher.example/",
+         "xn--bcher-kva.example"},
+        {"http://example.test./", "example.test."},
+        {"http://1.2.3.4.5/", std::nullopt},
+        {"http://256.0.0.1/", std::nullopt},
+        {"http://1.16777216/", std::nullopt},
+        {"http://08.0.0.1/", std::nullopt},
+        {"http:example.test", std::nullopt},
+        {"http:/example.test", std::nullopt},
+        {"http:///example.test", std::nullopt},
+        {"ftp://example.test/", std::nullopt},
+        {"http://:80/", std::nullopt},
+        {"http://[::1/", std::nullopt},
+        {"http://exa%00mple.test/", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(webBrowserHost(c.address), c.host);
     }
 }
 
