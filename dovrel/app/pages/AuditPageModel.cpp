@@ -210,11 +210,16 @@ QVariantList AuditPageModel::filterChips() const {
         {text("All (", "Tümü ("), all},
         {text("Passed (", "Geçenler ("), passed},
     }};
+    // Before the first read there are no findings yet, not zero of them.
+    const bool reading = loading();
     QVariantList list;
     for (std::size_t index = 0; index < chips.size(); ++index) {
         list.append(QVariantMap{
             {"mode", QString::fromLatin1(kModeNames[index])},
-            {"title", chips[index].first + decimal(chips[index].second) + QStringLiteral(")")},
+            {"title",
+             chips[index].first +
+                 (reading ? qText(LiveValuesLoading::mark) : decimal(chips[index].second)) +
+                 QStringLiteral(")")},
             {"selected", static_cast<std::size_t>(state_.filterMode) == index}});
     }
     return list;

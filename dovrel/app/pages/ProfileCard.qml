@@ -198,7 +198,7 @@ GlassCard {
                 font.pixelSize: 12
                 leftPadding: 10
                 rightPadding: 10
-                enabled: !card.busy
+                enabled: !card.busy && card.profile.canApply === true
                 onClicked: card.page.apply(card.profile.id)
             }
             GlassButton {

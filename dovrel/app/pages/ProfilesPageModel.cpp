@@ -162,8 +162,14 @@ QVariantMap ProfilesPageModel::card(const TweakProfile& profile, bool featured) 
     const auto progress = viewModel()->profiles().profileMatchProgress(profile);
     const ProfileMatchProgress known = progress.value_or(ProfileMatchProgress{});
     const auto match = ProfileCardFacts::match(known.matched, known.total);
-    const auto pending =
+    // Nor what applying it would change: every value it would replace is still unread.
+    auto pending =
         ProfilePendingChanges::of(viewModel()->profiles().profileDiff(profile), language());
+    if (!progress) {
+        pending.heading = stdText(text(LiveValuesLoading::textEN, LiveValuesLoading::textTR));
+        pending.rows.clear();
+        pending.overflowLine.clear();
+    }
     QVariantList rows;
     for (const auto& row : pending.rows) {
         rows.append(QVariantMap{{"id", qText(row.tweakId)},
@@ -219,8 +225,11 @@ QVariantMap ProfilesPageModel::card(const TweakProfile& profile, bool featured) 
         {"fraction", match.fraction},
         {"applyLabel", match.active ? text("Re-Apply", "Yeniden Uygula")
                                     : text("Apply & Refresh", "Uygula & Yenile")},
+        {"canApply", progress.has_value()},
         {"diffCount", static_cast<int>(n)},
-        {"previewLabel", text("Preview (", "Değişecekler (") + decimal(n) + QStringLiteral(")")},
+        {"previewLabel", text("Preview (", "Değişecekler (") +
+                             (progress ? decimal(n) : qText(LiveValuesLoading::mark)) +
+                             QStringLiteral(")")},
         {"unfolded", state_.expandedDiffProfileIDs.contains(profile.id)},
         {"pendingHeading", qText(pending.heading)},
         {"diffRows", rows},
@@ -428,6 +437,10 @@ void ProfilesPageModel::cancelEdit() {
 
 void ProfilesPageModel::apply(const QString& profileId) {
     if (!viewModel()) {
+        return;
+    }
+    // Its card offers no apply before the live values are read; nor does the page take one.
+    if (!viewModel()->catalog().liveValuesLoaded()) {
         return;
     }
     // A card always asks for the affected services to restart.

@@ -210,6 +210,7 @@ Item {
                             Text { objectName: "snapshotsPage.listTitle"; text: root.texts.listTitle; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 14; font.weight: Font.DemiBold }
                         }
                         Text {
+                            objectName: "snapshotsPage.listEmpty"
                             visible: page.snapshotCount === 0
                             Layout.fillWidth: true
                             text: root.texts.listEmpty

@@ -224,6 +224,7 @@ void SnapshotsPageModel::refreshRows() {
     auto history = viewModel()->snapshots().sharedChangeHistory();
     if (snapshots == shownSnapshots_ && history == shownHistory_) {
         rows_->refresh();
+        emit listsDerived();
         return;
     }
     viewModel()->session().releaseOffGuiThread(
@@ -246,6 +247,7 @@ void SnapshotsPageModel::refreshRows() {
     keys.append(kHistoryEndKey);
     rows_->setKeys(keys);
     rows_->refresh();
+    emit listsDerived();
 }
 
 }  // namespace dovrel

@@ -30,15 +30,15 @@ namespace dovrel {
 class SnapshotsPageModel : public PageModelBase {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY listsDerived)
     Q_PROPERTY(QString snapshotName READ snapshotName WRITE setSnapshotName NOTIFY formChanged)
     Q_PROPERTY(QString snapshotNotes READ snapshotNotes WRITE setSnapshotNotes NOTIFY formChanged)
     Q_PROPERTY(bool exportBaselineEnabled READ exportBaselineEnabled NOTIFY changed)
     Q_PROPERTY(bool restoreBaselineEnabled READ restoreBaselineEnabled NOTIFY changed)
     // Roles "row" (the map) and "rowKey".
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
-    Q_PROPERTY(int snapshotCount READ snapshotCount NOTIFY changed)
-    Q_PROPERTY(int historyCount READ historyCount NOTIFY changed)
+    Q_PROPERTY(int snapshotCount READ snapshotCount NOTIFY listsDerived)
+    Q_PROPERTY(int historyCount READ historyCount NOTIFY listsDerived)
 
   public:
     explicit SnapshotsPageModel(QObject* parent = nullptr);
@@ -61,6 +61,12 @@ class SnapshotsPageModel : public PageModelBase {
 
     Q_INVOKABLE void saveSnapshot();
     Q_INVOKABLE void toggleDiff(const QString& snapshotId);
+
+  signals:
+    // The page has re-derived its rows from the lists it now shows. What counts those lists
+    // follows this, not `changed`: QML re-reads a property on `changed` before the page's own
+    // handler takes the new lists, and would count the lists shown before.
+    void listsDerived();
 
   protected:
     void refreshRows() override;

@@ -17,6 +17,7 @@
 #include "dovrel/app/viewmodels/WiFiQRViewModel.h"
 #include "dovrel/core/catalog/TweakCatalog.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -74,10 +75,19 @@ void TweakStudioViewModel::connectSession() {
          .reloaded =
              [this](bool includeContainers) {
                  dockExtras_->refreshLoginWindowText(false);
+                 // Tweaks left out (protected containers) or whose read failed are no values
+                 // loaded; guided tweaks have none to read.
+                 const auto& state = catalog_->catalogState();
+                 const auto notRead = state.unknownTweakIds().size();
+                 const auto readable = static_cast<std::size_t>(
+                     std::count_if(state.catalog->begin(), state.catalog->end(),
+                                   [](const TweakDescriptor& tweak) {
+                                       return tweak.safetyLevel != TweakSafetyLevel::guidedManual;
+                                   }));
                  session_->logLater(
                      pelm::PelmLogLevel::info, "engine",
-                     "Loaded live defaults for " +
-                         std::to_string(catalog_->catalogState().catalog->size()) + " tweaks (" +
+                     "Loaded live defaults for " + std::to_string(readable - notRead) +
+                         " tweaks (" + std::to_string(notRead) + " not read, " +
                          std::to_string(catalog_->modifiedTweakCount()) +
                          " modified, containers=" + (includeContainers ? "true" : "false") + ")");
              }});

@@ -4,9 +4,14 @@
 
 #include "dovrel/app/pages/AuditPageModel.h"
 #include "dovrel/app/pages/ProfilesPageModel.h"
+#include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "tests/dovrel/app/pages/PageOffscreenTest.h"
+#include "tests/dovrel/app/pages/ShownItem.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace dovrel::test_pages {
 namespace {
@@ -39,6 +44,105 @@ TEST_F(PagesBeforeTheFirstLoad, TheAuditAndProfilesPagesSayTheValuesAreBeingRead
     EXPECT_TRUE(audit.hero().value("hasScore").toBool());
     EXPECT_NE(hero("score"), QStringLiteral("…"));
     EXPECT_NE(defaultsCard().value("matchText").toString(), QStringLiteral("…"));
+}
+
+// While the values are read, a profile card counted every tweak it names as a change to come
+// ("Preview (172)") and offered to apply it, and the audit's filter chips read "(0)": no count
+// stands for values nobody read, and no card applies a profile on them.
+TEST_F(PagesBeforeTheFirstLoad, NoCountOrApplyStandsForValuesNotReadYet) {
+    struct Case {
+        const char* language;
+        const char* preview;
+        const char* reading;
+        const char* chips[3];
+    };
+    const Case cases[] = {
+        {"en",
+         "Preview (…)",
+         "Reading live macOS preferences…",
+         {"Suggestions (…)", "All (…)", "Passed (…)"}},
+        {"tr",
+         "Değişecekler (…)",
+         "Canlı macOS tercihleri okunuyor…",
+         {"Öneriler (…)", "Tümü (…)", "Geçenler (…)"}},
+    };
+    AuditPageModel audit;
+    ProfilesPageModel profiles;
+    audit.setViewModel(viewModel_.get());
+    profiles.setViewModel(viewModel_.get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        viewModel_->setProperty("language", QString::fromLatin1(c.language));
+        auto cards = profiles.quickModes();
+        cards.append(profiles.workflows());
+        ASSERT_EQ(cards.size(), 7);
+        for (const auto& entry : cards) {
+            const auto card = entry.toMap();
+            SCOPED_TRACE(card.value("id").toString().toStdString());
+            EXPECT_GT(card.value("diffCount").toInt(), 0);
+            EXPECT_EQ(card.value("previewLabel").toString(), QString::fromUtf8(c.preview));
+            EXPECT_FALSE(card.value("canApply").toBool());
+            profiles.toggleDiff(card.value("id").toString());
+        }
+        // Unfolded, a card lists no change worked out from values not read.
+        for (const auto& entry : profiles.quickModes()) {
+            const auto card = entry.toMap();
+            EXPECT_TRUE(card.value("unfolded").toBool());
+            EXPECT_EQ(card.value("pendingHeading").toString(), QString::fromUtf8(c.reading));
+            EXPECT_TRUE(card.value("diffRows").toList().isEmpty());
+            EXPECT_TRUE(card.value("overflowLine").toString().isEmpty());
+        }
+        for (const auto& entry : profiles.quickModes() + profiles.workflows()) {
+            profiles.toggleDiff(entry.toMap().value("id").toString());
+        }
+        const auto chips = audit.filterChips();
+        ASSERT_EQ(chips.size(), 3);
+        for (int index = 0; index < 3; ++index) {
+            EXPECT_EQ(chips[index].toMap().value("title").toString(),
+                      QString::fromUtf8(c.chips[index]));
+        }
+    }
+
+    // Asked all the same, the page applies nothing.
+    profiles.apply(QStringLiteral("recommended"));
+    EXPECT_FALSE(viewModel_->isBusy());
+    EXPECT_FALSE(viewModel_->profiles().lastAppliedProfileID());
+
+    viewModel_->setProperty("language", QStringLiteral("en"));
+    viewModel_->reloadAllLiveStates(false);
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return !viewModel_->isLoading(); }));
+    const auto recommended = profiles.quickModes()[1].toMap();
+    ASSERT_EQ(recommended.value("id").toString(), QStringLiteral("recommended"));
+    EXPECT_TRUE(recommended.value("canApply").toBool());
+    EXPECT_EQ(recommended.value("previewLabel").toString(),
+              QStringLiteral("Preview (") +
+                  QString::number(recommended.value("diffCount").toInt()) + QStringLiteral(")"));
+    EXPECT_EQ(audit.filterChips()[1].toMap().value("title").toString(),
+              QStringLiteral("All (") +
+                  QString::number(viewModel_->audit().auditReport().findings.size()) +
+                  QStringLiteral(")"));
+    profiles.apply(QStringLiteral("recommended"));
+    EXPECT_TRUE(viewModel_->isBusy());
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return !viewModel_->isBusy(); }));
+    EXPECT_EQ(viewModel_->profiles().lastAppliedProfileID(), std::string("recommended"));
+}
+
+// The page as it is drawn before the first read: its apply buttons wait for the values.
+TEST_F(PagesBeforeTheFirstLoad, TheProfileCardsApplyButtonWaitsForTheFirstRead) {
+    scene_ = show(
+        "import Pelm.Design\nimport Dovrel.Pages\nGroundBackground { palette: "
+        "Tokens.DeepViolet; width: 1120; height: 860\nProfilesPage { anchors.fill: "
+        "parent; viewModel: studio } }",
+        QSize(1120, 860));
+    const auto applyButton = [&] {
+        return findShownItem(scene_.window->contentItem(), QStringLiteral("profileCard.apply"));
+    };
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return applyButton() != nullptr; }));
+    EXPECT_FALSE(applyButton()->isEnabled());
+
+    viewModel_->reloadAllLiveStates(false);
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return !viewModel_->isLoading(); }));
+    EXPECT_TRUE(test_support::processEventsUntil([&] { return applyButton()->isEnabled(); }));
 }
 
 }  // namespace

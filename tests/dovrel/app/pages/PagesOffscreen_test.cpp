@@ -310,6 +310,49 @@ TEST_F(PagesOffscreen, SnapshotsTakeExportImportAndRestore) {
     keepScreenshot("SnapshotsPage-after-restore");
 }
 
+// A saved snapshot was listed under "Saved Snapshots (0)" beside the text for no snapshots, also
+// on the page opened again, until a busy operation came by.
+TEST_F(PagesOffscreen, ASavedSnapshotIsCountedInBothLanguages) {
+    struct Case {
+        const char* language;
+        const char* name;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"en", "snap one", "Saved Snapshots (1)"},
+        {"tr", "ikinci", "Kayıtlı Anlık Görüntüler (2)"},
+    };
+    const auto listTitle = [&] {
+        auto* title = item("snapshotsPage.listTitle");
+        return title ? title->property("text").toString() : QString();
+    };
+    std::size_t saved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        viewModel_->setProperty("language", QString::fromLatin1(c.language));
+        open("SnapshotsPage");
+        auto* page = model("snapshotsPage.model");
+        ASSERT_NE(page, nullptr);
+        page->setProperty("snapshotName", QString::fromUtf8(c.name));
+        click("snapshotsPage.save");
+        ++saved;
+        ASSERT_TRUE(test_support::processEventsUntil(
+            [&] { return viewModel_->snapshots().snapshots().size() == saved; }));
+        const auto row = "snapshotsPage.row." + std::string(c.name);
+        ASSERT_TRUE(test_support::processEventsUntil([&] { return item(row.c_str()) != nullptr; }));
+        EXPECT_EQ(listTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(page->property("snapshotCount").toInt(), static_cast<int>(saved));
+        EXPECT_EQ(item("snapshotsPage.listEmpty"), nullptr);
+        keepScreenshot(std::string("SnapshotsPage-saved-") + c.language);
+
+        // The page made again counts the same.
+        open("SnapshotsPage");
+        ASSERT_TRUE(test_support::processEventsUntil([&] { return item(row.c_str()) != nullptr; }));
+        EXPECT_EQ(listTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(item("snapshotsPage.listEmpty"), nullptr);
+    }
+}
+
 // Every row of the snapshot list was an item of its own, all made when the page opened: 3,000
 // snapshots froze the window for seconds and took gigabytes. The list now makes the rows it shows
 // and those it is scrolled to.

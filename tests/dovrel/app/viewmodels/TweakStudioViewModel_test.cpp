@@ -43,7 +43,23 @@ using namespace std::chrono_literals;
 
 const std::string kRefreshedToast = "Live macOS defaults refreshed.";
 
-class TweakStudioViewModelTest : public test_support::StudioViewModelFixture {};
+class TweakStudioViewModelTest : public test_support::StudioViewModelFixture {
+  protected:
+    // The reload's log line when the protected containers were left out and `failed` further
+    // reads did not answer: those and the protected tweaks are not read; guided tweaks have no
+    // value to read.
+    static std::string loadedLine(std::size_t failed, const std::string& rest) {
+        std::size_t readable = 0;
+        std::size_t leftOut = 0;
+        for (const auto& tweak : TweakCatalog::allTweaks()) {
+            if (tweak.safetyLevel != TweakSafetyLevel::guidedManual) {
+                ++(tweak.requiresFullDiskAccess() ? leftOut : readable);
+            }
+        }
+        return "Loaded live defaults for " + std::to_string(readable - failed) + " tweaks (" +
+               std::to_string(leftOut + failed) + " not read, " + rest + ")";
+    }
+};
 
 TEST_F(TweakStudioViewModelTest, StartsWithTheStoredListsAndNoLiveValue) {
     store->saveOriginalBaseline({{"dock.tilesize", TweakValue::makeInt(48)}});
@@ -75,9 +91,7 @@ TEST_F(TweakStudioViewModelTest, ReloadCopiesTheEngineStateAndToastsOnlyWhenAske
     const auto logged = logger->recentEntries(10, pelm::PelmLogLevel::debug).front();
     EXPECT_EQ(logged.level, pelm::PelmLogLevel::info);
     EXPECT_EQ(logged.category, "engine");
-    EXPECT_EQ(logged.message, "Loaded live defaults for " +
-                                  std::to_string(TweakCatalog::allTweaks().size()) +
-                                  " tweaks (1 modified, containers=false)");
+    EXPECT_EQ(logged.message, loadedLine(0, "1 modified, containers=false"));
 
     ASSERT_TRUE(reloadAndWait(true));
     EXPECT_EQ(viewModel().toastMessage(), kRefreshedToast);
@@ -86,6 +100,29 @@ TEST_F(TweakStudioViewModelTest, ReloadCopiesTheEngineStateAndToastsOnlyWhenAske
     viewModel().setProperty("language", "tr");
     ASSERT_TRUE(reloadAndWait(true));
     EXPECT_EQ(viewModel().toastMessage(), "Canlı macOS ayarları yenilendi.");
+}
+
+// The line counted every tweak of the catalog as loaded, the protected ones the reload left out
+// and the reads that failed included.
+TEST_F(TweakStudioViewModelTest, TheReloadsLogLineCountsTheValuesReadAndThoseNotRead) {
+    struct Case {
+        const char* unreadableKey;  // of the Dock's domain, from this case on; none when empty
+        std::size_t failed;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"", 0, "1 modified, containers=false"},
+        {"tilesize", 1, "1 modified, containers=false"},
+        {"autohide", 2, "0 modified, containers=false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unreadableKey);
+        if (*c.unreadableKey != '\0') {
+            executor->makeUnreadable("com.apple.dock", c.unreadableKey);
+        }
+        ASSERT_TRUE(reloadAndWait(false));
+        EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "engine", loadedLine(c.failed, c.rest)));
+    }
 }
 
 TEST_F(TweakStudioViewModelTest, RequestsDuringAReloadRunOneMoreReload) {
