@@ -224,6 +224,9 @@ std::string describeTextProblem(const TextProblemAt& found) {
         case DefaultsTextProblem::tooLong:
             return pelm::pelmText(subjectEN + " is longer than " + limit + " bytes.",
                                   subjectTR + " " + limit + " bayttan uzun.");
+        case DefaultsTextProblem::notUTF8:
+            return pelm::pelmText(subjectEN + " is not UTF-8 text.",
+                                  subjectTR + " UTF-8 metni değil.");
     }
     return {};
 }
