@@ -81,6 +81,26 @@ int PerAppOverridesUIState::rowOverrideCount(const std::string& bundleIdentifier
     return entry != states.end() ? entry->second.activeOverrideCount() : 0;
 }
 
+std::optional<DefaultsExecutorError> PerAppOverridesUIState::unreadFailure(
+    const InstalledMacApp& app, const States& states, const Failures& failures) {
+    if (const auto failure = failures.find(app.bundleIdentifier); failure != failures.end()) {
+        return failure->second;
+    }
+    if (app.requiresFullDiskAccess() && states.count(app.bundleIdentifier) == 0) {
+        return DefaultsExecutorError::containerPermissionDenied(app.bundleIdentifier, {});
+    }
+    return std::nullopt;
+}
+
+std::size_t PerAppOverridesUIState::unreadCount(std::span<const InstalledMacApp> installed,
+                                                const States& states, const Failures& failures) {
+    std::size_t count = 0;
+    for (const auto& app : installed) {
+        count += unreadFailure(app, states, failures) ? 1 : 0;
+    }
+    return count;
+}
+
 const std::array<PerAppSwitchCard, 3>& PerAppSwitchCard::all() {
     static const std::array<PerAppSwitchCard, 3> cards{{
         {PerAppOverrideKey::pressAndHoldEnabled, {std::nullopt, false, true}},

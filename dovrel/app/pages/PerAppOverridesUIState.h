@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/perapp/InstalledMacApp.h"
 #include "dovrel/core/perapp/PerAppOverrideState.h"
 
@@ -17,6 +18,7 @@ namespace dovrel {
 // rules that pick the rows, the selected application and the state its cards show.
 struct PerAppOverridesUIState {
     using States = std::map<std::string, PerAppOverrideState>;
+    using Failures = std::map<std::string, DefaultsExecutorError>;
 
     std::string searchQuery;
     bool showOverriddenOnly = false;
@@ -44,6 +46,16 @@ struct PerAppOverridesUIState {
                                            const States& states);
 
     static int rowOverrideCount(const std::string& bundleIdentifier, const States& states);
+
+    // Why the application's overrides are unknown, none when they are known: its last read did
+    // not happen, or its preferences lie in a protected container that no read has opened (the
+    // scan never looks inside one). Such an application counts neither as customized nor as one
+    // without overrides.
+    static std::optional<DefaultsExecutorError> unreadFailure(const InstalledMacApp& app,
+                                                              const States& states,
+                                                              const Failures& failures);
+    static std::size_t unreadCount(std::span<const InstalledMacApp> installed, const States& states,
+                                   const Failures& failures);
 };
 
 // One of the three switch cards: its key and the value each of its three chips writes, in chip

@@ -116,12 +116,16 @@ Item {
                                 Text { Layout.fillWidth: true; text: row.bundleIdentifier; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 10; elide: Text.ElideMiddle }
                             }
                             Rectangle {
-                                visible: row.overrideCount > 0
+                                objectName: "perAppPage.app." + row.bundleIdentifier + ".count"
+                                visible: row.overrideCount > 0 || row.unknown
                                 implicitWidth: 20
                                 implicitHeight: 20
                                 radius: 10
-                                color: root.accent
-                                Text { anchors.centerIn: parent; text: String(row.overrideCount); textFormat: Text.PlainText; color: "white"; font.pixelSize: 10; font.bold: true }
+                                color: row.unknown ? Tokens.surface2 : root.accent
+                                border.width: row.unknown ? 1 : 0
+                                border.color: Tokens.borderSubtle
+                                // Overrides not read are neither counted nor shown as none.
+                                Text { anchors.centerIn: parent; text: row.unknown ? "?" : String(row.overrideCount); textFormat: Text.PlainText; color: row.unknown ? Tokens.textSecondary : "white"; font.pixelSize: 10; font.bold: true }
                             }
                         }
                         MouseArea { anchors.fill: parent; onClicked: page.selectApp(row.bundleIdentifier) }
@@ -180,6 +184,12 @@ Item {
                                             text: root.selectedApp.activeLine || ""
                                             tint: root.accent
                                         }
+                                        TagChip {
+                                            objectName: "perAppPage.unknownBadge"
+                                            visible: root.selectedApp.unknown === true
+                                            text: root.selectedApp.unknownBadge || ""
+                                            tint: Tokens.warning
+                                        }
                                         Item { Layout.fillWidth: true }
                                     }
                                     Text { text: root.selectedApp.bundleIdentifier || ""; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono" }
@@ -192,7 +202,7 @@ Item {
                                 GlassButton {
                                     objectName: "perAppPage.resetAll"
                                     text: root.texts.resetAll
-                                    enabled: root.selectedApp.hasAnyOverride === true && !root.viewModel.perApp.isBusyPerApp
+                                    enabled: root.selectedApp.canReset === true && !root.viewModel.perApp.isBusyPerApp
                                     onClicked: page.resetAll()
                                 }
                             }
@@ -218,6 +228,34 @@ Item {
                                     objectName: "perAppPage.sandboxNotice.text"
                                     Layout.fillWidth: true
                                     text: root.selectedApp.sandboxNotice || ""
+                                    textFormat: Text.PlainText
+                                    color: Tokens.textSecondary
+                                    font.pixelSize: 12
+                                    wrapMode: Text.WordWrap
+                                }
+                            }
+                        }
+
+                        // Overrides that could not be read: why, before cards that claim none.
+                        Rectangle {
+                            objectName: "perAppPage.unreadNotice"
+                            visible: root.selectedApp.unknown === true
+                            Layout.fillWidth: true
+                            implicitHeight: unreadRow.implicitHeight + 18
+                            radius: 10
+                            color: Qt.rgba(Tokens.warning.r, Tokens.warning.g, Tokens.warning.b, 0.14)
+                            border.color: Qt.rgba(Tokens.warning.r, Tokens.warning.g, Tokens.warning.b, 0.35)
+                            RowLayout {
+                                id: unreadRow
+                                anchors.fill: parent
+                                anchors.leftMargin: 12
+                                anchors.rightMargin: 12
+                                spacing: 8
+                                Symbol { name: "exclamationmark.triangle.fill"; color: Tokens.warning; size: 13 }
+                                Text {
+                                    objectName: "perAppPage.unreadNotice.text"
+                                    Layout.fillWidth: true
+                                    text: root.selectedApp.unreadNotice || ""
                                     textFormat: Text.PlainText
                                     color: Tokens.textSecondary
                                     font.pixelSize: 12
@@ -280,15 +318,19 @@ Item {
                                                 x: 8
                                                 y: 5
                                                 width: parent.width - 16
-                                                text: overrideCard.row.command
+                                                readonly property bool unknown: overrideCard.row.unknown === true
+                                                text: unknown ? overrideCard.row.unknownCommand : overrideCard.row.command
                                                 textFormat: Text.PlainText
                                                 elide: Text.ElideMiddle
-                                                color: Tokens.textSecondary
+                                                font.italic: unknown
+                                                color: unknown ? Tokens.textMuted : Tokens.textSecondary
                                                 font.pixelSize: 11
                                                 font.family: "DejaVu Sans Mono"
                                             }
                                         }
                                         GlassButton {
+                                            objectName: "perAppPage.copy." + overrideCard.row.key
+                                            enabled: overrideCard.row.unknown !== true
                                             contentItem: Symbol { name: "doc.on.doc"; size: 11 }
                                             Basic.ToolTip.text: root.texts.copyCommand
                                             Basic.ToolTip.visible: hovered

@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/UnreadReason.h"
 #include "dovrel/core/perapp/PerAppLanguageOption.h"
 #include "dovrel/core/perapp/PerAppOverrideService.h"
 #include "pelmkit/core/suite/PelmSuiteApp.h"
@@ -40,6 +41,16 @@ QVariantMap PerAppPageModel::texts() const {
         viewModel() ? PerAppOverridesUIState::customizedCount(viewModel()->perApp().installedApps(),
                                                               viewModel()->perApp().perAppStates())
                     : 0;
+    const auto unread = viewModel() ? PerAppOverridesUIState::unreadCount(
+                                          viewModel()->perApp().installedApps(),
+                                          viewModel()->perApp().perAppStates(),
+                                          viewModel()->perApp().perAppReadFailures())
+                                    : 0;
+    // Applications not read are not known to be uncustomized: the pill says how many there are.
+    const QString unreadPart = unread == 0
+                                   ? QString()
+                                   : QStringLiteral(", ") + decimal(unread) + QStringLiteral(" ") +
+                                         text("unknown", "bilinmiyor");
     const bool loading = viewModel() && viewModel()->perApp().isLoadingInstalledApps();
     const auto app = selectedApp();
     return {
@@ -56,7 +67,7 @@ QVariantMap PerAppPageModel::texts() const {
         {"allPill",
          text("All", "Tümü") + QStringLiteral(" (") + decimal(installed) + QStringLiteral(")")},
         {"customizedPill", text("Customized", "Özelleştirilen") + QStringLiteral(" (") +
-                               decimal(customized) + QStringLiteral(")")},
+                               decimal(customized) + unreadPart + QStringLiteral(")")},
         {"nothingSelected",
          text("Select an installed macOS app from the left list to inspect and customize its "
               "overrides.",
@@ -105,6 +116,12 @@ std::vector<InstalledMacApp> PerAppPageModel::filtered() const {
                                viewModel()->perApp().perAppStates());
 }
 
+std::optional<DefaultsExecutorError> PerAppPageModel::unreadFailure(
+    const InstalledMacApp& app) const {
+    return PerAppOverridesUIState::unreadFailure(app, viewModel()->perApp().perAppStates(),
+                                                 viewModel()->perApp().perAppReadFailures());
+}
+
 std::optional<InstalledMacApp> PerAppPageModel::selectedApp() const {
     if (!viewModel()) {
         return std::nullopt;
@@ -122,6 +139,7 @@ QVariantList PerAppPageModel::apps() const {
             {"displayName", qText(app.displayName)},
             {"overrideCount", PerAppOverridesUIState::rowOverrideCount(
                                   app.bundleIdentifier, viewModel()->perApp().perAppStates())},
+            {"unknown", unreadFailure(app).has_value()},
             {"selected", selection && selection->bundleIdentifier == app.bundleIdentifier},
         });
     }
@@ -135,12 +153,23 @@ QVariantMap PerAppPageModel::selected() const {
     }
     const auto state =
         PerAppOverridesUIState::activeState(app, viewModel()->perApp().perAppStates());
+    const auto failure = unreadFailure(*app);
     return {
         {"bundleIdentifier", qText(app->bundleIdentifier)},
         {"displayName", qText(app->displayName)},
         {"activeLine", decimal(static_cast<std::size_t>(state.activeOverrideCount())) +
                            QStringLiteral(" ") + text("active", "özel ayar")},
-        {"hasAnyOverride", state.hasAnyOverride()},
+        {"hasAnyOverride", !failure && state.hasAnyOverride()},
+        // Overrides that may be there can be reset; only known absence disables the button.
+        {"canReset", failure.has_value() || state.hasAnyOverride()},
+        {"unknown", failure.has_value()},
+        {"unknownBadge", text("overrides unknown", "özel ayarlar bilinmiyor")},
+        {"unreadNotice",
+         failure ? text("The overrides of '", "'") + qText(app->displayName) +
+                       text("' could not be read, so none is shown: ",
+                            "' özel ayarları okunamadı, bu yüzden hiçbiri gösterilmiyor: ") +
+                       qText(unreadReasonText(*failure, language()))
+                 : QString()},
         {"requiresFullDiskAccess", app->requiresFullDiskAccess()},
         {"sandboxNotice",
          QStringLiteral("'") + qText(app->displayName) +
@@ -159,6 +188,12 @@ QVariantList PerAppPageModel::cards() const {
     const auto state =
         PerAppOverridesUIState::activeState(app, viewModel()->perApp().perAppStates());
     const auto& bundle = app->bundleIdentifier;
+    // Not read: no chip is chosen and no command claims to produce what the application holds.
+    const bool unknown = unreadFailure(*app).has_value();
+    const auto command = [unknown](const std::function<std::string()>& make) {
+        return unknown ? QString() : preview(make);
+    };
+    const QString unknownCommand = text("Unknown (not read)", "Bilinmiyor (okunamadı)");
     QVariantList list;
 
     QVariantList languageChips;
@@ -167,7 +202,7 @@ QVariantList PerAppPageModel::cards() const {
         const auto code = appleLanguageCode(option);
         languageChips.append(QVariantMap{{"label", text(labelEN(option), labelTR(option))},
                                          {"value", code ? QVariant(qText(*code)) : QVariant()},
-                                         {"selected", option == shown}});
+                                         {"selected", !unknown && option == shown}});
     }
     list.append(QVariantMap{
         {"key", QStringLiteral("AppleLanguages")},
@@ -180,9 +215,11 @@ QVariantList PerAppPageModel::cards() const {
               "Yalnızca bu uygulamayı farklı bir dilde çalıştırın (ör. macOS Türkçe kalırken "
               "Xcode, Terminal veya Figma İngilizce açılsın).")},
         {"chips", languageChips},
-        {"command", preview([&] {
+        {"command", command([&] {
              return PerAppOverrideService::languageCommandPreview(bundle, state.languageCode);
          })},
+        {"unknown", unknown},
+        {"unknownCommand", unknownCommand},
     });
 
     struct SwitchTexts {
@@ -234,7 +271,7 @@ QVariantList PerAppPageModel::cards() const {
                               ? text("System Default", "Sistem Varsayılanı")
                               : text(texts.chips[chip - 1].first, texts.chips[chip - 1].second)},
                 {"value", value ? QVariant(*value) : QVariant()},
-                {"selected", value == stored}});
+                {"selected", !unknown && value == stored}});
         }
         list.append(QVariantMap{
             {"key", qText(rawValue(card.key))},
@@ -242,9 +279,11 @@ QVariantList PerAppPageModel::cards() const {
             {"title", text(texts.titleEN, texts.titleTR)},
             {"description", text(texts.descriptionEN, texts.descriptionTR)},
             {"chips", chips},
-            {"command", preview([&] {
+            {"command", command([&] {
                  return PerAppOverrideService::boolCommandPreview(bundle, card.key, stored);
              })},
+            {"unknown", unknown},
+            {"unknownCommand", unknownCommand},
         });
     }
     return list;

@@ -60,6 +60,8 @@ class PerAppPageModel : public PageModelBase {
   private:
     std::vector<InstalledMacApp> filtered() const;
     std::optional<InstalledMacApp> selectedApp() const;
+    // Why the application's overrides are unknown; none when they were read.
+    std::optional<DefaultsExecutorError> unreadFailure(const InstalledMacApp& app) const;
 
     PerAppOverridesUIState state_;
     PageRowsModel* appRows_ = new PageRowsModel(QStringLiteral("bundleIdentifier"), this);

@@ -2,8 +2,10 @@
 
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
+#include "dovrel/core/hotcorners/HotCornersService.h"
 
 #include <memory>
+#include <utility>
 
 namespace dovrel {
 
@@ -16,20 +18,41 @@ void HotCornersViewModel::report(const std::string& message) {
     session_.showToast(message, false);
 }
 
+void HotCornersViewModel::readInto(const HotCornersService& service, Reading& reading) {
+    try {
+        reading.state = service.readState();
+        reading.failure.reset();
+    } catch (const DefaultsExecutorError& error) {
+        reading.failure = error;
+    }
+}
+
+// A corner that was not read is shown as unknown with the reason, never as off.
+void HotCornersViewModel::storeReading(const Reading& reading) {
+    hotCornersReadFailure_ = reading.failure;
+    if (!reading.failure) {
+        hotCornersState_ = reading.state;
+    }
+    emit hotCornersStateChanged();
+}
+
 void HotCornersViewModel::refreshHotCorners(bool showToastOnComplete) {
-    auto state = std::make_shared<HotCornersState>();
+    auto reading = std::make_shared<Reading>();
     session_.runOffGuiThread(
-        [service = session_.dependencies().hotCorners, state] { *state = service->readState(); },
-        [this, state, showToastOnComplete](std::exception_ptr error) {
+        [service = session_.dependencies().hotCorners, reading] { readInto(*service, *reading); },
+        [this, reading, showToastOnComplete](std::exception_ptr error) {
             if (error) {
                 return;
             }
-            hotCornersState_ = *state;
-            emit hotCornersStateChanged();
+            storeReading(*reading);
             if (!showToastOnComplete) {
                 return;
             }
-            const auto active = std::to_string(state->activeCount());
+            if (reading->failure) {
+                session_.showToast(reading->failure->errorDescription(session_.language()), true);
+                return;
+            }
+            const auto active = std::to_string(reading->state.activeCount());
             const auto time = session_.timeText(session_.now());
             report(
                 session_.text("✓ Refreshed live Hot Corners (" + active + "/4 active) · " + time,
@@ -37,18 +60,33 @@ void HotCornersViewModel::refreshHotCorners(bool showToastOnComplete) {
         });
 }
 
-void HotCornersViewModel::finishHotCornerWrite(const HotCornersState& state,
-                                               std::exception_ptr error, const std::string& message,
-                                               const std::string& logLine) {
-    // Also after a failure: some keys may already be written, and the card shows what is.
-    hotCornersState_ = state;
-    emit hotCornersStateChanged();
-    if (error) {
-        session_.showToast(session_.errorDescription(error), true);
-        return;
-    }
-    session_.logLater(pelm::PelmLogLevel::info, "hot-corners", logLine);
-    report(message);
+void HotCornersViewModel::runHotCornerWrite(
+    std::function<HotCornersState(const HotCornersService&)> write, std::string message,
+    std::string logLine) {
+    auto reading = std::make_shared<Reading>(Reading{hotCornersState_, hotCornersReadFailure_});
+    session_.runUnderFlag(
+        isBusyHotCorners_, [this] { emit isBusyHotCornersChanged(); },
+        [service = session_.dependencies().hotCorners, write = std::move(write), reading] {
+            try {
+                reading->state = write(*service);
+                reading->failure.reset();
+            } catch (...) {
+                // Also after a failure: some keys may already be written, and the card shows
+                // what is there, or that it could not be read.
+                readInto(*service, *reading);
+                throw;
+            }
+        },
+        [this, reading, message = std::move(message),
+         logLine = std::move(logLine)](std::exception_ptr error) {
+            storeReading(*reading);
+            if (error) {
+                session_.showToast(session_.errorDescription(error), true);
+                return;
+            }
+            session_.logLater(pelm::PelmLogLevel::info, "hot-corners", logLine);
+            report(message);
+        });
 }
 
 void HotCornersViewModel::updateHotCorner(HotCornerPosition position, HotCornerAction action,
@@ -58,50 +96,30 @@ void HotCornersViewModel::updateHotCorner(HotCornerPosition position, HotCornerA
     const auto suffix = !isDisabled(action) && modifier != HotCornerModifier::none
                             ? " (" + std::string(shortBadge(modifier)) + ")"
                             : std::string();
-    const auto message = session_.text(
+    auto message = session_.text(
         "✓ Updated " + corner + " → " + actionTitle + suffix + " & refreshed Dock.",
         "✓ " + corner + " → " + actionTitle + suffix + " uygulandı ve Dock yenilendi.");
-    const auto logLine = "Hot corner " + std::string(rawValue(position)) + " -> " +
-                         std::string(cliSlug(action)) + " (" + std::string(cliSlug(modifier)) + ")";
-    auto state = std::make_shared<HotCornersState>(hotCornersState_);
-    session_.runUnderFlag(
-        isBusyHotCorners_, [this] { emit isBusyHotCornersChanged(); },
-        [service = session_.dependencies().hotCorners, position, action, modifier, state] {
-            try {
-                *state = service->setCorner(position, action, modifier, true);
-            } catch (...) {
-                *state = service->readState();
-                throw;
-            }
+    auto logLine = "Hot corner " + std::string(rawValue(position)) + " -> " +
+                   std::string(cliSlug(action)) + " (" + std::string(cliSlug(modifier)) + ")";
+    runHotCornerWrite(
+        [position, action, modifier](const HotCornersService& service) {
+            return service.setCorner(position, action, modifier, true);
         },
-        [this, state, message, logLine](std::exception_ptr error) {
-            finishHotCornerWrite(*state, error, message, logLine);
-        });
+        std::move(message), std::move(logLine));
 }
 
 void HotCornersViewModel::clearAllHotCorners() {
-    auto state = std::make_shared<HotCornersState>(hotCornersState_);
-    session_.runUnderFlag(
-        isBusyHotCorners_, [this] { emit isBusyHotCornersChanged(); },
-        [service = session_.dependencies().hotCorners, state] {
-            try {
-                *state = service->clearAll(true);
-            } catch (...) {
-                *state = service->readState();
-                throw;
-            }
-        },
-        [this, state](std::exception_ptr error) {
-            finishHotCornerWrite(*state, error,
-                                 session_.text("✓ Disabled all 4 Hot Corners & refreshed Dock.",
-                                               "✓ 4 sıcak köşenin tamamı kapatıldı ve Dock "
-                                               "yenilendi."),
-                                 "Cleared all 4 hot corners");
-        });
+    runHotCornerWrite([](const HotCornersService& service) { return service.clearAll(true); },
+                      session_.text("✓ Disabled all 4 Hot Corners & refreshed Dock.",
+                                    "✓ 4 sıcak köşenin tamamı kapatıldı ve Dock yenilendi."),
+                      "Cleared all 4 hot corners");
 }
 
 QVariantMap HotCornersViewModel::hotCornersStateForView() const {
     QVariantMap corners;
+    if (hotCornersReadFailure_) {
+        return corners;
+    }
     for (const auto position : allHotCornerPositions()) {
         const auto& assignment = hotCornersState_[position];
         corners.insert(

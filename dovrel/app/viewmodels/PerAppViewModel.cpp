@@ -3,8 +3,10 @@
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
+#include "dovrel/app/viewmodels/UnreadReason.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -42,6 +44,7 @@ void PerAppViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnComple
             installedApps_ = std::move(scan->apps);
             emit installedAppsChanged();
             for (auto& [bundleIdentifier, state] : scan->overrides) {
+                perAppReadFailures_.erase(bundleIdentifier);
                 perAppStates_[bundleIdentifier] = std::move(state);
             }
             emit perAppStatesChanged();
@@ -54,15 +57,30 @@ void PerAppViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnComple
                 }
             }
             if (showToastOnComplete) {
-                const auto found = std::to_string(installedApps_.size());
-                const auto overridden = std::to_string(scan->overrides.size());
-                report(session_.text("✓ Found " + found + " installed apps (" + overridden +
-                                         " with active overrides).",
-                                     "✓ " + found + " kurulu uygulama tarandı (" + overridden +
-                                         " uygulamada özel ayar var)."),
-                       false);
+                report(scanSummary(scan->overrides.size()), false);
             }
         });
+}
+
+std::string PerAppViewModel::scanSummary(std::size_t overridden) const {
+    const auto found = std::to_string(installedApps_.size());
+    const auto withOverrides = std::to_string(overridden);
+    // The scan leaves protected containers alone: their overrides are not known, so they are
+    // counted apart rather than among the applications without any.
+    const auto unread = static_cast<std::size_t>(
+        std::count_if(installedApps_.begin(), installedApps_.end(),
+                      [](const InstalledMacApp& app) { return app.requiresFullDiskAccess(); }));
+    if (unread == 0) {
+        return session_.text(
+            "✓ Found " + found + " installed apps (" + withOverrides + " with active overrides).",
+            "✓ " + found + " kurulu uygulama tarandı (" + withOverrides +
+                " uygulamada özel ayar var).");
+    }
+    const auto notRead = std::to_string(unread);
+    return session_.text("✓ Found " + found + " installed apps (" + withOverrides +
+                             " with active overrides, " + notRead + " not read).",
+                         "✓ " + found + " kurulu uygulama tarandı (" + withOverrides +
+                             " uygulamada özel ayar var, " + notRead + " uygulama okunamadı).");
 }
 
 const InstalledMacApp* PerAppViewModel::installedApp(const std::string& bundleIdentifier) const {
@@ -74,21 +92,40 @@ const InstalledMacApp* PerAppViewModel::installedApp(const std::string& bundleId
     return nullptr;
 }
 
-void PerAppViewModel::storePerAppState(PerAppOverrideState state) {
-    perAppStates_[state.bundleIdentifier] = std::move(state);
+PerAppViewModel::Reading PerAppViewModel::readOverrides(const PerAppDefaultsExecuting& executor,
+                                                        const std::string& bundleIdentifier) {
+    try {
+        return {executor.readState(bundleIdentifier), std::nullopt};
+    } catch (const DefaultsExecutorError& error) {
+        return {std::nullopt, error};
+    }
+}
+
+// An application whose preferences were not read has unknown overrides, never the ones an
+// earlier read found nor none at all.
+void PerAppViewModel::storeReading(const std::string& bundleIdentifier, Reading reading) {
+    if (reading.state) {
+        perAppReadFailures_.erase(bundleIdentifier);
+        perAppStates_[bundleIdentifier] = std::move(*reading.state);
+    } else if (reading.failure) {
+        perAppStates_.erase(bundleIdentifier);
+        perAppReadFailures_.insert_or_assign(bundleIdentifier, std::move(*reading.failure));
+    } else {
+        return;
+    }
     emit perAppStatesChanged();
 }
 
 void PerAppViewModel::selectPerApp(const InstalledMacApp& app) {
     selectedPerAppBundleID_ = app.bundleIdentifier;
     emit selectedPerAppBundleIDChanged();
-    auto state = std::make_shared<PerAppOverrideState>();
+    auto reading = std::make_shared<Reading>();
     session_.runOffGuiThread(
         [executor = session_.dependencies().perAppExecutor, bundleIdentifier = app.bundleIdentifier,
-         state] { *state = executor->readState(bundleIdentifier); },
-        [this, state](std::exception_ptr error) {
+         reading] { *reading = readOverrides(*executor, bundleIdentifier); },
+        [this, bundleIdentifier = app.bundleIdentifier, reading](std::exception_ptr error) {
             if (!error) {
-                storePerAppState(std::move(*state));
+                storeReading(bundleIdentifier, std::move(*reading));
             }
         });
 }
@@ -98,28 +135,42 @@ void PerAppViewModel::selectPerApp(const InstalledMacApp& app) {
 void PerAppViewModel::runPerAppWrite(const InstalledMacApp& app,
                                      std::function<void(const PerAppDefaultsExecuting&)> write,
                                      std::string message, std::string logLine) {
-    auto state = std::make_shared<PerAppOverrideState>();
+    auto reading = std::make_shared<Reading>();
     session_.runUnderFlag(
         isBusyPerApp_, [this] { emit isBusyPerAppChanged(); },
         [executor = session_.dependencies().perAppExecutor, write = std::move(write),
-         bundleIdentifier = app.bundleIdentifier, state] {
+         bundleIdentifier = app.bundleIdentifier, reading] {
             try {
                 write(*executor);
             } catch (...) {
                 // A reset stops at its first failure after some keys went: show what is there.
-                *state = executor->readState(bundleIdentifier);
+                *reading = readOverrides(*executor, bundleIdentifier);
                 throw;
             }
-            *state = executor->readState(bundleIdentifier);
+            *reading = readOverrides(*executor, bundleIdentifier);
         },
-        [this, app, state, message = std::move(message),
+        [this, app, reading, message = std::move(message),
          logLine = std::move(logLine)](std::exception_ptr error) {
-            storePerAppState(std::move(*state));
+            const std::optional<DefaultsExecutorError> readFailure = reading->failure;
+            storeReading(app.bundleIdentifier, std::move(*reading));
             if (error) {
                 handlePerAppError(error, app);
                 return;
             }
             session_.logLater(pelm::PelmLogLevel::info, "per-app", logLine);
+            if (readFailure) {
+                // Written, but what the application now holds is not known: no success line
+                // that would vouch for it.
+                report(session_.text("The change to '" + app.displayName +
+                                         "' was written, but its overrides could not be read "
+                                         "back: ",
+                                     "'" + app.displayName +
+                                         "' değişikliği yazıldı, ancak özel ayarları geri "
+                                         "okunamadı: ") +
+                           unreadReasonText(*readFailure, session_.language()),
+                       true);
+                return;
+            }
             report(message, false);
         });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/perapp/InstalledMacApp.h"
 #include "dovrel/core/perapp/PerAppOverrideState.h"
 
@@ -48,6 +49,11 @@ class PerAppViewModel : public QObject {
         return selectedPerAppBundleID_;
     }
     const std::map<std::string, PerAppOverrideState>& perAppStates() const { return perAppStates_; }
+    // Bundle identifier -> why its last read did not happen. Such an application's overrides are
+    // unknown: it has no entry in perAppStates. Changes with perAppStates (perAppStatesChanged).
+    const std::map<std::string, DefaultsExecutorError>& perAppReadFailures() const {
+        return perAppReadFailures_;
+    }
     bool isLoadingInstalledApps() const { return isLoadingInstalledApps_; }
     bool isBusyPerApp() const { return isBusyPerApp_; }
     const std::optional<std::string>& lastPerAppActionStatus() const {
@@ -80,8 +86,20 @@ class PerAppViewModel : public QObject {
     void lastPerAppActionStatusChanged();
 
   private:
+    // What one read of an application's overrides learned: its state, or why it was not read.
+    struct Reading {
+        std::optional<PerAppOverrideState> state;
+        std::optional<DefaultsExecutorError> failure;
+    };
+    // Reads without throwing (off the GUI thread).
+    static Reading readOverrides(const PerAppDefaultsExecuting& executor,
+                                 const std::string& bundleIdentifier);
+
+    // The scan's status line: the applications found, those with overrides and those whose
+    // overrides the scan could not read.
+    std::string scanSummary(std::size_t overridden) const;
     const InstalledMacApp* installedApp(const std::string& bundleIdentifier) const;
-    void storePerAppState(PerAppOverrideState state);
+    void storeReading(const std::string& bundleIdentifier, Reading reading);
     void runPerAppWrite(const InstalledMacApp& app,
                         std::function<void(const PerAppDefaultsExecuting&)> write,
                         std::string message, std::string logLine);
@@ -95,6 +113,7 @@ class PerAppViewModel : public QObject {
     std::vector<InstalledMacApp> installedApps_;
     std::optional<std::string> selectedPerAppBundleID_;
     std::map<std::string, PerAppOverrideState> perAppStates_;
+    std::map<std::string, DefaultsExecutorError> perAppReadFailures_;
     bool isLoadingInstalledApps_ = false;
     bool isBusyPerApp_ = false;
     std::optional<std::string> lastPerAppActionStatus_;

@@ -2,6 +2,7 @@
 
 #include "dovrel/app/viewmodels/HotCornersViewModel.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
+#include "dovrel/app/viewmodels/UnreadReason.h"
 #include "dovrel/app/views/StudioPresenterSupport.h"
 #include "dovrel/app/views/StudioViewText.h"
 
@@ -36,29 +37,49 @@ QVariantMap HotCornersCardPresenter::cornerFacts(HotCornerPosition position,
     };
 }
 
-QVariantMap HotCornersCardPresenter::cardFacts(const HotCornersState& state, bool busy,
-                                               const std::optional<std::string>& lastStatus,
-                                               pelm::PelmLanguage language) {
+QVariantMap HotCornersCardPresenter::unreadCornerFacts(HotCornerPosition position,
+                                                       pelm::PelmLanguage language) {
+    QVariantMap facts = cornerFacts(position, HotCornerAssignment::disabled(), language);
+    facts.insert("actionTitle", viewText(language, "Unknown (not read)", "Bilinmiyor (okunamadı)"));
+    facts.insert("actionSymbol", QStringLiteral("eye.slash"));
+    facts.remove("actionCode");
+    facts.remove("modifierMask");
+    return facts;
+}
+
+QVariantMap HotCornersCardPresenter::cardFacts(
+    const HotCornersState& state, bool busy, const std::optional<std::string>& lastStatus,
+    pelm::PelmLanguage language, const std::optional<DefaultsExecutorError>& readFailure) {
     const auto text = [language](std::string_view en, std::string_view tr) {
         return viewText(language, en, tr);
     };
-    const int active = state.activeCount();
+    const bool unread = readFailure.has_value();
+    const int active = unread ? 0 : state.activeCount();
     QVariantList corners;
     for (const auto position : allHotCornerPositions()) {
-        corners.append(cornerFacts(position, state[position], language));
+        corners.append(unread ? unreadCornerFacts(position, language)
+                              : cornerFacts(position, state[position], language));
     }
     return {
+        {"unread", unread},
+        {"unreadText", unread ? text("Could not read the Hot Corners from the Dock's preferences: ",
+                                     "Sıcak köşeler Dock tercihlerinden okunamadı: ") +
+                                    qText(unreadReasonText(*readFailure, language))
+                              : QString()},
         {"title", text("Hot Corners Visual Studio", "Sıcak Köşeler Stüdyosu")},
         {"subtitle",
          text("Assign Mission Control, Lock Screen, Display Sleep or Quick Note to all 4 screen "
               "corners with optional ⌘/⌥/⌃/⇧ anti-accident guards.",
               "4 ekran köşesine Mission Control, Ekranı Kilitle, Ekranı Uyut veya Hızlı Not "
               "atayın; yanlışlıkla tetiklemeyi önlemek için ⌘/⌥/⌃/⇧ koruma tuşu ekleyin.")},
-        {"badge", QString::number(active) + text("/4 active", "/4 aktif")},
+        // Nobody knows how many corners act while they were not read.
+        {"badge",
+         (unread ? QStringLiteral("?") : QString::number(active)) + text("/4 active", "/4 aktif")},
         {"anyActive", active > 0},
         {"busy", busy},
         {"disableAll", text("Disable All", "Tümünü Kapat")},
-        {"disableAllEnabled", active > 0 && !busy},
+        // Clearing needs no read: corners not known to be off may be cleared.
+        {"disableAllEnabled", (unread || active > 0) && !busy},
         {"reloadHelp", text("Reload live Hot Corners", "Canlı sıcak köşeleri yenile")},
         {"tip", text("Mac Display Corners · Tip: Add ⌘ or ⌥ guard to Lock Screen / Sleep to avoid "
                      "accidental triggers",
@@ -119,7 +140,8 @@ QVariantMap HotCornersCardPresenter::facts() const {
     }
     return cardFacts(viewModel_->hotCorners().hotCornersState(),
                      viewModel_->hotCorners().isBusyHotCorners(),
-                     viewModel_->hotCorners().lastHotCornerStatus(), viewModel_->language());
+                     viewModel_->hotCorners().lastHotCornerStatus(), viewModel_->language(),
+                     viewModel_->hotCorners().hotCornersReadFailure());
 }
 
 QVariantList HotCornersCardPresenter::actionItems() const {
@@ -142,7 +164,11 @@ void HotCornersCardPresenter::chooseAction(const QString& position, qint64 actio
     if (!viewModel_ || !corner || !action) {
         return;
     }
-    const HotCornerModifier current = viewModel_->hotCorners().hotCornersState()[*corner].modifier;
+    // A guard nobody read is not kept: the corner gets the chosen action alone.
+    const auto& hotCorners = viewModel_->hotCorners();
+    const HotCornerModifier current = hotCorners.hotCornersReadFailure()
+                                          ? HotCornerModifier::none
+                                          : hotCorners.hotCornersState()[*corner].modifier;
     viewModel_->hotCorners().updateHotCorner(*corner, *action,
                                              modifierForChosenAction(*action, current));
 }
@@ -150,7 +176,8 @@ void HotCornersCardPresenter::chooseAction(const QString& position, qint64 actio
 void HotCornersCardPresenter::chooseModifier(const QString& position, qint64 modifierMask) {
     const auto corner = hotCornerPositionFromRaw(stdText(position));
     const auto modifier = hotCornerModifierFromRaw(modifierMask);
-    if (!viewModel_ || !corner || !modifier) {
+    // A guard goes with the corner's action, which is unknown while the corners were not read.
+    if (!viewModel_ || !corner || !modifier || viewModel_->hotCorners().hotCornersReadFailure()) {
         return;
     }
     viewModel_->hotCorners().updateHotCorner(

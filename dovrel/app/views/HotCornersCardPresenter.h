@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dovrel/app/viewmodels/TweakStudioViewModel.h"
+#include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/hotcorners/HotCorners.h"
 #include "pelmkit/core/localization/PelmLanguage.h"
 
@@ -24,8 +25,9 @@ class HotCornersCardPresenter : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QObject* viewModel READ viewModelObject WRITE setViewModelObject NOTIFY cardChanged)
     // "title", "subtitle", "badge", "anyActive", "busy", "disableAll", "disableAllEnabled",
-    // "reloadHelp", "tip", "modifierHelp", "statusVisible", "statusText", and "corners": maps of
-    // cornerFacts in grid order.
+    // "reloadHelp", "tip", "modifierHelp", "statusVisible", "statusText", "unread" and
+    // "unreadText" (the corners could not be read, and why), and "corners": maps of cornerFacts
+    // in grid order.
     Q_PROPERTY(QVariantMap facts READ facts NOTIFY cardChanged)
     // The action menu's items (maps of "code", "title", "symbol") and the modifier menu's (maps
     // of "mask", "title"), in their menus' order.
@@ -45,9 +47,13 @@ class HotCornersCardPresenter : public QObject {
     static QVariantMap cornerFacts(HotCornerPosition position,
                                    const HotCornerAssignment& assignment,
                                    pelm::PelmLanguage language);
+    // A corner that was not read: named, inactive, its action "Unknown (not read)".
+    static QVariantMap unreadCornerFacts(HotCornerPosition position, pelm::PelmLanguage language);
+    // With a read failure the state is not shown: every corner is unknown, the count too.
     static QVariantMap cardFacts(const HotCornersState& state, bool busy,
                                  const std::optional<std::string>& lastStatus,
-                                 pelm::PelmLanguage language);
+                                 pelm::PelmLanguage language,
+                                 const std::optional<DefaultsExecutorError>& readFailure = {});
     static QVariantList menuActions(pelm::PelmLanguage language);
     static QVariantList menuModifiers(pelm::PelmLanguage language);
 

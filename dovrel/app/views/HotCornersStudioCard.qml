@@ -300,6 +300,40 @@ GlassCard {
             }
         }
 
+        // The corners could not be read: said with the reason, above tiles that claim nothing.
+        Rectangle {
+            objectName: "card.hotCorners.unread"
+            visible: card.facts.unread ?? false
+            Layout.fillWidth: true
+            implicitHeight: unreadRow.implicitHeight + 16
+            radius: 8
+            color: card.faded(Tokens.warning, 0.14)
+            border.width: 1
+            border.color: card.faded(Tokens.warning, 0.35)
+            RowLayout {
+                id: unreadRow
+                x: 10
+                width: parent.width - 20
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Symbol {
+                    Layout.alignment: Qt.AlignTop
+                    name: "exclamationmark.triangle.fill"
+                    size: 12
+                    color: Tokens.warning
+                }
+                Text {
+                    objectName: "card.hotCorners.unreadText"
+                    Layout.fillWidth: true
+                    text: card.facts.unreadText ?? ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    color: Tokens.textSecondary
+                    font.pointSize: 11.5 * 0.75
+                }
+            }
+        }
+
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: grid.implicitHeight + 24

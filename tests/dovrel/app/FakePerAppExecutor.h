@@ -18,6 +18,10 @@ class FakePerAppExecutor : public dovrel::PerAppDefaultsExecuting {
     dovrel::PerAppOverrideState readState(const std::string& bundleIdentifier) const override {
         std::lock_guard lock(mutex_);
         ++reads_;
+        if (const auto failure = readFailures_.find(bundleIdentifier);
+            failure != readFailures_.end()) {
+            throw failure->second;
+        }
         const auto found = states_.find(bundleIdentifier);
         return found != states_.end() ? found->second
                                       : dovrel::PerAppOverrideState::empty(bundleIdentifier);
@@ -56,6 +60,11 @@ class FakePerAppExecutor : public dovrel::PerAppDefaultsExecuting {
         std::lock_guard lock(mutex_);
         denied_[bundleIdentifier] = true;
     }
+    // Every read of the application throws `error` from now on, as a read that did not happen.
+    void failReads(const std::string& bundleIdentifier, dovrel::DefaultsExecutorError error) {
+        std::lock_guard lock(mutex_);
+        readFailures_.insert_or_assign(bundleIdentifier, std::move(error));
+    }
     void setState(dovrel::PerAppOverrideState state) {
         std::lock_guard lock(mutex_);
         states_[state.bundleIdentifier] = std::move(state);
@@ -80,6 +89,7 @@ class FakePerAppExecutor : public dovrel::PerAppDefaultsExecuting {
     mutable std::mutex mutex_;
     mutable std::map<std::string, dovrel::PerAppOverrideState> states_;
     std::map<std::string, bool> denied_;
+    std::map<std::string, dovrel::DefaultsExecutorError> readFailures_;
     mutable int reads_ = 0;
 };
 

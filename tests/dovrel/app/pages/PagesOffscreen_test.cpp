@@ -24,6 +24,7 @@
 #include "tests/dovrel/app/pages/ShownItem.h"
 #include "tests/pelmkit/PelmSuiteTestSupport.h"
 #include "tests/pelmkit/ui/qml/QuickTestApplication.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/QtEventLoop.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/ScopedStandins.h"
@@ -559,6 +560,84 @@ TEST_F(PagesOffscreen, PerAppWarnsOfAProtectedContainer) {
     EXPECT_EQ(notice->property("text").toString(),
               QStringLiteral("'Safari' tercihlerini macOS TCC korumalı konteynerinde saklar — "
                              "değiştirmek için Tam Disk Erişimi gerekir."));
+}
+
+// Safari's overrides, written with Full Disk Access and looked at without it: the page shows them
+// as unknown with the reason, counts Safari neither as customized nor as not, and offers no
+// command that would claim what it holds.
+TEST_F(PagesOffscreen, PerAppShowsOverridesItCouldNotReadAsUnknown) {
+    pelm::testing::writeBundle(applications_, "Safari", "com.apple.Safari", "Safari");
+    pelm::testing::writeBundle(applications_, "Editor", "com.example.editor", "Editor");
+    // Written as `DOVREL_FULL_DISK_ACCESS=1 defaults write …` would; the Studio has no access.
+    const auto granted = test_support::isolatedEnvironment(home_.home(), home_.preferences(),
+                                                           {"DOVREL_FULL_DISK_ACCESS=1"});
+    for (const std::vector<std::string>& write :
+         {std::vector<std::string>{"write", "com.apple.Safari", "AppleLanguages", "-array", "tr"},
+          std::vector<std::string>{"write", "com.apple.Safari", "NSAppSleepDisabled", "-bool",
+                                   "true"}}) {
+        const auto result = test_support::runProgram(test_support::defaultsStandinPath(), write,
+                                                     granted, home_.root());
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+    }
+    struct Case {
+        const char* language;
+        const char* scanStatus;
+        const char* customizedPill;
+        const char* notice;
+        const char* commandText;
+    };
+    const Case cases[] = {
+        {"en", "✓ Found 2 installed apps (0 with active overrides, 1 not read).",
+         "Customized (0, 1 unknown)",
+         "The overrides of 'Safari' could not be read, so none is shown: Full Disk Access is "
+         "needed to read it.",
+         "Unknown (not read)"},
+        {"tr", "✓ 2 kurulu uygulama tarandı (0 uygulamada özel ayar var, 1 uygulama okunamadı).",
+         "Özelleştirilen (0, 1 bilinmiyor)",
+         "'Safari' özel ayarları okunamadı, bu yüzden hiçbiri gösterilmiyor: Okumak için Tam "
+         "Disk Erişimi gerekir.",
+         "Bilinmiyor (okunamadı)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        viewModel_->setLanguageCode(QString::fromLatin1(c.language));
+        open("PerAppPage");
+        ASSERT_TRUE(test_support::processEventsUntil(
+            [&] { return viewModel_->perApp().installedApps().size() == 2; }));
+        ASSERT_TRUE(waitIdle());
+        click("perAppPage.refresh");
+        ASSERT_TRUE(waitIdle());
+        QMetaObject::invokeMethod(model("perAppPage.model"), "selectApp",
+                                  Q_ARG(QString, QStringLiteral("com.apple.Safari")));
+        ASSERT_TRUE(test_support::processEventsUntil(
+            [&] { return item("perAppPage.unreadNotice") != nullptr; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(item("perAppPage.customizedPill")->property("text").toString(),
+                  QString::fromUtf8(c.customizedPill));
+        EXPECT_EQ(findItem(item("perAppPage.unreadNotice"),
+                           QStringLiteral("perAppPage.unreadNotice.text"))
+                      ->property("text")
+                      .toString(),
+                  QString::fromUtf8(c.notice));
+        EXPECT_EQ(viewModel_->perApp().lastPerAppActionStatus(), c.scanStatus);
+        EXPECT_EQ(item("perAppPage.activeBadge"), nullptr);
+        ASSERT_NE(item("perAppPage.unknownBadge"), nullptr);
+        // Neither a chip nor a command claims a value: not System Default, not a delete.
+        for (const char* chip :
+             {"perAppPage.chip.AppleLanguages.0", "perAppPage.chip.NSAppSleepDisabled.0",
+              "perAppPage.chip.NSAppSleepDisabled.1"}) {
+            ASSERT_NE(item(chip), nullptr) << chip;
+            EXPECT_FALSE(item(chip)->property("selected").toBool()) << chip;
+        }
+        const auto* command = findItem(item("perAppPage.card.NSAppSleepDisabled"),
+                                       QStringLiteral("perAppPage.command"));
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->property("text").toString(), QString::fromUtf8(c.commandText));
+        EXPECT_FALSE(item("perAppPage.copy.NSAppSleepDisabled")->isEnabled());
+        // Overrides that may be there may be reset (the container then refuses it).
+        EXPECT_TRUE(item("perAppPage.resetAll")->isEnabled());
+        keepScreenshot(std::string("PerAppPage-unread-") + c.language);
+    }
 }
 
 // A companion names the tweak categories it complements; a chip leaves the page for one.

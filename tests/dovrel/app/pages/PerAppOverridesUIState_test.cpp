@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,43 @@ TEST(PerAppOverridesUIState, CommandStripQuotesEveryWordOfOutsideData) {
     EXPECT_EQ(PerAppOverrideService::boolCommandPreview(
                   "com.microsoft.VSCode", PerAppOverrideKey::pressAndHoldEnabled, false),
               "defaults write com.microsoft.VSCode ApplePressAndHoldEnabled -bool FALSE");
+}
+
+// An application is unknown when its last read failed, or when it keeps its preferences in a
+// protected container that no read has opened; a read state makes it known again.
+TEST(PerAppOverridesUIState, OverridesNotReadAreUnknownAndCountedApart) {
+    const auto timedOut = DefaultsExecutorError::commandFailed(
+        "defaults export org.videolan.vlc -", -1, "Timed out waiting for macOS defaults.");
+    const PerAppOverridesUIState::Failures failures{{"org.videolan.vlc", timedOut}};
+    auto safariRead = states();
+    safariRead["com.apple.Safari"] = PerAppOverrideState::empty("com.apple.Safari");
+    struct Case {
+        const char* name;
+        PerAppOverridesUIState::States states;
+        std::string bundleIdentifier;
+        std::optional<DefaultsExecutorError> expected;
+    };
+    const Case cases[] = {
+        {"protected, never read", states(), "com.apple.Safari",
+         DefaultsExecutorError::containerPermissionDenied("com.apple.Safari", "")},
+        {"protected, read", safariRead, "com.apple.Safari", std::nullopt},
+        {"read failed", states(), "org.videolan.vlc", timedOut},
+        {"read", states(), "com.microsoft.VSCode", std::nullopt},
+        {"ordinary, never read: no overrides found", states(), "com.example.cafe", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto installed =
+            std::find_if(kInstalled.begin(), kInstalled.end(),
+                         [&](const auto& a) { return a.bundleIdentifier == c.bundleIdentifier; });
+        ASSERT_NE(installed, kInstalled.end());
+        EXPECT_EQ(PerAppOverridesUIState::unreadFailure(*installed, c.states, failures),
+                  c.expected);
+    }
+    EXPECT_EQ(PerAppOverridesUIState::unreadCount(kInstalled, states(), failures), 2U);
+    EXPECT_EQ(PerAppOverridesUIState::unreadCount(kInstalled, safariRead, {}), 0U);
+    // Unknown is not customized.
+    EXPECT_EQ(PerAppOverridesUIState::customizedCount(kInstalled, states()), 1U);
 }
 
 }  // namespace

@@ -65,5 +65,29 @@ TEST_F(HotCornersViewModelTest, HotCornersAreReadChangedAndCleared) {
     EXPECT_EQ(model.hotCorners().hotCornersState().topLeft.action, HotCornerAction::launchpad);
 }
 
+// Corners the Dock's preferences did not give are unknown, with the reason: never four corners
+// off, also after a write whose read-back failed.
+TEST_F(HotCornersViewModelTest, CornersThatCouldNotBeReadAreUnknown) {
+    auto& model = viewModel();
+    cornerExecutor->set("com.apple.dock", "wvous-tl-corner", TweakValue::makeInt(4));
+    cornerExecutor->makeUnreadable("com.apple.dock", "wvous-tl-corner");
+    const auto notRead = DefaultsExecutorError::commandFailed(
+        "defaults read com.apple.dock wvous-tl-corner", -1, "The value could not be read.");
+
+    EXPECT_EQ(toastOf([&] { model.hotCorners().refreshHotCorners(true); }),
+              notRead.errorDescription(pelm::PelmLanguage::en));
+    EXPECT_TRUE(model.toastIsError());
+    EXPECT_EQ(model.hotCorners().hotCornersReadFailure(), notRead);
+    EXPECT_TRUE(model.hotCorners().hotCornersStateForView().isEmpty());
+    EXPECT_FALSE(model.hotCorners().lastHotCornerStatus().has_value());
+
+    model.hotCorners().updateHotCorner(HotCornerPosition::topRight, HotCornerAction::desktop,
+                                       HotCornerModifier::none);
+    ASSERT_TRUE(processEventsUntil([&] { return !model.hotCorners().isBusyHotCorners(); }));
+    EXPECT_TRUE(model.toastIsError());
+    EXPECT_EQ(model.hotCorners().hotCornersReadFailure(), notRead);
+    EXPECT_EQ(cornerExecutor->stored("com.apple.dock", "wvous-tr-corner"), TweakValue::makeInt(4));
+}
+
 }  // namespace
 }  // namespace dovrel

@@ -149,5 +149,39 @@ TEST_F(PerAppViewModelTest, AProtectedAppJoinsTheBannerOnce) {
     EXPECT_EQ(model.fullDiskAccess().fdaSkippedCount(), 1);
 }
 
+// Overrides that could not be read are unknown: no state stands for them, the scan counts the
+// protected applications it did not read, and a write whose read-back fails says so.
+TEST_F(PerAppViewModelTest, OverridesThatCouldNotBeReadAreUnknown) {
+    auto& model = viewModel();
+    installedAppsScan.apps.push_back(app("com.apple.Safari", "Safari"));
+    ASSERT_TRUE(scanAndWait(true));
+    EXPECT_EQ(model.perApp().lastPerAppActionStatus(),
+              "✓ Found 3 installed apps (1 with active overrides, 1 not read).");
+
+    const auto beta = model.perApp().installedApps().at(1);
+    ASSERT_EQ(beta.bundleIdentifier, "com.example.beta");
+    const auto refused = DefaultsExecutorError::commandFailed(
+        "defaults export com.example.beta -", -1, "Timed out waiting for macOS defaults.");
+    perAppExecutor->failReads(beta.bundleIdentifier, refused);
+    model.perApp().selectPerApp(beta);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return model.perApp().perAppReadFailures().count(beta.bundleIdentifier) == 1; }));
+    EXPECT_EQ(model.perApp().perAppReadFailures().at(beta.bundleIdentifier), refused);
+    // What the scan found before is no longer shown as what Beta holds.
+    EXPECT_EQ(model.perApp().perAppStates().count(beta.bundleIdentifier), 0U);
+
+    ASSERT_TRUE(writeAndWait([&] {
+        model.perApp().setPerAppBoolOverride(false, PerAppOverrideKey::appNapDisabled, beta);
+    }));
+    EXPECT_EQ(model.perApp().lastPerAppActionStatus(),
+              "The change to 'Beta' was written, but its overrides could not be read back: "
+              "defaults export com.example.beta - failed (-1): Timed out waiting for macOS "
+              "defaults.");
+    EXPECT_TRUE(model.toastIsError());
+    EXPECT_TRUE(logged(pelm::PelmLogLevel::info, "per-app",
+                       "Per-app override com.example.beta NSAppSleepDisabled -> FALSE"));
+    EXPECT_EQ(model.perApp().perAppStates().count(beta.bundleIdentifier), 0U);
+}
+
 }  // namespace
 }  // namespace dovrel

@@ -145,6 +145,48 @@ TEST(HotCornersCardPresenter, TheHeaderCountsActiveCornersAndTheStatusLinePrefer
     }
 }
 
+// Corners that could not be read: whatever state was known before, none of it is shown.
+TEST(HotCornersCardPresenter, CornersNotReadAreUnknownWithTheReason) {
+    HotCornersState stale;
+    stale.topLeft = {HotCornerAction::desktop, HotCornerModifier::command};
+    struct Case {
+        DefaultsExecutorError failure;
+        PelmLanguage language;
+        std::string badge;
+        std::string actionTitle;
+        std::string unreadText;
+    };
+    const Case cases[] = {
+        {DefaultsExecutorError::commandFailed("defaults export com.apple.dock -", 1,
+                                              "Permission denied"),
+         PelmLanguage::en, "?/4 active", "Unknown (not read)",
+         "Could not read the Hot Corners from the Dock's preferences: defaults export "
+         "com.apple.dock - failed (1): Permission denied"},
+        {DefaultsExecutorError::containerPermissionDenied("com.apple.dock", ""), PelmLanguage::tr,
+         "?/4 aktif", "Bilinmiyor (okunamadı)",
+         "Sıcak köşeler Dock tercihlerinden okunamadı: Okumak için Tam Disk Erişimi gerekir."},
+    };
+    for (const auto& c : cases) {
+        const QVariantMap facts =
+            HotCornersCardPresenter::cardFacts(stale, false, std::nullopt, c.language, c.failure);
+        EXPECT_TRUE(flagOf(facts, "unread"));
+        EXPECT_EQ(textOf(facts, "unreadText"), c.unreadText);
+        EXPECT_EQ(textOf(facts, "badge"), c.badge);
+        EXPECT_FALSE(flagOf(facts, "anyActive"));
+        EXPECT_TRUE(flagOf(facts, "disableAllEnabled"));
+        for (const QVariant& corner : facts.value("corners").toList()) {
+            const QVariantMap tile = corner.toMap();
+            EXPECT_EQ(textOf(tile, "actionTitle"), c.actionTitle);
+            EXPECT_FALSE(flagOf(tile, "active"));
+            EXPECT_EQ(textOf(tile, "guardBadge"), "");
+        }
+    }
+    const QVariantMap read =
+        HotCornersCardPresenter::cardFacts(stale, false, std::nullopt, PelmLanguage::en);
+    EXPECT_FALSE(flagOf(read, "unread"));
+    EXPECT_EQ(textOf(read, "badge"), "1/4 active");
+}
+
 TEST(HotCornersCardPresenter, TheMenusListEveryActionAndGuardInOrder) {
     const QVariantList actions = HotCornersCardPresenter::menuActions(PelmLanguage::en);
     ASSERT_EQ(actions.size(), 11);

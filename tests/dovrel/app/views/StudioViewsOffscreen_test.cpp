@@ -8,6 +8,11 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
 namespace {
 
 using dovrel::TweakSidebarDestination;
@@ -314,6 +319,62 @@ TEST_F(StudioViewsOffscreenTest, TheHotCornersCardEditsTheCornersOnTheWindowsPag
     click("sidebar.row.category.windows");
     ASSERT_TRUE(eventually([this] { return showing("card.hotCorners"); }));
     EXPECT_FALSE(showing("catalog.suggestion"));
+}
+
+// A Dock whose preferences `defaults` refuses to read: the card shows its corners as unknown with
+// the reason, never as four corners off; once they can be read, the reload shows them.
+TEST_F(StudioViewsOffscreenTest, TheHotCornersCardShowsCornersItCouldNotReadAsUnknown) {
+    runDefaults({"write", "com.apple.dock", "wvous-tl-corner", "-int", "4"});
+    const std::filesystem::path script = world.home().root() / "defaults-refusing-the-dock";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "case \"$1\" in read|export)\n"
+                             "  if [ \"$2\" = com.apple.dock ]; then\n"
+                             "    echo 'Could not read domain: Permission denied' >&2; exit 1\n"
+                             "  fi;;\n"
+                             "esac\n"
+                             "exec '"
+                          << test_support::defaultsStandinPath() << "' \"$@\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::optional<test_support::ScopedEnvironmentVariable> refusing;
+    refusing.emplace("DOVREL_DEFAULTS_EXECUTABLE", script.string());
+
+    click("sidebar.row.category.windows");
+    ASSERT_TRUE(eventually([this] { return showing("card.hotCorners.unread"); }));
+    struct Case {
+        const char* language;
+        const char* badge;
+        const char* actionTitle;
+        const char* lead;
+    };
+    const Case cases[] = {
+        {"en", "?/4 active", "Unknown (not read)",
+         "Could not read the Hot Corners from the Dock's preferences: "},
+        {"tr", "?/4 aktif", "Bilinmiyor (okunamadı)",
+         "Sıcak köşeler Dock tercihlerinden okunamadı: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        viewModel().chooseLanguage(QString::fromLatin1(c.language));
+        ASSERT_TRUE(eventually([&] { return text("card.hotCorners.badge") == c.badge; }))
+            << text("card.hotCorners.badge").toStdString();
+        for (const char* corner :
+             {"card.hotCorners.tl.actionTitle", "card.hotCorners.br.actionTitle"}) {
+            EXPECT_EQ(text(corner), QString::fromUtf8(c.actionTitle)) << corner;
+        }
+        EXPECT_TRUE(text("card.hotCorners.unreadText").startsWith(QString::fromUtf8(c.lead)));
+        EXPECT_TRUE(
+            text("card.hotCorners.unreadText").contains(QStringLiteral("Permission denied")));
+        EXPECT_FALSE(shown(item("card.hotCorners.tl.modifier")));
+        // Corners not known to be off may still be cleared.
+        EXPECT_TRUE(item("card.hotCorners.disableAll")->isEnabled());
+        keepPicture(content(), (std::string("studio-windows-unread-") + c.language).c_str());
+    }
+
+    refusing.reset();
+    click("card.hotCorners.reload");
+    ASSERT_TRUE(eventually([this] { return text("card.hotCorners.badge") == "1/4 aktif"; }));
+    EXPECT_FALSE(showing("card.hotCorners.unread"));
+    EXPECT_EQ(text("card.hotCorners.tl.actionTitle"), QStringLiteral("Masaüstü"));
 }
 
 TEST_F(StudioViewsOffscreenTest, TheLockScreenBuilderCopiesACommandItNeverRuns) {
