@@ -349,8 +349,8 @@ TEST_F(KindrelBridgeTest, LookupsOfThisMachineOrItsLinkAreRefusedBeforeAnyReques
         "http://0x7F000001/",
         "http://127.0.0.1./",
         "http://127.0.0.%31/",
-        "http://\xef\xbc\x91\xef\xbc\x92\xef\xbc\x97\xe3\x80\x82\xef\xbc\x90\xe3\x80\x82"
-        "\xef\xbc\x90\xe3\x80\x82\xef\xbc\x91/",
+        ("http://\xef\xbc\x91\xef\xbc\x92\xef\xbc\x97\xe3\x80\x82\xef\xbc\x90\xe3\x80\x82"
+         "\xef\xbc\x90\xe3\x80\x82\xef\xbc\x91/"),
         "http://user:pw@127.0.0.1/",
         "http://example.test@127.0.0.1/",
         "http://127.0.0.1\\@example.test/",
@@ -377,8 +377,8 @@ TEST_F(KindrelBridgeTest, LookupsOfThisMachineOrItsLinkAreRefusedBeforeAnyReques
         "http://169.255.1.1/",
         "http://[2001:db8::1]:8080/",
         "http://[::ffff:8.8.8.8]/",
-        "https://b\xc3\xbc"
-        "cher.example/",
+        ("https://b\xc3\xbc"
+         "cher.example/"),
         "http://localhost.example/",
         "http://example.test/?u=http://127.0.0.1/",
     };
