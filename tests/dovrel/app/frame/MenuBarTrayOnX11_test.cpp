@@ -6,6 +6,7 @@
 #include "dovrel/app/frame/DovrelAppDelegate.h"
 #include "dovrel/app/frame/DovrelMain.h"
 #include "dovrel/app/frame/MenuBarTweakController.h"
+#include "dovrel/app/frame/TweakStudioWindowController.h"
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/dovrel/app/frame/X11StudioDesktop.h"
@@ -14,6 +15,7 @@
 
 #include <QDBusMessage>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QQuickItem>
 #include <QQuickView>
@@ -59,13 +61,22 @@ class MenuBarTrayOnX11Test : public ::testing::Test {
   protected:
     void SetUp() override {
         MessageRecorder::take();
-        // Items of earlier tests registered too: this test's item is the next one.
+        // Run in one program, earlier tests' items registered too: this test's item is the first
+        // one after them, whatever registers later.
         const std::size_t registeredBefore = desktop().items().size();
         pelm::PelmAppKitLauncher::install(delegate, dovrel::DovrelMain::menuArguments(delegate));
         ASSERT_TRUE(test_support::processEventsUntil([this, registeredBefore] {
             return delegate->menuBarController() != nullptr && !delegate->viewModel().isLoading() &&
                    desktop().items().size() > registeredBefore;
         })) << "the item never registered with the panel";
+        item_ = desktop().items().at(registeredBefore);
+        // The launch opens the Studio window, which takes the focus when the display gets round
+        // to it: on a busy machine that can come after a click, and the popover, which closes
+        // when the focus goes elsewhere, would close at once. A user's first click comes later.
+        QWidget* studio = delegate->studioWindowController()->window();
+        ASSERT_TRUE(test_support::processEventsUntil([studio] {
+            return studio->isVisible() && studio->isActiveWindow();
+        })) << "the Studio window the launch opens never took the focus";
     }
     void TearDown() override {
         releaseKeys();
@@ -80,7 +91,7 @@ class MenuBarTrayOnX11Test : public ::testing::Test {
     // A click on the item as the panel reports it: "Activate" at a point of the screen.
     void clickItem() {
         QDBusMessage activate = QDBusMessage::createMethodCall(
-            desktop().items().back(), QStringLiteral("/StatusNotifierItem"),
+            item_, QStringLiteral("/StatusNotifierItem"),
             QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
         activate.setArguments({100, 10});
         ASSERT_TRUE(desktop().panel().send(activate));
@@ -116,6 +127,7 @@ class MenuBarTrayOnX11Test : public ::testing::Test {
     std::shared_ptr<dovrel::DovrelAppDelegate> delegate = world.makeDelegate();
 
   private:
+    QString item_;  // the service the item registered with the panel
     test_support::TemporaryDirectory output_;
     bool controlHeld_ = false;
 };

@@ -129,14 +129,17 @@ long residentBytes() {
     return resident * ::sysconf(_SC_PAGESIZE);
 }
 
-// A history of 60 MB (valid, under the read limit) read by a worker thread, as the windowed
+// A history of 25 MB (valid, under the read limit) read by a worker thread, as the windowed
 // application reads it. The list a change gave back after trimming the file to its 500 records
-// kept room for all 300,000, and with it about a gigabyte stayed resident.
+// kept room for all 120,000: about 62 MiB that stayed resident. The list is that large on purpose:
+// beyond 32 MiB the allocator maps each such block on its own and gives it back when freed, so
+// the room kept is what shows; a smaller freed list can stay with the allocator either way.
 TEST(TweakSnapshotStoreLargeDocumentsTest, TheMemoryOfALargeReadIsGivenBack) {
     if (DOVREL_ADDRESS_SANITIZER) {
         // Its allocator keeps freed memory in quarantine on purpose; only the usual one tells.
         GTEST_SKIP() << "resident memory says nothing under AddressSanitizer";
     }
+    constexpr std::size_t kRecords = 120'000;
     const test_support::TemporaryDirectory folder;
     {
         std::ofstream history(folder.path() / "history.json");
@@ -145,12 +148,12 @@ TEST(TweakSnapshotStoreLargeDocumentsTest, TheMemoryOfALargeReadIsGivenBack) {
             R"(","newValue":{"intValue":2,"type":"int"},"previousValue":{"intValue":1,)"
             R"("type":"int"},"source":"test","timestamp":"2025-03-01T09:30:00Z",)"
             R"("tweakId":"dock.tilesize"})";
-        for (std::size_t index = 0; index < 300'000; ++index) {
+        for (std::size_t index = 0; index < kRecords; ++index) {
             history << (index == 0 ? "" : ",") << R"({"id":")" << Uuid::random().toString() << rest;
         }
         history << "]";
     }
-    ASSERT_GT(fs::file_size(folder.path() / "history.json"), 50u * 1024 * 1024);
+    ASSERT_GT(fs::file_size(folder.path() / "history.json"), 20u * 1024 * 1024);
     ASSERT_LT(fs::file_size(folder.path() / "history.json"),
               TweakSnapshotStore::kMaximumDocumentSize);
 
@@ -178,7 +181,7 @@ TEST(TweakSnapshotStoreLargeDocumentsTest, TheMemoryOfALargeReadIsGivenBack) {
         const long grown = residentBytes() - before;
         std::fprintf(stderr, "resident after the read: %ld MiB more\n", grown / (1024 * 1024));
         // What the read may leave behind: the 500 records kept, the allocator's own bits.
-        return readWhole == 300'000 && shown.size() == 500 && grown < 64L * 1024 * 1024 ? 0 : 1;
+        return readWhole == kRecords && shown.size() == 500 && grown < 32L * 1024 * 1024 ? 0 : 1;
     });
     EXPECT_EQ(measured.exitStatus, 0);
 }

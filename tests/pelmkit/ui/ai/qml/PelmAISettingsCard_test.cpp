@@ -57,8 +57,10 @@ class PelmAISettingsCardTest : public test_support::CreditsGatewayFixture,
         account_ = std::make_unique<PelmCreditsAccountObject>(
             *store_, [](const std::string&) {}, [](const QString&) {});
         PelmAIModelRegistryLimits limits;
-        limits.catalogTimeout = std::chrono::milliseconds(2000);
-        limits.discoveryTimeout = std::chrono::milliseconds(500);
+        // The gateway answers every request (404 where it has no reply): deadlines far above any
+        // real run, so that a busy machine cannot turn an answer into a time-out.
+        limits.catalogTimeout = std::chrono::seconds(120);
+        limits.discoveryTimeout = std::chrono::seconds(120);
         catalog_ = std::make_unique<PelmAIModelCatalogStore>(
             std::make_shared<PelmAIModelRegistry>(
                 cache_.path(), gateway_.baseURL() + "/models.json",
@@ -102,12 +104,12 @@ class PelmAISettingsCardTest : public test_support::CreditsGatewayFixture,
         CreditsGatewayFixture::TearDown();
     }
 
-    // Runs the event loop until `done` holds; false after ten seconds.
+    // Runs the event loop until `done` holds; false after two minutes.
     static bool waitFor(const std::function<bool()>& done) {
         QElapsedTimer timer;
         timer.start();
         while (!done()) {
-            if (timer.elapsed() > 10000) {
+            if (timer.elapsed() > 120000) {
                 return false;
             }
             QCoreApplication::processEvents();
