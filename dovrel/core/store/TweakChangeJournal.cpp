@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -207,17 +208,28 @@ void TweakChangeJournal::openLocked() {
         throw fs::filesystem_error("Could not create the folder of changes under way", folder_,
                                    error);
     }
+    // Made and locked under a name no settling reads, then named a journal: under its own name
+    // before it is locked, another process settling ended journals could lock it first (and this
+    // one could not), or take it for an ended, empty journal and remove it.
+    fs::path unlocked = file_;
+    unlocked += ".new";
     const int descriptor = ::open(
-        file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        unlocked.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0) {
-        throw systemError("Could not create the journal of changes", file_);
+        throw systemError("Could not create the journal of changes", unlocked);
     }
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        const auto failure = systemError("Could not lock file", file_);
+    const auto giveUp = [&](const char* what, const fs::path& path) {
+        const auto failure = systemError(what, path);
         ::close(descriptor);
         std::error_code ignored;
-        fs::remove(file_, ignored);
-        throw failure;
+        fs::remove(unlocked, ignored);
+        return failure;
+    };
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        throw giveUp("Could not lock file", unlocked);
+    }
+    if (::rename(unlocked.c_str(), file_.c_str()) != 0) {
+        throw giveUp("Could not create the journal of changes", file_);
     }
     descriptor_ = descriptor;
 }

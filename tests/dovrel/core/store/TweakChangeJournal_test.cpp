@@ -2,13 +2,18 @@
 // changes of ended processes it hands over for settling.
 #include "dovrel/core/store/TweakChangeJournal.h"
 
+#include "pelmkit/core/files/PelmFileDescriptor.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +147,38 @@ TEST_F(TweakChangeJournalTest, ARunningJournalIsNeverHandedOver) {
     TweakChangeJournal running(folder());
     running.begin(change("dock.autohide"));
     EXPECT_TRUE(settleAll().empty());
+    EXPECT_EQ(test_support::filesIn(folder()).size(), 1u);
+}
+
+// Another process settling ended journals takes every journal it can lock. A journal that had
+// its name before its owner locked it could be taken in between: the owner's lock failed
+// ("Resource temporarily unavailable") and its change was refused, or the journal was removed as
+// an ended, empty one. A journal's name only ever appears on a file its owner holds locked.
+TEST_F(TweakChangeJournalTest, AJournalTakesItsNameOnlyOnceItIsLocked) {
+    fs::create_directories(folder());
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    const pelm::PelmFileDescriptor watching(watch);
+    ASSERT_GE(::inotify_add_watch(watch, folder().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    TweakChangeJournal journal(folder());
+    journal.begin(change("dock.autohide"));
+    // The locks of the tweaks are files of the folder too; only the journal's name counts.
+    std::vector<char> events(64 * 1024);
+    const ssize_t read = ::read(watch, events.data(), events.size());
+    ASSERT_GT(read, 0);
+    bool named = false;
+    for (std::size_t offset = 0; offset < static_cast<std::size_t>(read);) {
+        inotify_event event{};
+        std::memcpy(&event, events.data() + offset, sizeof event);
+        const std::string name(events.data() + offset + sizeof event);
+        offset += sizeof event + event.len;
+        if (fs::path(name).extension() != ".journal") {
+            continue;
+        }
+        EXPECT_TRUE((event.mask & IN_MOVED_TO) != 0) << name << " was made under its own name";
+        named = true;
+    }
+    EXPECT_TRUE(named);
     EXPECT_EQ(test_support::filesIn(folder()).size(), 1u);
 }
 
