@@ -138,28 +138,6 @@ std::string htmlEscaped(std::string_view text) {
     return escaped;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : c - 'A' + 10;
-}
-
-// Percent-escapes decoded; a plus sign stays a plus sign. The parser has checked the escapes.
-std::string percentDecoded(std::string_view text) {
-    std::string decoded;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        if (text[index] == '%' && index + 2 < text.size()) {
-            decoded +=
-                static_cast<char>(hexValue(text[index + 1]) * 16 + hexValue(text[index + 2]));
-            index += 2;
-        } else {
-            decoded += text[index];
-        }
-    }
-    return decoded;
-}
-
 // The query's items that have a value; a name given twice keeps its last value. Values that are
 // not UTF-8 once decoded count as absent.
 std::map<std::string, std::string> queryValues(std::string_view query) {

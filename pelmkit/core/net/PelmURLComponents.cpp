@@ -224,22 +224,6 @@ std::optional<std::string> browserIPv4Address(std::vector<std::string_view> part
            std::to_string((address >> 8U) & 0xFFU) + "." + std::to_string(address & 0xFFU);
 }
 
-// "%" and two hexadecimal digits become their byte; a "%" without them stays as it is.
-std::string percentDecoded(std::string_view text) {
-    std::string decoded;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        if (text[index] == '%' && index + 2 < text.size() && isHexDigit(text[index + 1]) &&
-            isHexDigit(text[index + 2])) {
-            decoded +=
-                static_cast<char>(hexValue(text[index + 1]) * 16 + hexValue(text[index + 2]));
-            index += 2;
-        } else {
-            decoded += text[index];
-        }
-    }
-    return decoded;
-}
-
 // The name as IDNA (UTS #46, as browsers apply it) maps it to ASCII: full-width digits and
 // ideographic full stops become ASCII ones, letters lower-case. Hyphen and length rules are not
 // checked, as browsers do not check them; absent for any other error.
@@ -287,6 +271,21 @@ bool isLocalIPv6(const IPv6Bytes& address) {
 }
 
 }  // namespace
+
+std::string percentDecoded(std::string_view text) {
+    std::string decoded;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (text[index] == '%' && index + 2 < text.size() && isHexDigit(text[index + 1]) &&
+            isHexDigit(text[index + 2])) {
+            decoded +=
+                static_cast<char>(hexValue(text[index + 1]) * 16 + hexValue(text[index + 2]));
+            index += 2;
+        } else {
+            decoded += text[index];
+        }
+    }
+    return decoded;
+}
 
 std::optional<PelmURLComponents> PelmURLComponents::parse(std::string_view text) {
     if (!hasOnlyValidCharacters(text)) {

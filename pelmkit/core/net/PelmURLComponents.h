@@ -44,6 +44,10 @@ struct PelmURLComponents {
 // escaped too, so that no server reads a value as a separator or a "+" as a blank.
 std::string percentEncodedQueryComponent(std::string_view text);
 
+// `text` with each "%" and two hexadecimal digits made the byte they name; a "%" without them
+// stays as it is, and so does a "+".
+std::string percentDecoded(std::string_view text);
+
 // Whether `host` (as host() gives it) names this machine's loopback interface: "localhost" in
 // any letter case, an IPv4 address in 127.0.0.0/8 in dotted-decimal form, "::1" or an
 // IPv4-mapped IPv6 address of 127.0.0.0/8 ("::ffff:127.0.0.1"), each as inet_pton reads it.
