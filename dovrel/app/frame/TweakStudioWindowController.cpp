@@ -99,6 +99,8 @@ QMainWindow* TweakStudioWindowController::ensureWindow() {
     // without cards when it grows.
     window_->layout()->activate();
     content_->setSource(QUrl(QString::fromLatin1(rootSource)));
+    // The keyboard goes to the content as soon as the window is active, not after a first click.
+    content_->setFocus(Qt::ActiveWindowFocusReason);
     window_->winId();
     titlebar_->attach(window_->windowHandle());
     return window_.get();

@@ -135,10 +135,77 @@ GroundBackground {
         viewModel: root.vm
     }
 
-    // Holds the keyboard focus when the window opens, so no control shows a focus ring.
+    // Holds the keyboard focus when the window opens, so no control shows a focus ring; the
+    // scrolling keys still reach the page (below).
     Item {
         objectName: "studio.focusSink"
         focus: true
+    }
+
+    // The plain scrolling keys that no control took (the focus on the window itself, on a
+    // button, in a card) scroll the page that shows: the arrows by a line, Page Up and Page Down
+    // by a screen, Home and End to an end.
+    Keys.onPressed: event => {
+        if ((event.modifiers & ~Qt.KeypadModifier) !== Qt.NoModifier)
+            return
+        const content = presenter.showsCatalog ? catalogPage : page.item
+        if (!content)
+            return
+        const scrollers = []
+        findScrollers(content, content.height / 2, scrollers)
+        if (scrollers.length === 0)
+            return
+        const scroller = scrollers[0]
+        const top = scroller.originY - scroller.topMargin
+        const bottom = scroller.originY + scroller.contentHeight + scroller.bottomMargin
+                       - scroller.height
+        const target = presenter.keyScrollTarget(event.key, scroller.contentY, top, bottom,
+                                                 scroller.height)
+        if (isNaN(target))
+            return
+        event.accepted = true
+        endHeld = null
+        // A list knows its whole length only once it has made its last rows, and their cards
+        // settle their heights after they are made: it stays at its end while they do.
+        if (scroller instanceof ListView && event.key === Qt.Key_End) {
+            toListEnd(scroller)
+            endHeld = scroller
+        } else {
+            scroller.contentY = target
+        }
+    }
+    property Flickable endHeld: null
+    // The list's last rows made, then its end with the margin below them.
+    function toListEnd(list) {
+        list.positionViewAtEnd()
+        list.contentY = Math.max(list.originY - list.topMargin,
+                                 list.originY + list.contentHeight + list.bottomMargin - list.height)
+    }
+    Connections {
+        target: root.endHeld
+        function onContentHeightChanged() {
+            root.toListEnd(root.endHeld)
+        }
+        function onMovementStarted() {
+            root.endHeld = null
+        }
+    }
+
+    // The control the keyboard moved to shows it has the focus; a click gives none of that.
+    Rectangle {
+        id: focusRing
+        objectName: "studio.focusRing"
+        readonly property Item target: Window.activeFocusItem
+        readonly property bool shows: target !== null && target.visualFocus === true
+        parent: shows ? target : root
+        visible: shows
+        anchors.fill: parent
+        anchors.margins: -3
+        z: 1000
+        radius: 9
+        color: "transparent"
+        border.width: 2
+        border.color: root.accent
     }
 
     RowLayout {

@@ -9,6 +9,9 @@
 #include "dovrel/core/models/TweakDescriptor.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace dovrel {
 
 namespace {
@@ -87,6 +90,36 @@ std::map<std::string, QString> StudioRootPresenter::rootTexts(pelm::PelmLanguage
         {"applyRestart", text("Apply & Restart ", "Uygula & Yenile (") + serviceList +
                              (turkish ? QStringLiteral(")") : QString())},
     };
+}
+
+double StudioRootPresenter::keyScrollTarget(int key, double contentY, double top, double bottom,
+                                            double viewHeight) const {
+    constexpr double line = 48;
+    const double page = std::max(line, viewHeight - line);
+    double target = 0;
+    switch (key) {
+        case Qt::Key_Up:
+            target = contentY - line;
+            break;
+        case Qt::Key_Down:
+            target = contentY + line;
+            break;
+        case Qt::Key_PageUp:
+            target = contentY - page;
+            break;
+        case Qt::Key_PageDown:
+            target = contentY + page;
+            break;
+        case Qt::Key_Home:
+            target = top;
+            break;
+        case Qt::Key_End:
+            target = bottom;
+            break;
+        default:
+            return std::numeric_limits<double>::quiet_NaN();
+    }
+    return std::clamp(target, top, std::max(top, bottom));
 }
 
 QObject* StudioRootPresenter::viewModelObject() const {

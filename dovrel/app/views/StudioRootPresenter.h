@@ -50,6 +50,12 @@ class StudioRootPresenter : public QObject {
     static std::map<std::string, QString> rootTexts(pelm::PelmLanguage language,
                                                     const Banners& banners);
 
+    // Where a plain scrolling key takes a scrolling area whose top is at `contentY`: an arrow by
+    // a line, Page Up and Page Down by what shows less a line, Home and End to an end, kept
+    // between `top` and `bottom`; NaN for any other key.
+    Q_INVOKABLE double keyScrollTarget(int key, double contentY, double top, double bottom,
+                                       double viewHeight) const;
+
     QObject* viewModelObject() const;
     void setViewModelObject(QObject* viewModel);
     QVariantMap texts() const;

@@ -248,6 +248,9 @@ ColumnLayout {
         topMargin: 18
         bottomMargin: 18 - cardGap
         reuseItems: false
+        // The keys scroll the list rather than move an unseen current card (the window's root
+        // handles them).
+        keyNavigationEnabled: false
         model: page.viewModel.catalog.filteredTweaks
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
         header: listHeader

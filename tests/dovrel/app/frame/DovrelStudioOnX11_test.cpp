@@ -15,11 +15,13 @@
 #include <QMainWindow>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +107,49 @@ TEST_F(DovrelStudioOnX11Test, AChangeFromTheCommandLineToolShowsUpInTheRunningSt
     EXPECT_TRUE(test_support::processEventsUntil([value] {
         return value->property("text").toString() == QLatin1String("60");
     })) << value->property("text").toString().toStdString();
+}
+
+// The window as it opens, before any click: the scrolling keys move the catalog, and Tab moves
+// the focus to a control that shows it.
+TEST_F(DovrelStudioOnX11Test, TheKeysScrollTheCatalogAsSoonAsTheWindowIsActive) {
+    ASSERT_TRUE(test_support::processEventsUntil([this] { return window()->isActiveWindow(); }));
+    delegate->viewModel().catalog().setProperty("selectedDestination", QStringLiteral("all"));
+    QQuickItem* root = delegate->studioWindowController()->content()->rootObject();
+    QQuickItem* list = findItem(root, QStringLiteral("studio.tweakList"));
+    ASSERT_NE(list, nullptr);
+    const auto at = [list](const char* property) { return list->property(property).toBool(); };
+    const auto contentY = [list] { return list->property("contentY").toReal(); };
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return list->isVisible() && list->property("contentHeight").toReal() > 0; }));
+    const qreal top = contentY();
+
+    struct Step {
+        const char* key;  // as xdotool names it
+        std::function<bool()> reached;
+    };
+    const Step steps[] = {
+        {"Next", [&] { return contentY() > top + list->height() / 2; }},   // Page Down
+        {"Prior", [&] { return contentY() < top + list->height() / 2; }},  // Page Up
+        {"Up", [&] { return at("atYBeginning"); }},
+        {"Down", [&] { return !at("atYBeginning"); }},
+        {"End", [&] { return at("atYEnd"); }},
+        {"Home", [&] { return at("atYBeginning"); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        press(step.key);
+        ASSERT_TRUE(test_support::processEventsUntil(step.reached)) << contentY();
+    }
+
+    QQuickItem* ring = findItem(root, QStringLiteral("studio.focusRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isVisible());
+    press("Tab");
+    ASSERT_TRUE(test_support::processEventsUntil([ring] { return ring->isVisible(); }));
+    QQuickItem* focused = root->window()->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(ring->parentItem(), focused);
+    EXPECT_TRUE(focused->property("visualFocus").toBool());
 }
 
 }  // namespace

@@ -107,7 +107,6 @@ class CatalogScrollingOffscreenTest : public StudioViewsOffscreenTest {
     qreal contentY() const { return list()->property("contentY").toReal(); }
     bool atEnd() const { return list()->property("atYEnd").toBool(); }
     bool atBeginning() const { return list()->property("atYBeginning").toBool(); }
-    int currentRow() const { return list()->property("currentIndex").toInt(); }
     // The row's card is made and wholly inside the list's visible part.
     bool rowInView(int row) const {
         auto* model = viewModel().catalog().filteredTweaksModel();
@@ -178,10 +177,10 @@ class CatalogScrollingOffscreenTest : public StudioViewsOffscreenTest {
         }
         wheel({}, {}, Qt::ScrollEnd);
     }
-    // An arrow key, once a frame, until the current card is `row`.
-    void arrowKeyTo(Qt::Key key, int row) {
-        for (int keys = 0; currentRow() != row; ++keys) {
-            ASSERT_LT(keys, kMostSteps) << "the arrow key does not move the current card";
+    // A key, once a frame, until `done`.
+    void keyUntil(Qt::Key key, const std::function<bool()>& done) {
+        for (int keys = 0; !done(); ++keys) {
+            ASSERT_LT(keys, kMostSteps) << "the key does not move the list";
             QTest::keyClick(content(), key);
             drawFrame();
         }
@@ -217,13 +216,13 @@ TEST_F(CatalogScrollingOffscreenTest, TheListSettlesAfterAnyScrollingOnABusyProc
         touchpadToTheTop(11);  // just under the gap: no gap is stepped over, in few frames
         expectSettles(watch);
 
-        // The arrow keys move the current card (as when a card's button has the focus), and
-        // the list follows it.
+        // The arrow keys scroll the list a line at a time, also with the focus inside it (as
+        // when a card's button has it).
         list()->forceActiveFocus();
-        arrowKeyTo(Qt::Key_Down, rows - 1);
+        keyUntil(Qt::Key_Down, [this] { return atEnd(); });
         expectSettles(watch);
         EXPECT_TRUE(rowInView(rows - 1));
-        arrowKeyTo(Qt::Key_Up, 0);
+        keyUntil(Qt::Key_Up, [this] { return atBeginning(); });
         expectSettles(watch);
         EXPECT_TRUE(rowInView(0));
     }
