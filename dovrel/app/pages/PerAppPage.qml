@@ -173,11 +173,14 @@ Item {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     // The active count stands beside the name, so the card keeps its
-                                    // height when the first override comes or the last goes.
-                                    RowLayout {
+                                    // height when the first override comes or the last goes; where
+                                    // the name and a badge do not fit side by side, the badge goes
+                                    // below the name rather than over it.
+                                    Flow {
+                                        id: titleFlow
                                         Layout.fillWidth: true
                                         spacing: 8
-                                        Text { objectName: "perAppPage.selectedName"; Layout.fillWidth: true; Layout.maximumWidth: Math.ceil(implicitWidth); text: root.selectedApp.displayName || ""; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true; wrapMode: Text.WordWrap }
+                                        Text { objectName: "perAppPage.selectedName"; width: Math.min(Math.ceil(implicitWidth), titleFlow.width); text: root.selectedApp.displayName || ""; textFormat: Text.PlainText; color: Tokens.textPrimary; font.pixelSize: 15; font.bold: true; wrapMode: Text.WordWrap }
                                         TagChip {
                                             objectName: "perAppPage.activeBadge"
                                             visible: root.selectedApp.hasAnyOverride === true
@@ -190,7 +193,6 @@ Item {
                                             text: root.selectedApp.unknownBadge || ""
                                             tint: Tokens.warning
                                         }
-                                        Item { Layout.fillWidth: true }
                                     }
                                     Text { text: root.selectedApp.bundleIdentifier || ""; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono" }
                                 }

@@ -637,6 +637,16 @@ TEST_F(PagesOffscreen, PerAppShowsOverridesItCouldNotReadAsUnknown) {
         // Overrides that may be there may be reset (the container then refuses it).
         EXPECT_TRUE(item("perAppPage.resetAll")->isEnabled());
         keepScreenshot(std::string("PerAppPage-unread-") + c.language);
+        // As wide as the page is in the smallest window: the badge stands beside the whole
+        // name, not over it.
+        scene_.window->contentItem()->childItems().constFirst()->setWidth(791);
+        keepScreenshot(std::string("PerAppPage-unread-narrow-") + c.language);
+        const QQuickItem* name = item("perAppPage.selectedName");
+        const QQuickItem* badge = item("perAppPage.unknownBadge");
+        const QRectF written = name->mapRectToScene(
+            QRectF(0, 0, name->property("contentWidth").toReal(), name->height()));
+        EXPECT_FALSE(written.intersects(badge->mapRectToScene(badge->boundingRect())))
+            << "the badge covers the name";
     }
 }
 
