@@ -23,6 +23,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -65,7 +66,11 @@ void waitForOrphanedDefaults() {
         if (name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        const std::string stat = readFile(entry.path() / "stat");
+        // Read as a line, so that a process gone since the listing (its file then fails to
+        // read) gives an empty line rather than an exception.
+        std::ifstream statFile(entry.path() / "stat");
+        std::string stat;
+        std::getline(statFile, stat);
         const auto close = stat.rfind(')');
         if (close == std::string::npos || stat.find("(defaults)") == std::string::npos) {
             continue;
