@@ -19,6 +19,14 @@ target_compile_options(dovrel_warnings INTERFACE
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(dovrel_warnings INTERFACE -Wno-unused-function)
 endif()
+# GCC moves the rarely run parts of a function (its landing pads among them) into a ".cold" part,
+# and writes an unwind entry of length zero for a part that comes out empty. Such an entry can
+# start where another function's cold part starts; a lookup of that code in the linker's sorted
+# table may then land on the empty entry, and an exception passing through finds no unwind entry
+# and ends the program. Functions kept whole have one entry each.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-reorder-blocks-and-partition)
+endif()
 # Warnings stop our own builds (the presets and scripts/test turn this on), never a user's or a
 # packager's plain configure with another compiler or other optimisation flags.
 if(DOVREL_WARNINGS_AS_ERRORS)
