@@ -70,17 +70,15 @@ std::string PerAppViewModel::scanSummary(std::size_t overridden) const {
     const auto unread = static_cast<std::size_t>(
         std::count_if(installedApps_.begin(), installedApps_.end(),
                       [](const InstalledMacApp& app) { return app.requiresFullDiskAccess(); }));
-    if (unread == 0) {
-        return session_.text(
-            "✓ Found " + found + " installed apps (" + withOverrides + " with active overrides).",
-            "✓ " + found + " kurulu uygulama tarandı (" + withOverrides +
-                " uygulamada özel ayar var).");
+    std::string english =
+        "✓ Found " + found + " installed apps (" + withOverrides + " with active overrides";
+    std::string turkish =
+        "✓ " + found + " kurulu uygulama tarandı (" + withOverrides + " uygulamada özel ayar var";
+    if (unread > 0) {
+        english += ", " + std::to_string(unread) + " not read";
+        turkish += ", " + std::to_string(unread) + " uygulama okunamadı";
     }
-    const auto notRead = std::to_string(unread);
-    return session_.text("✓ Found " + found + " installed apps (" + withOverrides +
-                             " with active overrides, " + notRead + " not read).",
-                         "✓ " + found + " kurulu uygulama tarandı (" + withOverrides +
-                             " uygulamada özel ayar var, " + notRead + " uygulama okunamadı).");
+    return session_.text(english + ").", turkish + ").");
 }
 
 const InstalledMacApp* PerAppViewModel::installedApp(const std::string& bundleIdentifier) const {

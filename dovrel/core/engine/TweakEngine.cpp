@@ -664,17 +664,13 @@ void TweakEngine::recordFirstTouchesLocked(const std::map<std::string, TweakValu
 
 TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::string>& tweakIds) {
     TweakChangeJournal::TweakHold hold;
-    std::optional<std::filesystem::filesystem_error> failure;
     try {
-        hold = journal_->holdTweaks(tweakIds, failure);
-    } catch (const std::filesystem::filesystem_error& unusable) {
-        failure = unusable;
-    }
-    if (failure) {
+        hold = journal_->holdTweaks(tweakIds);
+    } catch (const std::filesystem::filesystem_error& failure) {
         // A tweak's lock that cannot be taken is named, not only the folder it is in.
-        std::string reason = TweakBookkeepingError::reasonOf(*failure);
-        if (!failure->path1().empty() && failure->path1() != journal_->folder()) {
-            reason = failure->path1().string() + ": " + reason;
+        std::string reason = TweakBookkeepingError::reasonOf(failure);
+        if (!failure.path1().empty() && failure.path1() != journal_->folder()) {
+            reason = failure.path1().string() + ": " + reason;
         }
         throw TweakBookkeepingError::journalUnusable(journal_->folder(), reason);
     }

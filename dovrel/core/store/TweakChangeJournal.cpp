@@ -235,29 +235,15 @@ void TweakChangeJournal::openLocked() {
 }
 
 TweakChangeJournal::TweakHold TweakChangeJournal::holdTweaks(
-    const std::vector<std::string>& tweakIds,
-    std::optional<std::filesystem::filesystem_error>& failure) {
+    const std::vector<std::string>& tweakIds) {
     open();
     const std::set<std::string> ordered(tweakIds.begin(), tweakIds.end());
     TweakHold hold;
     for (const std::string& tweakId : ordered) {
-        std::unique_ptr<pelm::PelmFileLock> lock = lockOrFailure(tweakId, failure);
-        if (!lock) {
-            return {};
-        }
-        hold.locks_.emplace(tweakId, std::move(lock));
+        hold.locks_.emplace(tweakId, std::make_unique<pelm::PelmFileLock>(
+                                         folder_ / tweakLockFileName(tweakId), 0600));
     }
     return hold;
-}
-
-std::unique_ptr<pelm::PelmFileLock> TweakChangeJournal::lockOrFailure(
-    const std::string& tweakId, std::optional<std::filesystem::filesystem_error>& failure) const {
-    try {
-        return std::make_unique<pelm::PelmFileLock>(folder_ / tweakLockFileName(tweakId), 0600);
-    } catch (const fs::filesystem_error& error) {
-        failure = error;
-    }
-    return nullptr;
 }
 
 void TweakChangeJournal::begin(const Entry& entry) {

@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,14 +88,10 @@ class TweakChangeJournal {
     // the file system has no flock).
     void open();
     // Takes the lock of each tweak, in ascending order of ids (so that holders of several never
-    // wait for each other in a circle), waiting while another holder has one. A lock that cannot
-    // be taken (a folder, a link or another user's file in its place) is not thrown but given
-    // back in `failure`, a std::filesystem::filesystem_error naming the lock file, with no lock
-    // held: an exception on its way out of here ended the program by SIGABRT, since the compiler
-    // left the part of this function that lets the locks go without a usable unwind entry.
-    // Throws std::filesystem::filesystem_error when the journal itself cannot be opened.
-    TweakHold holdTweaks(const std::vector<std::string>& tweakIds,
-                         std::optional<std::filesystem::filesystem_error>& failure);
+    // wait for each other in a circle), waiting while another holder has one. Throws
+    // std::filesystem::filesystem_error naming the journal or the lock file that cannot be used
+    // (a folder, a link or another user's file in a lock's place).
+    TweakHold holdTweaks(const std::vector<std::string>& tweakIds);
 
     // Notes the change before it is made and flushes the note to the disk; opens the journal
     // first. Throws std::filesystem::filesystem_error.
@@ -113,10 +108,6 @@ class TweakChangeJournal {
 
   private:
     void openLocked();
-    // The lock of one tweak, or nothing with `failure` saying why.
-    std::unique_ptr<pelm::PelmFileLock> lockOrFailure(
-        const std::string& tweakId,
-        std::optional<std::filesystem::filesystem_error>& failure) const;
     void settleEndedJournal(const std::filesystem::path& file, int descriptor,
                             const Settle& settle) const;
 
