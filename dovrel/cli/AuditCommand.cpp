@@ -86,13 +86,13 @@ void printText(const Invocation& invocation, const TweakAuditReport& report,
     if (report.unreadCount() > 0) {
         text += "Could not read " + std::to_string(report.unreadCount()) +
                 " tweak(s); they are left out of the score" +
-                (unreadReason ? ": " + *unreadReason : ".") + "\n";
+                (unreadReason ? ": " + Invocation::shownInline(*unreadReason) : ".") + "\n";
     }
     if (!actionable.empty()) {
         text += "Actionable suggestions:\n";
         for (const TweakAuditFinding& finding : actionable) {
             text += "  - [" + std::string(titleEN(finding.impact())) + "] " + finding.id() + ": " +
-                    finding.currentValue.compactDisplay() + " -> " +
+                    Invocation::shownInline(finding.currentValue.compactDisplay()) + " -> " +
                     finding.recommendedValue().compactDisplay() + "\n";
         }
     }

@@ -1,6 +1,7 @@
 #include "dovrel/cli/CommandOutput.h"
 
 #include "dovrel/core/models/WarningSink.h"
+#include "pelmkit/core/text/PelmTerminalText.h"
 
 #include <cstdio>
 #include <exception>
@@ -9,6 +10,10 @@ namespace dovrel::cli::CommandOutput {
 
 void writeStandardOutput(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void writeStandardError(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 void writeWarning(std::string_view message) {
@@ -36,9 +41,8 @@ void printJSON(const nlohmann::json& record) {
     try {
         line = encodeJSON(record);
     } catch (const std::exception& error) {
-        std::fputs(("Error: Could not encode the JSON output: " + std::string(error.what()) + "\n")
-                       .c_str(),
-                   stderr);
+        writeStandardError("Error: Could not encode the JSON output: " +
+                           pelm::terminal::escapedControls(error.what()) + "\n");
         throw CommandExit{1};
     }
     writeStandardOutput(line + "\n");
@@ -48,7 +52,7 @@ void emitError(const std::string& message, bool jsonMode, int exitCode) {
     if (jsonMode) {
         printJSON(nlohmann::json{{"ok", false}, {"error", message}, {"summary", message}});
     } else {
-        std::fputs(("Error: " + message + "\n").c_str(), stderr);
+        writeStandardError("Error: " + pelm::terminal::escapedControls(message) + "\n");
     }
     throw CommandExit{exitCode};
 }

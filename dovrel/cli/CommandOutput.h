@@ -19,6 +19,8 @@ namespace CommandOutput {
 
 // Writes `text` to standard output as it is.
 void writeStandardOutput(std::string_view text);
+// Writes `text` to standard error as it is.
+void writeStandardError(std::string_view text);
 // Writes one warning line ("Warning: <message>") to standard error.
 void writeWarning(std::string_view message);
 
@@ -31,7 +33,8 @@ void printJSON(const nlohmann::json& record);
 std::string encodeJSON(const nlohmann::json& record);
 
 // Writes the failure (the error record on standard output in JSON mode, "Error: <message>" on
-// standard error otherwise) and ends the command with `exitCode`.
+// standard error otherwise, with every control in the message escaped, so that the one line
+// stays one and steers no terminal) and ends the command with `exitCode`.
 [[noreturn]] void emitError(const std::string& message, bool jsonMode, int exitCode);
 
 }  // namespace CommandOutput

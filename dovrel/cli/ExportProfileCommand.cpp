@@ -16,7 +16,7 @@ void ExportProfileCommand::execute(Invocation& invocation) const {
     if (!profile) {
         invocation.fail("Usage: dovrel export-profile <profile-id> [--json]", 2);
     }
-    invocation.printText(invocation.store().exportCustomProfileData(*profile) + "\n");
+    invocation.printFileContent(invocation.store().exportCustomProfileData(*profile) + "\n");
 }
 
 }  // namespace dovrel::cli

@@ -58,7 +58,7 @@ void ExportScriptCommand::execute(Invocation& invocation) const {
         return;
     }
     // The script already ends with a line feed; redirected, the output is the runnable file.
-    invocation.printText(script);
+    invocation.printFileContent(script);
 }
 
 }  // namespace dovrel::cli

@@ -34,7 +34,7 @@ constexpr std::array<std::string_view, 17> kUsageLines = {
 }  // namespace
 
 void HelpCommand::execute(Invocation& invocation) const {
-    invocation.printLine(usageText());
+    invocation.printText(usageText() + "\n");
 }
 
 std::string HelpCommand::usageText() {

@@ -4,6 +4,7 @@
 #include "dovrel/cli/CommandOutput.h"
 #include "dovrel/core/models/WarningSink.h"
 #include "pelmkit/core/suite/PelmSuiteCLIBridge.h"
+#include "pelmkit/core/text/PelmTerminalText.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <string>
@@ -48,15 +49,34 @@ std::shared_ptr<SystemDefaultsExecutor> Invocation::executor() {
 }
 
 TweakEngine& Invocation::engine() {
-    return *core_.engine();
+    TweakEngine& engine = *core_.engine();
+    if (!waitNoticeSet_) {
+        // A change that waits for another change of its tweak (in a process that may have been
+        // stopped) says so, rather than look hung.
+        engine.setWaitNotice([](const std::string& tweakId) {
+            CommandOutput::writeStandardError("Waiting for another change of '" +
+                                              shownInline(tweakId) + "' to finish…\n");
+        });
+        waitNoticeSet_ = true;
+    }
+    return engine;
 }
 
 void Invocation::printLine(std::string_view line) const {
-    CommandOutput::writeStandardOutput(std::string(line) + "\n");
+    CommandOutput::writeStandardOutput(shownInline(line) + "\n");
 }
 
 void Invocation::printText(std::string_view text) const {
-    CommandOutput::writeStandardOutput(text);
+    CommandOutput::writeStandardOutput(
+        pelm::terminal::escapedControls(text, pelm::terminal::LineBreaks::kept));
+}
+
+void Invocation::printFileContent(std::string_view content) const {
+    CommandOutput::writeStandardOutput(content);
+}
+
+std::string Invocation::shownInline(std::string_view text) {
+    return pelm::terminal::escapedControls(text);
 }
 
 void Invocation::printJSON(const nlohmann::json& record) const {

@@ -44,9 +44,18 @@ class Invocation {
     TweakEngine& engine();
     std::shared_ptr<SystemDefaultsExecutor> executor();
 
-    // Output of a finished command.
+    // Output of a finished command, for a person at a terminal: what may have come from outside
+    // (a profile's name, a preference value, another program's message) cannot steer the
+    // terminal, since every control is written as an escape ("\x1b"). A line is one line: a
+    // line break or tab inside it is escaped too. A text keeps the line breaks and tabs it is laid
+    // out with; the outside parts of it are escaped by whoever puts them in (shownInline).
     void printLine(std::string_view line) const;
     void printText(std::string_view text) const;
+    // A file's content (an exported profile or script) written as it is: the formats escape
+    // what they hold themselves, and the bytes must stay those a saved file would have.
+    void printFileContent(std::string_view content) const;
+    // An outside text as a part of a printed line: every control escaped, line breaks included.
+    static std::string shownInline(std::string_view text);
     void printJSON(const nlohmann::json& record) const;
     // One "Warning: " line on standard error, in either mode, as the store and the engine warn.
     void warn(const std::string& message) const;
@@ -63,6 +72,7 @@ class Invocation {
     std::vector<std::string> operands_;
 
     TweakEngineAssembly core_;
+    bool waitNoticeSet_ = false;
 };
 
 }  // namespace dovrel::cli

@@ -1,6 +1,7 @@
 #include "dovrel/cli/PerAppCommand.h"
 
 #include "dovrel/cli/ArgumentParsing.h"
+#include "dovrel/core/perapp/PerAppOverrideService.h"
 #include "dovrel/core/perapp/SystemPerAppDefaultsExecutor.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -10,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dovrel::cli {
@@ -64,6 +66,29 @@ bool changeRequested(const Invocation& invocation) {
            });
 }
 
+// The keys the requested steps touch. A key that is also a catalog tweak's refuses the whole
+// command before its first step: the tweak's change belongs to `dovrel set`, which keeps its
+// original and records it.
+std::vector<PerAppOverrideKey> touchedKeys(const Invocation& invocation) {
+    if (invocation.hasFlag("--reset")) {
+        const auto& all = allPerAppOverrideKeys();
+        return {all.begin(), all.end()};
+    }
+    std::vector<PerAppOverrideKey> keys;
+    const std::pair<const char*, PerAppOverrideKey> steps[] = {
+        {"--lang", PerAppOverrideKey::appleLanguages},
+        {"--key-repeat", PerAppOverrideKey::pressAndHoldEnabled},
+        {"--no-app-nap", PerAppOverrideKey::appNapDisabled},
+        {"--keep-windows", PerAppOverrideKey::quitAlwaysKeepsWindows},
+    };
+    for (const auto& [flag, key] : steps) {
+        if (invocation.option(flag)) {
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
 // The steps run in a fixed order, each only when asked for; a failing step ends the command and
 // leaves the earlier ones done.
 void applyOverrides(const Invocation& invocation, const PerAppDefaultsExecuting& executor,
@@ -109,6 +134,9 @@ void PerAppCommand::execute(Invocation& invocation) const {
     const std::string& bundleIdentifier = positionals.front();
     const SystemPerAppDefaultsExecutor executor;
     if (changeRequested(invocation)) {
+        PerAppOverrideService::refuseCatalogTweakKeys(
+            PerAppOverrideService::validateBundleIdentifier(bundleIdentifier),
+            touchedKeys(invocation));
         applyOverrides(invocation, executor, bundleIdentifier);
     } else {
         // A change would be refused, so the look is refused too, with the change's own words.

@@ -69,7 +69,8 @@ void ProfilesCommand::execute(Invocation& invocation) const {
     }
     std::string text;
     for (const TweakProfile& profile : profiles) {
-        text += tierTag(profile.tier) + " " + profile.id + "\t" + profile.nameEN + " (" +
+        text += tierTag(profile.tier) + " " + Invocation::shownInline(profile.id) + "\t" +
+                Invocation::shownInline(profile.nameEN) + " (" +
                 std::to_string(profile.values.size()) + " tweaks)\n";
     }
     invocation.printText(text);

@@ -1,4 +1,5 @@
 #include "dovrel/cli/DovrelCLI.h"
+#include "pelmkit/core/text/PelmTerminalText.h"
 #include "dovrel/startup/PreferenceStoreUserDefaults.h"
 
 #include <cstdio>
@@ -11,7 +12,8 @@ int main(int argc, char** argv) {
         dovrel::installPreferenceStoreUserDefaults();
         return dovrel::cli::DovrelCLI::main(argc, argv);
     } catch (const std::exception& error) {
-        std::fputs(("Error: " + std::string(error.what()) + "\n").c_str(), stderr);
+        std::fputs(("Error: " + pelm::terminal::escapedControls(error.what()) + "\n").c_str(),
+                   stderr);
     } catch (...) {
         std::fputs("Error: The command ended with an unexpected failure.\n", stderr);
     }

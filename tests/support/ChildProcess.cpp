@@ -111,6 +111,10 @@ void ChildProcess::sendSignal(int signal) const {
     ::kill(pid_, signal);
 }
 
+std::string ChildProcess::standardErrorSoFar() const {
+    return readFile(errFile_);
+}
+
 ProcessResult ChildProcess::wait() {
     while (!reaped_) {
         const pid_t result = ::waitpid(pid_, &rawStatus_, 0);

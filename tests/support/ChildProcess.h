@@ -40,6 +40,8 @@ class ChildProcess {
     ProcessResult wait();
     // Waits at most `limit`; a child still running then is killed and its result says timedOut.
     ProcessResult waitWithin(std::chrono::milliseconds limit);
+    // What the child has written to its standard error so far, while it may still run.
+    std::string standardErrorSoFar() const;
 
   private:
     pid_t pid_ = -1;

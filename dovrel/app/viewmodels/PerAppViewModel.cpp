@@ -5,6 +5,8 @@
 #include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/app/viewmodels/UnreadReason.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "dovrel/core/perapp/PerAppCatalogTweakError.h"
+#include "dovrel/core/perapp/PerAppOverrideService.h"
 
 #include <algorithm>
 #include <memory>
@@ -131,8 +133,15 @@ void PerAppViewModel::selectPerApp(const InstalledMacApp& app) {
 // --- Per-application writes ----------------------------------------------------------------------
 
 void PerAppViewModel::runPerAppWrite(const InstalledMacApp& app,
+                                     std::vector<PerAppOverrideKey> keys,
                                      std::function<void(const PerAppDefaultsExecuting&)> write,
                                      std::string message, std::string logLine) {
+    try {
+        PerAppOverrideService::refuseCatalogTweakKeys(app.bundleIdentifier, keys);
+    } catch (const PerAppCatalogTweakError& refusal) {
+        report(refusal.errorDescription(session_.language()), true);
+        return;
+    }
     auto reading = std::make_shared<Reading>();
     session_.runUnderFlag(
         isBusyPerApp_, [this] { emit isBusyPerAppChanged(); },
@@ -184,7 +193,7 @@ void PerAppViewModel::setPerAppLanguage(const std::optional<std::string>& code,
              : session_.text("✓ Restored '" + name + "' language to macOS System Default.",
                              "✓ '" + name + "' dili macOS Sistem Varsayılanına döndürüldü.");
     runPerAppWrite(
-        app,
+        app, {PerAppOverrideKey::appleLanguages},
         [code, bundleIdentifier = app.bundleIdentifier](const PerAppDefaultsExecuting& executor) {
             executor.setLanguage(code, bundleIdentifier);
         },
@@ -203,7 +212,7 @@ void PerAppViewModel::setPerAppBoolOverride(std::optional<bool> value, PerAppOve
         session_.text("✓ Updated '" + name + "' (" + keyName + " → " + valueText + ").",
                       "✓ '" + name + "' güncellendi (" + keyName + " → " + valueText + ").");
     runPerAppWrite(
-        app,
+        app, {key},
         [value, key,
          bundleIdentifier = app.bundleIdentifier](const PerAppDefaultsExecuting& executor) {
             executor.setBoolOverride(value, key, bundleIdentifier);
@@ -216,8 +225,9 @@ void PerAppViewModel::resetAllPerAppOverrides(const InstalledMacApp& app) {
     auto message = session_.text(
         "✓ Reset all custom overrides for '" + app.displayName + "' back to macOS defaults.",
         "✓ '" + app.displayName + "' için tüm özel ayarlar varsayılana sıfırlandı.");
+    const auto& allKeys = allPerAppOverrideKeys();
     runPerAppWrite(
-        app,
+        app, {allKeys.begin(), allKeys.end()},
         [bundleIdentifier = app.bundleIdentifier](const PerAppDefaultsExecuting& executor) {
             executor.resetAllOverrides(bundleIdentifier);
         },

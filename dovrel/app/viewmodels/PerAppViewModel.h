@@ -100,7 +100,9 @@ class PerAppViewModel : public QObject {
     std::string scanSummary(std::size_t overridden) const;
     const InstalledMacApp* installedApp(const std::string& bundleIdentifier) const;
     void storeReading(const std::string& bundleIdentifier, Reading reading);
-    void runPerAppWrite(const InstalledMacApp& app,
+    // Runs `write` off the GUI thread, unless one of `keys` (those it touches) is a catalog
+    // tweak's in the application's domain: then nothing is written and the page says why.
+    void runPerAppWrite(const InstalledMacApp& app, std::vector<PerAppOverrideKey> keys,
                         std::function<void(const PerAppDefaultsExecuting&)> write,
                         std::string message, std::string logLine);
     void handlePerAppError(std::exception_ptr error, const InstalledMacApp& app);

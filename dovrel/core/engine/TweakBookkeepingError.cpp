@@ -38,6 +38,15 @@ TweakBookkeepingError TweakBookkeepingError::outcomeUnknown(std::string tweakId,
                                  std::move(reason));
 }
 
+TweakBookkeepingError TweakBookkeepingError::recordsWaiting(
+    std::filesystem::path historyFile, std::string reason,
+    std::vector<std::string> waitingTweakIds) {
+    TweakBookkeepingError error(Case::recordsWaiting, {}, std::move(historyFile),
+                                std::move(reason));
+    error.waitingTweakIds_ = std::move(waitingTweakIds);
+    return error;
+}
+
 std::string TweakBookkeepingError::reasonOf(const std::exception& failure) {
     if (const auto* fileError = dynamic_cast<const std::filesystem::filesystem_error*>(&failure)) {
         return fileError->code().message();
@@ -48,6 +57,10 @@ std::string TweakBookkeepingError::reasonOf(const std::exception& failure) {
 std::string TweakBookkeepingError::errorDescription(
     std::optional<pelm::PelmLanguage> language) const {
     const std::string folder = folder_.string();
+    std::string waiting;
+    for (const std::string& tweakId : waitingTweakIds_) {
+        waiting += (waiting.empty() ? "'" : ", '") + tweakId + "'";
+    }
     switch (case_) {
         case Case::journalUnusable:
             return pelm::pelmText(
@@ -87,6 +100,16 @@ std::string TweakBookkeepingError::errorDescription(
                     " Değişiklik '" + folder +
                     "' klasöründe tutuluyor ve değeri yerinde bulunduğunda geçmişe eklenecek; "
                     "başka bir şey değiştirilmedi.",
+                std::nullopt, language);
+        case Case::recordsWaiting:
+            return pelm::pelmText(
+                "Nothing was changed: the changes of " + waiting +
+                    " are waiting for their records, which could not be added to the history '" +
+                    folder + "' (" + reason_ + "). They are added once it can be written.",
+                "Hiçbir şey değiştirilmedi: " + waiting +
+                    " değişiklikleri kayıtlarını bekliyor; bu kayıtlar '" + folder +
+                    "' geçmişine eklenemedi (" + reason_ +
+                    "). Geçmiş yazılabildiğinde eklenecekler.",
                 std::nullopt, language);
     }
     return reason_;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dovrel {
 
@@ -29,6 +30,10 @@ class TweakBookkeepingError : public std::exception {
         // The tweak's value may have been written; the change waits in the folder until its
         // value tells.
         outcomeUnknown,
+        // Nothing was changed: earlier changes (`waitingTweakIds()`) are in place and their
+        // records still cannot be added to the history (`folder()` is history.json). A change
+        // made now could be recorded before them.
+        recordsWaiting,
     };
 
     static TweakBookkeepingError journalUnusable(std::filesystem::path folder, std::string reason);
@@ -38,6 +43,9 @@ class TweakBookkeepingError : public std::exception {
                                                  std::string reason);
     static TweakBookkeepingError outcomeUnknown(std::string tweakId, std::filesystem::path folder,
                                                 std::string reason);
+    static TweakBookkeepingError recordsWaiting(std::filesystem::path historyFile,
+                                                std::string reason,
+                                                std::vector<std::string> waitingTweakIds);
     // The cause a file-system failure names ("No space left on device"); what() for the rest.
     static std::string reasonOf(const std::exception& failure);
 
@@ -45,6 +53,7 @@ class TweakBookkeepingError : public std::exception {
     const std::string& tweakId() const { return tweakId_; }  // recordNotWritten, outcomeUnknown
     const std::filesystem::path& folder() const { return folder_; }
     const std::string& reason() const { return reason_; }
+    const std::vector<std::string>& waitingTweakIds() const { return waitingTweakIds_; }
 
     std::string errorDescription(std::optional<pelm::PelmLanguage> language = std::nullopt) const;
     const char* what() const noexcept override;
@@ -57,6 +66,7 @@ class TweakBookkeepingError : public std::exception {
     std::string tweakId_;
     std::filesystem::path folder_;
     std::string reason_;
+    std::vector<std::string> waitingTweakIds_;
     mutable std::string whatText_;
 };
 

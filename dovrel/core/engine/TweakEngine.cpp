@@ -663,9 +663,14 @@ void TweakEngine::recordFirstTouchesLocked(const std::map<std::string, TweakValu
 }
 
 TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::string>& tweakIds) {
+    WaitNotice notice;
+    {
+        std::lock_guard lock(progressMutex_);
+        notice = waitNotice_;
+    }
     TweakChangeJournal::TweakHold hold;
     try {
-        hold = journal_->holdTweaks(tweakIds);
+        hold = journal_->holdTweaks(tweakIds, notice);
     } catch (const std::filesystem::filesystem_error& failure) {
         // A tweak's lock that cannot be taken is named, not only the folder it is in.
         std::string reason = TweakBookkeepingError::reasonOf(failure);
@@ -684,14 +689,58 @@ TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::str
             std::lock_guard lock(mutex_);
             stored_ = StoredLists{};
         }
-        throw TweakBookkeepingError::historyUnusable(unusable.path1(),
-                                                     TweakBookkeepingError::reasonOf(unusable));
+        std::string reason = TweakBookkeepingError::reasonOf(unusable);
+        if (std::vector<std::string> waiting = tweaksWaitingForRecords(); !waiting.empty()) {
+            throw TweakBookkeepingError::recordsWaiting(unusable.path1(), std::move(reason),
+                                                        std::move(waiting));
+        }
+        throw TweakBookkeepingError::historyUnusable(unusable.path1(), std::move(reason));
     }
     // The program may have begun to end while this change waited for another.
     if (stopped_) {
         throw TweakEngineStopped();
     }
+    // What an ended process left may still change a value (its `defaults` child finishing the
+    // write), and its records belong before any record of this change.
+    settleInterruptedChanges();
+    // A change whose value is in place and whose record still cannot be stored would otherwise
+    // be recorded after the change made now, or lost to it: nothing more is changed until the
+    // history takes the records that wait, and a full disk costs no more than the one change.
+    if (std::vector<std::string> waiting = tweaksWaitingForRecords(); !waiting.empty()) {
+        std::string reason;
+        {
+            std::lock_guard lock(mutex_);
+            reason = lastRecordFailure_;
+        }
+        throw TweakBookkeepingError::recordsWaiting(
+            store_->baseDirectory() / TweakSnapshotStore::kHistoryFileName,
+            reason.empty() ? "it could not be written" : std::move(reason), std::move(waiting));
+    }
     return hold;
+}
+
+std::vector<std::string> TweakEngine::tweaksWaitingForRecords() const {
+    std::vector<std::string> tweakIds;
+    const auto add = [&tweakIds](const std::string& tweakId) {
+        if (std::find(tweakIds.begin(), tweakIds.end(), tweakId) == tweakIds.end()) {
+            tweakIds.push_back(tweakId);
+        }
+    };
+    {
+        std::lock_guard lock(mutex_);
+        for (const TweakChangeRecord& record : unrecorded_) {
+            add(record.tweakId);
+        }
+    }
+    for (const TweakChangeJournal::Entry& entry : journal_->recordsWaitingInEndedJournals()) {
+        add(entry.record.tweakId);
+    }
+    return tweakIds;
+}
+
+void TweakEngine::setWaitNotice(WaitNotice notice) {
+    std::lock_guard lock(progressMutex_);
+    waitNotice_ = std::move(notice);
 }
 
 void TweakEngine::noteAppliedLocked(const TweakDescriptor& descriptor, const TweakValue& value) {
@@ -748,6 +797,9 @@ TweakChangeRecord TweakEngine::makeChange(const TweakDescriptor& descriptor,
         }
     }
     if (failure) {
+        // Whoever stores the record later (this engine, or the next one once this process has
+        // ended) must store it whatever the value is by then.
+        journal_->noteValueInPlace(record.id);
         // The value is in user defaults now and its change stays in the journal until its record
         // is stored: reported as what it is, neither a success nor a change that did not happen.
         throw TweakBookkeepingError::recordNotWritten(descriptor.id, journal_->folder(), *failure);
@@ -768,7 +820,8 @@ std::optional<std::string> TweakEngine::appendHistoryLocked(
         });
         return std::nullopt;
     } catch (const std::exception& error) {
-        return TweakBookkeepingError::reasonOf(error);
+        lastRecordFailure_ = TweakBookkeepingError::reasonOf(error);
+        return lastRecordFailure_;
     }
 }
 
@@ -781,7 +834,6 @@ TweakChangeRecord TweakEngine::applyChecked(const TweakValue& value,
     const ChangeScope running(*this);
     validateWith(value, descriptor, validation);
     const TweakChangeJournal::TweakHold held = holdTweaks({descriptor.id});
-    settleInterruptedChanges();
     return applyHeld(value, descriptor, source);
 }
 
@@ -818,10 +870,9 @@ TweakChangeRecord TweakEngine::rollbackTweak(const std::string& tweakId) {
         throw TweakEngineError::guidedManualOnly(tweakId);
     }
     const ChangeScope running(*this);
+    // Holding the tweak settles what an ended process left, which may still change the value
+    // (its `defaults` child finishing the write): the rollback judges the value after that.
     const TweakChangeJournal::TweakHold held = holdTweaks({tweakId});
-    // What an ended process left may still change the value (its `defaults` child finishing
-    // the write): the rollback judges the value once that has settled.
-    settleInterruptedChanges();
 
     std::optional<TweakValue> current = cachedValue(tweakId);
     const bool fresh = !current;
@@ -934,7 +985,6 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
         held = holdTweaks(tweakIds);
         // The cache may be stale (another program, the command-line tool, System Settings):
         // judged against it, a value someone changed meanwhile would count as already in place.
-        settleInterruptedChanges();
         const std::uint64_t readSince = changeNumber();
         auto refreshed = readDomainGroups(descriptors);
         {
@@ -1213,6 +1263,12 @@ void TweakEngine::settleUncertainChanges() {
         }
         if (settlement == TweakChangeJournal::Settlement::done) {
             journal_->end(entry.record.id);
+        } else if (settlement == TweakChangeJournal::Settlement::recordWaiting) {
+            // Its value is known to be in place now: it waits for its record as a change whose
+            // record failed does.
+            journal_->noteValueInPlace(entry.record.id);
+            std::lock_guard lock(mutex_);
+            unrecorded_.push_back(entry.record);
         } else {
             left.push_back(std::move(entry));
         }
@@ -1226,6 +1282,16 @@ void TweakEngine::settleUncertainChanges() {
 
 TweakChangeJournal::Settlement TweakEngine::settleInterruptedChange(
     const TweakChangeJournal::Entry& entry) {
+    if (entry.valueInPlace) {
+        // Its value was written and only its record failed: it is recorded whatever the tweak
+        // holds now, since a later change of it may have replaced the value since.
+        const TweakDescriptor* tweak = descriptor(entry.record.tweakId);
+        if (tweak == nullptr || isGuided(*tweak)) {
+            return TweakChangeJournal::Settlement::done;
+        }
+        std::lock_guard lock(mutex_);
+        return recordSettledChangeLocked(entry.record);
+    }
     // A start in the future (the clock was set back since, or the entry is damaged) says
     // nothing of when the write could still come: one look decides.
     const auto now = std::chrono::system_clock::now();
@@ -1267,6 +1333,12 @@ TweakChangeJournal::Settlement TweakEngine::settleChange(
     std::lock_guard lock(mutex_);
     // What the ended process wrote is the tweak's value now, whatever this engine read before.
     cacheReadLocked(record.tweakId, std::move(live), readSince);
+    return recordSettledChangeLocked(record);
+}
+
+TweakChangeJournal::Settlement TweakEngine::recordSettledChangeLocked(
+    const TweakChangeRecord& record) {
+    using Settlement = TweakChangeJournal::Settlement;
     if (record.previousValue.matches(record.newValue)) {
         return Settlement::done;
     }
@@ -1277,7 +1349,8 @@ TweakChangeJournal::Settlement TweakEngine::settleChange(
         std::any_of(history.begin(), history.end(),
                     [&record](const TweakChangeRecord& kept) { return kept.id == record.id; });
     if (!stored && appendHistoryLocked({record})) {
-        return Settlement::notYet;  // the history cannot be written now: a later look stores it
+        // The history cannot be written now: a later look stores it, whatever the value then.
+        return Settlement::recordWaiting;
     }
     return Settlement::done;
 }

@@ -200,6 +200,11 @@ class TweakEngine {
     // not held; it must not call the engine.
     using BatchProgressHandler = std::function<void(std::size_t done, std::size_t total)>;
     void setBatchProgressHandler(BatchProgressHandler handler);
+    // Told the id of a tweak when a change waits longer than a moment for another change of it
+    // (in this process or another) to end; called on the waiting thread, the engine not held.
+    // The wait goes on.
+    using WaitNotice = TweakChangeJournal::WaitNotice;
+    void setWaitNotice(WaitNotice notice);
 
     // --- Snapshots, history and service restarts ------------------------------------------------
 
@@ -272,11 +277,15 @@ class TweakEngine {
     // Holding the engine: records the first originals of tweaks that have none and saves the
     // merged baseline once.
     void recordFirstTouchesLocked(const std::map<std::string, TweakValue>& previous);
-    // Makes sure the journal can take changes and history.json their records, and holds the
-    // tweaks' changes for the caller; throws TweakBookkeepingError::journalUnusable (a tweak's
-    // lock that cannot be taken included) or historyUnusable, or TweakEngineStopped when the
-    // engine stopped while the caller waited for a tweak.
+    // Makes sure the journal can take changes and history.json their records, holds the tweaks'
+    // changes for the caller and settles what ended processes left; throws
+    // TweakBookkeepingError::journalUnusable (a tweak's lock that cannot be taken included),
+    // historyUnusable or recordsWaiting, or TweakEngineStopped when the engine stopped while
+    // the caller waited for a tweak.
     TweakChangeJournal::TweakHold holdTweaks(const std::vector<std::string>& tweakIds);
+    // The tweaks of the changes whose values are in place and whose records are not stored yet,
+    // this engine's and those ended processes left.
+    std::vector<std::string> tweaksWaitingForRecords() const;
     // Writes the value and stores its record right away, the journal holding the change while
     // it is made. A failed write throws, and nothing is recorded. A record that cannot be stored
     // throws TweakBookkeepingError::recordNotWritten, and a write given up on before `defaults`
@@ -294,6 +303,9 @@ class TweakEngine {
     // when the value is not there by then.
     TweakChangeJournal::Settlement settleChange(const TweakChangeRecord& record,
                                                 std::chrono::system_clock::time_point deadline);
+    // Holding the engine: records a change whose value is (or was) in place, with its baseline
+    // entry, unless its record is stored already; recordWaiting when the history cannot take it.
+    TweakChangeJournal::Settlement recordSettledChangeLocked(const TweakChangeRecord& record);
     // Appends the records; why that failed, when it did.
     std::optional<std::string> appendHistoryLocked(const std::vector<TweakChangeRecord>& records);
 
@@ -364,8 +376,12 @@ class TweakEngine {
     std::vector<TweakChangeJournal::Entry> uncertain_;
     mutable StoredLists stored_;
 
+    // Why the latest record that could not be stored was refused.
+    std::string lastRecordFailure_;
+
     mutable std::mutex progressMutex_;
     BatchProgressHandler batchProgress_;
+    WaitNotice waitNotice_;
 };
 
 }  // namespace dovrel

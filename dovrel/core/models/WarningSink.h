@@ -17,7 +17,7 @@ using WarningSink = std::function<void(const std::string& message)>;
 WarningSink standardErrorWarningSink(std::string prefix);
 
 // The same line, written at once rather than through a sink: for a fault reported just before
-// the program stops.
+// the program stops. Controls in the message are escaped ("\x1b", "\n").
 void writeWarningToStandardError(std::string_view prefix, std::string_view message);
 
 }  // namespace dovrel

@@ -1,6 +1,8 @@
 #include "dovrel/core/perapp/PerAppOverrideService.h"
 
+#include "dovrel/core/catalog/TweakCatalog.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
+#include "dovrel/core/perapp/PerAppCatalogTweakError.h"
 #include "dovrel/core/engine/DefaultsCommandLine.h"
 #include "dovrel/core/models/ShellQuote.h"
 #include "pelmkit/core/text/PelmUnicode.h"
@@ -88,6 +90,17 @@ std::string validateLanguageCode(const std::string& code) {
         throw DefaultsExecutorError::invalidValue("Invalid macOS language code '" + code + "'.");
     }
     return trimmed;
+}
+
+void refuseCatalogTweakKeys(const std::string& bundleIdentifier,
+                            const std::vector<PerAppOverrideKey>& keys) {
+    for (const PerAppOverrideKey key : keys) {
+        for (const TweakDescriptor& tweak : *TweakCatalog::sharedAllTweaks()) {
+            if (tweak.domain == bundleIdentifier && tweak.key == rawValue(key)) {
+                throw PerAppCatalogTweakError(bundleIdentifier, key, tweak.id);
+            }
+        }
+    }
 }
 
 std::string languageCommandPreview(const std::string& bundleIdentifier,

@@ -54,6 +54,13 @@ std::map<std::string, PerAppOverrideState> scanExistingOverridesFast(
     const std::vector<InstalledMacApp>& apps,
     const std::optional<std::filesystem::path>& preferencesDirectory = std::nullopt);
 
+// Throws PerAppCatalogTweakError for the first of `keys` that, in the application's domain, is
+// also a tweak of the catalog (the same domain and key): such a change belongs to the tweak
+// engine, which keeps its original and records it. Checked before a change writes anything; a
+// reset touches every key (allPerAppOverrideKeys()).
+void refuseCatalogTweakKeys(const std::string& bundleIdentifier,
+                            const std::vector<PerAppOverrideKey>& keys);
+
 // The shell command the page shows (and copies) for a change, every word quoted for a POSIX
 // shell. A code that is absent or empty removes the override; the code is shown untrimmed. Throws
 // invalidIdentifier for an identifier validateBundleIdentifier refuses.

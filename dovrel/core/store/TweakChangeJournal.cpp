@@ -30,6 +30,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kExtension = ".journal";
+// A journal being made, locked and not yet named (see openLocked).
+constexpr std::string_view kNewExtension = ".new";
+// A journal made under a name that another process was just removing gets a new name; more
+// tries than that mean something else is wrong.
+constexpr int kJournalCreationAttempts = 5;
 
 // A name that no other journal in `folder` has.
 fs::path newJournalFile(const fs::path& folder) {
@@ -49,6 +54,10 @@ std::string beginLine(const TweakChangeJournal::Entry& entry) {
 
 std::string endLine(const Uuid& recordId) {
     return nlohmann::json{{"end", recordId.toString()}}.dump() + "\n";
+}
+
+std::string inPlaceLine(const Uuid& recordId) {
+    return nlohmann::json{{"inPlace", recordId.toString()}}.dump() + "\n";
 }
 
 std::filesystem::filesystem_error systemError(const char* what, const fs::path& path) {
@@ -101,6 +110,12 @@ JournalContents readJournalContents(std::string_view bytes) {
                 if (const auto id = Uuid::fromString(ended->get<std::string>())) {
                     begun.erase(*id);
                 }
+            } else if (const auto inPlace = object.find("inPlace"); inPlace != object.end()) {
+                if (const auto id = Uuid::fromString(inPlace->get<std::string>())) {
+                    if (const auto found = begun.find(*id); found != begun.end()) {
+                        found->second.valueInPlace = true;
+                    }
+                }
             } else if (auto entry = decodeBegin(object)) {
                 order.push_back(entry->record.id);
                 begun.insert_or_assign(entry->record.id, std::move(*entry));
@@ -121,6 +136,9 @@ std::string beginLines(const std::vector<TweakChangeJournal::Entry>& entries) {
     std::string text;
     for (const TweakChangeJournal::Entry& entry : entries) {
         text += beginLine(entry);
+        if (entry.valueInPlace) {
+            text += inPlaceLine(entry.record.id);
+        }
     }
     return text;
 }
@@ -162,6 +180,15 @@ int lockEndedJournal(const fs::path& file) {
         return -1;
     }
     return descriptor;
+}
+
+bool hasJournalExtension(const fs::path& file) {
+    return file.extension() == kExtension;
+}
+
+// "<name>.journal.new"
+bool isNewJournal(const fs::path& file) {
+    return file.extension() == kNewExtension && hasJournalExtension(file.stem());
 }
 
 // Replaces what an ended journal holds by the changes still to settle; holding its lock.
@@ -208,40 +235,61 @@ void TweakChangeJournal::openLocked() {
         throw fs::filesystem_error("Could not create the folder of changes under way", folder_,
                                    error);
     }
-    // Made and locked under a name no settling reads, then named a journal: under its own name
-    // before it is locked, another process settling ended journals could lock it first (and this
-    // one could not), or take it for an ended, empty journal and remove it.
-    fs::path unlocked = file_;
-    unlocked += ".new";
-    const int descriptor = ::open(
-        unlocked.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0) {
-        throw systemError("Could not create the journal of changes", unlocked);
+    // Made and locked under a name no settling reads as a journal, then named one: under its own
+    // name before it is locked, another process settling ended journals could lock it first (and
+    // this one could not), or take it for an ended, empty journal and remove it. A process killed
+    // before the rename leaves the new file behind, which settling removes once no process holds
+    // it; in the moment between its creation and its lock, such a settler may take this one for
+    // a leftover, and then it is made again under another name.
+    for (int attempt = 1;; ++attempt) {
+        const fs::path unlocked = newJournalFile(folder_).string() + std::string(kNewExtension);
+        const int descriptor =
+            ::open(unlocked.c_str(),
+                   O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (descriptor < 0) {
+            throw systemError("Could not create the journal of changes", unlocked);
+        }
+        const auto giveUp = [&](const char* what, const fs::path& path) {
+            const auto failure = systemError(what, path);
+            ::close(descriptor);
+            std::error_code ignored;
+            fs::remove(unlocked, ignored);
+            return failure;
+        };
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK && attempt < kJournalCreationAttempts) {
+                ::close(descriptor);  // a settler holds it and removes it
+                continue;
+            }
+            throw giveUp("Could not lock file", unlocked);
+        }
+        if (::rename(unlocked.c_str(), file_.c_str()) != 0) {
+            if (errno == ENOENT && attempt < kJournalCreationAttempts) {
+                ::close(descriptor);  // a settler removed it before it was locked
+                continue;
+            }
+            throw giveUp("Could not create the journal of changes", file_);
+        }
+        descriptor_ = descriptor;
+        return;
     }
-    const auto giveUp = [&](const char* what, const fs::path& path) {
-        const auto failure = systemError(what, path);
-        ::close(descriptor);
-        std::error_code ignored;
-        fs::remove(unlocked, ignored);
-        return failure;
-    };
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        throw giveUp("Could not lock file", unlocked);
-    }
-    if (::rename(unlocked.c_str(), file_.c_str()) != 0) {
-        throw giveUp("Could not create the journal of changes", file_);
-    }
-    descriptor_ = descriptor;
 }
 
 TweakChangeJournal::TweakHold TweakChangeJournal::holdTweaks(
-    const std::vector<std::string>& tweakIds) {
+    const std::vector<std::string>& tweakIds, const WaitNotice& notice) {
     open();
     const std::set<std::string> ordered(tweakIds.begin(), tweakIds.end());
     TweakHold hold;
     for (const std::string& tweakId : ordered) {
+        // A link in a lock's place is refused, not followed: as root, following it would create
+        // an empty file wherever it points.
+        const pelm::PelmFileLock::PatientWait wait{kWaitNoticeDelay, [&notice, &tweakId] {
+                                                       if (notice) {
+                                                           notice(tweakId);
+                                                       }
+                                                   }};
         hold.locks_.emplace(tweakId, std::make_unique<pelm::PelmFileLock>(
-                                         folder_ / tweakLockFileName(tweakId), 0600));
+                                         folder_ / tweakLockFileName(tweakId), 0600, wait));
     }
     return hold;
 }
@@ -271,15 +319,71 @@ void TweakChangeJournal::end(const Uuid& recordId) noexcept {
     pelm::writeAllBytes(descriptor_, endLine(recordId));
 }
 
-void TweakChangeJournal::settleInterrupted(const Settle& settle) const {
+void TweakChangeJournal::noteValueInPlace(const Uuid& recordId) noexcept {
+    std::lock_guard lock(mutex_);
+    if (descriptor_ < 0 || !underWay_.contains(recordId)) {
+        return;
+    }
+    if (pelm::writeAllBytes(descriptor_, inPlaceLine(recordId))) {
+        ::fdatasync(descriptor_);
+    }
+}
+
+std::vector<fs::path> TweakChangeJournal::endedJournalCandidates() const {
     std::vector<fs::path> others;
     std::error_code error;
     for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().extension() == kExtension && it->path() != file_) {
+        if (hasJournalExtension(it->path()) && it->path() != file_) {
             others.push_back(it->path());
         }
     }
-    for (const fs::path& file : others) {
+    return others;
+}
+
+void TweakChangeJournal::removeAbandonedNewJournals() const {
+    std::vector<fs::path> abandoned;
+    std::error_code error;
+    for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+        if (isNewJournal(it->path())) {
+            abandoned.push_back(it->path());
+        }
+    }
+    for (const fs::path& file : abandoned) {
+        // Held by no process: its maker was killed before it named it a journal, so it holds
+        // no change (nothing is written to a journal before it has its name).
+        const int descriptor = lockEndedJournal(file);
+        if (descriptor >= 0) {
+            const pelm::PelmFileDescriptor held(descriptor);
+            ::unlink(file.c_str());
+        }
+    }
+}
+
+std::vector<TweakChangeJournal::Entry> TweakChangeJournal::recordsWaitingInEndedJournals() const {
+    std::vector<Entry> waiting;
+    for (const fs::path& file : endedJournalCandidates()) {
+        const int descriptor = lockEndedJournal(file);
+        if (descriptor < 0) {
+            continue;
+        }
+        const pelm::PelmFileDescriptor held(descriptor);
+        const std::optional<std::string> bytes =
+            pelm::readRemainingBytes(descriptor, kMaximumJournalSize);
+        if (!bytes) {
+            continue;
+        }
+        for (Entry& entry : readJournalContents(*bytes).unfinished) {
+            if (entry.valueInPlace) {
+                waiting.push_back(std::move(entry));
+            }
+        }
+    }
+    return waiting;
+}
+
+void TweakChangeJournal::settleInterrupted(const Settle& settle) const {
+    removeAbandonedNewJournals();
+    for (const fs::path& file : endedJournalCandidates()) {
         const int descriptor = lockEndedJournal(file);
         if (descriptor < 0) {
             continue;
@@ -299,7 +403,11 @@ void TweakChangeJournal::settleEndedJournal(const fs::path& file, int descriptor
     JournalContents contents = readJournalContents(*bytes);
     std::vector<Entry> left;
     for (Entry& entry : contents.unfinished) {
-        if (settle(entry) == Settlement::notYet) {
+        const Settlement settlement = settle(entry);
+        if (settlement == Settlement::recordWaiting) {
+            entry.valueInPlace = true;
+        }
+        if (settlement != Settlement::done) {
             left.push_back(std::move(entry));
         }
     }

@@ -6,6 +6,7 @@
 #include "dovrel/core/models/WarningSink.h"
 #include "pelmkit/core/files/PelmFileLock.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,10 @@ class TweakChangeJournal {
         // When the change began, to the millisecond: the `defaults` child a process started may
         // finish its write after the process itself is gone.
         Timestamp startedAt;
+        // Its value is known to be in place, and only its record could not be stored: it is
+        // recorded once the history can take it, whatever the tweak's value by then (a later
+        // change may have replaced it).
+        bool valueInPlace = false;
 
         friend bool operator==(const Entry&, const Entry&) = default;
     };
@@ -54,11 +59,16 @@ class TweakChangeJournal {
     enum class Settlement {
         // The change is dealt with.
         done,
-        // Undecided (its value could not be read, its record not stored): the change stays for a
-        // later look.
+        // Undecided (its value could not be read): the change stays for a later look.
         notYet,
+        // Its value is in place, its record could not be stored: the change stays, marked
+        // valueInPlace.
+        recordWaiting,
     };
     using Settle = std::function<Settlement(const Entry&)>;
+    // Told the id of a tweak whose lock another holder keeps for longer than a moment; the wait
+    // goes on.
+    using WaitNotice = std::function<void(const std::string& tweakId)>;
 
     // The changes of some tweaks, held for one holder (see holdTweaks); each tweak's lock is let
     // go by release() or when the hold ends.
@@ -88,10 +98,12 @@ class TweakChangeJournal {
     // the file system has no flock).
     void open();
     // Takes the lock of each tweak, in ascending order of ids (so that holders of several never
-    // wait for each other in a circle), waiting while another holder has one. Throws
+    // wait for each other in a circle), waiting while another holder has one; `notice` hears of
+    // each tweak waited for longer than kWaitNoticeDelay. Throws
     // std::filesystem::filesystem_error naming the journal or the lock file that cannot be used
-    // (a folder, a link or another user's file in a lock's place).
-    TweakHold holdTweaks(const std::vector<std::string>& tweakIds);
+    // (a folder, a link or another user's file in a lock's place; a link is never followed).
+    TweakHold holdTweaks(const std::vector<std::string>& tweakIds, const WaitNotice& notice = {});
+    static constexpr std::chrono::milliseconds kWaitNoticeDelay{1000};
 
     // Notes the change before it is made and flushes the note to the disk; opens the journal
     // first. Throws std::filesystem::filesystem_error.
@@ -99,17 +111,28 @@ class TweakChangeJournal {
     // The change's record is stored, or the change did not happen. Once no change is under way
     // the file is emptied again.
     void end(const Uuid& recordId) noexcept;
+    // The change's value is written and only its record could not be stored: noted (and flushed)
+    // so that whoever settles the change records it whatever the value is by then. A note that
+    // cannot be written leaves the change to be judged by its value.
+    void noteValueInPlace(const Uuid& recordId) noexcept;
 
     // Hands `settle` every unfinished change of every journal whose owner has ended, holding that
     // journal's lock, and removes the journal once nothing of it is left to settle. Journals of
     // running processes and this one are not touched. What `settle` throws leaves its journal as
-    // it was and travels on.
+    // it was and travels on. A journal a process was killed while making (a "<journal>.new" no
+    // process holds) is removed.
     void settleInterrupted(const Settle& settle) const;
+    // The changes of ended journals whose values are in place and whose records are still to be
+    // stored, read without settling anything.
+    std::vector<Entry> recordsWaitingInEndedJournals() const;
 
   private:
     void openLocked();
     void settleEndedJournal(const std::filesystem::path& file, int descriptor,
                             const Settle& settle) const;
+
+    std::vector<std::filesystem::path> endedJournalCandidates() const;
+    void removeAbandonedNewJournals() const;
 
     const std::filesystem::path folder_;
     const std::filesystem::path file_;

@@ -34,7 +34,7 @@ namespace {
 
 constexpr std::string_view kBaselineFile = "baseline.json";
 constexpr std::string_view kSnapshotsFile = "snapshots.json";
-constexpr std::string_view kHistoryFile = "history.json";
+constexpr std::string_view kHistoryFile = TweakSnapshotStore::kHistoryFileName;
 constexpr std::string_view kCustomProfilesFile = "custom-profiles.json";
 constexpr std::string_view kLockFile = ".lock";
 // The user's default permissions (0666 less the umask), for the documents and the lock file.
@@ -444,6 +444,7 @@ void TweakSnapshotStore::checkHistoryCanTakeRecords() const {
     const pelm::PelmFileDescriptor descriptor(opened);
     if (!descriptor.isOpen()) {
         if (openError == ENOENT) {
+            pelm::PelmAtomicFile::checkReplaceable(file, kTemporaryNaming);
             return;
         }
         throw fs::filesystem_error("Could not open file", file,
@@ -462,6 +463,9 @@ void TweakSnapshotStore::checkHistoryCanTakeRecords() const {
         throw fs::filesystem_error("Could not read file", file,
                                    make_error_code(pelm::PelmFileRefusal::notRegularFile));
     }
+    // Readable is not enough: a record is added by writing a new file beside it and renaming it
+    // over the old one, which a read-only or immutable folder, or an immutable file, refuses.
+    pelm::PelmAtomicFile::checkReplaceable(file, kTemporaryNaming);
 }
 
 std::vector<TweakChangeRecord> TweakSnapshotStore::appendHistory(

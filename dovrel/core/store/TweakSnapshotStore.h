@@ -72,6 +72,8 @@ class TweakSnapshotStore {
     };
 
     static constexpr std::int64_t kMinimumHistoryCount = 10;
+    // The history's file in the store's folder.
+    static constexpr std::string_view kHistoryFileName = "history.json";
 
     // No folder: <Application Support>/Fennimor/Dovrel. A given folder is used exactly as given.
     // A history limit below kMinimumHistoryCount is raised to it. Creates nothing.
@@ -149,7 +151,9 @@ class TweakSnapshotStore {
     // does every regular file (one that is damaged or larger than the read limit is set aside
     // when the record is added); anything else throws std::filesystem::filesystem_error naming
     // the file: a folder (is_a_directory), a FIFO or device (PelmFileRefusal::notRegularFile),
-    // a file that cannot be opened (the system's error).
+    // a file that cannot be opened (the system's error), and a file that could not be replaced
+    // (a folder where no new file can be made, an immutable or append-only file: the system's
+    // error).
     void checkHistoryCanTakeRecords() const;
 
     // --- Custom profiles ------------------------------------------------------------------------

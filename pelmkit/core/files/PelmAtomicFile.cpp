@@ -4,8 +4,13 @@
 #include "pelmkit/core/files/PelmFileDescriptor.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__linux__)
+#include <linux/fs.h>
+#endif
 
 #include <cerrno>
 #include <random>
@@ -76,6 +81,26 @@ bool isRandomPartOfName(std::string_view text, TemporaryNaming naming) {
         text.remove_prefix(length);
     }
     return text.empty();
+}
+
+// Whether the file system forbids replacing or rewriting the file, whatever its permissions (the
+// flags chattr(1) and chflags(1) set). A file that cannot be opened, or a file system that keeps
+// no such flags, says no.
+bool isImmutableOrAppendOnly(const fs::path& file) {
+#if defined(__linux__)
+    const PelmFileDescriptor descriptor(
+        ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    int flags = 0;
+    return descriptor.isOpen() && ::ioctl(descriptor.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+#elif defined(__APPLE__)
+    struct stat status {};
+    return ::lstat(file.c_str(), &status) == 0 &&
+           (status.st_flags & (UF_IMMUTABLE | UF_APPEND | SF_IMMUTABLE | SF_APPEND)) != 0;
+#else
+    (void)file;
+    return false;
+#endif
 }
 
 fs::path folderOf(const fs::path& file) {
@@ -185,6 +210,23 @@ void replace(const fs::path& target, std::string_view bytes, const Options& opti
         replace(target, bytes, options);
     } catch (const fs::filesystem_error& failure) {
         error = failure.code();
+    }
+}
+
+void checkReplaceable(const fs::path& target, TemporaryNaming naming) {
+    std::error_code error;
+    if (!fs::is_directory(folderOf(target), error)) {
+        return;
+    }
+    try {
+        auto [temporary, descriptor] = createTemporarySibling(target, {.naming = naming});
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+    } catch (const fs::filesystem_error& failure) {
+        throw fs::filesystem_error("Could not replace file", target, failure.code());
+    }
+    if (isImmutableOrAppendOnly(target)) {
+        throwSystemError("Could not replace file", target, EPERM);
     }
 }
 

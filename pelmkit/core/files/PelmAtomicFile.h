@@ -65,6 +65,13 @@ void replace(const std::filesystem::path& target, std::string_view bytes, const 
 void replace(const std::filesystem::path& target, std::string_view bytes, const Options& options,
              std::error_code& error);
 
+// Whether replace() could put a new `target` in place, asked before work that must not begin
+// unless it can: a temporary file is created beside the target as a replacement creates one and
+// removed again, and a target the file system marks immutable or append-only (which no rename
+// may replace, whatever its permissions say) is refused. A folder that does not exist yet passes:
+// whoever writes makes it. Throws std::filesystem::filesystem_error naming `target`.
+void checkReplaceable(const std::filesystem::path& target, TemporaryNaming naming);
+
 enum class AsideMode {
     // The file leaves its name.
     move,

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace pelm {
 namespace {
@@ -70,6 +71,14 @@ PelmFileLock::PelmFileLock(const std::filesystem::path& lockFile, mode_t permiss
     lockWithin(lockFile, wait);
 }
 
+PelmFileLock::PelmFileLock(const std::filesystem::path& lockFile, mode_t permissions,
+                           const PatientWait& wait)
+    : descriptor_(
+          ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, permissions)) {
+    refuseAnythingButOwnRegularFile(lockFile);
+    lockPatiently(lockFile, wait);
+}
+
 // Another user's file, a folder or a link at the path makes every change fail; the error says
 // which, rather than the bare "permission denied" or "is a directory" of the open.
 void PelmFileLock::refuseAnythingButOwnRegularFile(const std::filesystem::path& lockFile) const {
@@ -113,6 +122,36 @@ void PelmFileLock::lockWithin(const std::filesystem::path& lockFile,
         }
         stopped.wait_until(hold, wait.stop, std::min(now + kRetryInterval, deadline),
                            [] { return false; });
+    }
+}
+
+void PelmFileLock::lockPatiently(const std::filesystem::path& lockFile,
+                                 const PatientWait& wait) const {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point noticeAt = Clock::now() + wait.noticeAfter;
+    for (;;) {
+        if (::flock(descriptor_.get(), LOCK_EX | LOCK_NB) == 0) {
+            return;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            failWithErrno("Could not lock file", lockFile);
+        }
+        if (Clock::now() >= noticeAt) {
+            break;
+        }
+        std::this_thread::sleep_for(kRetryInterval);
+    }
+    // Said once, and then the wait goes on without end, as an unbounded lock waits.
+    if (wait.notice) {
+        wait.notice();
+    }
+    while (::flock(descriptor_.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            failWithErrno("Could not lock file", lockFile);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <stop_token>
 
 namespace pelm {
@@ -23,6 +24,14 @@ class PelmFileLock {
         std::stop_token stop;
     };
 
+    // How long a lock that waits without end waits before it says so.
+    struct PatientWait {
+        std::chrono::milliseconds noticeAfter;
+        // Called once, on the waiting thread, when another holder still has the lock after
+        // `noticeAfter`; the wait goes on.
+        std::function<void()> notice;
+    };
+
     // Blocks until the lock is held. A missing lock file is created with `permissions` (less
     // the umask). Throws std::filesystem::filesystem_error ("Could not open lock file", "Could
     // not lock file") naming the lock file and the system's error.
@@ -34,6 +43,10 @@ class PelmFileLock {
     // resource_unavailable_try_again) and when the wait was stopped (code operation_canceled).
     PelmFileLock(const std::filesystem::path& lockFile, mode_t permissions,
                  const BoundedWait& wait);
+    // Blocks until the lock is held, taking only a regular file of this user as the bounded form
+    // does, and tells `wait.notice` once when that takes longer than `wait.noticeAfter`.
+    PelmFileLock(const std::filesystem::path& lockFile, mode_t permissions,
+                 const PatientWait& wait);
     ~PelmFileLock();
 
     PelmFileLock(const PelmFileLock&) = delete;
@@ -42,6 +55,7 @@ class PelmFileLock {
   private:
     void refuseAnythingButOwnRegularFile(const std::filesystem::path& lockFile) const;
     void lockWithin(const std::filesystem::path& lockFile, const BoundedWait& wait) const;
+    void lockPatiently(const std::filesystem::path& lockFile, const PatientWait& wait) const;
 
     PelmFileDescriptor descriptor_;
 };

@@ -6,6 +6,7 @@
 #include "pelmkit/core/process/PelmProcessRunner.h"
 #include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmRawValueTable.h"
+#include "pelmkit/core/text/PelmTerminalText.h"
 #include "pelmkit/core/text/PelmUUID.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -35,11 +37,56 @@ constexpr std::array<std::string_view, 4> kLevelLabels{"DEBUG", "INFO", "WARN", 
 
 // ---- entry encoding ----
 
+// The length of the UTF-8 sequence at `at` when it is a character that JSON may carry as it is
+// but a person reading the file must not get as it is: a C1 control, the line or paragraph
+// separator, or a mark, embedding, override or isolate of bidirectional text (which would show
+// the rest of the line in another order); 0 for any other.
+std::size_t invisibleSteeringLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t offset) {
+        return at + offset < text.size() ? static_cast<unsigned char>(text[at + offset]) : 0U;
+    };
+    if (byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F) {
+        return 2;  // U+0080 to U+009F
+    }
+    if (byte(0) == 0xD8 && byte(1) == 0x9C) {
+        return 2;  // U+061C
+    }
+    if (byte(0) == 0xE2 && byte(1) == 0x80 &&
+        (byte(2) == 0x8E || byte(2) == 0x8F || (byte(2) >= 0xA8 && byte(2) <= 0xAE))) {
+        return 3;  // U+200E, U+200F, U+2028 to U+202E
+    }
+    if (byte(0) == 0xE2 && byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9) {
+        return 3;  // U+2066 to U+2069
+    }
+    return 0;
+}
+
+void appendUnicodeEscape(std::string& out, std::uint32_t codePoint) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out.push_back(kHex[(codePoint >> static_cast<unsigned>(shift)) & 0x0FU]);
+    }
+}
+
 // Escapes as the platform's JSON encoder does by default, "/" included, so lines read the same
-// as those written by the macOS build.
+// as those written by the macOS build. DEL, C1 controls and the bidirectional controls are
+// escaped as well (they decode to the same text), so that a message quoting an outside text
+// cannot steer the terminal of whoever reads the file.
 void appendJSONString(std::string& out, std::string_view text) {
     out.push_back('"');
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (const std::size_t length = invisibleSteeringLength(text, at); length > 0) {
+            std::uint32_t codePoint = static_cast<unsigned char>(c) & (length == 2 ? 0x1FU : 0x0FU);
+            for (std::size_t index = 1; index < length; ++index) {
+                codePoint =
+                    (codePoint << 6U) | (static_cast<unsigned char>(text[at + index]) & 0x3FU);
+            }
+            appendUnicodeEscape(out, codePoint);
+            at += length - 1;
+            continue;
+        }
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -66,11 +113,8 @@ void appendJSONString(std::string& out, std::string_view text) {
                 out += "\\t";
                 break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    static constexpr char kHex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out.push_back(kHex[static_cast<unsigned char>(c) >> 4]);
-                    out.push_back(kHex[static_cast<unsigned char>(c) & 0x0F]);
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    appendUnicodeEscape(out, static_cast<unsigned char>(c));
                 } else {
                     out.push_back(c);
                 }
@@ -482,7 +526,9 @@ std::string PelmAppLogger::exportPlainText(int limit, PelmLogLevel minimumLevel)
         }
         text.append("[").append(entry.timestamp).append("] [").append(label(entry.level));
         text.append("] [v").append(entry.version).append("#").append(entry.build);
-        text.append("] [").append(entry.category).append("] ").append(entry.message);
+        // One entry, one line: a message quoting an outside text keeps its controls escaped.
+        text.append("] [").append(entry.category).append("] ");
+        text.append(terminal::escapedControls(entry.message));
     }
     return text;
 }

@@ -134,6 +134,39 @@ TEST_F(CliPerAppHotCornersTest, PerAppFailures) {
     EXPECT_EQ(world.readDefault(kApp, "ApplePressAndHoldEnabled"), std::nullopt);  // never set
 }
 
+// System Settings' window restoration is the tweak `system.resume-apps`: written by per-app it
+// had no baseline and no record, and a later rollback of the tweak landed on per-app's value.
+// Every step that would touch it is refused before any step runs; the other overrides of the
+// same application stay per-app's.
+TEST_F(CliPerAppHotCornersTest, PerAppRefusesAKeyThatIsACatalogTweak) {
+    const std::string settings = "com.apple.systempreferences";
+    world.setEnvironment("DOVREL_FULL_DISK_ACCESS", "1");
+    world.defaults({"write", settings, "NSQuitAlwaysKeepsWindows", "-bool", "true"});
+    const std::vector<std::vector<std::string>> refused = {
+        {"per-app", settings, "--keep-windows", "off"},
+        {"per-app", settings, "--lang", "tr", "--keep-windows", "default"},
+        {"perapp", settings, "--reset"},
+    };
+    for (const auto& arguments : refused) {
+        SCOPED_TRACE(arguments.back());
+        const RunResult result = world.run(arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Error: Nothing was changed: '" + settings +
+                                  " NSQuitAlwaysKeepsWindows' is the tweak 'system.resume-apps'. "
+                                  "Change it with `dovrel set system.resume-apps <value>` (or on "
+                                  "its card), which keeps its original value and a record of the "
+                                  "change.\n");
+    }
+    EXPECT_EQ(world.readDefault(settings, "NSQuitAlwaysKeepsWindows"), "1");
+    EXPECT_EQ(world.readDefault(settings, "AppleLanguages"), std::nullopt);
+
+    const RunResult language = world.run({"per-app", settings, "--lang", "tr"});
+    EXPECT_EQ(language.status, 0) << language.err;
+    EXPECT_THAT(language.out, HasSubstr("lang=tr"));
+    EXPECT_EQ(world.readDefault(settings, "NSQuitAlwaysKeepsWindows"), "1");
+}
+
 TEST_F(CliPerAppHotCornersTest, HotCornersSetsClearsAndReadsBack) {
     world.recordRestarts();
     struct Case {

@@ -92,5 +92,67 @@ TEST(CliUnwritableHistoryTest, ChangesWhoseRecordsCannotBeStoredFailAndAreRecord
     EXPECT_EQ(recordedSources(world), std::multiset<std::string>{"profile:" + ultra.id});
 }
 
+// The disk fills while 'dock.autohide' is written, and no look before a change can tell (the
+// history is fit to replace, the store's lock is not). The change waits for its record; the next
+// change used to be made as well, its value then made the first look as if it never arrived, and
+// the history ended with "ON -> OFF" and never "Default -> ON". Now every further change is refused
+// with nothing changed until the history takes the waiting record, which comes first.
+TEST(CliUnwritableHistoryTest, WhileARecordWaitsEveryChangeIsRefusedAndTheRecordComesFirst) {
+    CliWorld world;
+    ASSERT_EQ(world.run({"set", "dock.tilesize", "40"}).status, 0);
+    const std::filesystem::path storeLock = world.dataFolder() / ".lock";
+    const std::filesystem::path filling = world.home() / "filling-defaults";
+    world.writeFile(filling,
+                    "#!/bin/sh\n"
+                    "case \"$1\" in write | delete) rm -f '" +
+                        storeLock.string() + "'; mkdir -p '" + storeLock.string() +
+                        "' ;; esac\n"
+                        "exec '" +
+                        defaultsStandinPath() + "' \"$@\"\n");
+    std::filesystem::permissions(filling, std::filesystem::perms::owner_all);
+    world.setEnvironment("DOVREL_DEFAULTS_EXECUTABLE", filling.string());
+    const RunResult first = world.run({"set", "dock.autohide", "on"});
+    EXPECT_EQ(first.status, 1);
+    EXPECT_THAT(first.err, StartsWith("Error: 'dock.autohide' was changed, but the change could "
+                                      "not be added to the history ("));
+    world.setEnvironment("DOVREL_DEFAULTS_EXECUTABLE", defaultsStandinPath());
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"set", "dock.autohide", "off"},
+        {"rollback", "dock.autohide"},
+        {"set", "dock.tilesize", "64"},
+        {"mode", "ultra-producer"},
+    };
+    for (const auto& arguments : refused) {
+        SCOPED_TRACE(arguments.front() + " " + arguments.back());
+        const RunResult result = world.run(arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_THAT(result.err, StartsWith("Error: Nothing was changed: the changes of "
+                                           "'dock.autohide' are waiting for their records, which "
+                                           "could not be added to the history '" +
+                                           (world.dataFolder() / "history.json").string() +
+                                           "' (Is a directory)."));
+        EXPECT_EQ(linesOf(result.err).size(), 1u) << result.err;
+    }
+    EXPECT_EQ(world.readDefault("com.apple.dock", "autohide"), "1");
+    EXPECT_EQ(world.readDefault("com.apple.dock", "tilesize"), "40");
+
+    std::filesystem::remove(storeLock);
+    ASSERT_EQ(world.run({"audit"}).status, 0);
+    ASSERT_EQ(world.run({"set", "dock.autohide", "off"}).status, 0);
+    std::vector<std::string> autohide;
+    for (const auto& record : dovrel::TweakSnapshotStore(world.dataFolder()).loadHistory()) {
+        if (record.tweakId == "dock.autohide") {
+            autohide.push_back(record.previousValue.compactDisplay() + " -> " +
+                               record.newValue.compactDisplay());
+        }
+    }
+    EXPECT_EQ(autohide, (std::vector<std::string>{"ON -> OFF", "Default -> ON"}));
+    for (const auto& entry :
+         std::filesystem::directory_iterator(world.dataFolder() / "changes-in-progress")) {
+        EXPECT_NE(entry.path().extension(), ".journal") << "left behind: " << entry.path();
+    }
+}
+
 }  // namespace
 }  // namespace dovrel_cli_test

@@ -5,9 +5,14 @@
 
 #include "dovrel/core/catalog/TweakCatalog.h"
 #include "tests/support/PlistFiles.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -87,6 +92,32 @@ TEST(CliWritersTest, SixteenWritersAtOnceLoseNoHistoryRecord) {
         EXPECT_TRUE(baseline.contains(tweak->id)) << tweak->id;
         EXPECT_EQ(world.readDefault(tweak->domain, tweak->key), "1") << tweak->id;
     }
+}
+
+// A change of a tweak whose lock another change holds (here one that was stopped) waits for it:
+// after a moment it says so once on standard error, rather than look hung, and goes ahead once
+// the other change has ended.
+TEST(CliWritersTest, AChangeThatWaitsForAnotherSaysWhatItWaitsFor) {
+    CliWorld world;
+    ASSERT_EQ(world.run({"set", "dock.autohide", "on"}).status, 0);
+    const fs::path lock = world.dataFolder() / "changes-in-progress" / "dock.autohide.lock";
+    const int other = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+
+    const std::unique_ptr<test_support::ChildProcess> waiting =
+        world.start({"set", "dock.autohide", "off"});
+    const std::string notice = "Waiting for another change of 'dock.autohide' to finish…\n";
+    EXPECT_TRUE(test_support::waitUntil([&] { return waiting->standardErrorSoFar() == notice; },
+                                        std::chrono::minutes(2)))
+        << waiting->standardErrorSoFar();
+    EXPECT_TRUE(waiting->isRunning()) << "it went on waiting";
+    ::close(other);
+
+    const test_support::ProcessResult finished = waiting->wait();
+    EXPECT_EQ(finished.exitStatus, 0) << finished.err;
+    EXPECT_EQ(finished.err, notice) << "said once";
+    EXPECT_EQ(world.readDefault("com.apple.dock", "autohide"), "0");
 }
 
 // Writers of one domain and of the data folder are killed at pseudo-random moments (a fixed

@@ -229,6 +229,32 @@ TEST_F(PelmAppLoggerTest, ExportPlainText) {
               "[2024-05-01T09:30:00.125Z] [ERROR] [v1.0.0#100] [engine] b/c");
 }
 
+// A message may quote an outside text (a profile's name, a preference value): in the file, and in
+// its plain-text export, its controls and bidirectional overrides are escapes, so that reading
+// the log in a terminal shows them instead of obeying them, and one entry stays one line.
+TEST_F(PelmAppLoggerTest, OutsideTextInAMessageCannotSteerWhoeverReadsTheLog) {
+    const auto logger = makeLogger();
+    const std::string message = "Applied 'Evil\x1b]0;T\x07\x7f\u009b2J\u202eRED\nFAKE' profile";
+    logger->info(message, "profile");
+
+    const std::string content = readFile(logger->currentLogFileURL());
+    EXPECT_NE(content.find(R"(Evil\u001b]0;T\u0007\u007f\u009b2J\u202eRED\nFAKE)"),
+              std::string::npos)
+        << content;
+    for (const std::string raw : {"\x1b", "\x07", "\x7f", "\u009b", "\u202e"}) {
+        EXPECT_EQ(content.find(raw), std::string::npos) << content;
+    }
+    const auto entries = logger->recentEntries(10, PelmLogLevel::debug);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].message, message) << "the escapes decode to the message as it was";
+
+    const std::string exported = logger->exportPlainText(10, PelmLogLevel::debug);
+    EXPECT_NE(exported.find(R"([profile] Applied 'Evil\x1b]0;T\x07\x7f\u009b2J\u202eRED\nFAKE')"),
+              std::string::npos)
+        << exported;
+    EXPECT_EQ(exported.find('\n'), std::string::npos) << "one entry, one line";
+}
+
 TEST_F(PelmAppLoggerTest, RotationAtTheLimitShiftsAndDropsTheOldest) {
     const auto logger =
         makeLogger(PelmAppLogger::sharedMaxFileBytes, PelmAppLogger::sharedMaxRotatedFiles);

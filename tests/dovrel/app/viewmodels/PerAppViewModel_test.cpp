@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace dovrel {
@@ -132,6 +134,40 @@ TEST_F(PerAppViewModelTest, WritesReportTheirValueAndReadTheStateBack) {
                   .value("appNapDisabled")
                   .toBool(),
               true);
+}
+
+// System Settings' window restoration is the catalog tweak `system.resume-apps`: a write or a
+// reset of it here would leave it without baseline and record, so the page refuses it, says which
+// tweak it is, and writes nothing; the application's other overrides stay the page's.
+TEST_F(PerAppViewModelTest, AnOverrideThatIsACatalogTweakIsRefused) {
+    auto& model = viewModel();
+    const InstalledMacApp systemSettings = app("com.apple.systempreferences", "System Settings");
+    PerAppOverrideState kept = PerAppOverrideState::empty(systemSettings.bundleIdentifier);
+    kept.quitAlwaysKeepsWindows = true;
+    perAppExecutor->setState(kept);
+    const std::string refusal =
+        "Nothing was changed: 'com.apple.systempreferences NSQuitAlwaysKeepsWindows' is the tweak "
+        "'system.resume-apps'. Change it with `dovrel set system.resume-apps <value>` (or on its "
+        "card), which keeps its original value and a record of the change.";
+    const std::function<void()> refused[] = {
+        [&] {
+            model.perApp().setPerAppBoolOverride(false, PerAppOverrideKey::quitAlwaysKeepsWindows,
+                                                 systemSettings);
+        },
+        [&] { model.perApp().resetAllPerAppOverrides(systemSettings); },
+    };
+    for (const auto& write : refused) {
+        model.perApp().dismissActionStatus();
+        ASSERT_TRUE(writeAndWait(write));
+        EXPECT_EQ(model.perApp().lastPerAppActionStatus(), refusal);
+        EXPECT_TRUE(model.toastIsError());
+    }
+    EXPECT_EQ(perAppExecutor->readState(systemSettings.bundleIdentifier), kept);
+
+    ASSERT_TRUE(writeAndWait([&] {
+        model.perApp().setPerAppLanguage(std::optional<std::string>("tr"), systemSettings);
+    }));
+    EXPECT_EQ(perAppExecutor->readState(systemSettings.bundleIdentifier).languageCode, "tr");
 }
 
 TEST_F(PerAppViewModelTest, AProtectedAppJoinsTheBannerOnce) {

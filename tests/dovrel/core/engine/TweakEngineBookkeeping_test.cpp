@@ -10,12 +10,16 @@
 #include "dovrel/core/store/TweakSnapshotStore.h"
 #include "tests/dovrel/core/engine/JournalledEngineTest.h"
 #include "tests/support/FileLockWaiters.h"
+#include "tests/support/ImmutableFile.h"
 #include "tests/support/TextFiles.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +29,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +50,13 @@ class BookkeepingTest : public JournalledEngineTest {
     // disk; removing the folder frees the way.
     void blockHistory() const { fs::create_directories(storeFile("history.json")); }
     void unblockHistory() const { fs::remove_all(storeFile("history.json")); }
+    // The same fault where no look before a change sees it: history.json is fit to replace, but
+    // the store's own lock cannot be taken, so no record is added.
+    void blockStoreWrites() const {
+        fs::remove(storeFile(".lock"));
+        fs::create_directories(storeFile(".lock"));
+    }
+    void unblockStoreWrites() const { fs::remove(storeFile(".lock")); }
 
     // What a change threw, as the front ends show it.
     static std::string failureOf(const std::function<void()>& change) {
@@ -165,15 +177,169 @@ TEST_F(BookkeepingTest, NothingIsChangedWhileTheHistoryCanTakeNoRecord) {
     EXPECT_EQ(live("dock.tilesize"), I(36));
 }
 
+// Readable is not enough: a record is added by renaming a new file over history.json, which an
+// immutable file or an immutable (or, for anyone but root, read-only) folder refuses. The check
+// used to open the file for reading only, and each change then wrote one more value and failed.
+TEST_F(BookkeepingTest, NothingIsChangedWhileTheHistoryCannotBeReplaced) {
+    setLive("dock.tilesize", I(36));
+    store().saveOriginalBaseline({{"dock.tilesize", I(36)}});
+    test_support::writeFile(storeFile("history.json"), "[]");
+    fs::create_directories(journalFolder());
+    struct Case {
+        const char* name;
+        fs::path frozen;
+    };
+    const Case cases[] = {
+        {"an immutable history.json", storeFile("history.json")},
+        {"an immutable data folder", storeFile("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::ScopedImmutable frozen(c.frozen);
+        if (!frozen.applied()) {
+            GTEST_SKIP() << "this process cannot mark files immutable";
+        }
+        const std::function<void()> changes[] = {
+            [this] { engine().apply(I(64), "dock.tilesize", "manual"); },
+            [this] { engine().rollbackTweak("dock.tilesize"); },
+            [this] {
+                engine().applyValuesBatchDetailed({{"dock.tilesize", I(64)}}, "profile:test", false,
+                                                  true);
+            },
+        };
+        for (const auto& change : changes) {
+            const std::string failure = failureOf(change);
+            EXPECT_NE(failure.find("Nothing was changed"), std::string::npos) << failure;
+            EXPECT_NE(
+                failure.find(storeFile("history.json").string() + "' (Operation not permitted)"),
+                std::string::npos)
+                << failure;
+        }
+    }
+    EXPECT_TRUE(fake().calls(Op::write).empty());
+    EXPECT_TRUE(fake().calls(Op::deleteKey).empty());
+    EXPECT_EQ(live("dock.tilesize"), I(36));
+
+    // Writable again: the change goes through.
+    engine().apply(I(64), "dock.tilesize", "manual");
+    EXPECT_EQ(historyIds(), std::vector<std::string>{"dock.tilesize"});
+}
+
+// The disk fills while a value is written, and no look before a change can tell: the change's
+// record waits in the journal. Until the history takes it nothing further is changed, since a
+// change made meanwhile would be recorded before it or, once it replaced the value, make the
+// waiting change look as if its value never arrived, and lose it. Once the history can be written
+// the waiting record is stored first, whatever the tweak's value is by then.
+TEST_F(BookkeepingTest, WhileARecordWaitsNothingFurtherIsChangedAndItIsStoredFirst) {
+    struct Case {
+        const char* name;
+        bool processEnds;  // the engine that made the change ends before the next one
+    };
+    const Case cases[] = {{"by the same engine", false}, {"by the next engine", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_.reset();
+        fs::remove_all(storeFile(""));
+        setLive("dock.autohide", B(false));
+        setLive("dock.tilesize", I(36));
+        watched_->beforeWrite = [this](const std::string&) { blockStoreWrites(); };
+        const std::string first =
+            failureOf([this] { engine().apply(B(true), "dock.autohide", "manual"); });
+        watched_->beforeWrite = {};
+        EXPECT_NE(first.find("'dock.autohide' was changed"), std::string::npos) << first;
+        if (c.processEnds) {
+            engine_.reset();
+        }
+
+        const std::size_t writes = fake().calls(Op::write).size();
+        const std::function<void()> changes[] = {
+            [this] { engine().apply(B(false), "dock.autohide", "manual"); },
+            [this] { engine().rollbackTweak("dock.autohide"); },
+            [this] { engine().apply(I(64), "dock.tilesize", "manual"); },
+            [this] {
+                engine().applyValuesBatchDetailed(
+                    {{"dock.autohide", B(false)}, {"dock.tilesize", I(64)}}, "profile:test", false,
+                    true);
+            },
+        };
+        for (const auto& change : changes) {
+            const std::string refused = failureOf(change);
+            EXPECT_NE(refused.find("Nothing was changed: the changes of 'dock.autohide' are "
+                                   "waiting for their records"),
+                      std::string::npos)
+                << refused;
+            EXPECT_NE(refused.find(storeFile("history.json").string() + "' (Is a directory)"),
+                      std::string::npos)
+                << refused;
+        }
+        EXPECT_EQ(fake().calls(Op::write).size(), writes) << "nothing further was written";
+        EXPECT_TRUE(fake().calls(Op::deleteKey).empty());
+        EXPECT_EQ(live("dock.autohide"), B(true));
+        EXPECT_EQ(live("dock.tilesize"), I(36));
+
+        // Someone else changes the value meanwhile; the change still happened.
+        setLive("dock.autohide", U());
+        unblockStoreWrites();
+        engine().loadAllLiveStates(false);
+        auto history = store().loadHistory();
+        ASSERT_EQ(history.size(), 1u);
+        EXPECT_EQ(history[0].previousValue, B(false));
+        EXPECT_EQ(history[0].newValue, B(true));
+        EXPECT_EQ(journalText(), "") << "nothing left under way";
+
+        engine().apply(B(false), "dock.autohide", "manual");
+        history = store().loadHistory();
+        ASSERT_EQ(history.size(), 2u);
+        EXPECT_EQ(history[0].newValue, B(false)) << "the later change is recorded after it";
+        EXPECT_EQ(history[1].newValue, B(true));
+    }
+}
+
+// A change that waits for another change of its tweak (here another process's, holding the
+// tweak's lock) says so once after a moment, and goes on waiting until that change ends; one
+// that does not wait says nothing.
+TEST_F(BookkeepingTest, AChangeThatWaitsForAnotherChangeOfItsTweakSaysSoOnce) {
+    setLive("dock.autohide", B(false));
+    std::mutex noticed;
+    std::vector<std::string> notices;
+    engine().setWaitNotice([&](const std::string& tweakId) {
+        std::lock_guard lock(noticed);
+        notices.push_back(tweakId);
+    });
+    const auto noticeCount = [&] {
+        std::lock_guard lock(noticed);
+        return notices.size();
+    };
+    engine().apply(B(true), "dock.autohide", "manual");
+    EXPECT_EQ(noticeCount(), 0u);
+
+    const int other = ::open(tweakLock("dock.autohide").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    auto waiting = std::async(std::launch::async,
+                              [this] { engine().apply(B(false), "dock.autohide", "manual"); });
+    ASSERT_TRUE(test_support::waitUntil([&] { return noticeCount() > 0; }, kGenerousLimit));
+    EXPECT_EQ(waiting.wait_for(0s), std::future_status::timeout) << "it went on waiting";
+    ::close(other);
+    waiting.get();
+
+    EXPECT_EQ(notices, std::vector<std::string>{"dock.autohide"});
+    EXPECT_EQ(live("dock.autohide"), B(false));
+}
+
 // A tweak lock that cannot be opened (a folder in its place, a link to itself) is refused as an
 // unusable folder of changes under way is, naming the lock; the failure used to leave the engine
 // as an exception nobody expected and end the command-line tool by SIGABRT.
 TEST_F(BookkeepingTest, NothingIsChangedWhileATweakLockCannotBeOpened) {
     setLive("dock.tilesize", I(36));
     fs::create_directories(journalFolder());
+    // A link is never followed: as root, the lock's open would make an empty file wherever it
+    // points.
+    const fs::path planted = storeFile("") / ".." / "planted";
     const std::function<void(const fs::path&)> spoilers[] = {
         [](const fs::path& lock) { fs::create_directory(lock); },
         [](const fs::path& lock) { fs::create_symlink(lock.filename(), lock); },
+        [&planted](const fs::path& lock) { fs::create_symlink(planted, lock); },
     };
     for (const auto& spoil : spoilers) {
         fs::remove_all(tweakLock("dock.tilesize"));
@@ -201,6 +367,7 @@ TEST_F(BookkeepingTest, NothingIsChangedWhileATweakLockCannotBeOpened) {
     }
     EXPECT_TRUE(fake().calls(Op::write).empty());
     EXPECT_FALSE(fs::exists(storeFile("baseline.json")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(planted))) << "made where the link pointed";
 }
 
 // A write or delete whose `defaults` was given up on may have changed the value or not: the

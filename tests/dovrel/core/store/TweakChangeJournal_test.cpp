@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -197,6 +199,59 @@ TEST_F(TweakChangeJournalTest, AnUnfinishedChangeOutlivesItsOwner) {
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0], kept);
     EXPECT_TRUE(test_support::filesIn(folder()).empty());
+}
+
+// A change whose value is in place and whose record could not be stored says so in its journal,
+// and keeps saying so when its owner has ended: whoever settles it records it whatever the value
+// by then. So does one that settling found in place but could not record. Only such changes wait
+// for their records.
+TEST_F(TweakChangeJournalTest, AChangeInPlaceWithoutItsRecordIsKnownAsSuchAfterItsOwner) {
+    const Entry written = change("dock.autohide");
+    const Entry unknown = change("dock.tilesize");
+    const Entry foundLater = change("finder.show-pathbar");
+    {
+        TweakChangeJournal journal(folder());
+        journal.begin(written);
+        journal.begin(unknown);
+        journal.begin(foundLater);
+        journal.noteValueInPlace(written.record.id);
+    }
+    std::vector<Entry> handed;
+    TweakChangeJournal(folder()).settleInterrupted([&](const Entry& entry) {
+        handed.push_back(entry);
+        return entry.record.id == foundLater.record.id ? Settlement::recordWaiting
+                                                       : Settlement::notYet;
+    });
+    ASSERT_EQ(handed.size(), 3u);
+    EXPECT_TRUE(handed[0].valueInPlace);
+    EXPECT_FALSE(handed[1].valueInPlace);
+    EXPECT_FALSE(handed[2].valueInPlace);
+
+    std::vector<std::string> waiting;
+    for (const Entry& entry : TweakChangeJournal(folder()).recordsWaitingInEndedJournals()) {
+        waiting.push_back(entry.record.tweakId);
+    }
+    EXPECT_EQ(waiting, (std::vector<std::string>{"dock.autohide", "finder.show-pathbar"}));
+    EXPECT_EQ(settleAll().size(), 3u);
+    EXPECT_TRUE(TweakChangeJournal(folder()).recordsWaitingInEndedJournals().empty());
+}
+
+// A process killed after it made its journal's file and before it named it leaves a
+// "<journal>.new" that no process holds: settling removes it. One a living process holds (it is
+// about to name it) is left alone.
+TEST_F(TweakChangeJournalTest, AJournalLeftUnnamedByAKilledProcessIsRemoved) {
+    fs::create_directories(folder());
+    const fs::path abandoned = folder() / "7D1C2E4A-0B3F-4C5D-8E6F-1A2B3C4D5E6F.journal.new";
+    const fs::path heldByItsMaker = folder() / "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9.journal.new";
+    test_support::writeFile(abandoned, "");
+    test_support::writeFile(heldByItsMaker, "");
+    const pelm::PelmFileDescriptor maker(::open(heldByItsMaker.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(maker.isOpen());
+    ASSERT_EQ(::flock(maker.get(), LOCK_EX), 0);
+
+    EXPECT_TRUE(settleAll().empty());
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_TRUE(fs::exists(heldByItsMaker));
 }
 
 // No journal comes near a megabyte a line or sixteen megabytes a file. What lies beyond is

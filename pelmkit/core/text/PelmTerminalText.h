@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text that came from outside (a file, a preference value, another program's message) made safe
+// to show on a terminal or in a line of a log: escape sequences of its own could set the
+// window's title, clear the screen or colour what follows, a line break could forge a line, and
+// a bidirectional override could show the text in another order than it is.
+namespace pelm::terminal {
+
+enum class LineBreaks {
+    // A text that must stay on its line: line feeds and tabs are escaped too.
+    escaped,
+    // A text of several lines laid out by its writer: line feeds and tabs are kept.
+    kept,
+};
+
+// Controls (C0, DEL, C1), bytes that are no UTF-8, the line and paragraph separators and the
+// marks, embeddings, overrides and isolates of bidirectional text, written as escapes: "\n",
+// "\r", "\t", "\x1b" for a C0 control, DEL or a stray byte, "\u009b" or "\u202e" for the
+// others. Everything else, backslashes included, is left as it is.
+std::string escapedControls(std::string_view text, LineBreaks lineBreaks = LineBreaks::escaped);
+
+}  // namespace pelm::terminal
