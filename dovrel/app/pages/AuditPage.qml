@@ -52,6 +52,7 @@ Item {
 
             Basic.ScrollView {
                 id: scroll
+                objectName: "auditPage.scroll"
                 anchors.fill: parent
                 contentWidth: availableWidth
                 Basic.ScrollBar.vertical.policy: Basic.ScrollBar.AlwaysOn

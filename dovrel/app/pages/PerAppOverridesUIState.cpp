@@ -1,5 +1,6 @@
 #include "dovrel/app/pages/PerAppOverridesUIState.h"
 
+#include "dovrel/app/viewmodels/PerAppCounts.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 
 namespace dovrel {
@@ -11,11 +12,7 @@ QString lowered(const std::string& text) {
     return qText(text).toLower();
 }
 
-bool hasOverride(const std::string& bundleIdentifier,
-                 const PerAppOverridesUIState::States& states) {
-    const auto entry = states.find(bundleIdentifier);
-    return entry != states.end() && entry->second.hasAnyOverride();
-}
+using PerAppCounts::hasOverride;
 
 }  // namespace
 
@@ -38,11 +35,7 @@ std::vector<InstalledMacApp> PerAppOverridesUIState::filteredApps(
 
 std::size_t PerAppOverridesUIState::customizedCount(std::span<const InstalledMacApp> installed,
                                                     const States& states) {
-    std::size_t count = 0;
-    for (const auto& app : installed) {
-        count += hasOverride(app.bundleIdentifier, states) ? 1 : 0;
-    }
-    return count;
+    return PerAppCounts::customizedCount(installed, states);
 }
 
 std::optional<InstalledMacApp> PerAppOverridesUIState::selectedApp(
@@ -83,22 +76,12 @@ int PerAppOverridesUIState::rowOverrideCount(const std::string& bundleIdentifier
 
 std::optional<DefaultsExecutorError> PerAppOverridesUIState::unreadFailure(
     const InstalledMacApp& app, const States& states, const Failures& failures) {
-    if (const auto failure = failures.find(app.bundleIdentifier); failure != failures.end()) {
-        return failure->second;
-    }
-    if (app.requiresFullDiskAccess() && states.count(app.bundleIdentifier) == 0) {
-        return DefaultsExecutorError::containerPermissionDenied(app.bundleIdentifier, {});
-    }
-    return std::nullopt;
+    return PerAppCounts::unreadFailure(app, states, failures);
 }
 
 std::size_t PerAppOverridesUIState::unreadCount(std::span<const InstalledMacApp> installed,
                                                 const States& states, const Failures& failures) {
-    std::size_t count = 0;
-    for (const auto& app : installed) {
-        count += unreadFailure(app, states, failures) ? 1 : 0;
-    }
-    return count;
+    return PerAppCounts::unreadCount(installed, states, failures);
 }
 
 const std::array<PerAppSwitchCard, 3>& PerAppSwitchCard::all() {

@@ -30,7 +30,8 @@ struct PerAppOverridesUIState {
                                               const States& states) const;
 
     // The Customized pill: installed applications with at least one override, so the count
-    // matches the rows the pill shows (a removed application's stored state does not count).
+    // matches the rows the pill shows (a removed application's stored state does not count); the
+    // scan's summary counts alike (PerAppCounts).
     static std::size_t customizedCount(std::span<const InstalledMacApp> installed,
                                        const States& states);
 
@@ -48,9 +49,8 @@ struct PerAppOverridesUIState {
     static int rowOverrideCount(const std::string& bundleIdentifier, const States& states);
 
     // Why the application's overrides are unknown, none when they are known: its last read did
-    // not happen, or its preferences lie in a protected container that no read has opened (the
-    // scan never looks inside one). Such an application counts neither as customized nor as one
-    // without overrides.
+    // not happen, or its preferences lie in a protected container that no read has opened. Such
+    // an application counts neither as customized nor as one without overrides.
     static std::optional<DefaultsExecutorError> unreadFailure(const InstalledMacApp& app,
                                                               const States& states,
                                                               const Failures& failures);

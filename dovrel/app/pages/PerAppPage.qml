@@ -169,8 +169,12 @@ Item {
                             RowLayout {
                                 width: headerCard.width - 32
                                 spacing: 10
+                                // Takes the room the buttons leave, never theirs: a long name
+                                // wraps rather than push them off the card.
                                 ColumnLayout {
                                     Layout.fillWidth: true
+                                    Layout.preferredWidth: 0
+                                    Layout.minimumWidth: 0
                                     spacing: 2
                                     // The active count stands beside the name, so the card keeps its
                                     // height when the first override comes or the last goes; where
@@ -194,15 +198,17 @@ Item {
                                             tint: Tokens.warning
                                         }
                                     }
-                                    Text { text: root.selectedApp.bundleIdentifier || ""; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono" }
+                                    Text { Layout.fillWidth: true; text: root.selectedApp.bundleIdentifier || ""; textFormat: Text.PlainText; color: Tokens.textMuted; font.pixelSize: 11; font.family: "DejaVu Sans Mono"; wrapMode: Text.WrapAnywhere }
                                 }
                                 GlassButton {
                                     objectName: "perAppPage.launch"
+                                    Layout.minimumWidth: implicitWidth
                                     text: root.texts.launch
                                     onClicked: page.launchApp()
                                 }
                                 GlassButton {
                                     objectName: "perAppPage.resetAll"
+                                    Layout.minimumWidth: implicitWidth
                                     text: root.texts.resetAll
                                     enabled: root.selectedApp.canReset === true && !root.viewModel.perApp.isBusyPerApp
                                     onClicked: page.resetAll()

@@ -210,7 +210,7 @@ Item {
                                         ChoiceChip {
                                             required property var modelData
                                             objectName: "profilesPage.creator.source." + modelData.source
-                                            text: modelData.title + " (" + modelData.count + ")"
+                                            text: modelData.label
                                             tint: root.customTone
                                             selected: profilesModel.selectedSource === modelData.source
                                             onClicked: profilesModel.selectedSource = modelData.source

@@ -40,6 +40,7 @@ void ProfilesPageModel::update() {
 
 QVariantMap ProfilesPageModel::texts() const {
     const auto customCount = viewModel() ? viewModel()->profiles().customProfiles().size() : 0;
+    const bool valuesRead = viewModel() && viewModel()->catalog().liveValuesLoaded();
     return {
         {"title", headerTitle(TweakSidebarDestination::Kind::profiles)},
         {"subtitle",
@@ -98,13 +99,17 @@ QVariantMap ProfilesPageModel::texts() const {
          text("Optional short description", "İsteğe bağlı kısa açıklama")},
         {"icon", text("Icon", "Simge")},
         {"includeFrom", text("Include Tweaks From", "Hangi Ayarlar Kaydedilsin?")},
+        // Until the live values are read no source has a tweak to capture, and none is said to
+        // have none.
         {"zeroWarning",
-         text("This source currently has 0 tweaks — switch to 'All Live Core' or modify/star a "
-              "few tweaks first.",
-              "Bu kaynakta şu an 0 ayar var — 'Tüm Canlı Ayarlar' seçin veya önce birkaç ayarı "
-              "değiştirip/favorileyin.")},
+         !valuesRead
+             ? text(LiveValuesLoading::textEN, LiveValuesLoading::textTR)
+             : text("This source currently has 0 tweaks — switch to 'All Live Core' or modify/star "
+                    "a few tweaks first.",
+                    "Bu kaynakta şu an 0 ayar var — 'Tüm Canlı Ayarlar' seçin veya önce birkaç "
+                    "ayarı değiştirip/favorileyin.")},
         {"saveCreator", text("Save Custom Profile (", "Özel Profili Kaydet (") +
-                            decimal(candidates(state_.selectedSource)) + QStringLiteral(")")},
+                            candidateCountText(state_.selectedSource) + QStringLiteral(")")},
         {"cancel", text("Cancel", "İptal")},
         {"editTitle", text("Edit Custom Profile", "Özel Profili Düzenle")},
         {"editNamePlaceholder", text("Profile name", "Profil adı")},
@@ -287,6 +292,13 @@ std::size_t ProfilesPageModel::candidates(CustomProfileSource source) const {
     return viewModel() ? viewModel()->profiles().customProfileCandidates(source).size() : 0;
 }
 
+QString ProfilesPageModel::candidateCountText(CustomProfileSource source) const {
+    if (!viewModel() || !viewModel()->catalog().liveValuesLoaded()) {
+        return qText(LiveValuesLoading::mark);
+    }
+    return decimal(candidates(source));
+}
+
 QVariantList ProfilesPageModel::sourceChips() const {
     const std::array<std::pair<CustomProfileSource, QString>, 3> chips{{
         {CustomProfileSource::modifiedTweaks, text("Modified", "Değiştirilenler")},
@@ -295,9 +307,13 @@ QVariantList ProfilesPageModel::sourceChips() const {
     }};
     QVariantList list;
     for (const auto& [source, title] : chips) {
-        list.append(QVariantMap{{"source", qText(rawValue(source))},
-                                {"title", title},
-                                {"count", static_cast<int>(candidates(source))}});
+        list.append(QVariantMap{
+            {"source", qText(rawValue(source))},
+            {"title", title},
+            {"count", static_cast<int>(candidates(source))},
+            {"label",
+             title + QStringLiteral(" (") + candidateCountText(source) + QStringLiteral(")")},
+        });
     }
     return list;
 }

@@ -107,6 +107,8 @@ class ProfilesPageModel : public PageModelBase {
     QVariantList cards(const std::vector<TweakProfile>& profiles, bool featured) const;
     QVariantMap card(const TweakProfile& profile, bool featured) const;
     std::size_t candidates(CustomProfileSource source) const;
+    // The count a source shows: "…" until the live values are read.
+    QString candidateCountText(CustomProfileSource source) const;
     void update();
 
     TweakProfilesUIState state_;

@@ -15,6 +15,11 @@ struct LiveValuesLoading {
     static constexpr std::string_view shortTR = "Okunuyor…";
     // In place of a number.
     static constexpr std::string_view mark = "…";
+    // The answer to an action that needs the values (a capture, an export) while they are read.
+    static constexpr std::string_view stillReadingEN =
+        "The live values are still being read — try again in a moment.";
+    static constexpr std::string_view stillReadingTR =
+        "Canlı değerler hâlâ okunuyor — birazdan yeniden deneyin.";
 };
 
 }  // namespace dovrel

@@ -1,6 +1,7 @@
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
+#include "dovrel/app/viewmodels/PerAppCounts.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/app/viewmodels/UnreadReason.h"
@@ -38,7 +39,11 @@ void PerAppViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnComple
     auto scan = std::make_shared<InstalledAppsScan>();
     session_.runUnderFlag(
         isLoadingInstalledApps_, [this] { emit isLoadingInstalledAppsChanged(); },
-        [scanApps = session_.dependencies().scanInstalledApps, scan] { *scan = scanApps(); },
+        [scanApps = session_.dependencies().scanInstalledApps,
+         executor = session_.dependencies().perAppExecutor, scan] {
+            *scan = scanApps();
+            readProtectedApps(*executor, *scan);
+        },
         [this, scan, showToastOnComplete](std::exception_ptr error) {
             if (error) {
                 return;  // the scan skips whatever it cannot read; nothing else can fail
@@ -48,6 +53,10 @@ void PerAppViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnComple
             for (auto& [bundleIdentifier, state] : scan->overrides) {
                 perAppReadFailures_.erase(bundleIdentifier);
                 perAppStates_[bundleIdentifier] = std::move(state);
+            }
+            for (auto& [bundleIdentifier, failure] : scan->readFailures) {
+                perAppStates_.erase(bundleIdentifier);
+                perAppReadFailures_.insert_or_assign(bundleIdentifier, std::move(failure));
             }
             emit perAppStatesChanged();
             if (!selectedPerAppBundleID_ && !installedApps_.empty()) {
@@ -59,19 +68,37 @@ void PerAppViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnComple
                 }
             }
             if (showToastOnComplete) {
-                report(scanSummary(scan->overrides.size()), false);
+                report(scanSummary(), false);
             }
         });
 }
 
-std::string PerAppViewModel::scanSummary(std::size_t overridden) const {
+void PerAppViewModel::readProtectedApps(const PerAppDefaultsExecuting& executor,
+                                        InstalledAppsScan& scan) {
+    // The fast scan reads preference files itself and leaves protected containers alone. Read
+    // through the executor they open where Full Disk Access is granted; where it is not, they
+    // stay unknown with the read's reason.
+    for (const InstalledMacApp& app : scan.apps) {
+        if (!app.requiresFullDiskAccess() || scan.overrides.contains(app.bundleIdentifier)) {
+            continue;
+        }
+        Reading reading = readOverrides(executor, app.bundleIdentifier);
+        if (reading.state) {
+            scan.overrides.insert_or_assign(app.bundleIdentifier, std::move(*reading.state));
+        } else if (reading.failure) {
+            scan.readFailures.insert_or_assign(app.bundleIdentifier, std::move(*reading.failure));
+        }
+    }
+}
+
+std::string PerAppViewModel::scanSummary() const {
     const auto found = std::to_string(installedApps_.size());
-    const auto withOverrides = std::to_string(overridden);
-    // The scan leaves protected containers alone: their overrides are not known, so they are
-    // counted apart rather than among the applications without any.
-    const auto unread = static_cast<std::size_t>(
-        std::count_if(installedApps_.begin(), installedApps_.end(),
-                      [](const InstalledMacApp& app) { return app.requiresFullDiskAccess(); }));
+    // The same counts as the page's Customized pill and its list: applications whose overrides
+    // are not known are counted apart rather than among those without any.
+    const auto withOverrides =
+        std::to_string(PerAppCounts::customizedCount(installedApps_, perAppStates_));
+    const auto unread =
+        PerAppCounts::unreadCount(installedApps_, perAppStates_, perAppReadFailures_);
     std::string english =
         "✓ Found " + found + " installed apps (" + withOverrides + " with active overrides";
     std::string turkish =

@@ -20,6 +20,7 @@ namespace dovrel {
 
 class FullDiskAccessViewModel;
 class PerAppDefaultsExecuting;
+struct InstalledAppsScan;
 class StudioSession;
 
 // Per-application overrides: the installed applications, the override states read from them,
@@ -97,7 +98,10 @@ class PerAppViewModel : public QObject {
 
     // The scan's status line: the applications found, those with overrides and those whose
     // overrides the scan could not read.
-    std::string scanSummary(std::size_t overridden) const;
+    // Reads the protected applications the scan found and could not look into itself.
+    static void readProtectedApps(const PerAppDefaultsExecuting& executor, InstalledAppsScan& scan);
+    // The toast of a finished scan, counted as the page counts.
+    std::string scanSummary() const;
     const InstalledMacApp* installedApp(const std::string& bundleIdentifier) const;
     void storeReading(const std::string& bundleIdentifier, Reading reading);
     // Runs `write` off the GUI thread, unless one of `keys` (those it touches) is a catalog

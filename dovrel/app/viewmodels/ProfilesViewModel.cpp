@@ -4,6 +4,7 @@
 #include "dovrel/app/viewmodels/CustomProfileIdentity.h"
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/LiveTilePublisher.h"
+#include "dovrel/app/viewmodels/LiveValuesLoading.h"
 #include "dovrel/app/viewmodels/StudioFileNames.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
@@ -183,6 +184,13 @@ std::map<std::string, TweakValue> ProfilesViewModel::capturedValues(
 bool ProfilesViewModel::liveValuesReadyForCapture() {
     if (session_.liveValuesLoaded()) {
         return true;
+    }
+    // "Reload first" would send the user to start what is already running.
+    if (session_.isLoading()) {
+        report(session_.text(std::string(LiveValuesLoading::stillReadingEN),
+                             std::string(LiveValuesLoading::stillReadingTR)),
+               false);
+        return false;
     }
     report(session_.text("Live values are not loaded yet — reload first.",
                          "Canlı değerler henüz yüklenmedi — önce yenileyin."),

@@ -6,6 +6,7 @@
 #include "dovrel/app/viewmodels/StudioTimer.h"
 #include "dovrel/app/viewmodels/StudioWorkspace.h"
 #include "dovrel/core/companions/PelmSystemCompanionService.h"
+#include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/SystemDefaultsExecutor.h"
 #include "dovrel/core/engine/TweakEngine.h"
 #include "dovrel/core/engine/TweakEngineAssembly.h"
@@ -32,8 +33,11 @@ namespace dovrel {
 // What the per-application page's scan found.
 struct InstalledAppsScan {
     std::vector<InstalledMacApp> apps;  // by name
-    // Only applications with at least one override.
+    // Applications with at least one override, and every protected application that was read
+    // (with or without overrides: once read, its overrides are known).
     std::map<std::string, PerAppOverrideState> overrides;
+    // Protected applications whose read did not happen (no Full Disk Access), with its reason.
+    std::map<std::string, DefaultsExecutorError> readFailures;
 };
 
 // What the Studio's view model works with. Tests inject fakes; system() is the real set.

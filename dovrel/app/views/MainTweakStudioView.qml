@@ -138,8 +138,25 @@ GroundBackground {
     // Holds the keyboard focus when the window opens, so no control shows a focus ring; the
     // scrolling keys still reach the page (below).
     Item {
+        id: focusSink
         objectName: "studio.focusSink"
         focus: true
+    }
+
+    // A page opened by any road (a dovrel:// address, a second start, the menu, the tray, a hot
+    // key) takes the keyboard as a click on its sidebar row does: a field of the page left behind
+    // (the catalog's search, say) must not go on taking the keys, hidden, while the scrolling keys
+    // it does not want reach the page that shows. The keyboard stays where it is in the sidebar,
+    // so that moving through its rows with Tab and Space keeps its place.
+    Connections {
+        target: root.vm.catalog
+        function onSelectedDestinationChanged() {
+            for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+                if (item === sidebarView)
+                    return
+            }
+            focusSink.forceActiveFocus(Qt.OtherFocusReason)
+        }
     }
 
     // The plain scrolling keys that no control took (the focus on the window itself, on a
@@ -213,6 +230,7 @@ GroundBackground {
         spacing: 0
 
         TweakSidebarView {
+            id: sidebarView
             objectName: "studio.sidebar"
             Layout.preferredWidth: 248
             Layout.fillHeight: true

@@ -152,4 +152,47 @@ TEST_F(DovrelStudioOnX11Test, TheKeysScrollTheCatalogAsSoonAsTheWindowIsActive) 
     EXPECT_TRUE(focused->property("visualFocus").toBool());
 }
 
+// A page opened by an address while the catalog's search field has the keyboard takes the
+// keyboard as a sidebar click does. The field used to keep it, hidden: on the Audit page Home and
+// End did nothing, and a typed letter went into the search ("Qdock").
+TEST_F(DovrelStudioOnX11Test, APageOpenedByAnAddressTakesTheKeyboardFromAHiddenField) {
+    ASSERT_TRUE(test_support::processEventsUntil([this] { return window()->isActiveWindow(); }));
+    auto& catalog = delegate->viewModel().catalog();
+    catalog.setProperty("selectedDestination", QStringLiteral("all"));
+    QQuickItem* root = delegate->studioWindowController()->content()->rootObject();
+    QQuickItem* search = findItem(root, QStringLiteral("catalog.search"));
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(test_support::processEventsUntil([search] { return search->isVisible(); }));
+    search->forceActiveFocus(Qt::MouseFocusReason);
+    const auto result = runAlongside("/usr/bin/xdotool", {"type", "dock"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return catalog.property("searchQuery").toString() == QLatin1String("dock"); }));
+
+    const auto second = runAlongside(DOVREL_STUDIO_PATH, {"dovrel://open?section=audit"});
+    ASSERT_EQ(second.exitStatus, 0) << second.err;
+    QQuickItem* scroll = nullptr;
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        scroll = findItem(root, QStringLiteral("auditPage.scroll"));
+        return scroll != nullptr && scroll->isVisible();
+    }));
+    auto* flickable = scroll->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(flickable, nullptr);
+    const auto at = [flickable](const char* property) {
+        return flickable->property(property).toBool();
+    };
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return flickable->property("contentHeight").toReal() > flickable->height(); }));
+    press("End");
+    EXPECT_TRUE(test_support::processEventsUntil([&] { return at("atYEnd"); }));
+    press("Home");
+    EXPECT_TRUE(test_support::processEventsUntil([&] { return at("atYBeginning"); }));
+    press("Q");
+    // Keys arrive in order: once the End after it has scrolled, the letter has been handled.
+    press("End");
+    EXPECT_TRUE(test_support::processEventsUntil([&] { return at("atYEnd"); }));
+    EXPECT_FALSE(search->hasActiveFocus());
+    EXPECT_EQ(catalog.property("searchQuery").toString(), QLatin1String("dock"));
+}
+
 }  // namespace

@@ -127,6 +127,62 @@ TEST_F(PagesBeforeTheFirstLoad, NoCountOrApplyStandsForValuesNotReadYet) {
     EXPECT_EQ(viewModel_->profiles().lastAppliedProfileID(), std::string("recommended"));
 }
 
+// The custom-profile creator before the first read showed "Modified (0)", "All Live Core (0)",
+// "Save Custom Profile (0)" and told the user to switch to All Live Core while it was selected;
+// a save during the read said to reload first. No count stands for values nobody read, and a
+// save is told the values are being read.
+TEST_F(PagesBeforeTheFirstLoad, TheProfileCreatorCountsNothingBeforeTheFirstRead) {
+    struct Case {
+        const char* language;
+        const char* chips[3];
+        const char* save;
+        const char* note;
+        const char* saveAnswer;
+    };
+    const Case cases[] = {
+        {"en",
+         {"Modified (…)", "Favorites ★ (…)", "All Live Core (…)"},
+         "Save Custom Profile (…)",
+         "Reading live macOS preferences…",
+         "The live values are still being read — try again in a moment."},
+        {"tr",
+         {"Değiştirilenler (…)", "Favoriler ★ (…)", "Tüm Canlı Ayarlar (…)"},
+         "Özel Profili Kaydet (…)",
+         "Canlı macOS tercihleri okunuyor…",
+         "Canlı değerler hâlâ okunuyor — birazdan yeniden deneyin."},
+    };
+    ProfilesPageModel profiles;
+    profiles.setViewModel(viewModel_.get());
+    profiles.setSelectedSource(QStringLiteral("allLiveCoreTweaks"));
+    profiles.setNewProfileName(QStringLiteral("Office"));
+    // The first read runs and has not ended: no event is handled before the checks.
+    viewModel_->reloadAllLiveStates(false);
+    ASSERT_TRUE(viewModel_->isLoading());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        viewModel_->setProperty("language", QString::fromLatin1(c.language));
+        const auto chips = profiles.sourceChips();
+        ASSERT_EQ(chips.size(), 3);
+        for (int index = 0; index < 3; ++index) {
+            EXPECT_EQ(chips[index].toMap().value("label").toString(),
+                      QString::fromUtf8(c.chips[index]));
+        }
+        EXPECT_EQ(profiles.texts().value("saveCreator").toString(), QString::fromUtf8(c.save));
+        EXPECT_EQ(profiles.texts().value("zeroWarning").toString(), QString::fromUtf8(c.note));
+        profiles.saveCreator();
+        EXPECT_EQ(viewModel_->profiles().lastProfileActionStatus(), std::string(c.saveAnswer));
+        EXPECT_TRUE(viewModel_->profiles().customProfiles().empty());
+    }
+
+    viewModel_->setProperty("language", QStringLiteral("en"));
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return !viewModel_->isLoading(); }));
+    const auto allLive = profiles.sourceChips()[2].toMap();
+    EXPECT_GT(allLive.value("count").toInt(), 0);
+    EXPECT_EQ(allLive.value("label").toString(),
+              QStringLiteral("All Live Core (") + QString::number(allLive.value("count").toInt()) +
+                  QStringLiteral(")"));
+}
+
 // The page as it is drawn before the first read: its apply buttons wait for the values.
 TEST_F(PagesBeforeTheFirstLoad, TheProfileCardsApplyButtonWaitsForTheFirstRead) {
     scene_ = show(

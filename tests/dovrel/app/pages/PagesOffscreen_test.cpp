@@ -650,6 +650,55 @@ TEST_F(PagesOffscreen, PerAppShowsOverridesItCouldNotReadAsUnknown) {
     }
 }
 
+// A long application name and bundle identifier wrap beside the header's buttons, which stay
+// whole in both languages at the page's width in the smallest window and in a large one. The
+// identifier used to hold its row at its whole width and push the buttons off the card: "Reset"
+// alone showed, in Turkish "Tü".
+TEST_F(PagesOffscreen, PerAppHeaderKeepsItsButtonsWholeBesideALongNameAndIdentifier) {
+    pelm::testing::writeBundle(
+        applications_, "Extremely Long Application Name Studio Professional Edition",
+        "com.example.extremely-long-application-name-studio-professional", "Long");
+    // The page's width in a 1040-point window and in a 1600-point one, opened in English and
+    // then shown in Turkish, whose button titles are longer.
+    for (const int width : {791, 1351}) {
+        SCOPED_TRACE(width);
+        viewModel_->setLanguageCode(QStringLiteral("en"));
+        const QByteArray size = QByteArray::number(width);
+        scene_ = show(
+            "import Pelm.Design\nimport Dovrel.Pages\nGroundBackground { palette: "
+            "Tokens.DeepViolet; width: " +
+                size +
+                "; height: 860\nPerAppPage { anchors.fill: parent; "
+                "viewModel: studio } }",
+            QSize(width, 860));
+        ASSERT_TRUE(test_support::processEventsUntil(
+            [&] { return viewModel_->perApp().installedApps().size() == 1; }));
+        ASSERT_TRUE(waitIdle());
+        ASSERT_TRUE(test_support::processEventsUntil(
+            [&] { return item("perAppPage.resetAll") != nullptr; }));
+        for (const char* language : {"en", "tr"}) {
+            SCOPED_TRACE(language);
+            viewModel_->setLanguageCode(QString::fromLatin1(language));
+            QCoreApplication::processEvents();
+            keepScreenshot(std::string("PerAppPage-long-name-") + language + "-" +
+                           std::to_string(width));
+            const QQuickItem* name = item("perAppPage.selectedName");
+            ASSERT_NE(name, nullptr);
+            const QRectF written = name->mapRectToScene(
+                QRectF(0, 0, name->property("contentWidth").toReal(), name->height()));
+            for (const char* objectName : {"perAppPage.launch", "perAppPage.resetAll"}) {
+                SCOPED_TRACE(objectName);
+                const QQuickItem* button = item(objectName);
+                ASSERT_NE(button, nullptr);
+                EXPECT_GE(button->width(), button->implicitWidth()) << "the button is cut off";
+                const QRectF drawn = button->mapRectToScene(button->boundingRect());
+                EXPECT_LE(drawn.right(), width) << "the button runs off the page";
+                EXPECT_FALSE(drawn.intersects(written)) << "the name runs under the button";
+            }
+        }
+    }
+}
+
 // A companion names the tweak categories it complements; a chip leaves the page for one.
 TEST_F(PagesOffscreen, CompanionsLeadToTheirRelatedCategories) {
     open("CompanionsPage");

@@ -3,6 +3,7 @@
 #include "dovrel/app/viewmodels/PerAppViewModel.h"
 
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
+#include "dovrel/app/viewmodels/PerAppCounts.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "tests/dovrel/app/StudioViewModelFixture.h"
 
@@ -185,11 +186,40 @@ TEST_F(PerAppViewModelTest, AProtectedAppJoinsTheBannerOnce) {
     EXPECT_EQ(model.fullDiskAccess().fdaSkippedCount(), 1);
 }
 
+// The scan reads the protected applications through the executor: with Full Disk Access their
+// overrides are known at once, without it they are unknown. Its summary counts as the page's
+// pill does. It used to count every protected application as not read, whatever the grant or an
+// earlier read ("1 with overrides, 2 not read" beside "Customized (2, 1 unknown)"), and left
+// each one "?" until it was clicked.
+TEST_F(PerAppViewModelTest, TheScanReadsProtectedAppsAndCountsAsThePageDoes) {
+    auto& model = viewModel();
+    installedAppsScan.apps.push_back(app("com.apple.Safari", "Safari"));
+    installedAppsScan.apps.push_back(app("com.apple.mail", "Mail"));
+    PerAppOverrideState safari = PerAppOverrideState::empty("com.apple.Safari");
+    safari.languageCode = "tr";
+    perAppExecutor->setState(safari);
+    perAppExecutor->failReads(
+        "com.apple.mail", DefaultsExecutorError::containerPermissionDenied("com.apple.mail", ""));
+    ASSERT_TRUE(scanAndWait(true));
+
+    EXPECT_EQ(model.perApp().lastPerAppActionStatus(),
+              "✓ Found 4 installed apps (2 with active overrides, 1 not read).");
+    EXPECT_EQ(model.perApp().perAppStates().at("com.apple.Safari"), safari) << "read by the scan";
+    EXPECT_EQ(model.perApp().perAppReadFailures().count("com.apple.mail"), 1U);
+    const auto& installed = model.perApp().installedApps();
+    EXPECT_EQ(PerAppCounts::customizedCount(installed, model.perApp().perAppStates()), 2U);
+    EXPECT_EQ(PerAppCounts::unreadCount(installed, model.perApp().perAppStates(),
+                                        model.perApp().perAppReadFailures()),
+              1U);
+}
+
 // Overrides that could not be read are unknown: no state stands for them, the scan counts the
-// protected applications it did not read, and a write whose read-back fails says so.
+// protected applications it could not read, and a write whose read-back fails says so.
 TEST_F(PerAppViewModelTest, OverridesThatCouldNotBeReadAreUnknown) {
     auto& model = viewModel();
     installedAppsScan.apps.push_back(app("com.apple.Safari", "Safari"));
+    perAppExecutor->failReads("com.apple.Safari", DefaultsExecutorError::containerPermissionDenied(
+                                                      "com.apple.Safari", ""));
     ASSERT_TRUE(scanAndWait(true));
     EXPECT_EQ(model.perApp().lastPerAppActionStatus(),
               "✓ Found 3 installed apps (1 with active overrides, 1 not read).");
