@@ -478,21 +478,21 @@ TEST_F(PelmAgentChatEngineTest, StopRequestEndsTheRunBeforeTheNextRequestOrCall)
     EXPECT_EQ(executed.size(), 1U);
 }
 
-// A reply may hold 16 calls whose arguments are 16 MiB each: summing one up must not hold off a
-// stop request until long after the user asked for it.
+// A reply may hold 16 calls whose arguments run to megabytes: summing one up must not hold off a
+// stop request until long after the user asked for it (a 4 MiB address of addresses took an hour).
 TEST_F(PelmAgentChatEngineTest, AStopEndsARunWhoseCallsHoldHugeArguments) {
     const test_support::ProcessResult result = test_support::runForkedWithin(kFarAboveAnyRun, [&] {
-        const std::string huge = repeated("a://", std::size_t{16} << 20U);
+        const std::string huge = repeated("a://", std::size_t{4} << 20U);
         std::stop_source stop;
         ScriptedSender sender(
             {nativeCalls(json::array({openAICall("c1", "open", {{"url", huge}}),
-                                      openAICall("c2", "open", {{"url", huge}})}))});
-        std::size_t reported = 0;
+                                      openAICall("c2", "open", {{"url", "u"}})}))});
+        std::vector<std::string> summaries;
         try {
             PelmAgentChatEngine::runAgentLoop(
                 "", {}, "go", tools, sender, 5,
-                [&](const PelmAgentStepRecord&) {
-                    ++reported;
+                [&](const PelmAgentStepRecord& step) {
+                    summaries.push_back(step.summary);
                     stop.request_stop();
                 },
                 [](const PelmAgentToolCall&) {
@@ -500,7 +500,9 @@ TEST_F(PelmAgentChatEngineTest, AStopEndsARunWhoseCallsHoldHugeArguments) {
                 },
                 stop.get_token());
         } catch (const pelm::PelmAgentCancelledError&) {
-            return reported == 1 ? 0 : 3;
+            return summaries == std::vector<std::string>{"open(url=" + repeated("a://", 36) + "…)"}
+                       ? 0
+                       : 3;
         }
         return 2;
     });
