@@ -74,10 +74,13 @@ json openAICall(const std::string& id, const std::string& name, const json& argu
             {"function", {{"name", name}, {"arguments", arguments.dump()}}}};
 }
 
-// `piece` repeated up to `size` bytes.
+// `piece` repeated up to `size` bytes, doubled rather than appended piece by piece, so that
+// megabytes are made in a moment even without optimisation.
 std::string repeated(std::string_view piece, std::size_t size) {
-    std::string text;
-    text.reserve(size);
+    std::string text(piece);
+    while (text.size() * 2 <= size) {
+        text += text;
+    }
     while (text.size() + piece.size() <= size) {
         text += piece;
     }
