@@ -775,6 +775,20 @@ TEST_F(PelmAgentChatEngineSummaryTest, SecretsAreMaskedByNameAndByValue) {
                       {"id", "login", {{secret, AnySendableValue::string("hunter2")}}}),
                   "login(" + std::string(secret) + "=••••)");
     }
+    // Only the start of a long text is read: what cannot be judged for being cut off is masked
+    // (user information whose "@" lies further on, the other values of a call on a target too
+    // long to read).
+    EXPECT_EQ(
+        PelmAgentChatEngine::summarizeCall(
+            {"id",
+             "act",
+             {{"u", text(("https://" + std::string(3000, 'u') + ":pw@host.test/").c_str())}}}),
+        "act(u=https://••••…)");
+    EXPECT_EQ(PelmAgentChatEngine::summarizeCall(
+                  {"id",
+                   "act",
+                   {{"target", text(std::string(3000, 'x').c_str())}, {"value", text("hunter2")}}}),
+              "act(target=" + std::string(36, 'x') + "…, value=••••)");
 }
 
 TEST_F(PelmAgentChatEngineSummaryTest, Summaries) {
