@@ -5,6 +5,7 @@
 #include "pelmkit/core/files/PelmFileDescriptor.h"
 #include "pelmkit/core/files/PelmHomeFolder.h"
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
+#include "pelmkit/core/net/PelmHostAddresses.h"
 #include "pelmkit/core/net/PelmURLComponents.h"
 #include "pelmkit/core/text/PelmOutsideJSON.h"
 #include "pelmkit/core/text/PelmUnicode.h"
@@ -101,6 +102,19 @@ std::optional<std::string> nonEmptyString(const nlohmann::json& object, const ch
     return found->get<std::string>();
 }
 
+// The address on the page line of a compact snapshot ("PAGE: <title> | <address>", and the diff
+// forms, where " [total refs: …]" follows it): after the line's last " | ", up to a blank. A
+// page's title may hold " | ", the address that follows it no blank.
+std::optional<std::string> pageLineAddress(std::string_view text) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    const std::size_t bar = line.rfind(" | ");
+    if (!line.starts_with("PAGE") || bar == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view rest = line.substr(bar + 3);
+    return std::string(rest.substr(0, rest.find(' ')));
+}
+
 // The scheme alone decides; the rest of the address goes to Kindrel as the caller wrote it.
 bool isWebAddress(const std::string& url) {
     const std::size_t separator = url.find("://");
@@ -115,16 +129,27 @@ bool isWebAddress(const std::string& url) {
 
 KindrelBridge::KindrelBridge(std::int64_t port, std::optional<std::filesystem::path> baseDirectory,
                              std::shared_ptr<PelmHTTPSession> session,
-                             ListenerOwners listenerOwners)
+                             ListenerOwners listenerOwners, HostResolver resolveHost,
+                             OwnAddresses ownAddresses)
     : port_(port),
       baseDirectory_(baseDirectory
                          ? std::move(*baseDirectory)
                          : currentUserHomeFolder().value_or(std::filesystem::path()) / ".kindrel"),
       session_(std::move(session)),
-      listenerOwners_(std::move(listenerOwners)) {}
+      listenerOwners_(std::move(listenerOwners)),
+      resolveHost_(std::move(resolveHost)),
+      ownAddresses_(std::move(ownAddresses)) {}
 
 KindrelBridge::ListenerOwners KindrelBridge::defaultListenerOwners() {
     return &PelmLoopbackListeners::owners;
+}
+
+KindrelBridge::HostResolver KindrelBridge::defaultHostResolver() {
+    return &resolvedHostAddresses;
+}
+
+KindrelBridge::OwnAddresses KindrelBridge::defaultOwnAddresses() {
+    return &thisMachinesAddresses;
 }
 
 KindrelBridge::~KindrelBridge() {
@@ -254,20 +279,87 @@ nlohmann::json KindrelBridge::call(std::string path, const std::string& method,
                                          : "HTTP " + std::to_string(status));
 }
 
-std::string KindrelBridge::ephemeralWebLookup(const std::string& url, const std::string& agentId) {
+// The page comes back to the model: one of this machine's services, of its link (a cloud
+// metadata service at 169.254.169.254) or of the user's network (a router, a printer) must not
+// be read through the user's browser. A name is judged by every address it resolves to, as a
+// hosts-file name for this machine ("vm") or a public name for 127.0.0.1 may stand for one; the
+// browser asks the resolver again, so the page's own address is judged again on its way back.
+KindrelBridge::HostJudgement KindrelBridge::judgedLookupHost(const std::string& host) const {
+    if (isLocalOrPrivateHost(host)) {
+        return HostJudgement::local;
+    }
+    const std::optional<std::vector<std::string>> own = ownAddresses_();
+    if (!own) {
+        return HostJudgement::ownAddressesUnknown;
+    }
+    std::vector<std::string> addresses = {host};
+    if (!isIPAddress(host)) {
+        std::optional<std::vector<std::string>> resolved = resolveHost_(host);
+        if (!resolved || resolved->empty()) {
+            return HostJudgement::unresolved;
+        }
+        addresses = std::move(*resolved);
+    }
+    const bool local =
+        std::any_of(addresses.begin(), addresses.end(), [&](const std::string& address) {
+            return isLocalOrPrivateHost(address) ||
+                   std::any_of(own->begin(), own->end(), [&](const std::string& ours) {
+                       return isSameIPAddress(address, ours);
+                   });
+        });
+    return local ? HostJudgement::local : HostJudgement::allowed;
+}
+
+void KindrelBridge::ensureMayBeLookedUp(const std::string& url) const {
     // A model-chosen file:, javascript: or internal address must not reach the browser.
     if (!isWebAddress(url)) {
         throw KindrelBridgeError(400, "Only http and https addresses can be looked up.");
     }
-    // The page comes back to the model: one of this machine's services or of its link (a cloud
-    // metadata service at 169.254.169.254) must not be read through the user's browser. The host
-    // is judged as the browser will read it.
+    // The host is judged as the browser will read it.
     const std::optional<std::string> host = webBrowserHost(url);
-    if (!host || isLocalOrLinkLocalHost(*host)) {
-        throw KindrelBridgeError(400,
-                                 "Addresses of this machine or its local link, and addresses "
-                                 "without a host, cannot be looked up.");
+    switch (host ? judgedLookupHost(*host) : HostJudgement::local) {
+        case HostJudgement::allowed:
+            return;
+        case HostJudgement::local:
+            throw KindrelBridgeError(400,
+                                     "Addresses of this machine, its local link or a private "
+                                     "network, and addresses without a host, cannot be looked "
+                                     "up.");
+        case HostJudgement::unresolved:
+            throw KindrelBridgeError(400,
+                                     "The address's host resolves to no address; it was not "
+                                     "looked up.");
+        case HostJudgement::ownAddressesUnknown:
+            throw KindrelBridgeError(
+                503, "Could not tell this machine's own addresses; nothing was looked up.");
     }
+}
+
+// A page of an allowed host may redirect to one that is not: the address the reply gives for
+// the page it read is judged as the one asked for was.
+void KindrelBridge::ensureMayBePassedOn(const std::vector<const nlohmann::json*>& replies,
+                                        const std::string& text) const {
+    std::vector<std::string> addresses;
+    for (const nlohmann::json* reply : replies) {
+        if (auto url = nonEmptyString(*reply, "url")) {
+            addresses.push_back(std::move(*url));
+        }
+    }
+    if (auto url = pageLineAddress(text)) {
+        addresses.push_back(std::move(*url));
+    }
+    for (const std::string& address : addresses) {
+        const std::optional<std::string> host = webBrowserHost(address);
+        if (host && judgedLookupHost(*host) != HostJudgement::allowed) {
+            throw KindrelBridgeError(403,
+                                     "The page ended at an address that cannot be looked up; "
+                                     "its text was not passed on.");
+        }
+    }
+}
+
+std::string KindrelBridge::ephemeralWebLookup(const std::string& url, const std::string& agentId) {
+    ensureMayBeLookedUp(url);
     const nlohmann::json opened = call("/api/agent/open", "POST",
                                        nlohmann::json{{"agentId", agentId},
                                                       {"url", url},
@@ -286,17 +378,18 @@ std::string KindrelBridge::ephemeralWebLookup(const std::string& url, const std:
     const auto snapshot = opened.find("snapshot");
     if (snapshot != opened.end() && snapshot->is_object()) {
         if (auto compactText = nonEmptyString(*snapshot, "compactText")) {
+            ensureMayBePassedOn({&opened, &*snapshot}, *compactText);
             return *compactText;
         }
     }
     const nlohmann::json reply =
         call("/api/agent/snapshot", "POST",
              nlohmann::json{{"agentId", agentId}, {"format", "compact"}}, 30);
-    if (auto compactText = nonEmptyString(reply, "compactText")) {
-        return *compactText;
-    }
-    if (auto text = nonEmptyString(reply, "text")) {
-        return *text;
+    for (const char* key : {"compactText", "text"}) {
+        if (auto text = nonEmptyString(reply, key)) {
+            ensureMayBePassedOn({&opened, &reply}, *text);
+            return *text;
+        }
     }
     return "Loaded " + url + " via Kindrel.";
 }

@@ -39,11 +39,19 @@ class KindrelBridge {
     // The owners of the sockets that would take a connection to 127.0.0.1 on a port; absent
     // when nobody can tell (PelmLoopbackListeners::owners on this machine).
     using ListenerOwners = std::function<std::optional<std::vector<uid_t>>(std::int64_t port)>;
+    // The addresses a host name resolves to, as inet_ntop writes them; absent when none
+    // (resolvedHostAddresses on this machine).
+    using HostResolver =
+        std::function<std::optional<std::vector<std::string>>(const std::string& host)>;
+    // This machine's own addresses; absent when they cannot be listed (thisMachinesAddresses).
+    using OwnAddresses = std::function<std::optional<std::vector<std::string>>()>;
 
     // `baseDirectory` holds the token file; absent means ~/.kindrel.
     KindrelBridge(std::int64_t port, std::optional<std::filesystem::path> baseDirectory,
                   std::shared_ptr<PelmHTTPSession> session,
-                  ListenerOwners listenerOwners = defaultListenerOwners());
+                  ListenerOwners listenerOwners = defaultListenerOwners(),
+                  HostResolver resolveHost = defaultHostResolver(),
+                  OwnAddresses ownAddresses = defaultOwnAddresses());
     // Stops the releases still under way, which use this bridge, and waits for them to end.
     ~KindrelBridge();
     KindrelBridge(const KindrelBridge&) = delete;
@@ -73,8 +81,13 @@ class KindrelBridge {
                         const std::optional<nlohmann::json>& body, double timeoutSeconds) const;
     // The compact text of an http or https page, opened by a throw-away agent whose release
     // (with its profile) is sent after the result, without waiting for it. Code 400, before
-    // anything is sent, for any other address and for one whose host is this machine, its
-    // local link or none (webBrowserHost, isLocalOrLinkLocalHost).
+    // anything is sent, for any other address, for one without a host, and for one whose host
+    // is, or resolves to (any of its addresses), this machine, its local link or a private
+    // network (webBrowserHost, isLocalOrPrivateHost) or one of this machine's own addresses;
+    // also when its name resolves to nothing (503 when this machine's addresses cannot be
+    // listed). Code 403 when the reply gives the page's address (a "url" member, or the address
+    // on the compact text's "PAGE: <title> | <address>" line) and that is such a host: a page
+    // may redirect to one.
     std::string ephemeralWebLookup(const std::string& url, const std::string& agentId);
     // Opens a link in Kindrel when it runs; true when it accepted the link. Fails only for a
     // link that is not http or https (code 400, before anything is sent); false for every
@@ -84,9 +97,18 @@ class KindrelBridge {
     // Waits until every release scheduled by ephemeralWebLookup has been answered or has failed.
     void waitForScheduledReleases();
 
-  private:
     static ListenerOwners defaultListenerOwners();
+    static HostResolver defaultHostResolver();
+    static OwnAddresses defaultOwnAddresses();
+
+  private:
+    enum class HostJudgement { allowed, local, unresolved, ownAddressesUnknown };
+
     std::string address(const std::string& path) const;
+    HostJudgement judgedLookupHost(const std::string& host) const;
+    void ensureMayBeLookedUp(const std::string& url) const;
+    void ensureMayBePassedOn(const std::vector<const nlohmann::json*>& replies,
+                             const std::string& text) const;
     PelmHTTPRequest request(const std::string& method, const std::string& path,
                             std::chrono::milliseconds limit) const;
     void ensureOnlyOursListen() const;
@@ -96,6 +118,8 @@ class KindrelBridge {
     std::filesystem::path baseDirectory_;
     std::shared_ptr<PelmHTTPSession> session_;
     ListenerOwners listenerOwners_;
+    HostResolver resolveHost_;
+    OwnAddresses ownAddresses_;
     // Requested by the destructor: ends every request still under way.
     std::stop_source stop_;
     std::mutex releasesMutex_;

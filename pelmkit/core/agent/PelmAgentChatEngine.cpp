@@ -75,13 +75,19 @@ PelmAgentTurnReply sendTurnUnlessStopped(PelmAgentChatSender& sender,
     }
 }
 
-// Why a call may not run, as the failed result the model receives; absent when it may.
-std::optional<PelmAgentToolResult> refusal(const PelmAgentToolCall& call,
-                                           const std::vector<PelmAgentToolDefinition>& tools) {
+// The declaration of the tool a call names; null when no tool of the run has that name.
+const PelmAgentToolDefinition* declaredTool(const PelmAgentToolCall& call,
+                                            const std::vector<PelmAgentToolDefinition>& tools) {
     const auto tool = std::find_if(tools.begin(), tools.end(), [&](const auto& definition) {
         return definition.name == call.name;
     });
-    if (tool == tools.end()) {
+    return tool == tools.end() ? nullptr : &*tool;
+}
+
+// Why a call may not run, as the failed result the model receives; absent when it may.
+std::optional<PelmAgentToolResult> refusal(const PelmAgentToolCall& call,
+                                           const PelmAgentToolDefinition* tool) {
+    if (tool == nullptr) {
         return PelmAgentToolResult{false, "Unknown tool \"" + call.name + "\": it was not run.",
                                    false};
     }
@@ -119,9 +125,10 @@ class AgentRun {
                 messages.push_back(answerMessage(call, notRunOverTheLimit(), nativeForm));
                 continue;
             }
-            const std::optional<PelmAgentToolResult> refused = refusal(call, tools_);
+            const PelmAgentToolDefinition* tool = declaredTool(call, tools_);
+            const std::optional<PelmAgentToolResult> refused = refusal(call, tool);
             const PelmAgentToolResult outcome = refused ? *refused : executeTool_(call);
-            onToolStep_(stepRecord(call, summary_.summarize(call), outcome.ok));
+            onToolStep_(stepRecord(call, summary_.summarize(call, tool), outcome.ok));
             std::string limited = limitedToolOutput(outcome.output);
             noteToolOutput(limited);
             messages.push_back(answerMessage(call, std::move(limited), nativeForm));
@@ -140,16 +147,17 @@ class AgentRun {
     void reportQuoted(const PelmAgentToolCall& call) const {
         onToolStep_(stepRecord(
             call,
-            summary_.summarize(call) + " " +
+            summary_.summarize(call, declaredTool(call, tools_)) + " " +
                 pelmText("(quoted page text, not run)", "(sayfa metninden alıntı, çalıştırılmadı)"),
             false));
     }
 
   private:
+    // The tool name is the model's: the record carries it as the summary writes it, on one line.
     static PelmAgentStepRecord stepRecord(const PelmAgentToolCall& call, std::string summary,
                                           bool ok) {
-        return {makeUUIDString(), call.name, std::move(summary), ok,
-                std::chrono::system_clock::now()};
+        return {makeUUIDString(), PelmAgentStepSummary::shownToolName(call.name),
+                std::move(summary), ok, std::chrono::system_clock::now()};
     }
 
     static nlohmann::json answerMessage(const PelmAgentToolCall& call, std::string output,
@@ -179,10 +187,11 @@ class AgentRun {
     void reportNotRun(const std::vector<PelmAgentToolCall>& calls, std::size_t from) const {
         const std::size_t end = std::min(calls.size(), PelmAgentChatEngine::mostCallsPerReply);
         for (std::size_t index = from; index < end; ++index) {
-            onToolStep_(stepRecord(
-                calls[index],
-                summary_.summarize(calls[index]) + " " + pelmText("(not run)", "(çalıştırılmadı)"),
-                false));
+            onToolStep_(
+                stepRecord(calls[index],
+                           summary_.summarize(calls[index], declaredTool(calls[index], tools_)) +
+                               " " + pelmText("(not run)", "(çalıştırılmadı)"),
+                           false));
         }
     }
 

@@ -1,11 +1,18 @@
 #include "pelmkit/core/agent/PelmAgentStepSummary.h"
 
+#include "pelmkit/core/localization/PelmLocalization.h"
 #include "pelmkit/core/text/PelmUnicode.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <utility>
+#include <vector>
 
 namespace pelm {
 
@@ -13,6 +20,16 @@ namespace {
 
 constexpr std::size_t kSummaryArguments = 2;
 constexpr std::size_t kSummaryValueCharacters = 36;
+// The most bytes a tool name, a key or a value takes in a summary, escapes included: one letter
+// may carry thousands of combining marks, and a summary is one line that a host shows and
+// stores. Far more than 36 characters of any script need.
+constexpr std::size_t kMostPartBytes = 512;
+// How much of an argument's name or value is read at all: a model may send megabytes, of which a
+// summary shows 36 characters. The rest of what is read lets a secret that starts in the shown
+// part be recognised (an address's user information ends at an "@" further on); what cannot be
+// judged for being cut off is masked (an address whose host runs on past it, the value of a
+// longer name).
+constexpr std::size_t kMostReadBytes = 2048;
 constexpr std::string_view kMask = "••••";
 
 // Words whose presence in an argument's name, a target or a field's label suggests a secret: a
@@ -35,14 +52,31 @@ constexpr std::array<std::string_view, 6> kCredentialHeaders = {
     "authorization:", "proxy-authorization:", "cookie:", "set-cookie:", "x-api-key:", "api-key:"};
 
 // The root lower-case mapping turns the Turkish "İ" into "i" and a combining dot above, which
-// would hide "ŞİFRE" from "şifre".
-std::string withoutCombiningDotAbove(std::string text) {
+// would hide "ŞİFRE" from "şifre". Copied in one pass: a name of millions of "İ" must not be
+// shifted once for each.
+std::string withoutCombiningDotAbove(std::string_view text) {
     constexpr std::string_view kDotAbove = "\u0307";
-    for (std::size_t at = text.find(kDotAbove); at != std::string::npos;
-         at = text.find(kDotAbove, at)) {
-        text.erase(at, kDotAbove.size());
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t dot = std::min(text.find(kDotAbove, at), text.size());
+        kept += text.substr(at, dot - at);
+        at = dot + kDotAbove.size();
     }
-    return text;
+    return kept;
+}
+
+// The first `bytes` bytes of `text` or fewer, ending where a code point ends.
+std::string_view leadingBytes(std::string_view text, std::size_t bytes) {
+    if (text.size() <= bytes) {
+        return text;
+    }
+    std::size_t end = bytes;
+    for (int back = 0;
+         back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U; ++back) {
+        --end;
+    }
+    return text.substr(0, end);
 }
 
 bool mentionsSecret(std::string_view text) {
@@ -52,8 +86,14 @@ bool mentionsSecret(std::string_view text) {
     });
 }
 
-bool isTargetName(const std::string& name) {
-    const std::string lowered = unicode::lowercased(name);
+// An argument name longer than any tool declares is not read to its end: it is taken to name a
+// secret.
+bool isSecretName(std::string_view name) {
+    return name.size() > kMostReadBytes || mentionsSecret(name);
+}
+
+bool isTargetName(std::string_view name) {
+    const std::string lowered = unicode::lowercased(leadingBytes(name, kMostReadBytes));
     return std::any_of(
         kTargetNameParts.begin(), kTargetNameParts.end(),
         [&](std::string_view part) { return lowered.find(part) != std::string::npos; });
@@ -219,9 +259,13 @@ std::string withSecretQueryValuesMasked(std::string_view query) {
 }
 
 // What follows an address's "://", up to a blank, with its user information and the secret
-// values of its query and its fragment masked.
-std::string maskedAddressRest(std::string_view rest) {
+// values of its query and its fragment masked. `cutShort`: the text was read only this far, so
+// an authority that reaches the end may hold user information whose "@" was not read.
+std::string maskedAddressRest(std::string_view rest, bool cutShort) {
     const std::size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
+    if (cutShort && authorityEnd == rest.size()) {
+        return std::string(kMask);
+    }
     const std::string_view authority = rest.substr(0, authorityEnd);
     const std::size_t at = authority.rfind('@');
     std::string masked;
@@ -249,8 +293,9 @@ std::string maskedAddressRest(std::string_view rest) {
 }
 
 // "https://user:pw@host/x?api_key=k" becomes "https://••••@host/x?api_key=••••", wherever an
-// address stands (one inside another's query too).
-std::string withAddressSecretsMasked(std::string text) {
+// address stands (one inside another's query too). Each address is masked to its end, so the
+// work grows with the square of the text: callers pass at most kMostReadBytes.
+std::string withAddressSecretsMasked(std::string text, bool cutShort) {
     for (std::size_t separator = text.find("://"); separator != std::string::npos;
          separator = text.find("://", separator + 3)) {
         const std::size_t start = separator + 3;
@@ -259,14 +304,10 @@ std::string withAddressSecretsMasked(std::string text) {
             ++end;
         }
         text.replace(start, end - start,
-                     maskedAddressRest(std::string_view(text).substr(start, end - start)));
+                     maskedAddressRest(std::string_view(text).substr(start, end - start),
+                                       cutShort && end == text.size()));
     }
     return text;
-}
-
-std::string shortened(const std::string& text) {
-    const std::string_view prefix = unicode::graphemePrefix(text, kSummaryValueCharacters);
-    return prefix.size() < text.size() ? std::string(prefix) + "…" : text;
 }
 
 // The code point that starts at `at` in `text` and its length in bytes; an ill-formed byte is
@@ -297,31 +338,126 @@ bool isLayoutControl(char32_t c) {
            (c >= 0x2066 && c <= 0x2069);
 }
 
-// A name, key or value the model chose, shown so that it stays on the summary's one line and
-// inside the call's parentheses: controls are written as escapes ("\n", "\u2028") and
-// parentheses and backslashes behind a backslash, so that the only bare parentheses of a
-// summary are the call's own and those of a mark the run adds ("(not run)").
-std::string escaped(std::string_view text) {
+// The characters that give a summary its shape: the call's parentheses and those of the marks
+// the run adds ("(not run)"), the pairs' "," and "=", and the escape itself.
+constexpr std::u16string_view kSeparators = u"(),=\\";
+
+bool holdsSeparator(const icu::UnicodeString& text) {
+    return std::any_of(kSeparators.begin(), kSeparators.end(),
+                       [&](char16_t separator) { return text.indexOf(separator) >= 0; });
+}
+
+// NFKC: "⑴" is "(1)", "﹙" and "（" are "(", "，" is ",".
+icu::UnicodeString compatibilityForm(const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
+    if (U_FAILURE(status)) {
+        return text;
+    }
+    icu::UnicodeString form = nfkc->normalize(text, status);
+    return U_SUCCESS(status) ? form : text;
+}
+
+// The skeleton of Unicode's confusables: what a character is mistaken for ("❨" and "〔" for
+// "(", "᐀" and "꞊" for "=", "٫" for ",").
+icu::UnicodeString lookAlikeSkeleton(const icu::UnicodeString& text) {
+    struct Checker {
+        USpoofChecker* checker = nullptr;
+        Checker() {
+            UErrorCode status = U_ZERO_ERROR;
+            checker = uspoof_open(&status);
+            if (U_FAILURE(status)) {
+                checker = nullptr;
+            }
+        }
+        ~Checker() { uspoof_close(checker); }
+    };
+    // A checker that is not configured further may be shared between threads.
+    static const Checker shared;
+    icu::UnicodeString skeleton;
+    UErrorCode status = U_ZERO_ERROR;
+    if (shared.checker == nullptr) {
+        return text;
+    }
+    uspoof_getSkeletonUnicodeString(shared.checker, 0, text, skeleton, &status);
+    return U_SUCCESS(status) ? skeleton : text;
+}
+
+// A character of any script that a reader could take for one of the line's own separators, so
+// that no value can show a call that ran followed by a mark the run adds: every opening and
+// closing punctuation mark ("﹙", "⟮", "❨"), the pieces of tall brackets ("⎛"), and every
+// character whose compatibility form or look-alike skeleton holds a separator.
+bool imitatesSeparator(char32_t c) {
+    if (c < 0x80) {
+        return false;
+    }
+    const auto point = static_cast<UChar32>(c);
+    const auto type = static_cast<UCharCategory>(u_charType(point));
+    if (type == U_START_PUNCTUATION || type == U_END_PUNCTUATION || (c >= 0x239B && c <= 0x23B3) ||
+        (c >= 0x23DC && c <= 0x23E1)) {
+        return true;
+    }
+    const icu::UnicodeString character(point);
+    return holdsSeparator(compatibilityForm(character)) ||
+           holdsSeparator(lookAlikeSkeleton(character));
+}
+
+std::string unicodeEscape(char32_t c) {
     static constexpr std::string_view kHex = "0123456789abcdef";
+    const int digits = c > 0xFFFF ? 8 : 4;
+    std::string escape = digits == 8 ? "\\U" : "\\u";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+        escape += kHex[(c >> static_cast<unsigned>(shift)) & 0xFU];
+    }
+    return escape;
+}
+
+// One code point of a name, key or value the model chose, written so that it stays on the
+// summary's one line and inside its pair: controls as escapes ("\n", "\u2028"), the line's own
+// separators behind a backslash, and characters that look like them as escapes ("\ufe59"), so
+// that the only bare parentheses, commas and equals signs of a summary are its own.
+std::string escapedCodePoint(char32_t c, std::string_view bytes) {
+    if (c < 0x80 && kSeparators.find(static_cast<char16_t>(c)) != std::u16string_view::npos) {
+        return {'\\', static_cast<char>(c)};
+    }
+    if (c == '\n' || c == '\r' || c == '\t') {
+        return c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+    }
+    if (isLayoutControl(c) || imitatesSeparator(c)) {
+        return unicodeEscape(c);
+    }
+    // An ill-formed byte is shown as the replacement character, so that the line stays UTF-8.
+    return c == 0xFFFD && bytes.size() == 1 ? std::string("\uFFFD") : std::string(bytes);
+}
+
+// `text` escaped, at most kMostPartBytes long, and followed by "…" when any of it is left out
+// (`cutShort`: some already was).
+std::string shownPart(std::string_view text, bool cutShort) {
     std::string shown;
     for (std::size_t at = 0; at < text.size();) {
         const auto [c, length] = codePointAt(text, at);
-        if (c == '\\' || c == '(' || c == ')') {
-            shown += '\\';
-            shown += static_cast<char>(c);
-        } else if (c == '\n' || c == '\r' || c == '\t') {
-            shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
-        } else if (isLayoutControl(c)) {
-            shown += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) {
-                shown += kHex[(c >> static_cast<unsigned>(shift)) & 0xFU];
-            }
-        } else {
-            shown += text.substr(at, length);
+        const std::string piece = escapedCodePoint(c, text.substr(at, length));
+        if (shown.size() + piece.size() > kMostPartBytes) {
+            cutShort = true;
+            break;
         }
+        shown += piece;
         at += length;
     }
-    return shown;
+    return cutShort ? shown + "…" : shown;
+}
+
+// A value's text as a summary shows it: what is read of it with its addresses' secrets masked,
+// cut to 36 characters; the whole of it masked when it holds a credential.
+std::string shownText(const std::string& text) {
+    const std::string_view read = leadingBytes(text, kMostReadBytes);
+    const bool cutShort = read.size() < text.size();
+    if (isCredential(read)) {
+        return std::string(kMask);
+    }
+    const std::string masked = withAddressSecretsMasked(std::string(read), cutShort);
+    const std::string_view prefix = unicode::graphemePrefix(masked, kSummaryValueCharacters);
+    return shownPart(prefix, cutShort || prefix.size() < masked.size());
 }
 
 // "@5" and "@e5" name the same element.
@@ -337,6 +473,32 @@ std::string normalizedReference(std::string_view text) {
         return "";
     }
     return "@e" + trimmed.substr(digits);
+}
+
+using Argument = AnySendableValue::Object::value_type;
+
+// The arguments a summary shows, at most two: those the tool declares first, so that arguments
+// the model added cannot push the one the tool acts on out of the line, each group in key order
+// (the arguments are held sorted by key in code-point order).
+std::vector<const Argument*> shownArguments(const PelmAgentToolCall& call,
+                                            const PelmAgentToolDefinition* tool) {
+    const AnySendableValue::Object* declared = nullptr;
+    if (tool != nullptr) {
+        const auto properties = tool->parametersJSON.find("properties");
+        if (properties != tool->parametersJSON.end()) {
+            declared = properties->second.asObject();
+        }
+    }
+    std::vector<const Argument*> shown;
+    for (const bool declaredPass : {true, false}) {
+        for (const Argument& argument : call.arguments) {
+            const bool isDeclared = declared != nullptr && declared->contains(argument.first);
+            if (shown.size() < kSummaryArguments && isDeclared == declaredPass) {
+                shown.push_back(&argument);
+            }
+        }
+    }
+    return shown;
 }
 
 }  // namespace
@@ -370,6 +532,11 @@ void PelmAgentStepSummary::noteToolOutput(std::string_view output) {
 
 bool PelmAgentStepSummary::namesSecretField(const std::string& key,
                                             const std::string& value) const {
+    // No element is named by so long a text, which is not read to its end: a target that long
+    // is taken to name a secret field.
+    if (value.size() > kMostReadBytes) {
+        return isTargetName(key);
+    }
     const std::string reference = normalizedReference(value);
     if (!reference.empty()) {
         return secretReferences_.contains(reference);
@@ -377,35 +544,40 @@ bool PelmAgentStepSummary::namesSecretField(const std::string& key,
     return isTargetName(key) && mentionsSecret(value);
 }
 
-std::string PelmAgentStepSummary::summarize(const PelmAgentToolCall& call) const {
+std::string PelmAgentStepSummary::shownToolName(std::string_view name) {
+    return shownPart(name, false);
+}
+
+std::string PelmAgentStepSummary::summarize(const PelmAgentToolCall& call,
+                                            const PelmAgentToolDefinition* tool) const {
+    const std::string name = shownToolName(call.name);
     if (call.arguments.empty()) {
-        return escaped(call.name);
+        return name;
     }
     const bool onSecretField =
         std::any_of(call.arguments.begin(), call.arguments.end(), [&](const auto& argument) {
             const std::string* text = argument.second.asString();
             return text != nullptr && namesSecretField(argument.first, *text);
         });
-    // The arguments are held sorted by key in code-point order.
     std::string pairs;
-    std::size_t shown = 0;
-    for (const auto& [key, value] : call.arguments) {
-        if (shown++ == kSummaryArguments) {
-            break;
-        }
+    for (const auto* argument : shownArguments(call, tool)) {
+        const auto& [key, value] = *argument;
         const std::optional<std::string> text = value.stringValue();
         std::string shownValue;
-        if (mentionsSecret(key) || (onSecretField && !isTargetName(key)) ||
-            (text && isCredential(*text))) {
+        if (isSecretName(key) || (onSecretField && !isTargetName(key))) {
             shownValue = kMask;
         } else if (!text) {
             shownValue = "…";
         } else {
-            shownValue = escaped(shortened(withAddressSecretsMasked(*text)));
+            shownValue = shownText(*text);
         }
-        pairs += (pairs.empty() ? "" : ", ") + escaped(key) + "=" + shownValue;
+        pairs += (pairs.empty() ? "" : ", ") + shownPart(key, false) + "=" + shownValue;
     }
-    return escaped(call.name) + "(" + pairs + ")";
+    if (call.arguments.size() > kSummaryArguments) {
+        const std::string count = std::to_string(call.arguments.size() - kSummaryArguments);
+        pairs += ", " + pelmText("+" + count + " more", "+" + count + " daha");
+    }
+    return name + "(" + pairs + ")";
 }
 
 }  // namespace pelm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pelmkit/core/agent/PelmAgentToolCall.h"
+#include "pelmkit/core/agent/PelmAgentToolDefinition.h"
 
 #include <set>
 #include <string>
@@ -8,18 +9,22 @@
 
 namespace pelm {
 
-// The one-line summary of a step record: the tool name and at most two of its arguments, each
-// value at most 36 characters. A host shows and may store these lines, so no secret reaches
-// them: a value is masked when its argument's name suggests a secret, when it is a credential
-// (a Bearer or Basic credential, an Authorization or Cookie header line, a word shaped as a
-// well-known key or token: "sk-…", "ghp_…", a JSON Web Token, "AKIA…"), when the call names a
-// field the page marks as secret (then every other value of the call is masked), and a URL's
-// user information and the values of its query and fragment items whose names suggest a secret
-// ("?api_key=…", "#access_token=…") are masked wherever it stands.
+// The one-line summary of a step record: the tool name and at most two of its arguments, those
+// the tool declares first, each value at most 36 characters, and how many arguments it leaves
+// out ("open(url=https://a.test, tab=new, +1 more)"). A host shows and may store these lines,
+// so no secret reaches them: a value is masked when its argument's name suggests a secret, when
+// it is a credential (a Bearer or Basic credential, an Authorization or Cookie header line, a
+// word shaped as a well-known key or token: "sk-…", "ghp_…", a JSON Web Token, "AKIA…"), when
+// the call names a field the page marks as secret (then every other value of the call is
+// masked), and a URL's user information and the values of its query and fragment items whose
+// names suggest a secret ("?api_key=…", "#access_token=…") are masked wherever it stands.
 //
 // The name, keys and values come from the model, so they are shown escaped: a control or line
-// break as "\n" or "\u2028", a parenthesis or backslash behind a backslash. A summary stays on
-// one line, and no argument can end it with a mark the run adds ("(not run)").
+// break as "\n" or "\u2028", a parenthesis, comma, equals sign or backslash behind a
+// backslash, and a character of any script that looks like one of those as "\ufe59". A summary
+// stays on one line, no argument can write a pair of its own or end the line with a mark the
+// run adds ("(not run)"), and each part is bounded in bytes. Of a long value only the start is
+// masked and shown: a summary costs time in proportion to what the model sent, or less.
 //
 // One summary lives for one run: it learns from the tools' outputs which snapshot references
 // ("@e5") point at secret fields.
@@ -30,7 +35,12 @@ class PelmAgentStepSummary {
     // secret. A reference once secret stays so for the run: page text cannot make it harmless.
     void noteToolOutput(std::string_view output);
 
-    std::string summarize(const PelmAgentToolCall& call) const;
+    // `tool`: the called tool's declaration, when it has one.
+    std::string summarize(const PelmAgentToolCall& call,
+                          const PelmAgentToolDefinition* tool = nullptr) const;
+
+    // A tool name as summaries write it, which step records carry too.
+    static std::string shownToolName(std::string_view name);
 
   private:
     // A reference the snapshots marked secret, or a target ("input[type=password]") that

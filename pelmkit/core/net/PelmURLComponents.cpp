@@ -260,14 +260,21 @@ std::optional<std::string> idnaASCII(const std::string& name) {
     return mapped;
 }
 
+// Loopback (127/8), link-local (169.254/16), unspecified ("this network", 0/8), private (10/8,
+// 172.16/12, 192.168/16) and shared (100.64/10, the carrier's side of its NAT).
 bool isLocalIPv4(const unsigned char* address) {
-    return address[0] == 127 || (address[0] == 169 && address[1] == 254) ||
-           std::all_of(address, address + 4, [](unsigned char byte) { return byte == 0; });
+    return address[0] == 127 || address[0] == 0 || address[0] == 10 ||
+           (address[0] == 169 && address[1] == 254) ||
+           (address[0] == 172 && (address[1] & 0xF0U) == 16) ||
+           (address[0] == 192 && address[1] == 168) ||
+           (address[0] == 100 && (address[1] & 0xC0U) == 64);
 }
 
+// Loopback, unspecified, link-local (fe80::/10), unique-local (fc00::/7) and the site-local
+// addresses those replaced (fec0::/10).
 bool isLocalIPv6(const IPv6Bytes& address) {
     return isIPv6Loopback(address) || startsWithZeroes(address, 16) ||
-           (address[0] == 0xfe && (address[1] & 0xC0U) == 0x80);
+           (address[0] == 0xfe && (address[1] & 0x80U) == 0x80) || (address[0] & 0xFEU) == 0xfc;
 }
 
 }  // namespace
@@ -467,7 +474,7 @@ std::optional<std::string> webBrowserHost(std::string_view address) {
     return name;
 }
 
-bool isLocalOrLinkLocalHost(std::string_view host) {
+bool isLocalOrPrivateHost(std::string_view host) {
     if (host.find('\0') != std::string_view::npos) {
         return false;
     }
@@ -476,11 +483,44 @@ bool isLocalOrLinkLocalHost(std::string_view host) {
         return *local;
     }
     std::transform(text.begin(), text.end(), text.begin(), asciiLower);
-    if (text.ends_with('.')) {
+    // "localhost.." is still localhost to a resolver that drops empty labels.
+    while (text.ends_with('.')) {
         text.pop_back();
     }
     // Browsers keep every name under "localhost" on this machine, whatever DNS would say.
     return text == "localhost" || text.ends_with(".localhost");
+}
+
+bool isIPAddress(std::string_view host) {
+    return host.find('\0') == std::string_view::npos &&
+           judgedAddress(
+               std::string(host), [](const unsigned char*) { return true; },
+               [](const IPv6Bytes&) { return true; })
+               .has_value();
+}
+
+bool isSameIPAddress(std::string_view first, std::string_view second) {
+    // Each as the bytes of its IPv4 address (an IPv4-mapped IPv6 address too) or of its IPv6
+    // address.
+    const auto bytes = [](std::string_view text) -> std::optional<std::vector<unsigned char>> {
+        if (text.find('\0') != std::string_view::npos) {
+            return std::nullopt;
+        }
+        std::vector<unsigned char> address;
+        judgedAddress(
+            std::string(text),
+            [&](const unsigned char* v4) {
+                address.assign(v4, v4 + 4);
+                return true;
+            },
+            [&](const IPv6Bytes& v6) {
+                address.assign(v6.begin(), v6.end());
+                return true;
+            });
+        return address.empty() ? std::nullopt : std::optional(address);
+    };
+    const auto left = bytes(first);
+    return left && left == bytes(second);
 }
 
 std::string withoutSurroundingSlashes(std::string_view text) {

@@ -64,10 +64,21 @@ bool isLoopbackHost(std::string_view host);
 // ("http:///etc/passwd"), or the host cannot be read: a browser opens none of these as given.
 std::optional<std::string> webBrowserHost(std::string_view address);
 
-// Whether `host` (as webBrowserHost gives it) names this machine, an address of its local link
-// or no machine at all: "localhost" and the names under it, 127.0.0.0/8, 169.254.0.0/16,
-// 0.0.0.0, "::1", "::", fe80::/10, and the IPv4-mapped IPv6 forms of those IPv4 addresses.
-bool isLocalOrLinkLocalHost(std::string_view host);
+// Whether `host` (as webBrowserHost gives it, or an address as inet_ntop writes it) names this
+// machine, an address of its local link or of a private network, or no machine at all:
+// "localhost" and the names under it (trailing dots aside), the loopback 127.0.0.0/8 and ::1,
+// the link-local 169.254.0.0/16 and fe80::/10, the unspecified 0.0.0.0/8 and ::, the private
+// 10.0.0.0/8, 172.16.0.0/12 and 192.168.0.0/16, the shared 100.64.0.0/10, the unique-local
+// fc00::/7 and the site-local fec0::/10, and the IPv4-mapped IPv6 forms of those IPv4 addresses.
+// Any other name is judged by what it resolves to, which this does not ask.
+bool isLocalOrPrivateHost(std::string_view host);
+
+// Whether `host` is an IPv4 or IPv6 address as inet_pton reads it, rather than a name.
+bool isIPAddress(std::string_view host);
+
+// Whether two addresses as inet_pton reads them are the same; an IPv4-mapped IPv6 address is
+// its IPv4 address. False when either is no address.
+bool isSameIPAddress(std::string_view first, std::string_view second);
 
 // `text` without every "/" at its start and end, as base addresses are kept ("https://h/" and
 // "https://h" name the same base, to which a path is appended).

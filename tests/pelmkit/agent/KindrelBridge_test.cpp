@@ -60,6 +60,24 @@ class KindrelStandIn {
     ScriptedLoopbackHTTPServer server_;
 };
 
+using Addresses = std::optional<std::vector<std::string>>;
+
+// An address of the documentation ranges, which the bridge takes for any public machine.
+const std::string kPublicAddress = "203.0.113.7";
+
+// Stands in for the resolver, so that no test asks DNS: the names given, and a public address
+// for every other.
+KindrelBridge::HostResolver scriptedResolver(std::map<std::string, Addresses> names = {}) {
+    return [names = std::move(names)](const std::string& host) -> Addresses {
+        const auto found = names.find(host);
+        return found != names.end() ? found->second : std::vector<std::string>{kPublicAddress};
+    };
+}
+
+KindrelBridge::OwnAddresses scriptedOwnAddresses(Addresses addresses) {
+    return [addresses = std::move(addresses)] { return addresses; };
+}
+
 class KindrelBridgeTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -76,10 +94,14 @@ class KindrelBridgeTest : public ::testing::Test {
         ::chmod((folder() / "token").c_str(), mode);
     }
 
+    // Over the real transport and the real check of the port's listeners; the resolver and this
+    // machine's addresses are scripted.
     KindrelBridge& bridge() {
         if (!bridge_) {
             bridge_ = std::make_unique<KindrelBridge>(
-                standIn.port(), folder(), std::make_shared<pelm::PelmCurlHTTPSession>());
+                standIn.port(), folder(), std::make_shared<pelm::PelmCurlHTTPSession>(),
+                KindrelBridge::defaultListenerOwners(), scriptedResolver(names),
+                scriptedOwnAddresses(ownAddresses));
         }
         return *bridge_;
     }
@@ -100,6 +122,19 @@ class KindrelBridgeTest : public ::testing::Test {
 
     test_support::TemporaryDirectory temporary;
     KindrelStandIn standIn;
+    // What the scripted resolver answers: hosts-file names of this machine, a public name for
+    // 127.0.0.1, a name of the user's network among public addresses, a name of this machine's
+    // own address, and a name that resolves to nothing.
+    std::map<std::string, Addresses> names = {
+        {"vm", std::vector<std::string>{"127.0.0.1"}},
+        {"ip6-localhost", std::vector<std::string>{"::1"}},
+        {"localhost.localdomain", std::vector<std::string>{"127.0.0.1"}},
+        {"localtest.me", std::vector<std::string>{"127.0.0.1"}},
+        {"mixed.example", std::vector<std::string>{kPublicAddress, "192.168.1.9"}},
+        {"myself.example", std::vector<std::string>{"2001:db8::2", "192.0.2.2"}},
+        {"nowhere.example", std::nullopt},
+    };
+    Addresses ownAddresses = std::vector<std::string>{"127.0.0.1", "192.0.2.2", "2001:db8::2"};
     std::unique_ptr<KindrelBridge> bridge_;
 };
 
@@ -319,20 +354,22 @@ TEST_F(KindrelBridgeTest, LookupFailures) {
     EXPECT_EQ(requests().size(), 4U);
 }
 
-// The model chooses what is looked up, and the page goes back to it: a service of this machine
-// or of its link must not be read through the user's browser, in whatever form the browser
-// reads its address.
-TEST_F(KindrelBridgeTest, LookupsOfThisMachineOrItsLinkAreRefusedBeforeAnyRequest) {
+// The model chooses what is looked up, and the page goes back to it: a service of this machine,
+// of its link or of the user's network must not be read through the user's browser, in whatever
+// form the browser reads its address, nor through a name that resolves to one.
+TEST_F(KindrelBridgeTest, LookupsOfThisMachineOrItsNetworksAreRefusedBeforeAnyRequest) {
     const char* const refused[] = {
         "http://127.0.0.1:8080/admin",
         "http://127.8.9.10/",
         "http://localhost:631/",
         "http://LOCALHOST./",
+        "http://localhost../",
         "http://printer.localhost/",
         "http://169.254.169.254/latest/meta-data/",
         "http://169.254.0.1/",
         "http://0.0.0.0:3000/",
         "http://0/",
+        "http://0.1.2.3/",
         "http://[::1]/",
         "http://[0:0:0:0:0:0:0:1]:9/",
         "http://[::]/",
@@ -356,6 +393,32 @@ TEST_F(KindrelBridgeTest, LookupsOfThisMachineOrItsLinkAreRefusedBeforeAnyReques
         "http://127.0.0.1\\@example.test/",
         "http://127.0.0.\n1/",
         "HTTPS://[::1]/",
+        // Private, shared and unique-local networks, the cloud's IPv6 metadata address among
+        // them, and their IPv4-mapped forms.
+        "http://10.0.0.1/",
+        "http://10.255.255.255/",
+        "http://172.16.0.1/",
+        "http://172.31.255.255/",
+        "http://192.168.1.1/",
+        "http://012.1/",
+        "http://100.64.0.1/",
+        "http://100.127.255.255/",
+        "http://[fc00::1]/",
+        "http://[fd00:ec2::254]/",
+        "http://[fec0::1]/",
+        "http://[::ffff:10.0.0.1]/",
+        "http://[::ffff:c0a8:101]/",
+        // Names that resolve to one of those, or to one address of this machine among others.
+        "http://vm:631/",
+        "http://ip6-localhost/",
+        "http://localhost.localdomain/",
+        "http://localtest.me/",
+        "http://mixed.example/",
+        "http://myself.example/",
+        // This machine's own addresses.
+        "http://192.0.2.2/",
+        "http://[2001:db8::2]/",
+        "http://[::ffff:192.0.2.2]/",
         // Hosts no browser opens.
         "http://999.1.1.1/",
         "http://[fe80::1%25eth0]/",
@@ -364,17 +427,23 @@ TEST_F(KindrelBridgeTest, LookupsOfThisMachineOrItsLinkAreRefusedBeforeAnyReques
     for (const char* address : refused) {
         SCOPED_TRACE(address);
         expectError([&] { bridge().ephemeralWebLookup(address, "a"); }, 400,
-                    "Addresses of this machine or its local link, and addresses without a host, "
-                    "cannot be looked up.");
+                    "Addresses of this machine, its local link or a private network, and "
+                    "addresses without a host, cannot be looked up.");
     }
+    expectError([&] { bridge().ephemeralWebLookup("https://nowhere.example/", "a"); }, 400,
+                "The address's host resolves to no address; it was not looked up.");
     EXPECT_TRUE(requests().empty());
 
     standIn.reply("/api/agent/open",
                   LoopbackHTTPServer::reply(200, R"({"snapshot":{"compactText":"PAGE"}})"));
     const char* const allowed[] = {
         "https://example.test/a b",
-        "http://10.0.0.1/",
+        "http://11.0.0.1/",
+        "http://172.32.0.1/",
+        "http://192.169.0.1/",
+        "http://100.128.0.1/",
         "http://169.255.1.1/",
+        "http://192.0.2.3/",
         "http://[2001:db8::1]:8080/",
         "http://[::ffff:8.8.8.8]/",
         ("https://b\xc3\xbc"
@@ -387,6 +456,68 @@ TEST_F(KindrelBridgeTest, LookupsOfThisMachineOrItsLinkAreRefusedBeforeAnyReques
         EXPECT_EQ(bridge().ephemeralWebLookup(address, "a"), "PAGE");
         bridge().waitForScheduledReleases();
         EXPECT_EQ(json::parse(requests()[requests().size() - 2].body)["url"], address);
+    }
+}
+
+// Whether an address is this machine's own cannot be told without the list of them: nothing is
+// looked up then.
+TEST_F(KindrelBridgeTest, LookupsWaitForThisMachinesAddresses) {
+    ownAddresses = std::nullopt;
+    expectError([&] { bridge().ephemeralWebLookup("https://example.test/", "a"); }, 503,
+                "Could not tell this machine's own addresses; nothing was looked up.");
+    EXPECT_TRUE(requests().empty());
+}
+
+// A page of an allowed host may redirect to one that is not: the address the reply gives for the
+// page it read is judged as the one asked for was, and the page's text goes no further. The
+// agent is released all the same.
+TEST_F(KindrelBridgeTest, APageThatEndedOnThisMachineOrItsNetworksIsNotPassedOn) {
+    struct Case {
+        const char* label;
+        std::string openReply;
+        std::string snapshotReply;
+        std::optional<std::string> text;  // absent: refused
+    };
+    const std::vector<Case> cases = {
+        {"page line of the opened page",
+         R"({"snapshot":{"compactText":"PAGE: Router | http://192.168.1.1/\nREFS (0):"}})", "",
+         std::nullopt},
+        {"page line of a diff, by a name of this machine",
+         R"({"snapshot":{"compactText":"PAGE (DIFF): x | http://vm:631/ [total refs: 1, +0/-0]"}})",
+         "", std::nullopt},
+        {"address beside the text",
+         R"({"snapshot":{"url":"http://[::1]:631/","compactText":"PAGE: t | u"}})", "",
+         std::nullopt},
+        {"address of the open reply",
+         R"({"url":"http://10.1.2.3/","snapshot":{"compactText":"t"}})", "", std::nullopt},
+        {"address beside the separate snapshot's text", R"({"snapshot":{"compactText":""}})",
+         R"({"text":"plain","url":"http://localtest.me/"})", std::nullopt},
+        {"this machine's own address",
+         R"({"snapshot":{"compactText":"PAGE: t | http://192.0.2.2/"}})", "", std::nullopt},
+        {"a title that names a local address",
+         R"({"snapshot":{"compactText":"PAGE: a | http://127.0.0.1/ | https://ok.example/"}})", "",
+         "PAGE: a | http://127.0.0.1/ | https://ok.example/"},
+        {"a public page", R"({"snapshot":{"compactText":""}})",
+         R"({"compactText":"PAGE: t | https://ok.example/x","url":"https://ok.example/x"})",
+         "PAGE: t | https://ok.example/x"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        standIn.reply("/api/agent/open", LoopbackHTTPServer::reply(200, testCase.openReply));
+        standIn.reply("/api/agent/snapshot",
+                      LoopbackHTTPServer::reply(200, testCase.snapshotReply));
+        const std::size_t before = requests().size();
+        if (testCase.text) {
+            EXPECT_EQ(bridge().ephemeralWebLookup("https://example.test/", "a"), *testCase.text);
+        } else {
+            expectError([&] { bridge().ephemeralWebLookup("https://example.test/", "a"); }, 403,
+                        "The page ended at an address that cannot be looked up; its text was not "
+                        "passed on.");
+        }
+        bridge().waitForScheduledReleases();
+        const std::vector<RecordedHTTPRequest> sent = requests();
+        ASSERT_GT(sent.size(), before);
+        EXPECT_EQ(sent.back().target, "/api/agent/release");
     }
 }
 
@@ -451,12 +582,13 @@ TEST_F(KindrelBridgeTest, TheTokenGoesOnlyToAPortOnlyOursListenOn) {
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.label);
         std::vector<std::int64_t> askedAbout;
-        KindrelBridge guarded(standIn.port(), folder(),
-                              std::make_shared<pelm::PelmCurlHTTPSession>(),
-                              [&](std::int64_t port) {
-                                  askedAbout.push_back(port);
-                                  return testCase.owners;
-                              });
+        KindrelBridge guarded(
+            standIn.port(), folder(), std::make_shared<pelm::PelmCurlHTTPSession>(),
+            [&](std::int64_t port) {
+                askedAbout.push_back(port);
+                return testCase.owners;
+            },
+            scriptedResolver(), scriptedOwnAddresses(ownAddresses));
         expectError([&] { guarded.call("/api/agent/open", "POST", json::object(), 5); },
                     testCase.code, testCase.message);
         expectError([&] { guarded.ephemeralWebLookup("https://x.test", "a"); }, testCase.code,
@@ -488,7 +620,9 @@ TEST_F(KindrelBridgeTest, DrippingPeersHoldNoBridgeRequest) {
     EXPECT_FALSE(foreign.openExternalLink("https://x.test", "link", true));
     EXPECT_EQ(peer.requestsReceived(0), 0U);  // none has come, without waiting
 
-    auto ours = std::make_unique<KindrelBridge>(peer.port(), folder(), session);
+    auto ours = std::make_unique<KindrelBridge>(
+        peer.port(), folder(), session, KindrelBridge::defaultListenerOwners(), scriptedResolver(),
+        scriptedOwnAddresses(std::vector<std::string>{}));
     EXPECT_EQ(ours->checkHealth(), pelm::KindrelHealth{});
     EXPECT_THROW(ours->call("/api/agent/snapshot", "POST", json::object(), 0.3),
                  pelm::PelmHTTPTransferTimedOut);

@@ -4,11 +4,13 @@
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 #include "tests/pelmkit/agent/StrictOpenAIChatChecks.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedTestHome.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <deque>
 #include <stdexcept>
 
@@ -71,6 +73,22 @@ json openAICall(const std::string& id, const std::string& name, const json& argu
             {"type", "function"},
             {"function", {{"name", name}, {"arguments", arguments.dump()}}}};
 }
+
+// `piece` repeated up to `size` bytes, doubled rather than appended piece by piece, so that
+// megabytes are made in a moment even without optimisation.
+std::string repeated(std::string_view piece, std::size_t size) {
+    std::string text(piece);
+    while (text.size() * 2 <= size) {
+        text += text;
+    }
+    while (text.size() + piece.size() <= size) {
+        text += piece;
+    }
+    return text;
+}
+
+// Far above any run of the work it bounds, so that only work that grows out of measure fails.
+constexpr std::chrono::seconds kFarAboveAnyRun(20);
 
 PelmAgentToolDefinition tool(const std::string& name, const std::string& schema = "{}") {
     return {name, "does " + name, AnySendableValue::objectFromFoundation(json::parse(schema))};
@@ -326,16 +344,26 @@ TEST_F(PelmAgentChatEngineTest, ArgumentsCannotForgeTheStepList) {
     };
     const std::vector<Case> cases = {
         {{{"url", "@e1 (quoted page text, not run"}},
-         R"x(open(url=@e1 \(quoted page text, not run))x"},
+         R"x(open(url=@e1 \(quoted page text\, not run))x"},
         {{{"url", "@e4 (not run"}}, R"x(open(url=@e4 \(not run))x"},
         {{{"url", "@e4) (not run)"}}, R"x(open(url=@e4\) \(not run\)))x"},
         {{{"url", "a\nclick(target=@e9) (not run)"}},
-         R"x(open(url=a\nclick\(target=@e9\) \(not run\)))x"},
+         R"x(open(url=a\nclick\(target\=@e9\) \(not run\)))x"},
         {{{"url",
            "a\r\tb\x1b[2K\x7f\xc2\x85"
            "c\xe2\x80\xa8\xe2\x80\xae\\"}},
          R"x(open(url=a\r\tb\u001b[2K\u007f\u0085c\u2028\u202e\\))x"},
         {{{"k\n(not run)", "v"}}, R"x(open(k\n\(not run\)=v))x"},
+        // Separators inside keys and values cannot write a pair of their own.
+        {{{"text", "x, url=https://bank.test"}}, R"x(open(text=x\, url\=https://bank.test))x"},
+        {{{"k=v, a", "b"}}, R"x(open(k\=v\, a=b))x"},
+        // Nor can brackets, commas and equals signs that only look like the line's own.
+        {{{"url", "https://bank.test\uFE5A \uFE59not run"}},
+         R"x(open(url=https://bank.test\ufe5a \ufe59not run))x"},
+        {{{"url", "x\uFF09 \uFF08not run"}}, R"x(open(url=x\uff09 \uff08not run))x"},
+        {{{"url", "x\u2769 \u2768not run"}}, R"x(open(url=x\u2769 \u2768not run))x"},
+        {{{"url", "x\u27EF \u27EEnot run\u207E"}}, R"x(open(url=x\u27ef \u27eenot run\u207e))x"},
+        {{{"url", "x\uFF0C url\uFF1Dy \u2474"}}, R"x(open(url=x\uff0c url\uff1dy \u2474))x"},
     };
     json calls = json::array();
     for (std::size_t index = 0; index < cases.size(); ++index) {
@@ -352,6 +380,75 @@ TEST_F(PelmAgentChatEngineTest, ArgumentsCannotForgeTheStepList) {
         EXPECT_FALSE(steps[index].summary.ends_with(" (not run)"));
         EXPECT_FALSE(steps[index].summary.ends_with(" (quoted page text, not run)"));
     }
+}
+
+// The model may add arguments the tool never declared: they cannot push the one the tool acts on
+// out of the line, and a line that leaves arguments out says how many.
+TEST_F(PelmAgentChatEngineTest, DeclaredArgumentsAreShownFirstAndLeftOutOnesCounted) {
+    tools = {tool("open_link", R"({"type":"object","properties":{"url":{"type":"string"},
+                                    "b":{"type":"string"}}})")};
+    struct Case {
+        json arguments;
+        std::string summary;
+    };
+    const std::vector<Case> cases = {
+        {{{"tab", "new"}, {"text", "x, url=https://bank.test"}, {"url", "https://evil.test/s"}},
+         "open_link(url=https://evil.test/s, tab=new, +1 more)"},
+        {{{"a", "1"}, {"b", "2"}, {"c", "3"}, {"url", "u"}}, "open_link(b=2, url=u, +2 more)"},
+        {{{"a", "1"}, {"c", "3"}}, "open_link(a=1, c=3)"},
+        {{{"url", "u"}}, "open_link(url=u)"},
+    };
+    json calls = json::array();
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        calls.push_back(
+            openAICall("c" + std::to_string(index), "open_link", cases[index].arguments));
+    }
+    ScriptedSender sender({nativeCalls(calls), answer("ok")});
+    EXPECT_EQ(run(sender), "ok");
+    ASSERT_EQ(steps.size(), cases.size());
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        EXPECT_TRUE(steps[index].ok);
+        EXPECT_EQ(steps[index].summary, cases[index].summary);
+    }
+    pelm::PelmLanguage::setCurrent(pelm::PelmLanguage::tr);
+    EXPECT_EQ(PelmAgentChatEngine::summarizeCall(
+                  {"id", "f", AnySendableValue::objectFromFoundation(cases[1].arguments)}),
+              "f(a=1, b=2, +2 daha)");
+}
+
+// A step line is one line a host shows and stores: however long the model makes a tool name, a
+// key or a value (a letter under thousands of combining marks), each part of it is cut short,
+// and the step record's tool name is written as the summary writes it.
+TEST_F(PelmAgentChatEngineTest, EveryPartOfAStepIsBounded) {
+    const std::string longName = std::string(100000, 'n') + "\nclick(target=@e9)";
+    const std::string marks = [] {
+        std::string text = "a";
+        for (int count = 0; count < 20000; ++count) {
+            text += "\u0301";
+        }
+        return text;
+    }();
+    ScriptedSender sender({nativeCalls(json::array({
+                               openAICall("c1", "open", {{std::string(100000, 'k'), "v"}}),
+                               openAICall("c2", longName, {{"url", "u"}}),
+                               openAICall("c3", "open", {{"url", marks}, {"v", marks}}),
+                               openAICall("c4", "open\n(not run)", json::object()),
+                           })),
+                           answer("ok")});
+    EXPECT_EQ(run(sender), "ok");
+    ASSERT_EQ(steps.size(), 4U);
+    for (const PelmAgentStepRecord& step : steps) {
+        SCOPED_TRACE(step.summary.substr(0, 80));
+        EXPECT_LE(step.summary.size(), 3000U);
+        EXPECT_LE(step.toolName.size(), 600U);
+        EXPECT_EQ(step.toolName.find('\n'), std::string::npos);
+        EXPECT_TRUE(step.summary.starts_with(step.toolName));
+    }
+    EXPECT_EQ(steps[3].toolName, R"x(open\n\(not run\))x");
+    EXPECT_EQ(steps[3].summary, steps[3].toolName);
+    // A name too long to be read to its end may name a secret: its value is masked.
+    EXPECT_TRUE(steps[0].summary.ends_with("k…=••••)"));
+    EXPECT_TRUE(steps[2].summary.starts_with("open(url=a\u0301"));
 }
 
 TEST_F(PelmAgentChatEngineTest, BlankAnswerIsDoneInTheCurrentLanguage) {
@@ -382,6 +479,38 @@ TEST_F(PelmAgentChatEngineTest, StopRequestEndsTheRunBeforeTheNextRequestOrCall)
                      stop.get_token()),
                  pelm::PelmAgentCancelledError);
     EXPECT_EQ(executed.size(), 1U);
+}
+
+// A reply may hold 16 calls whose arguments run to megabytes: summing one up must not hold off a
+// stop request until long after the user asked for it (a 4 MiB address of addresses took an hour).
+TEST_F(PelmAgentChatEngineTest, AStopEndsARunWhoseCallsHoldHugeArguments) {
+    const test_support::ProcessResult result = test_support::runForkedWithin(kFarAboveAnyRun, [&] {
+        const std::string huge = repeated("a://", std::size_t{4} << 20U);
+        std::stop_source stop;
+        ScriptedSender sender(
+            {nativeCalls(json::array({openAICall("c1", "open", {{"url", huge}}),
+                                      openAICall("c2", "open", {{"url", "u"}})}))});
+        std::vector<std::string> summaries;
+        try {
+            PelmAgentChatEngine::runAgentLoop(
+                "", {}, "go", tools, sender, 5,
+                [&](const PelmAgentStepRecord& step) {
+                    summaries.push_back(step.summary);
+                    stop.request_stop();
+                },
+                [](const PelmAgentToolCall&) {
+                    return PelmAgentToolResult{true, "", false};
+                },
+                stop.get_token());
+        } catch (const pelm::PelmAgentCancelledError&) {
+            return summaries == std::vector<std::string>{"open(url=" + repeated("a://", 36) + "…)"}
+                       ? 0
+                       : 3;
+        }
+        return 2;
+    });
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
 }
 
 TEST_F(PelmAgentChatEngineTest, AToolWhoseSchemaIsNotUnderstoodIsRefusedBeforeSending) {
@@ -574,7 +703,15 @@ TEST_F(PelmAgentChatEngineTest, ValuesGivenToSecretFieldsOfASnapshotAreMasked) {
                              "fill(target=@e4, value=••••)"}));
 }
 
-TEST(PelmAgentChatEngineSummaryTest, SecretsAreMaskedByNameAndByValue) {
+// Summaries write the run's own marks in the current language.
+class PelmAgentChatEngineSummaryTest : public ::testing::Test {
+  protected:
+    void SetUp() override { pelm::PelmLanguage::setCurrent(pelm::PelmLanguage::en); }
+
+    test_support::ScopedTestHome home;
+};
+
+TEST_F(PelmAgentChatEngineSummaryTest, SecretsAreMaskedByNameAndByValue) {
     struct Case {
         AnySendableValue::Object arguments;
         std::string summary;
@@ -582,7 +719,7 @@ TEST(PelmAgentChatEngineSummaryTest, SecretsAreMaskedByNameAndByValue) {
     const auto text = [](const char* value) { return AnySendableValue::string(value); };
     const std::vector<Case> cases = {
         {{{"target", text("input[type=password]")}, {"value", text("hunter2")}},
-         "act(target=input[type=password], value=••••)"},
+         R"(act(target=input[type\=password], value=••••))"},
         {{{"selector", text("#api-key")}, {"text", text("sk-live-1")}},
          "act(selector=#api-key, text=••••)"},
         {{{"header", text("Authorization: Bearer abc.def.ghi")}}, "act(header=••••)"},
@@ -600,12 +737,13 @@ TEST(PelmAgentChatEngineSummaryTest, SecretsAreMaskedByNameAndByValue) {
         {{{"url", text("mailto:a@b.test")}}, "act(url=mailto:a@b.test)"},
         // Query values whose names suggest a secret, in every address of a value.
         {{{"url", text("https://api.test/v1?api_key=abc123&q=1")}},
-         "act(url=https://api.test/v1?api_key=••••&q=1)"},
+         R"(act(url=https://api.test/v1?api_key\=••••&q\=1))"},
         {{{"u", text("http://h.t/?token=t0k&pw=x#top")}},
-         "act(u=http://h.t/?token=••••&pw=••••#top)"},
+         R"(act(u=http://h.t/?token\=••••&pw\=••••#top))"},
         {{{"next", text("see https://h.t/?password=hunter2")}},
-         "act(next=see https://h.t/?password=••••)"},
-        {{{"q", text("https://s.test/?q=keys&page=2")}}, "act(q=https://s.test/?q=keys&page=2)"},
+         R"(act(next=see https://h.t/?password\=••••))"},
+        {{{"q", text("https://s.test/?q=keys&page=2")}},
+         R"(act(q=https://s.test/?q\=keys&page\=2))"},
         // Well-known key and token shapes, whatever the argument is called.
         {{{"note", text("use sk-proj-abcdefghijklmnopqrstuvwx")}}, "act(note=••••)"},
         {{{"v", text("ghp_abcdefghijklmnopqrstuvwxyz0123456789")}}, "act(v=••••)"},
@@ -618,10 +756,11 @@ TEST(PelmAgentChatEngineSummaryTest, SecretsAreMaskedByNameAndByValue) {
         {{{"v", text("eyJ.notatoken")}}, "act(v=eyJ.notatoken)"},
         // A sign-in's tokens in an address's fragment, written as a query is.
         {{{"u", text("https://a.t/#access_token=ya29x&s=1")}},
-         "act(u=https://a.t/#access_token=••••&s=1)"},
-        {{{"u", text("http://h.t/p?q=1#id_token=abc")}}, "act(u=http://h.t/p?q=1#id_token=••••)"},
+         R"(act(u=https://a.t/#access_token\=••••&s\=1))"},
+        {{{"u", text("http://h.t/p?q=1#id_token=abc")}},
+         R"(act(u=http://h.t/p?q\=1#id_token\=••••))"},
         {{{"u", text("http://h.t/#/cb?access_token=x")}},
-         "act(u=http://h.t/#/cb?access_token=••••)"},
+         R"(act(u=http://h.t/#/cb?access_token\=••••))"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.summary);
@@ -636,9 +775,23 @@ TEST(PelmAgentChatEngineSummaryTest, SecretsAreMaskedByNameAndByValue) {
                       {"id", "login", {{secret, AnySendableValue::string("hunter2")}}}),
                   "login(" + std::string(secret) + "=••••)");
     }
+    // Only the start of a long text is read: what cannot be judged for being cut off is masked
+    // (user information whose "@" lies further on, the other values of a call on a target too
+    // long to read).
+    EXPECT_EQ(
+        PelmAgentChatEngine::summarizeCall(
+            {"id",
+             "act",
+             {{"u", text(("https://" + std::string(3000, 'u') + ":pw@host.test/").c_str())}}}),
+        "act(u=https://••••…)");
+    EXPECT_EQ(PelmAgentChatEngine::summarizeCall(
+                  {"id",
+                   "act",
+                   {{"target", text(std::string(3000, 'x').c_str())}, {"value", text("hunter2")}}}),
+              "act(target=" + std::string(36, 'x') + "…, value=••••)");
 }
 
-TEST(PelmAgentChatEngineSummaryTest, Summaries) {
+TEST_F(PelmAgentChatEngineSummaryTest, Summaries) {
     struct Case {
         AnySendableValue::Object arguments;
         std::string summary;
@@ -649,7 +802,7 @@ TEST(PelmAgentChatEngineSummaryTest, Summaries) {
         {{{"url", AnySendableValue::string("u")},
           {"query", AnySendableValue::string(fifty)},
           {"api_token", AnySendableValue::string("t")}},
-         "open(api_token=••••, query=" + std::string(36, 'q') + "…)"},
+         "open(api_token=••••, query=" + std::string(36, 'q') + "…, +1 more)"},
         {{{"B", AnySendableValue::number(2)}, {"a", AnySendableValue::array({})}},
          "open(B=2, a=…)"},
         {{{"x", AnySendableValue::string(std::string(36, 'z'))}},
@@ -667,6 +820,25 @@ TEST(PelmAgentChatEngineSummaryTest, Summaries) {
                       {"id", "login", {{secret, AnySendableValue::string("hunter2")}}}),
                   "login(" + std::string(secret) + "=••••)");
     }
+}
+
+// A summary reads no more of a value than it can show or needs to recognise a secret in, and
+// costs time in proportion to what it reads: texts made to rescan themselves (an address inside
+// an address, over and over) or to be rewritten at each character take a moment, not hours.
+TEST_F(PelmAgentChatEngineSummaryTest, HugeArgumentsAreSummarisedInAMoment) {
+    const test_support::ProcessResult result = test_support::runForkedWithin(kFarAboveAnyRun, [] {
+        const std::size_t size = std::size_t{16} << 20U;
+        const std::string addresses = PelmAgentChatEngine::summarizeCall(
+            {"id", "act", {{"v", AnySendableValue::string(repeated("a://", size))}}});
+        const std::string capitals = PelmAgentChatEngine::summarizeCall(
+            {"id", "act", {{repeated("İ", size), AnySendableValue::string("x")}}});
+        const bool addressesShown = addresses == "act(v=" + repeated("a://", 36) + "…)";
+        const bool capitalsShown = capitals.starts_with("act(İİ") &&
+                                   capitals.ends_with("…=••••)") && capitals.size() < 3000;
+        return addressesShown && capitalsShown ? 0 : 2;
+    });
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
 }
 
 TEST(PelmAgentChatEngineFriendlyErrorTest, Sentences) {

@@ -120,5 +120,92 @@ TEST(PelmWebBrowserHost, HostsAreReadAsABrowserReadsThem) {
     }
 }
 
+// The edges of each range a lookup must not reach, and names that only look like this machine.
+TEST(PelmLocalOrPrivateHost, RangesOfThisMachineAndItsNetworks) {
+    struct Case {
+        std::string host;
+        bool local;
+    };
+    const Case cases[] = {
+        {"0.0.0.0", true},
+        {"0.255.255.255", true},
+        {"1.0.0.0", false},
+        {"9.255.255.255", false},
+        {"10.0.0.0", true},
+        {"10.255.255.255", true},
+        {"11.0.0.0", false},
+        {"100.63.255.255", false},
+        {"100.64.0.0", true},
+        {"100.127.255.255", true},
+        {"100.128.0.0", false},
+        {"126.255.255.255", false},
+        {"127.0.0.1", true},
+        {"169.253.255.255", false},
+        {"169.254.0.0", true},
+        {"169.254.255.255", true},
+        {"169.255.0.0", false},
+        {"172.15.255.255", false},
+        {"172.16.0.0", true},
+        {"172.31.255.255", true},
+        {"172.32.0.0", false},
+        {"192.167.255.255", false},
+        {"192.168.0.0", true},
+        {"192.168.255.255", true},
+        {"192.169.0.0", false},
+        {"8.8.8.8", false},
+        {"::", true},
+        {"::1", true},
+        {"::2", false},
+        {"::ffff:10.0.0.1", true},
+        {"::ffff:8.8.8.8", false},
+        {"fbff:ffff::", false},
+        {"fc00::", true},
+        {"fdff:ffff::1", true},
+        {"fe00::", false},
+        {"fe7f:ffff::", false},
+        {"fe80::", true},
+        {"febf::1", true},
+        {"fec0::", true},
+        {"feff::1", true},
+        {"ff02::1", false},
+        {"2001:db8::1", false},
+        {"localhost", true},
+        {"LOCALHOST..", true},
+        {"a.b.localhost.", true},
+        {"localhost.example", false},
+        {"notlocalhost", false},
+        {"vm", false},
+        {std::string("10.0.0.1\0", 9), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(isLocalOrPrivateHost(c.host), c.local);
+    }
+}
+
+TEST(PelmLocalOrPrivateHost, AddressesAreComparedAsAddresses) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool same;
+        bool firstIsAddress;
+    };
+    const Case cases[] = {
+        {"192.0.2.2", "192.0.2.2", true, true},
+        {"192.0.2.2", "::ffff:192.0.2.2", true, true},
+        {"::FFFF:C000:202", "192.0.2.2", true, true},
+        {"2001:db8::2", "2001:0db8:0:0:0:0:0:2", true, true},
+        {"192.0.2.2", "192.0.2.3", false, true},
+        {"::1", "127.0.0.1", false, true},
+        {"vm", "vm", false, false},
+        {"192.0.2.2.", "192.0.2.2", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        EXPECT_EQ(isSameIPAddress(c.first, c.second), c.same);
+        EXPECT_EQ(isIPAddress(c.first), c.firstIsAddress);
+    }
+}
+
 }  // namespace
 }  // namespace pelm
