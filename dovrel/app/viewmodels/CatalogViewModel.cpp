@@ -3,7 +3,6 @@
 #include "dovrel/app/viewmodels/ContainerRefusal.h"
 #include "dovrel/app/viewmodels/DockMagnificationSync.h"
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
-#include "dovrel/app/viewmodels/LiveValuesLoading.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
 #include "dovrel/app/viewmodels/TweakValueFromQml.h"
@@ -454,12 +453,7 @@ void CatalogViewModel::exportActiveTweaksScriptToDisk() {
     // A value that was never read must not go into a script as the macOS default: running the
     // script would reset the user's real setting.
     if (!session_.liveValuesLoaded()) {
-        session_.showToast(session_.isLoading()
-                               ? session_.text(std::string(LiveValuesLoading::stillReadingEN),
-                                               std::string(LiveValuesLoading::stillReadingTR))
-                               : session_.text("Live values are not loaded yet — reload first.",
-                                               "Canlı değerler henüz yüklenmedi — önce yenileyin."),
-                           false);
+        session_.showToast(session_.liveValuesNotLoadedText(), false);
         return;
     }
     std::map<std::string, TweakValue> values;

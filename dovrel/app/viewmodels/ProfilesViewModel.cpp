@@ -4,7 +4,6 @@
 #include "dovrel/app/viewmodels/CustomProfileIdentity.h"
 #include "dovrel/app/viewmodels/FullDiskAccessViewModel.h"
 #include "dovrel/app/viewmodels/LiveTilePublisher.h"
-#include "dovrel/app/viewmodels/LiveValuesLoading.h"
 #include "dovrel/app/viewmodels/StudioFileNames.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
@@ -185,16 +184,7 @@ bool ProfilesViewModel::liveValuesReadyForCapture() {
     if (session_.liveValuesLoaded()) {
         return true;
     }
-    // "Reload first" would send the user to start what is already running.
-    if (session_.isLoading()) {
-        report(session_.text(std::string(LiveValuesLoading::stillReadingEN),
-                             std::string(LiveValuesLoading::stillReadingTR)),
-               false);
-        return false;
-    }
-    report(session_.text("Live values are not loaded yet — reload first.",
-                         "Canlı değerler henüz yüklenmedi — önce yenileyin."),
-           false);
+    report(session_.liveValuesNotLoadedText(), false);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "dovrel/app/viewmodels/StudioSession.h"
 
+#include "dovrel/app/viewmodels/LiveValuesLoading.h"
 #include "dovrel/app/viewmodels/TweakBatchMessage.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/engine/TweakEngineError.h"
@@ -69,6 +70,15 @@ void StudioSession::setLanguage(pelm::PelmLanguage language) {
 
 std::string StudioSession::text(std::string_view en, std::string_view tr) const {
     return pelm::pelmText(en, tr, std::nullopt, language_);
+}
+
+std::string StudioSession::liveValuesNotLoadedText() const {
+    // "Reload first" would send the user to start what is already running.
+    if (isLoading_) {
+        return text(LiveValuesLoading::stillReadingEN, LiveValuesLoading::stillReadingTR);
+    }
+    return text("Live values are not loaded yet — reload first.",
+                "Canlı değerler henüz yüklenmedi — önce yenileyin.");
 }
 
 // --- Running work off the GUI thread -------------------------------------------------------------

@@ -175,6 +175,9 @@ class StudioSession : public QObject {
     // engine's copy tells which values it left out).
     void noteLiveValuesRead();
     bool liveValuesLoaded() const { return liveValuesLoaded_; }
+    // Why what needs the live values (a capture, an export) cannot run before they are loaded:
+    // they are still being read, or no read brought them (then a reload is due).
+    std::string liveValuesNotLoadedText() const;
     // Why the engine could not read some values at its last copy; which ones, the catalog's
     // state holds.
     const std::optional<std::string>& unreadReason() const { return unreadReason_; }

@@ -690,7 +690,9 @@ TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::str
             stored_ = StoredLists{};
         }
         std::string reason = TweakBookkeepingError::reasonOf(unusable);
-        if (std::vector<std::string> waiting = tweaksWaitingForRecords(); !waiting.empty()) {
+        if (std::vector<std::string> waiting =
+                tweaksWaitingForRecords(journal_->recordsWaitingInEndedJournals());
+            !waiting.empty()) {
             throw TweakBookkeepingError::recordsWaiting(unusable.path1(), std::move(reason),
                                                         std::move(waiting));
         }
@@ -701,12 +703,12 @@ TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::str
         throw TweakEngineStopped();
     }
     // What an ended process left may still change a value (its `defaults` child finishing the
-    // write), and its records belong before any record of this change.
-    settleInterruptedChanges();
-    // A change whose value is in place and whose record still cannot be stored would otherwise
-    // be recorded after the change made now, or lost to it: nothing more is changed until the
-    // history takes the records that wait, and a full disk costs no more than the one change.
-    if (std::vector<std::string> waiting = tweaksWaitingForRecords(); !waiting.empty()) {
+    // write), and its records belong before any record of this change. A change whose value is
+    // in place and whose record still cannot be stored would otherwise be recorded after the
+    // change made now, or lost to it: nothing more is changed until the history takes the
+    // records that wait, and a full disk costs no more than the one change.
+    if (std::vector<std::string> waiting = tweaksWaitingForRecords(settleAndListWaiting());
+        !waiting.empty()) {
         std::string reason;
         {
             std::lock_guard lock(mutex_);
@@ -719,7 +721,8 @@ TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::str
     return hold;
 }
 
-std::vector<std::string> TweakEngine::tweaksWaitingForRecords() const {
+std::vector<std::string> TweakEngine::tweaksWaitingForRecords(
+    const std::vector<TweakChangeJournal::Entry>& endedWaiting) const {
     std::vector<std::string> tweakIds;
     const auto add = [&tweakIds](const std::string& tweakId) {
         if (std::find(tweakIds.begin(), tweakIds.end(), tweakId) == tweakIds.end()) {
@@ -732,7 +735,7 @@ std::vector<std::string> TweakEngine::tweaksWaitingForRecords() const {
             add(record.tweakId);
         }
     }
-    for (const TweakChangeJournal::Entry& entry : journal_->recordsWaitingInEndedJournals()) {
+    for (const TweakChangeJournal::Entry& entry : endedWaiting) {
         add(entry.record.tweakId);
     }
     return tweakIds;
@@ -1220,14 +1223,20 @@ void TweakEngine::dismissPendingRestarts() {
 // Interrupted changes and the end of the program
 
 void TweakEngine::settleInterruptedChanges() {
+    settleAndListWaiting();
+}
+
+std::vector<TweakChangeJournal::Entry> TweakEngine::settleAndListWaiting() {
     recordUnrecordedChanges();
     settleUncertainChanges();
     try {
-        journal_->settleInterrupted([this](const TweakChangeJournal::Entry& entry) {
+        return journal_->settleInterrupted([this](const TweakChangeJournal::Entry& entry) {
             return settleInterruptedChange(entry);
         });
     } catch (const std::exception&) {
-        // The store could not take the record now; the entry stays for the next look.
+        // The store could not take the record now; the entry stays for the next look, and what
+        // waits is read from the journals as settling left them.
+        return journal_->recordsWaitingInEndedJournals();
     }
 }
 

@@ -283,9 +283,13 @@ class TweakEngine {
     // historyUnusable or recordsWaiting, or TweakEngineStopped when the engine stopped while
     // the caller waited for a tweak.
     TweakChangeJournal::TweakHold holdTweaks(const std::vector<std::string>& tweakIds);
-    // The tweaks of the changes whose values are in place and whose records are not stored yet,
-    // this engine's and those ended processes left.
-    std::vector<std::string> tweaksWaitingForRecords() const;
+    // The tweaks of the changes whose values are in place and whose records are not stored yet:
+    // this engine's and `endedWaiting`, those ended processes left.
+    std::vector<std::string> tweaksWaitingForRecords(
+        const std::vector<TweakChangeJournal::Entry>& endedWaiting) const;
+    // settleInterruptedChanges(), giving back the ended processes' changes left waiting for
+    // their records.
+    std::vector<TweakChangeJournal::Entry> settleAndListWaiting();
     // Writes the value and stores its record right away, the journal holding the change while
     // it is made. A failed write throws, and nothing is recorded. A record that cannot be stored
     // throws TweakBookkeepingError::recordNotWritten, and a write given up on before `defaults`

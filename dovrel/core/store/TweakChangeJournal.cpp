@@ -13,9 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -329,39 +331,22 @@ void TweakChangeJournal::noteValueInPlace(const Uuid& recordId) noexcept {
     }
 }
 
-std::vector<fs::path> TweakChangeJournal::endedJournalCandidates() const {
-    std::vector<fs::path> others;
+TweakChangeJournal::FolderListing TweakChangeJournal::listFolder() const {
+    FolderListing listing;
     std::error_code error;
     for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
         if (hasJournalExtension(it->path()) && it->path() != file_) {
-            others.push_back(it->path());
+            listing.otherJournals.push_back(it->path());
+        } else if (isNewJournal(it->path())) {
+            listing.unnamedJournals.push_back(it->path());
         }
     }
-    return others;
-}
-
-void TweakChangeJournal::removeAbandonedNewJournals() const {
-    std::vector<fs::path> abandoned;
-    std::error_code error;
-    for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
-        if (isNewJournal(it->path())) {
-            abandoned.push_back(it->path());
-        }
-    }
-    for (const fs::path& file : abandoned) {
-        // Held by no process: its maker was killed before it named it a journal, so it holds
-        // no change (nothing is written to a journal before it has its name).
-        const int descriptor = lockEndedJournal(file);
-        if (descriptor >= 0) {
-            const pelm::PelmFileDescriptor held(descriptor);
-            ::unlink(file.c_str());
-        }
-    }
+    return listing;
 }
 
 std::vector<TweakChangeJournal::Entry> TweakChangeJournal::recordsWaitingInEndedJournals() const {
     std::vector<Entry> waiting;
-    for (const fs::path& file : endedJournalCandidates()) {
+    for (const fs::path& file : listFolder().otherJournals) {
         const int descriptor = lockEndedJournal(file);
         if (descriptor < 0) {
             continue;
@@ -381,24 +366,38 @@ std::vector<TweakChangeJournal::Entry> TweakChangeJournal::recordsWaitingInEnded
     return waiting;
 }
 
-void TweakChangeJournal::settleInterrupted(const Settle& settle) const {
-    removeAbandonedNewJournals();
-    for (const fs::path& file : endedJournalCandidates()) {
+std::vector<TweakChangeJournal::Entry> TweakChangeJournal::settleInterrupted(
+    const Settle& settle) const {
+    const FolderListing listing = listFolder();
+    for (const fs::path& file : listing.unnamedJournals) {
+        // Held by no process: its maker was killed before it named it a journal, so it holds
+        // no change (nothing is written to a journal before it has its name).
+        const int descriptor = lockEndedJournal(file);
+        if (descriptor >= 0) {
+            const pelm::PelmFileDescriptor held(descriptor);
+            ::unlink(file.c_str());
+        }
+    }
+    std::vector<Entry> waiting;
+    for (const fs::path& file : listing.otherJournals) {
         const int descriptor = lockEndedJournal(file);
         if (descriptor < 0) {
             continue;
         }
         const pelm::PelmFileDescriptor held(descriptor);
-        settleEndedJournal(file, descriptor, settle);
+        for (Entry& entry : settleEndedJournal(file, descriptor, settle)) {
+            waiting.push_back(std::move(entry));
+        }
     }
+    return waiting;
 }
 
-void TweakChangeJournal::settleEndedJournal(const fs::path& file, int descriptor,
-                                            const Settle& settle) const {
+std::vector<TweakChangeJournal::Entry> TweakChangeJournal::settleEndedJournal(
+    const fs::path& file, int descriptor, const Settle& settle) const {
     const std::optional<std::string> bytes =
         pelm::readRemainingBytes(descriptor, kMaximumJournalSize);
     if (!bytes) {
-        return;  // unreadable now; left for a later look
+        return {};  // unreadable now; left for a later look
     }
     JournalContents contents = readJournalContents(*bytes);
     std::vector<Entry> left;
@@ -411,6 +410,9 @@ void TweakChangeJournal::settleEndedJournal(const fs::path& file, int descriptor
             left.push_back(std::move(entry));
         }
     }
+    std::vector<Entry> waiting;
+    std::copy_if(left.begin(), left.end(), std::back_inserter(waiting),
+                 [](const Entry& entry) { return entry.valueInPlace; });
     std::error_code error;
     if (!contents.garbage) {
         if (left.empty()) {
@@ -418,7 +420,7 @@ void TweakChangeJournal::settleEndedJournal(const fs::path& file, int descriptor
         } else {
             rewriteEndedJournal(descriptor, left);
         }
-        return;
+        return waiting;
     }
     // What is beyond any journal's size may still hold something a person wants to see: the file
     // keeps it under another name, which no settling reads again. The changes still to settle go
@@ -434,6 +436,7 @@ void TweakChangeJournal::settleEndedJournal(const fs::path& file, int descriptor
           " held more than any journal does; what could be read of it was settled, and the file "
           "was kept as " +
           keptAs.filename().string() + ".");
+    return waiting;
 }
 
 }  // namespace dovrel

@@ -120,19 +120,25 @@ class TweakChangeJournal {
     // journal's lock, and removes the journal once nothing of it is left to settle. Journals of
     // running processes and this one are not touched. What `settle` throws leaves its journal as
     // it was and travels on. A journal a process was killed while making (a "<journal>.new" no
-    // process holds) is removed.
-    void settleInterrupted(const Settle& settle) const;
+    // process holds) is removed. Gives back the changes left waiting for their records (marked
+    // valueInPlace).
+    std::vector<Entry> settleInterrupted(const Settle& settle) const;
     // The changes of ended journals whose values are in place and whose records are still to be
     // stored, read without settling anything.
     std::vector<Entry> recordsWaitingInEndedJournals() const;
 
   private:
     void openLocked();
-    void settleEndedJournal(const std::filesystem::path& file, int descriptor,
-                            const Settle& settle) const;
-
-    std::vector<std::filesystem::path> endedJournalCandidates() const;
-    void removeAbandonedNewJournals() const;
+    // The changes of the journal left waiting for their records.
+    std::vector<Entry> settleEndedJournal(const std::filesystem::path& file, int descriptor,
+                                          const Settle& settle) const;
+    // The journals of the folder but this one's, and the journals being made ("<journal>.new"),
+    // from one listing.
+    struct FolderListing {
+        std::vector<std::filesystem::path> otherJournals;
+        std::vector<std::filesystem::path> unnamedJournals;
+    };
+    FolderListing listFolder() const;
 
     const std::filesystem::path folder_;
     const std::filesystem::path file_;

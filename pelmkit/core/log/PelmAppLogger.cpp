@@ -37,30 +37,6 @@ constexpr std::array<std::string_view, 4> kLevelLabels{"DEBUG", "INFO", "WARN", 
 
 // ---- entry encoding ----
 
-// The length of the UTF-8 sequence at `at` when it is a character that JSON may carry as it is
-// but a person reading the file must not get as it is: a C1 control, the line or paragraph
-// separator, or a mark, embedding, override or isolate of bidirectional text (which would show
-// the rest of the line in another order); 0 for any other.
-std::size_t invisibleSteeringLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t offset) {
-        return at + offset < text.size() ? static_cast<unsigned char>(text[at + offset]) : 0U;
-    };
-    if (byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F) {
-        return 2;  // U+0080 to U+009F
-    }
-    if (byte(0) == 0xD8 && byte(1) == 0x9C) {
-        return 2;  // U+061C
-    }
-    if (byte(0) == 0xE2 && byte(1) == 0x80 &&
-        (byte(2) == 0x8E || byte(2) == 0x8F || (byte(2) >= 0xA8 && byte(2) <= 0xAE))) {
-        return 3;  // U+200E, U+200F, U+2028 to U+202E
-    }
-    if (byte(0) == 0xE2 && byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9) {
-        return 3;  // U+2066 to U+2069
-    }
-    return 0;
-}
-
 void appendUnicodeEscape(std::string& out, std::uint32_t codePoint) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += "\\u";
@@ -77,15 +53,14 @@ void appendJSONString(std::string& out, std::string_view text) {
     out.push_back('"');
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
-        if (const std::size_t length = invisibleSteeringLength(text, at); length > 0) {
-            std::uint32_t codePoint = static_cast<unsigned char>(c) & (length == 2 ? 0x1FU : 0x0FU);
-            for (std::size_t index = 1; index < length; ++index) {
-                codePoint =
-                    (codePoint << 6U) | (static_cast<unsigned char>(text[at + index]) & 0x3FU);
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            // JSON may carry these as they are; a person reading the file must not get them so.
+            const auto [codePoint, length] = terminal::codePointAt(text, at);
+            if (length > 0 && terminal::isInvisibleSteering(codePoint)) {
+                appendUnicodeEscape(out, codePoint);
+                at += length - 1;
+                continue;
             }
-            appendUnicodeEscape(out, codePoint);
-            at += length - 1;
-            continue;
         }
         switch (c) {
             case '"':

@@ -9,35 +9,6 @@ namespace {
 
 constexpr std::string_view kHex = "0123456789abcdef";
 
-// The length of the well-formed UTF-8 sequence at `at`; 0 for a stray byte.
-std::size_t sequenceLength(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (at + length > text.size() || !unicode::isValidUTF8(text.substr(at, length))) {
-        return 0;
-    }
-    return length;
-}
-
-char32_t codePoint(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    if (sequence.size() == 1) {
-        return lead;
-    }
-    char32_t value = lead & (0xFFU >> (sequence.size() + 1));
-    for (std::size_t index = 1; index < sequence.size(); ++index) {
-        value = (value << 6U) | (static_cast<unsigned char>(sequence[index]) & 0x3FU);
-    }
-    return value;
-}
-
-// C1 controls, the line and paragraph separators, and the characters that steer bidirectional
-// text (the Arabic letter mark, LRM and RLM, LRE to RLO, LRI to PDI).
-bool isInvisibleSteering(char32_t c) {
-    return (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C || c == 0x200E ||
-           c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
 void appendByteEscape(std::string& out, unsigned char byte) {
     out += "\\x";
     out += kHex[byte >> 4U];
@@ -46,11 +17,32 @@ void appendByteEscape(std::string& out, unsigned char byte) {
 
 }  // namespace
 
+std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (at + length > text.size() || !unicode::isValidUTF8(text.substr(at, length))) {
+        return {0, 0};
+    }
+    if (length == 1) {
+        return {lead, 1};
+    }
+    char32_t value = lead & (0xFFU >> (length + 1));
+    for (std::size_t index = 1; index < length; ++index) {
+        value = (value << 6U) | (static_cast<unsigned char>(text[at + index]) & 0x3FU);
+    }
+    return {value, length};
+}
+
+bool isInvisibleSteering(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C || c == 0x200E ||
+           c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 std::string escapedControls(std::string_view text, LineBreaks lineBreaks) {
     std::string shown;
     shown.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = sequenceLength(text, at);
+        const auto [c, length] = codePointAt(text, at);
         if (length == 0) {
             appendByteEscape(shown, static_cast<unsigned char>(text[at]));
             ++at;
@@ -58,7 +50,6 @@ std::string escapedControls(std::string_view text, LineBreaks lineBreaks) {
         }
         const std::string_view sequence = text.substr(at, length);
         at += length;
-        const char32_t c = codePoint(sequence);
         if ((c == '\n' || c == '\t') && lineBreaks == LineBreaks::kept) {
             shown += sequence;
         } else if (c == '\n' || c == '\r' || c == '\t') {

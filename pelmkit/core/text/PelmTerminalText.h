@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Text that came from outside (a file, a preference value, another program's message) made safe
 // to show on a terminal or in a line of a log: escape sequences of its own could set the
@@ -21,5 +23,14 @@ enum class LineBreaks {
 // "\r", "\t", "\x1b" for a C0 control, DEL or a stray byte, "\u009b" or "\u202e" for the
 // others. Everything else, backslashes included, is left as it is.
 std::string escapedControls(std::string_view text, LineBreaks lineBreaks = LineBreaks::escaped);
+
+// The characters beyond ASCII that escapedControls writes as "\uXXXX": C1 controls, the line and
+// paragraph separators, and the characters that steer bidirectional text (the Arabic letter
+// mark, LRM and RLM, LRE to RLO, LRI to PDI).
+bool isInvisibleSteering(char32_t c);
+
+// The code point of the well-formed UTF-8 sequence that starts at `at`, and its length in bytes;
+// a length of 0 for a byte that starts none.
+std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t at);
 
 }  // namespace pelm::terminal
