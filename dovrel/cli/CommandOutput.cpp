@@ -33,7 +33,7 @@ std::string encodeJSON(const nlohmann::json& record) {
             escaped += character;
         }
     }
-    return escaped;
+    return pelm::terminal::jsonWithSteeringEscaped(escaped);
 }
 
 void printJSON(const nlohmann::json& record) {

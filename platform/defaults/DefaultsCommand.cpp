@@ -4,6 +4,7 @@
 #include "platform/defaults/PlistDescription.h"
 #include "platform/defaults/PlistDictionaryEntries.h"
 #include "platform/prefstore/ProtectedContainers.h"
+#include "pelmkit/core/files/PelmFileLock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -195,6 +196,16 @@ bool isPermissionError(const std::error_code& code) {
            code == std::errc::read_only_file_system;
 }
 
+// A domain's lock file that is something else than a lock file of this user: said in words
+// that name it, never as the permission failure macOS reports for a protected container.
+bool isLockRefusal(const std::error_code& code) {
+    return code.category() == pelm::pelmLockRefusalCategory();
+}
+
+CommandFailure lockRefusal(const std::system_error& error) {
+    return CommandFailure(std::string(error.what()) + "." + kNotChanged);
+}
+
 std::string withoutPlistSuffix(std::string path) {
     constexpr std::string_view kSuffix = ".plist";
     if (path.size() > kSuffix.size() &&
@@ -330,6 +341,9 @@ void DefaultsCommand::modifyDomain(const std::string& domain,
                              store_.domainPath(domain, currentHost_).string() + ": " +
                              error.what() + "." + kNotChanged);
     } catch (const std::system_error& error) {
+        if (isLockRefusal(error.code())) {
+            throw lockRefusal(error);
+        }
         std::string file = store_.domainPath(domain, currentHost_).string();
         if (isPermissionError(error.code())) {
             throw CommandFailure("Could not write domain " + withoutPlistSuffix(file) +
@@ -494,6 +508,9 @@ int DefaultsCommand::remove(const std::vector<std::string>& arguments) {
         try {
             removed = store_.removeDomain(domain, currentHost_);
         } catch (const std::system_error& error) {
+            if (isLockRefusal(error.code())) {
+                throw lockRefusal(error);
+            }
             if (isPermissionError(error.code())) {
                 throw CommandFailure(
                     "Could not write domain " +

@@ -299,14 +299,17 @@ void replaceFileAtomically(const fs::path& file, const std::string& bytes, bool 
 }
 
 // Serialises the writers of one domain across processes. The lock files live in a ".locks"
-// folder beside the domains.
+// folder beside the domains; one that is no lock file of this user (a link, a folder, another
+// user's file) is refused, left as it is, and named.
 pelm::PelmFileLock lockDomain(const fs::path& file) {
     const fs::path locks = file.parent_path() / ".locks";
     pelm::createDirectoriesKeepingFennimorPrivate(locks);
+    const fs::path lockFile = locks / (file.filename().string() + ".lock");
     try {
-        return pelm::PelmFileLock(locks / (file.filename().string() + ".lock"), 0600);
+        return pelm::PelmFileLock(lockFile, 0600);
     } catch (const fs::filesystem_error& failure) {
-        throw std::system_error(failure.code(), "Could not lock " + file.string());
+        throw std::system_error(failure.code(), "Could not lock domain " + file.string() + " (" +
+                                                    lockFile.string() + ")");
     }
 }
 

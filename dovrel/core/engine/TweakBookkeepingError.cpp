@@ -2,6 +2,8 @@
 
 #include "pelmkit/core/localization/PelmLocalization.h"
 
+#include <cerrno>
+#include <system_error>
 #include <utility>
 
 namespace dovrel {
@@ -26,9 +28,11 @@ TweakBookkeepingError TweakBookkeepingError::recordNotWritten(std::string tweakI
 }
 
 TweakBookkeepingError TweakBookkeepingError::historyUnusable(std::filesystem::path historyFile,
-                                                             std::string reason) {
-    return TweakBookkeepingError(Case::historyUnusable, {}, std::move(historyFile),
-                                 std::move(reason));
+                                                             std::string reason, Remedy remedy) {
+    TweakBookkeepingError error(Case::historyUnusable, {}, std::move(historyFile),
+                                std::move(reason));
+    error.remedy_ = remedy;
+    return error;
 }
 
 TweakBookkeepingError TweakBookkeepingError::outcomeUnknown(std::string tweakId,
@@ -47,11 +51,95 @@ TweakBookkeepingError TweakBookkeepingError::recordsWaiting(
     return error;
 }
 
-std::string TweakBookkeepingError::reasonOf(const std::exception& failure) {
-    if (const auto* fileError = dynamic_cast<const std::filesystem::filesystem_error*>(&failure)) {
-        return fileError->code().message();
+TweakBookkeepingError TweakBookkeepingError::recordsWaitingElsewhere(
+    std::filesystem::path historyFile, std::vector<std::string> waitingTweakIds) {
+    TweakBookkeepingError error(Case::recordsWaitingElsewhere, {}, std::move(historyFile), {});
+    error.waitingTweakIds_ = std::move(waitingTweakIds);
+    return error;
+}
+
+TweakBookkeepingError TweakBookkeepingError::baselineUnusable(std::filesystem::path baselineFile,
+                                                              std::string reason, Remedy remedy) {
+    TweakBookkeepingError error(Case::baselineUnusable, {}, std::move(baselineFile),
+                                std::move(reason));
+    error.remedy_ = remedy;
+    return error;
+}
+
+std::string TweakBookkeepingError::reasonOf(const std::exception& failure,
+                                            const std::filesystem::path& namedFile) {
+    const auto* fileError = dynamic_cast<const std::filesystem::filesystem_error*>(&failure);
+    if (fileError == nullptr) {
+        return failure.what();
     }
-    return failure.what();
+    std::string reason = fileError->code().message();
+    if (!fileError->path1().empty() && fileError->path1() != namedFile) {
+        reason = fileError->path1().string() + ": " + reason;
+    }
+    return reason;
+}
+
+TweakBookkeepingError::Remedy TweakBookkeepingError::remedyFor(const std::exception& failure) {
+    const auto* fileError = dynamic_cast<const std::filesystem::filesystem_error*>(&failure);
+    if (fileError == nullptr) {
+        return Remedy::moveAside;
+    }
+    const std::error_code code = fileError->code();
+    if (code == std::errc::no_space_on_device || code.value() == EDQUOT) {
+        return Remedy::freeSpace;
+    }
+    if (code == std::errc::read_only_file_system) {
+        return Remedy::changeFolder;
+    }
+    if (code == std::errc::operation_not_permitted || code == std::errc::permission_denied) {
+        // The folder is named beside the file when it refused the file's replacement.
+        return fileError->path2().empty() ? Remedy::changeFile : Remedy::changeFolder;
+    }
+    return Remedy::moveAside;
+}
+
+std::string TweakBookkeepingError::remedyText(std::optional<pelm::PelmLanguage> language) const {
+    switch (remedy_) {
+        case Remedy::moveAside:
+            return pelm::pelmText("Move it out of the way and try again.",
+                                  "Onu başka bir yere taşıyıp yeniden deneyin.", std::nullopt,
+                                  language);
+        case Remedy::freeSpace:
+            return pelm::pelmText("Free some space on its disk and try again.",
+                                  "Bulunduğu diskte yer açıp yeniden deneyin.", std::nullopt,
+                                  language);
+        case Remedy::changeFile:
+            return pelm::pelmText(
+                "The file may not be changed: check its attributes (immutable, append-only) and "
+                "its permissions.",
+                "Dosya değiştirilemiyor: özniteliklerini (değiştirilemez, yalnızca ekleme) ve "
+                "izinlerini denetleyin.",
+                std::nullopt, language);
+        case Remedy::changeFolder: {
+            const std::string folder = folder_.parent_path().string();
+            return pelm::pelmText(
+                "Its folder '" + folder +
+                    "' may not be changed: check the folder's attributes (immutable), its "
+                    "permissions and whether its disk is read-only.",
+                "Klasörü ('" + folder +
+                    "') değiştirilemiyor: klasörün özniteliklerini (değiştirilemez), izinlerini ve "
+                    "diskinin salt okunur olup olmadığını denetleyin.",
+                std::nullopt, language);
+        }
+    }
+    return {};
+}
+
+std::string TweakBookkeepingError::batchText(std::optional<pelm::PelmLanguage> language) const {
+    if (!changesRecordedBefore_) {
+        return {};
+    }
+    const std::string count = std::to_string(*changesRecordedBefore_);
+    return " " + pelm::pelmText(*changesRecordedBefore_ == 1
+                                    ? "Before it, 1 value was changed and recorded."
+                                    : "Before it, " + count + " values were changed and recorded.",
+                                "Bundan önce " + count + " değer değiştirildi ve kaydedildi.",
+                                std::nullopt, language);
 }
 
 std::string TweakBookkeepingError::errorDescription(
@@ -72,35 +160,39 @@ std::string TweakBookkeepingError::errorDescription(
                 std::nullopt, language);
         case Case::recordNotWritten:
             return pelm::pelmText(
-                "'" + tweakId_ +
-                    "' was changed, but the change could not be added to the history (" + reason_ +
-                    "). It is kept in the folder '" + folder +
-                    "' and added to the history once it can be written; nothing further was "
-                    "changed.",
-                "'" + tweakId_ + "' değiştirildi, ancak değişiklik geçmişe eklenemedi (" + reason_ +
-                    "). '" + folder +
-                    "' klasöründe tutuluyor ve geçmiş yazılabildiğinde eklenecek; başka bir şey "
-                    "değiştirilmedi.",
-                std::nullopt, language);
+                       "'" + tweakId_ +
+                           "' was changed, but the change could not be added to the history (" +
+                           reason_ + "). It is kept in the folder '" + folder +
+                           "' and added to the history once it can be written; nothing further was "
+                           "changed.",
+                       "'" + tweakId_ + "' değiştirildi, ancak değişiklik geçmişe eklenemedi (" +
+                           reason_ + "). '" + folder +
+                           "' klasöründe tutuluyor ve geçmiş yazılabildiğinde eklenecek; başka bir "
+                           "şey "
+                           "değiştirilmedi.",
+                       std::nullopt, language) +
+                   batchText(language);
         case Case::historyUnusable:
             return pelm::pelmText(
-                "Nothing was changed: Dovrel cannot add records to its history '" + folder + "' (" +
-                    reason_ + "). Move it out of the way and try again.",
-                "Hiçbir şey değiştirilmedi: Dovrel geçmişine ('" + folder +
-                    "') kayıt ekleyemiyor (" + reason_ +
-                    "). Onu başka bir yere taşıyıp yeniden deneyin.",
-                std::nullopt, language);
+                       "Nothing was changed: Dovrel cannot add records to its history '" + folder +
+                           "' (" + reason_ + "). ",
+                       "Hiçbir şey değiştirilmedi: Dovrel geçmişine ('" + folder +
+                           "') kayıt ekleyemiyor (" + reason_ + "). ",
+                       std::nullopt, language) +
+                   remedyText(language);
         case Case::outcomeUnknown:
             return pelm::pelmText(
-                "The new value of '" + tweakId_ + "' may have been written: " + reason_ +
-                    " The change is kept in the folder '" + folder +
-                    "' and added to the history once its value is found in place; nothing "
-                    "further was changed.",
-                "'" + tweakId_ + "' için yeni değer yazılmış olabilir: " + reason_ +
-                    " Değişiklik '" + folder +
-                    "' klasöründe tutuluyor ve değeri yerinde bulunduğunda geçmişe eklenecek; "
-                    "başka bir şey değiştirilmedi.",
-                std::nullopt, language);
+                       "The new value of '" + tweakId_ + "' may have been written: " + reason_ +
+                           " The change is kept in the folder '" + folder +
+                           "' and added to the history once its value is found in place; nothing "
+                           "further was changed.",
+                       "'" + tweakId_ + "' için yeni değer yazılmış olabilir: " + reason_ +
+                           " Değişiklik '" + folder +
+                           "' klasöründe tutuluyor ve değeri yerinde bulunduğunda geçmişe "
+                           "eklenecek; "
+                           "başka bir şey değiştirilmedi.",
+                       std::nullopt, language) +
+                   batchText(language);
         case Case::recordsWaiting:
             return pelm::pelmText(
                 "Nothing was changed: the changes of " + waiting +
@@ -111,6 +203,24 @@ std::string TweakBookkeepingError::errorDescription(
                     "' geçmişine eklenemedi (" + reason_ +
                     "). Geçmiş yazılabildiğinde eklenecekler.",
                 std::nullopt, language);
+        case Case::recordsWaitingElsewhere:
+            return pelm::pelmText(
+                "Nothing was changed: another running Dovrel holds changes of " + waiting +
+                    " whose records are not in the history '" + folder +
+                    "' yet. It adds them at its next reload or change; try again after that.",
+                "Hiçbir şey değiştirilmedi: çalışan başka bir Dovrel, kayıtları henüz '" + folder +
+                    "' geçmişinde olmayan " + waiting +
+                    " değişikliklerini tutuyor. Onları bir sonraki yenilemede ya da değişiklikte "
+                    "ekler; ardından yeniden deneyin.",
+                std::nullopt, language);
+        case Case::baselineUnusable:
+            return pelm::pelmText(
+                       "Nothing was changed: Dovrel cannot save the original values to '" + folder +
+                           "' (" + reason_ + "). ",
+                       "Hiçbir şey değiştirilmedi: Dovrel özgün değerleri '" + folder +
+                           "' dosyasına kaydedemiyor (" + reason_ + "). ",
+                       std::nullopt, language) +
+                   remedyText(language);
     }
     return reason_;
 }

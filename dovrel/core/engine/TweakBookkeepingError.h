@@ -2,6 +2,7 @@
 
 #include "pelmkit/core/localization/PelmLanguage.h"
 
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -34,20 +35,51 @@ class TweakBookkeepingError : public std::exception {
         // records still cannot be added to the history (`folder()` is history.json). A change
         // made now could be recorded before them.
         recordsWaiting,
+        // Nothing was changed: another running process holds changes of the tweaks asked for
+        // (`waitingTweakIds()`) whose records are not in the history yet (`folder()` is
+        // history.json). A change made now would be recorded before them.
+        recordsWaitingElsewhere,
+        // Nothing was changed: the first originals of the tweaks could not be saved to
+        // baseline.json (`folder()`).
+        baselineUnusable,
     };
+
+    // What a user can do about a file of the store that cannot be replaced, told by the failure.
+    enum class Remedy {
+        // Something that is no file of Dovrel's stands in its place.
+        moveAside,
+        // Its disk is full.
+        freeSpace,
+        // The file may not be changed (immutable, append-only, its permissions).
+        changeFile,
+        // Its folder may not be changed (immutable, read-only, its permissions).
+        changeFolder,
+    };
+    static Remedy remedyFor(const std::exception& failure);
 
     static TweakBookkeepingError journalUnusable(std::filesystem::path folder, std::string reason);
     static TweakBookkeepingError recordNotWritten(std::string tweakId, std::filesystem::path folder,
                                                   std::string reason);
     static TweakBookkeepingError historyUnusable(std::filesystem::path historyFile,
-                                                 std::string reason);
+                                                 std::string reason, Remedy remedy);
     static TweakBookkeepingError outcomeUnknown(std::string tweakId, std::filesystem::path folder,
                                                 std::string reason);
     static TweakBookkeepingError recordsWaiting(std::filesystem::path historyFile,
                                                 std::string reason,
                                                 std::vector<std::string> waitingTweakIds);
-    // The cause a file-system failure names ("No space left on device"); what() for the rest.
-    static std::string reasonOf(const std::exception& failure);
+    static TweakBookkeepingError recordsWaitingElsewhere(std::filesystem::path historyFile,
+                                                         std::vector<std::string> waitingTweakIds);
+    static TweakBookkeepingError baselineUnusable(std::filesystem::path baselineFile,
+                                                  std::string reason, Remedy remedy);
+    // The cause a file-system failure names ("No space left on device"), led by the file it
+    // names when that is another than `namedFile` (a lock file, the folder); what() for the rest.
+    static std::string reasonOf(const std::exception& failure,
+                                const std::filesystem::path& namedFile = {});
+
+    // A batch stopped at this change (recordNotWritten, outcomeUnknown) after it had changed and
+    // recorded `count` values.
+    void noteChangesRecordedBefore(std::size_t count) { changesRecordedBefore_ = count; }
+    std::optional<std::size_t> changesRecordedBefore() const { return changesRecordedBefore_; }
 
     Case errorCase() const { return case_; }
     const std::string& tweakId() const { return tweakId_; }  // recordNotWritten, outcomeUnknown
@@ -62,11 +94,16 @@ class TweakBookkeepingError : public std::exception {
     TweakBookkeepingError(Case errorCase, std::string tweakId, std::filesystem::path folder,
                           std::string reason);
 
+    std::string remedyText(std::optional<pelm::PelmLanguage> language) const;
+    std::string batchText(std::optional<pelm::PelmLanguage> language) const;
+
     Case case_;
     std::string tweakId_;
     std::filesystem::path folder_;
     std::string reason_;
     std::vector<std::string> waitingTweakIds_;
+    Remedy remedy_ = Remedy::moveAside;
+    std::optional<std::size_t> changesRecordedBefore_;
     mutable std::string whatText_;
 };
 

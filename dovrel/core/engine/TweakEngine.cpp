@@ -662,6 +662,32 @@ void TweakEngine::recordFirstTouchesLocked(const std::map<std::string, TweakValu
     writeStoreLocked([&] { originalBaseline_ = store_->saveOriginalBaseline(originalBaseline_); });
 }
 
+void TweakEngine::recordFirstTouchesBeforeChangeLocked(
+    const std::map<std::string, TweakValue>& previous) {
+    std::vector<std::string> added;
+    for (const auto& [tweakId, value] : previous) {
+        if (!originalBaseline_.contains(tweakId)) {
+            added.push_back(tweakId);
+        }
+    }
+    try {
+        recordFirstTouchesLocked(previous);
+    } catch (const std::filesystem::filesystem_error& failure) {
+        // No change follows, so these are nobody's originals yet; kept, they would let the next
+        // change of the tweak go ahead without its original on disk.
+        for (const std::string& tweakId : added) {
+            originalBaseline_.erase(tweakId);
+        }
+        // Nothing is written without its original on disk: this is a refusal, not a failed
+        // change.
+        const std::filesystem::path baseline =
+            store_->baseDirectory() / TweakSnapshotStore::kBaselineFileName;
+        throw TweakBookkeepingError::baselineUnusable(
+            baseline, TweakBookkeepingError::reasonOf(failure, baseline),
+            TweakBookkeepingError::remedyFor(failure));
+    }
+}
+
 TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::string>& tweakIds) {
     WaitNotice notice;
     {
@@ -673,11 +699,8 @@ TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::str
         hold = journal_->holdTweaks(tweakIds, notice);
     } catch (const std::filesystem::filesystem_error& failure) {
         // A tweak's lock that cannot be taken is named, not only the folder it is in.
-        std::string reason = TweakBookkeepingError::reasonOf(failure);
-        if (!failure.path1().empty() && failure.path1() != journal_->folder()) {
-            reason = failure.path1().string() + ": " + reason;
-        }
-        throw TweakBookkeepingError::journalUnusable(journal_->folder(), reason);
+        throw TweakBookkeepingError::journalUnusable(
+            journal_->folder(), TweakBookkeepingError::reasonOf(failure, journal_->folder()));
     }
     // A change whose record could have no place would be made and then fail, one more value
     // each time: a history that can take no record is found before anything is changed.
@@ -689,14 +712,17 @@ TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::str
             std::lock_guard lock(mutex_);
             stored_ = StoredLists{};
         }
-        std::string reason = TweakBookkeepingError::reasonOf(unusable);
+        const std::filesystem::path history =
+            store_->baseDirectory() / TweakSnapshotStore::kHistoryFileName;
+        std::string reason = TweakBookkeepingError::reasonOf(unusable, history);
         if (std::vector<std::string> waiting =
                 tweaksWaitingForRecords(journal_->recordsWaitingInEndedJournals());
             !waiting.empty()) {
-            throw TweakBookkeepingError::recordsWaiting(unusable.path1(), std::move(reason),
+            throw TweakBookkeepingError::recordsWaiting(history, std::move(reason),
                                                         std::move(waiting));
         }
-        throw TweakBookkeepingError::historyUnusable(unusable.path1(), std::move(reason));
+        throw TweakBookkeepingError::historyUnusable(history, std::move(reason),
+                                                     TweakBookkeepingError::remedyFor(unusable));
     }
     // The program may have begun to end while this change waited for another.
     if (stopped_) {
@@ -718,7 +744,42 @@ TweakChangeJournal::TweakHold TweakEngine::holdTweaks(const std::vector<std::str
             store_->baseDirectory() / TweakSnapshotStore::kHistoryFileName,
             reason.empty() ? "it could not be written" : std::move(reason), std::move(waiting));
     }
+    // Another process that is still running keeps its own changes: one of these tweaks that it
+    // changed and could not record yet (or whose `defaults` it gave up on) gets its record when
+    // that process next looks. A change made now would be recorded before it, and the records of
+    // the tweak would no longer follow one another. Once that process ends, its journal is an
+    // ended one, which the settling above takes over.
+    if (std::vector<std::string> elsewhere = tweaksUnderWayElsewhere(tweakIds);
+        !elsewhere.empty()) {
+        throw TweakBookkeepingError::recordsWaitingElsewhere(
+            store_->baseDirectory() / TweakSnapshotStore::kHistoryFileName, std::move(elsewhere));
+    }
     return hold;
+}
+
+std::vector<std::string> TweakEngine::tweaksUnderWayElsewhere(
+    const std::vector<std::string>& heldTweakIds) const {
+    const std::set<std::string> held(heldTweakIds.begin(), heldTweakIds.end());
+    const std::vector<TweakChangeJournal::Entry> left =
+        journal_->changesLeftByRunningProcesses(held);
+    if (left.empty()) {
+        return {};
+    }
+    // A change whose record is stored and whose end its process could not note is no longer
+    // waiting for anything.
+    // The file itself, not the list this engine keeps: that process writes it too.
+    std::set<Uuid> stored;
+    for (const TweakChangeRecord& record : store_->loadHistory()) {
+        stored.insert(record.id);
+    }
+    std::vector<std::string> tweakIds;
+    for (const TweakChangeJournal::Entry& entry : left) {
+        if (!stored.contains(entry.record.id) &&
+            std::find(tweakIds.begin(), tweakIds.end(), entry.record.tweakId) == tweakIds.end()) {
+            tweakIds.push_back(entry.record.tweakId);
+        }
+    }
+    return tweakIds;
 }
 
 std::vector<std::string> TweakEngine::tweaksWaitingForRecords(
@@ -823,7 +884,8 @@ std::optional<std::string> TweakEngine::appendHistoryLocked(
         });
         return std::nullopt;
     } catch (const std::exception& error) {
-        lastRecordFailure_ = TweakBookkeepingError::reasonOf(error);
+        lastRecordFailure_ = TweakBookkeepingError::reasonOf(
+            error, store_->baseDirectory() / TweakSnapshotStore::kHistoryFileName);
         return lastRecordFailure_;
     }
 }
@@ -857,7 +919,7 @@ TweakChangeRecord TweakEngine::applyHeld(const TweakValue& value, const TweakDes
     {
         // Saved before the write: a change that took effect always has its original on disk.
         std::lock_guard lock(mutex_);
-        recordFirstTouchesLocked({{descriptor.id, previous}});
+        recordFirstTouchesBeforeChangeLocked({{descriptor.id, previous}});
     }
     return makeChange(descriptor, value, previous, source);
 }
@@ -936,7 +998,7 @@ void TweakEngine::preparePlannedChanges(std::vector<PlannedChange>& plan) {
     // Saved before the first write, once for the whole batch: a change that took effect always
     // has its original on disk, and a large baseline costs one rewrite, not one per tweak.
     std::lock_guard lock(mutex_);
-    recordFirstTouchesLocked(changing);
+    recordFirstTouchesBeforeChangeLocked(changing);
 }
 
 void TweakEngine::processBatchEntry(BatchRun& run, const PlannedChange& change) {
@@ -1007,7 +1069,14 @@ TweakBatchReport TweakEngine::runBatch(const std::map<std::string, TweakValue>& 
         if (stopped_) {
             throw TweakEngineStopped();
         }
-        processBatchEntry(run, change);
+        try {
+            processBatchEntry(run, change);
+        } catch (TweakBookkeepingError& stoppedAt) {
+            // Said with the change it stopped at: a user would otherwise take the batch for one
+            // that did nothing.
+            stoppedAt.noteChangesRecordedBefore(run.applied.size());
+            throw;
+        }
         // Dealt with: a change of it elsewhere may go ahead.
         held.release(change.descriptor->id);
         reportBatchProgress(++done, plan.size());

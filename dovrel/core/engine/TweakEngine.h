@@ -277,16 +277,24 @@ class TweakEngine {
     // Holding the engine: records the first originals of tweaks that have none and saves the
     // merged baseline once.
     void recordFirstTouchesLocked(const std::map<std::string, TweakValue>& previous);
+    // The same before a change is made: a save that fails throws
+    // TweakBookkeepingError::baselineUnusable, since nothing was changed.
+    void recordFirstTouchesBeforeChangeLocked(const std::map<std::string, TweakValue>& previous);
     // Makes sure the journal can take changes and history.json their records, holds the tweaks'
     // changes for the caller and settles what ended processes left; throws
     // TweakBookkeepingError::journalUnusable (a tweak's lock that cannot be taken included),
-    // historyUnusable or recordsWaiting, or TweakEngineStopped when the engine stopped while
-    // the caller waited for a tweak.
+    // historyUnusable, recordsWaiting or recordsWaitingElsewhere, or TweakEngineStopped when the
+    // engine stopped while the caller waited for a tweak.
     TweakChangeJournal::TweakHold holdTweaks(const std::vector<std::string>& tweakIds);
     // The tweaks of the changes whose values are in place and whose records are not stored yet:
     // this engine's and `endedWaiting`, those ended processes left.
     std::vector<std::string> tweaksWaitingForRecords(
         const std::vector<TweakChangeJournal::Entry>& endedWaiting) const;
+    // Of the tweaks this engine holds, those with changes still under way in the journal of a
+    // process that is running: changes it could not record yet, since it held each tweak while
+    // it changed it.
+    std::vector<std::string> tweaksUnderWayElsewhere(
+        const std::vector<std::string>& heldTweakIds) const;
     // settleInterruptedChanges(), giving back the ended processes' changes left waiting for
     // their records.
     std::vector<TweakChangeJournal::Entry> settleAndListWaiting();

@@ -5,6 +5,7 @@
 #include "dovrel/core/models/DefaultsTextProblem.h"
 #include "dovrel/core/models/ShellQuote.h"
 #include "dovrel/core/models/TweakCategory.h"
+#include "pelmkit/core/text/PelmTerminalText.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 
 #include <algorithm>
@@ -22,34 +23,6 @@ constexpr std::string_view kAppliedMessage = "Done: applied Dovrel configuration
 
 using Pair = std::pair<const TweakDescriptor*, const TweakValue*>;
 
-// Bytes of one UTF-8 sequence, from its lead byte; the text has been made well-formed before.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xF0) {
-        return 4;
-    }
-    return lead >= 0xE0 ? 3 : 2;
-}
-
-char32_t decodeSequence(std::string_view sequence) {
-    const auto byte = [&](std::size_t index) {
-        return static_cast<char32_t>(static_cast<unsigned char>(sequence[index]));
-    };
-    switch (sequence.size()) {
-        case 1:
-            return byte(0);
-        case 2:
-            return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-        case 3:
-            return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-        default:
-            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
-                   (byte(3) & 0x3F);
-    }
-}
-
 // C0, DEL and C1 controls (LF, CR and NEL among them) and the two Unicode line separators: any
 // of them could end a comment line in bash or in the editor that shows the script.
 bool breaksCommentLine(char32_t codePoint) {
@@ -58,18 +31,21 @@ bool breaksCommentLine(char32_t codePoint) {
 }
 
 // Names and notes come from imported profiles and snapshots; in a comment they must stay on
-// their one line, or the rest of them would run as commands.
+// their one line, or the rest of them would run as commands. The characters that steer
+// bidirectional text stay on the line but could show it, and the commands after it, in another
+// order than bash reads them: they are written as "\u202e".
 std::string commentText(std::string_view text) {
     const std::string wellFormed = pelm::unicode::sanitizedUTF8(text);
     std::string result;
     result.reserve(wellFormed.size());
     for (std::size_t index = 0; index < wellFormed.size();) {
-        const std::size_t length =
-            std::min(sequenceLength(static_cast<unsigned char>(wellFormed[index])),
-                     wellFormed.size() - index);
+        auto [codePoint, length] = pelm::terminal::codePointAt(wellFormed, index);
+        length = std::max<std::size_t>(length, 1);
         const std::string_view sequence(wellFormed.data() + index, length);
-        if (breaksCommentLine(decodeSequence(sequence))) {
+        if (breaksCommentLine(codePoint)) {
             result += ' ';
+        } else if (pelm::terminal::isInvisibleSteering(codePoint)) {
+            result += pelm::terminal::escapedControls(sequence);
         } else {
             result += sequence;
         }

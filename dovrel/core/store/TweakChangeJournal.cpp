@@ -366,6 +366,40 @@ std::vector<TweakChangeJournal::Entry> TweakChangeJournal::recordsWaitingInEnded
     return waiting;
 }
 
+std::vector<TweakChangeJournal::Entry> TweakChangeJournal::changesLeftByRunningProcesses(
+    const std::set<std::string>& tweakIds) const {
+    std::vector<Entry> left;
+    if (tweakIds.empty()) {
+        return left;
+    }
+    for (const fs::path& file : listFolder().otherJournals) {
+        const pelm::PelmFileDescriptor descriptor(
+            ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        struct stat opened {};
+        if (!descriptor.isOpen() || ::fstat(descriptor.get(), &opened) != 0 ||
+            !S_ISREG(opened.st_mode)) {
+            continue;
+        }
+        // A lock that can be taken belongs to nobody: an ended journal, which settling deals
+        // with. Taken shared and let go at once, so that it stands in no settler's way for long.
+        if (::flock(descriptor.get(), LOCK_SH | LOCK_NB) == 0) {
+            ::flock(descriptor.get(), LOCK_UN);
+            continue;
+        }
+        const std::optional<std::string> bytes =
+            pelm::readRemainingBytes(descriptor.get(), kMaximumJournalSize);
+        if (!bytes) {
+            continue;
+        }
+        for (Entry& entry : readJournalContents(*bytes).unfinished) {
+            if (tweakIds.contains(entry.record.tweakId)) {
+                left.push_back(std::move(entry));
+            }
+        }
+    }
+    return left;
+}
+
 std::vector<TweakChangeJournal::Entry> TweakChangeJournal::settleInterrupted(
     const Settle& settle) const {
     const FolderListing listing = listFolder();

@@ -126,6 +126,12 @@ class TweakChangeJournal {
     // The changes of ended journals whose values are in place and whose records are still to be
     // stored, read without settling anything.
     std::vector<Entry> recordsWaitingInEndedJournals() const;
+    // The unfinished changes of `tweakIds` in the journals that other holders keep locked
+    // (running processes, or one settling an ended journal), read without their lock. A holder
+    // changes a tweak only while it holds the tweak's lock: once the caller holds it, such a
+    // change is one whose record its holder has still to store. A line its holder is writing at
+    // this moment may be cut short and is passed over, as in an ended journal.
+    std::vector<Entry> changesLeftByRunningProcesses(const std::set<std::string>& tweakIds) const;
 
   private:
     void openLocked();

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kBaselineFile = "baseline.json";
+constexpr std::string_view kBaselineFile = TweakSnapshotStore::kBaselineFileName;
 constexpr std::string_view kSnapshotsFile = "snapshots.json";
 constexpr std::string_view kHistoryFile = TweakSnapshotStore::kHistoryFileName;
 constexpr std::string_view kCustomProfilesFile = "custom-profiles.json";
@@ -437,6 +437,8 @@ std::vector<TweakChangeRecord> TweakSnapshotStore::loadHistoryForUpdateLocked() 
 }
 
 void TweakSnapshotStore::checkHistoryCanTakeRecords() const {
+    // Every record is added holding the folder's lock.
+    pelm::PelmFileLock::checkUsable(fileURL(kLockFile));
     const fs::path file = fileURL(kHistoryFile);
     // Opened as the read of an append opens it: without waiting for a writer of a FIFO.
     const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);

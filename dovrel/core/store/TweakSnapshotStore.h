@@ -72,8 +72,9 @@ class TweakSnapshotStore {
     };
 
     static constexpr std::int64_t kMinimumHistoryCount = 10;
-    // The history's file in the store's folder.
+    // The history's and the baseline's files in the store's folder.
     static constexpr std::string_view kHistoryFileName = "history.json";
+    static constexpr std::string_view kBaselineFileName = "baseline.json";
 
     // No folder: <Application Support>/Fennimor/Dovrel. A given folder is used exactly as given.
     // A history limit below kMinimumHistoryCount is raised to it. Creates nothing.
@@ -153,7 +154,8 @@ class TweakSnapshotStore {
     // the file: a folder (is_a_directory), a FIFO or device (PelmFileRefusal::notRegularFile),
     // a file that cannot be opened (the system's error), and a file that could not be replaced
     // (a folder where no new file can be made, an immutable or append-only file: the system's
-    // error).
+    // error), or the folder's lock file when something else stands in its place
+    // (pelm::PelmLockRefusal).
     void checkHistoryCanTakeRecords() const;
 
     // --- Custom profiles ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "dovrel/core/models/DecodingError.h"
 #include "dovrel/core/models/JsonFields.h"
 #include "pelmkit/core/text/PelmOutsideJSON.h"
+#include "pelmkit/core/text/PelmTerminalText.h"
 
 #include <cmath>
 #include <cstdint>
@@ -26,12 +27,16 @@ void checkDateForm(const nlohmann::json& object, const char* key) {
 
 }  // namespace
 
+// What Dovrel writes may be shown by a terminal, an editor or a script that reads it line by
+// line: names and values from outside keep their control and bidirectional characters escaped.
 std::string encode(const nlohmann::json& document) {
-    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::strict);
+    return pelm::terminal::jsonWithSteeringEscaped(
+        document.dump(2, ' ', false, nlohmann::json::error_handler_t::strict));
 }
 
 std::string encodeCompact(const nlohmann::json& document) {
-    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+    return pelm::terminal::jsonWithSteeringEscaped(
+        document.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict));
 }
 
 nlohmann::json parse(std::string_view bytes) {

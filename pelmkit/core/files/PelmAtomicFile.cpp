@@ -223,7 +223,9 @@ void checkReplaceable(const fs::path& target, TemporaryNaming naming) {
         ::close(descriptor);
         ::unlink(temporary.c_str());
     } catch (const fs::filesystem_error& failure) {
-        throw fs::filesystem_error("Could not replace file", target, failure.code());
+        // The folder is named too: it is what refused, not the file.
+        throw fs::filesystem_error("Could not create a file beside it", target, folderOf(target),
+                                   failure.code());
     }
     if (isImmutableOrAppendOnly(target)) {
         throwSystemError("Could not replace file", target, EPERM);

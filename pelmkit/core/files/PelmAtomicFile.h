@@ -69,7 +69,8 @@ void replace(const std::filesystem::path& target, std::string_view bytes, const 
 // unless it can: a temporary file is created beside the target as a replacement creates one and
 // removed again, and a target the file system marks immutable or append-only (which no rename
 // may replace, whatever its permissions say) is refused. A folder that does not exist yet passes:
-// whoever writes makes it. Throws std::filesystem::filesystem_error naming `target`.
+// whoever writes makes it. Throws std::filesystem::filesystem_error naming `target`, and its
+// folder as the second path when the folder refused the temporary file.
 void checkReplaceable(const std::filesystem::path& target, TemporaryNaming naming);
 
 enum class AsideMode {

@@ -28,33 +28,68 @@ constexpr std::chrono::milliseconds kRetryInterval{20};
     fail(what, lockFile, std::error_code(errno, std::generic_category()));
 }
 
+class PelmLockRefusalCategory : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "pelm lock refusal"; }
+    std::string message(int value) const override {
+        switch (static_cast<PelmLockRefusal>(value)) {
+            case PelmLockRefusal::linkInPlace:
+                return "A link stands where the lock file should be";
+            case PelmLockRefusal::folderInPlace:
+                return "A folder stands where the lock file should be";
+            case PelmLockRefusal::notRegularFile:
+                return "The lock file is not a regular file";
+            case PelmLockRefusal::otherUsersFile:
+                return "The lock file belongs to another user";
+        }
+        return "The lock file was refused";
+    }
+};
+
 // Says what stands at the lock path when it is not a regular file of this user.
 void refuseUnlessOwnRegularFile(const struct stat& info, const fs::path& lockFile) {
+    const auto refuse = [&lockFile](PelmLockRefusal refusal) {
+        fail("Refused the lock file", lockFile, make_error_code(refusal));
+    };
     if (S_ISLNK(info.st_mode)) {
-        fail("A link stands where the lock file should be", lockFile,
-             std::make_error_code(std::errc::too_many_symbolic_link_levels));
+        refuse(PelmLockRefusal::linkInPlace);
     }
     if (S_ISDIR(info.st_mode)) {
-        fail("A folder stands where the lock file should be", lockFile,
-             std::make_error_code(std::errc::is_a_directory));
+        refuse(PelmLockRefusal::folderInPlace);
     }
     if (!S_ISREG(info.st_mode)) {
-        fail("The lock file is not a regular file", lockFile,
-             std::make_error_code(std::errc::invalid_argument));
+        refuse(PelmLockRefusal::notRegularFile);
     }
     if (info.st_uid != ::geteuid()) {
-        fail("The lock file belongs to another user", lockFile,
-             std::make_error_code(std::errc::permission_denied));
+        refuse(PelmLockRefusal::otherUsersFile);
     }
 }
 
 }  // namespace
 
-PelmFileLock::PelmFileLock(const std::filesystem::path& lockFile, mode_t permissions)
-    : descriptor_(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, permissions)) {
-    if (!descriptor_.isOpen()) {
-        failWithErrno("Could not open lock file", lockFile);
+const std::error_category& pelmLockRefusalCategory() {
+    static const PelmLockRefusalCategory category;
+    return category;
+}
+
+std::error_code make_error_code(PelmLockRefusal refusal) {
+    return {static_cast<int>(refusal), pelmLockRefusalCategory()};
+}
+
+void PelmFileLock::checkUsable(const std::filesystem::path& lockFile) {
+    struct stat info {};
+    if (::lstat(lockFile.c_str(), &info) == 0) {
+        refuseUnlessOwnRegularFile(info, lockFile);
     }
+}
+
+int PelmFileLock::openLockFile(const std::filesystem::path& lockFile, mode_t permissions) {
+    return ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, permissions);
+}
+
+PelmFileLock::PelmFileLock(const std::filesystem::path& lockFile, mode_t permissions)
+    : descriptor_(openLockFile(lockFile, permissions)) {
+    refuseAnythingButOwnRegularFile(lockFile);
     while (::flock(descriptor_.get(), LOCK_EX) != 0) {
         if (errno == EINTR) {
             continue;
@@ -65,16 +100,14 @@ PelmFileLock::PelmFileLock(const std::filesystem::path& lockFile, mode_t permiss
 
 PelmFileLock::PelmFileLock(const std::filesystem::path& lockFile, mode_t permissions,
                            const BoundedWait& wait)
-    : descriptor_(
-          ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, permissions)) {
+    : descriptor_(openLockFile(lockFile, permissions)) {
     refuseAnythingButOwnRegularFile(lockFile);
     lockWithin(lockFile, wait);
 }
 
 PelmFileLock::PelmFileLock(const std::filesystem::path& lockFile, mode_t permissions,
                            const PatientWait& wait)
-    : descriptor_(
-          ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, permissions)) {
+    : descriptor_(openLockFile(lockFile, permissions)) {
     refuseAnythingButOwnRegularFile(lockFile);
     lockPatiently(lockFile, wait);
 }

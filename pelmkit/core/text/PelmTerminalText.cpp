@@ -15,6 +15,14 @@ void appendByteEscape(std::string& out, unsigned char byte) {
     out += kHex[byte & 0xFU];
 }
 
+// "\u" and four hexadecimal digits: every character this escapes lies in the basic plane.
+void appendUnicodeEscape(std::string& out, char32_t c) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out += kHex[(c >> static_cast<unsigned>(shift)) & 0xFU];
+    }
+}
+
 }  // namespace
 
 std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t at) {
@@ -57,15 +65,37 @@ std::string escapedControls(std::string_view text, LineBreaks lineBreaks) {
         } else if (c < 0x20 || c == 0x7F) {
             appendByteEscape(shown, static_cast<unsigned char>(c));
         } else if (isInvisibleSteering(c)) {
-            shown += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) {
-                shown += kHex[(c >> static_cast<unsigned>(shift)) & 0xFU];
-            }
+            appendUnicodeEscape(shown, c);
         } else {
             shown += sequence;
         }
     }
     return shown;
+}
+
+std::string jsonWithSteeringEscaped(std::string_view json) {
+    std::string escaped;
+    escaped.reserve(json.size());
+    for (std::size_t at = 0; at < json.size();) {
+        const auto byte = static_cast<unsigned char>(json[at]);
+        if (byte < 0x7F) {
+            escaped += json[at++];
+            continue;
+        }
+        const auto [c, length] = codePointAt(json, at);
+        if (length == 0) {
+            escaped += json[at];  // not ours to mend; the JSON library decides about such bytes
+            ++at;
+            continue;
+        }
+        if (c == 0x7F || isInvisibleSteering(c)) {
+            appendUnicodeEscape(escaped, c);
+        } else {
+            escaped += json.substr(at, length);
+        }
+        at += length;
+    }
+    return escaped;
 }
 
 }  // namespace pelm::terminal

@@ -29,6 +29,12 @@ std::string escapedControls(std::string_view text, LineBreaks lineBreaks = LineB
 // mark, LRM and RLM, LRE to RLO, LRI to PDI).
 bool isInvisibleSteering(char32_t c);
 
+// JSON text (as a JSON library writes it, its own escapes made) with DEL and the characters of
+// isInvisibleSteering written as "\u007f", "\u202e": still valid JSON that decodes to the same
+// text, but neither a terminal that shows it nor a reader that splits it into lines at U+2028 or
+// NEL is steered by what a string in it holds. Such characters occur only inside strings.
+std::string jsonWithSteeringEscaped(std::string_view json);
+
 // The code point of the well-formed UTF-8 sequence that starts at `at`, and its length in bytes;
 // a length of 0 for a byte that starts none.
 std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t at);

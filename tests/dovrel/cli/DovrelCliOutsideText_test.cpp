@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace dovrel_cli_test {
 namespace {
@@ -83,6 +84,94 @@ TEST(CliOutsideTextTest, ErrorLinesStayOneLineAndSteerNothing) {
     EXPECT_THAT(result.err, HasSubstr(R"('nope\x1b[2j\nerror: forged\u202e')"));
     expectNothingRaw(result.err);
     EXPECT_EQ(linesOf(result.err).size(), 1u) << result.err;
+}
+
+// The characters beyond C0 that steer a terminal or split a line: DEL, C1 controls (CSI, OSC,
+// NEL), the bidirectional marks, embeddings, overrides and isolates, and the line and paragraph
+// separators. JSON used to carry them raw, so that `get --json` could colour or retitle the
+// terminal and a reader splitting lines at U+2028 took one record for several.
+struct SteeringCharacter {
+    const char* raw;
+    const char* escaped;
+};
+constexpr SteeringCharacter kSteering[] = {
+    {"\x7f", R"(\u007f)"},   {"\u009b", R"(\u009b)"}, {"\u009d", R"(\u009d)"},
+    {"\u0085", R"(\u0085)"}, {"\u061c", R"(\u061c)"}, {"\u200f", R"(\u200f)"},
+    {"\u202a", R"(\u202a)"}, {"\u202e", R"(\u202e)"}, {"\u2066", R"(\u2066)"},
+    {"\u2069", R"(\u2069)"}, {"\u2028", R"(\u2028)"}, {"\u2029", R"(\u2029)"},
+};
+
+std::string steeringText() {
+    std::string text = "Sly";
+    for (const SteeringCharacter& c : kSteering) {
+        text += c.raw;
+        text += "x";
+    }
+    return text;
+}
+
+void expectNoRawSteering(const std::string& text) {
+    for (const SteeringCharacter& c : kSteering) {
+        EXPECT_THAT(text, Not(HasSubstr(c.raw))) << "raw " << c.escaped;
+    }
+}
+
+TEST(CliOutsideTextTest, EveryJSONTheToolPrintsOrWritesCarriesSteeringCharactersEscaped) {
+    CliWorld world;
+    const std::string name = steeringText();
+    nlohmann::json profile = {
+        {"id", "sly"},
+        {"nameEN", name},
+        {"nameTR", name},
+        {"shortLabelEN", "S"},
+        {"shortLabelTR", "S"},
+        {"descriptionEN", name},
+        {"descriptionTR", ""},
+        {"symbolName", ""},
+        {"tier", "custom"},
+        {"aliases", nlohmann::json::array()},
+        {"values", {{"dock.autohide", {{"type", "bool"}, {"boolValue", true}}}}},
+    };
+    const std::filesystem::path file = world.home() / "sly.json";
+    world.writeFile(file, profile.dump());
+    world.defaults({"write", "com.apple.screencapture", "type", "-string", name});
+
+    std::vector<std::vector<std::string>> commands = {
+        {"import-profile", file.string(), "--json"},
+        {"profiles", "--json"},
+        {"mode", "sly", "--json"},
+        {"get", "screenshots.type", "--json"},
+        {"audit", "--json"},
+        {"set", "screenshots.type", name, "--json"},  // the error record quotes the value
+        {name, "--json"},                             // an unknown command is quoted back
+    };
+    for (const auto& arguments : commands) {
+        SCOPED_TRACE(arguments.front());
+        const RunResult result = world.run(arguments);
+        expectNoRawSteering(result.out);
+        EXPECT_EQ(linesOf(result.out).size(), 1u) << result.out;
+        EXPECT_NO_THROW((void)parseJSONLine(result.out)) << result.out;
+    }
+    EXPECT_THAT(world.run({"get", "screenshots.type", "--json"}).out,
+                HasSubstr(R"(Sly\u007fx\u009bx\u009dx)"));
+
+    // The export file holds the same text, escaped: importing it gives the name byte for byte.
+    const RunResult exported = world.run({"export-profile", "sly"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    expectNoRawSteering(exported.out);
+    EXPECT_THAT(exported.out, HasSubstr(R"(\u2028x\u2029x)"));
+    world.writeFile(world.home() / "again.json", exported.out);
+    ASSERT_EQ(world.run({"import-profile", (world.home() / "again.json").string()}).status, 0);
+    for (const nlohmann::json& stored : world.readDataFile("custom-profiles.json")) {
+        EXPECT_EQ(stored.at("nameEN").get<std::string>(), name);
+    }
+    expectNoRawSteering(readFile(world.dataFolder() / "custom-profiles.json"));
+
+    // A script's comment lines keep the bidirectional characters on the line, escaped.
+    const RunResult script = world.run({"export-script", "sly"});
+    ASSERT_EQ(script.status, 0) << script.err;
+    expectNoRawSteering(script.out);
+    EXPECT_THAT(script.out, HasSubstr(R"(\u202ax\u202ex\u2066x\u2069x)"));
 }
 
 }  // namespace

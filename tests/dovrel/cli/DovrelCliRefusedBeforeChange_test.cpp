@@ -176,5 +176,67 @@ TEST_F(CliRefusedBeforeChangeTest, AHistoryFileThatIsNotOursIsKeptAsideAndANewOn
     }
 }
 
+// The other lock files are opened as the tweak locks are: the store's ".lock" in the data folder
+// and the `defaults` stand-in's lock of each domain followed a link and created an empty file
+// where it pointed. Each is refused in words, with nothing changed.
+TEST_F(CliRefusedBeforeChangeTest, AStoreOrDomainLockThatIsNoLockFileOfOursRefusesTheChange) {
+    const fs::path elsewhere = world.home() / "elsewhere";
+    const auto plantLink = [&](const fs::path& lock) {
+        fs::remove(lock);
+        fs::create_symlink(elsewhere, lock);
+    };
+    ASSERT_EQ(world.run({"set", "dock.magnification", "on"}).status, 0);
+    const std::string historyBefore = readFile(world.dataFolder() / "history.json");
+
+    const fs::path storeLock = world.dataFolder() / ".lock";
+    plantLink(storeLock);
+    expectEveryChangeRefused(storeLock, "1");
+    RunResult result = world.run({"set", "dock.magnification", "off"});
+    EXPECT_THAT(result.err,
+                HasSubstr(storeLock.string() + ": A link stands where the lock file should be"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere))) << "made where the link points";
+    fs::remove(storeLock);
+
+    const fs::path domainLock = world.preferences() / ".locks" / "com.apple.dock.plist.lock";
+    plantLink(domainLock);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"set", "dock.magnification", "off"},
+          std::vector<std::string>{"rollback", "dock.magnification"}}) {
+        SCOPED_TRACE(arguments.front());
+        result = world.run(arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_THAT(result.err, HasSubstr("(" + domainLock.string() +
+                                          "): A link stands where the lock file should be"));
+        EXPECT_EQ(linesOf(result.err).size(), 1u) << result.err;
+        EXPECT_EQ(result.dataChanged, 0);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere))) << "made where the link points";
+    EXPECT_EQ(world.readDefault("com.apple.dock", "magnification"), "1");
+    EXPECT_EQ(readFile(world.dataFolder() / "history.json"), historyBefore);
+}
+
+// A baseline.json that cannot be replaced stops a change before its write, but the tool said
+// "Error: Not a regular file: <path>" (or "Operation not permitted"), as if the change had failed
+// half way. It is refused as a history that can take no record is.
+TEST_F(CliRefusedBeforeChangeTest, ABaselineThatCannotBeSavedRefusesTheChange) {
+    const fs::path baseline = world.dataFolder() / "baseline.json";
+    fs::create_directories(baseline / "x");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"set", "dock.magnification", "on"},
+          std::vector<std::string>{"mode", "ultra-producer"}}) {
+        SCOPED_TRACE(arguments.front());
+        const RunResult result = world.run(arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err,
+                  "Error: Nothing was changed: Dovrel cannot save the original values "
+                  "to '" +
+                      baseline.string() +
+                      "' (Not a regular file). Move it out of the way and try again.\n");
+        EXPECT_EQ(result.dataChanged, 0);
+    }
+    EXPECT_EQ(profileValuesInPlace("ultra-producer"), 0u);
+    EXPECT_FALSE(world.readDefault("com.apple.dock", "magnification"));
+}
+
 }  // namespace
 }  // namespace dovrel_cli_test

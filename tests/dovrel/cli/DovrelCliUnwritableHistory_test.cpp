@@ -130,8 +130,9 @@ TEST(CliUnwritableHistoryTest, WhileARecordWaitsEveryChangeIsRefusedAndTheRecord
         EXPECT_THAT(result.err, StartsWith("Error: Nothing was changed: the changes of "
                                            "'dock.autohide' are waiting for their records, which "
                                            "could not be added to the history '" +
-                                           (world.dataFolder() / "history.json").string() +
-                                           "' (Is a directory)."));
+                                           (world.dataFolder() / "history.json").string() + "' (" +
+                                           storeLock.string() +
+                                           ": A folder stands where the lock file should be)."));
         EXPECT_EQ(linesOf(result.err).size(), 1u) << result.err;
     }
     EXPECT_EQ(world.readDefault("com.apple.dock", "autohide"), "1");

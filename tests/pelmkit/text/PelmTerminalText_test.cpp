@@ -37,5 +37,29 @@ TEST(PelmTerminalText, OutsideTextCannotSteerTheTerminalOrBreakItsLine) {
     }
 }
 
+// JSON escapes only C0 itself: DEL, C1, the bidirectional controls and the separators stay raw
+// in what a JSON library writes, and reach a terminal or a line-splitting reader as they are.
+TEST(PelmTerminalText, JSONCarriesSteeringCharactersAsItsOwnEscapes) {
+    struct Case {
+        const char* name;
+        std::string json;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        {"plain JSON, letters of every script and emoji stay",
+         R"({"ad":"Çalış ı İ ✓ 🙂"})", R"({"ad":"Çalış ı İ ✓ 🙂"})"},
+        {"DEL and C1 controls", "[\"a\x7f\u0085\u009b2J\u009d0;T\"]",
+         R"(["a\u007f\u0085\u009b2J\u009d0;T"])"},
+        {"bidirectional controls and separators", "\"x\u202egnp\u2066\u061c\u2028\u2029\"",
+         R"("x\u202egnp\u2066\u061c\u2028\u2029")"},
+        {"escapes the library made stay as they are", R"("\u001b\n\\u202e")",
+         R"("\u001b\n\\u202e")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(jsonWithSteeringEscaped(c.json), c.escaped);
+    }
+}
+
 }  // namespace
 }  // namespace pelm::terminal

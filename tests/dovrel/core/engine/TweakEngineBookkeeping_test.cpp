@@ -188,10 +188,14 @@ TEST_F(BookkeepingTest, NothingIsChangedWhileTheHistoryCannotBeReplaced) {
     struct Case {
         const char* name;
         fs::path frozen;
+        std::string advice;
     };
     const Case cases[] = {
-        {"an immutable history.json", storeFile("history.json")},
-        {"an immutable data folder", storeFile("")},
+        {"an immutable history.json", storeFile("history.json"),
+         "The file may not be changed: check its attributes (immutable, append-only) and its "
+         "permissions."},
+        {"an immutable data folder", storeFile(""),
+         "Its folder '" + storeFile("").parent_path().string() + "' may not be changed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +218,9 @@ TEST_F(BookkeepingTest, NothingIsChangedWhileTheHistoryCannotBeReplaced) {
                 failure.find(storeFile("history.json").string() + "' (Operation not permitted)"),
                 std::string::npos)
                 << failure;
+            // Moving the file out of the way, the advice this used to give, fails here too.
+            EXPECT_EQ(failure.find("Move it out of the way"), std::string::npos) << failure;
+            EXPECT_NE(failure.find(c.advice), std::string::npos) << failure;
         }
     }
     EXPECT_TRUE(fake().calls(Op::write).empty());
@@ -268,7 +275,9 @@ TEST_F(BookkeepingTest, WhileARecordWaitsNothingFurtherIsChangedAndItIsStoredFir
                                    "waiting for their records"),
                       std::string::npos)
                 << refused;
-            EXPECT_NE(refused.find(storeFile("history.json").string() + "' (Is a directory)"),
+            EXPECT_NE(refused.find(storeFile("history.json").string() + "' (" +
+                                   storeFile(".lock").string() +
+                                   ": A folder stands where the lock file should be)"),
                       std::string::npos)
                 << refused;
         }
@@ -628,6 +637,244 @@ TEST_F(BookkeepingTest, ABatchSavesAllItsOriginalsInOneWriteBeforeItsFirstChange
     EXPECT_EQ(originalsAtWrite, (std::vector<std::size_t>{3, 3, 3}));
     EXPECT_EQ(store().revision() - revision, 1u + 3u) << "one baseline, one record per change";
     EXPECT_EQ(store().loadOriginalBaseline().at("dock.tilesize"), I(36));
+}
+
+// The advice that ends a refusal fits its cause: moving a file out of the way frees no disk and
+// does nothing for a file or folder the system keeps from being changed. It used to be "Move it
+// out of the way and try again." whatever the cause.
+TEST(BookkeepingErrorTest, ARefusalAdvisesWhatFitsItsCause) {
+    const fs::path history = "/data/Dovrel/history.json";
+    const auto failure = [&](std::errc code, const fs::path& folder = {}) {
+        return fs::filesystem_error("Could not replace file", history, folder,
+                                    std::make_error_code(code));
+    };
+    struct Case {
+        const char* name;
+        fs::filesystem_error failure;
+        std::string advice;
+    };
+    const Case cases[] = {
+        {"a folder in its place", failure(std::errc::is_a_directory),
+         "(Is a directory). Move it out of the way and try again."},
+        {"a full disk", failure(std::errc::no_space_on_device),
+         "(No space left on device). Free some space on its disk and try again."},
+        {"an immutable file", failure(std::errc::operation_not_permitted),
+         "(Operation not permitted). The file may not be changed: check its attributes"},
+        {"a file without permission", failure(std::errc::permission_denied),
+         "(Permission denied). The file may not be changed"},
+        {"an immutable folder", failure(std::errc::operation_not_permitted, "/data/Dovrel"),
+         "(Operation not permitted). Its folder '/data/Dovrel' may not be changed"},
+        {"a read-only folder", failure(std::errc::permission_denied, "/data/Dovrel"),
+         "(Permission denied). Its folder '/data/Dovrel' may not be changed"},
+        {"a read-only disk", failure(std::errc::read_only_file_system),
+         "(Read-only file system). Its folder '/data/Dovrel' may not be changed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto remedy = TweakBookkeepingError::remedyFor(c.failure);
+        const std::string reason = TweakBookkeepingError::reasonOf(c.failure, history);
+        const std::string history_ =
+            TweakBookkeepingError::historyUnusable(history, reason, remedy).what();
+        EXPECT_NE(history_.find("Nothing was changed: Dovrel cannot add records to its history '" +
+                                history.string() + "' " + c.advice),
+                  std::string::npos)
+            << history_;
+        const std::string baseline =
+            TweakBookkeepingError::baselineUnusable("/data/Dovrel/baseline.json", reason, remedy)
+                .what();
+        EXPECT_NE(baseline.find("Nothing was changed: Dovrel cannot save the original values to "
+                                "'/data/Dovrel/baseline.json' " +
+                                c.advice),
+                  std::string::npos)
+            << baseline;
+    }
+}
+
+// A baseline.json that cannot be replaced stops a change before its write, as it must (no change
+// without its original on disk), but the tool said only "Error: Operation not permitted: <path>",
+// as if something had failed half way. It is a refusal of the same kind as the history's.
+TEST_F(BookkeepingTest, NothingIsChangedWhileTheBaselineCannotBeSaved) {
+    setLive("dock.tilesize", I(36));
+    struct Case {
+        const char* name;
+        std::function<bool()> spoil;  // false when this process cannot
+        std::string says;
+    };
+    std::unique_ptr<test_support::ScopedImmutable> frozen;
+    const Case cases[] = {
+        {"a folder in its place",
+         [this] { return fs::create_directories(storeFile("baseline.json") / "x"); },
+         "(Not a regular file). Move it out of the way and try again."},
+        {"an immutable baseline.json",
+         [&] {
+             test_support::writeFile(storeFile("baseline.json"), "{}");
+             frozen = std::make_unique<test_support::ScopedImmutable>(storeFile("baseline.json"));
+             return frozen->applied();
+         },
+         "(Operation not permitted). The file may not be changed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(storeFile("baseline.json"));
+        if (!c.spoil()) {
+            continue;
+        }
+        const std::function<void()> changes[] = {
+            [this] { engine().apply(I(64), "dock.tilesize", "manual"); },
+            [this] {
+                engine().applyValuesBatchDetailed({{"dock.tilesize", I(64)}}, "profile:test", false,
+                                                  true);
+            },
+        };
+        for (const auto& change : changes) {
+            try {
+                change();
+                ADD_FAILURE() << "the change was made";
+            } catch (const TweakBookkeepingError& failure) {
+                EXPECT_EQ(failure.errorCase(), TweakBookkeepingError::Case::baselineUnusable);
+                const std::string said = failure.what();
+                EXPECT_NE(said.find("Nothing was changed: Dovrel cannot save the original values "
+                                    "to '" +
+                                    storeFile("baseline.json").string() + "' " + c.says),
+                          std::string::npos)
+                    << said;
+            }
+        }
+        frozen.reset();
+    }
+    EXPECT_TRUE(fake().calls(Op::write).empty());
+    EXPECT_EQ(live("dock.tilesize"), I(36));
+    EXPECT_TRUE(store().loadHistory().empty());
+}
+
+// A batch that stops because a record could not be added named only the change it stopped at:
+// a user took it for a batch that did nothing. It says how many values it changed and recorded
+// before.
+TEST_F(BookkeepingTest, ABatchThatStopsForARecordSaysWhatItDidBefore) {
+    struct Case {
+        int blockedWrite;  // the write during which the disk fills
+        std::string stoppedAt;
+        std::string before;
+    };
+    const Case cases[] = {
+        {1, "'dock.autohide' was changed", "Before it, 0 values were changed and recorded."},
+        {2, "'dock.tilesize' was changed", "Before it, 1 value was changed and recorded."},
+        {3, "'finder.show-pathbar' was changed", "Before it, 2 values were changed and recorded."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blockedWrite);
+        engine_.reset();
+        fs::remove_all(storeFile(""));
+        setLive("dock.autohide", B(false));
+        setLive("dock.tilesize", I(36));
+        setLive("finder.show-pathbar", B(false));
+        int writes = 0;
+        watched_->beforeWrite = [&](const std::string&) {
+            if (++writes == c.blockedWrite) {
+                blockStoreWrites();
+            }
+        };
+        const std::string failure = failureOf([this] {
+            engine().applyValuesBatchDetailed({{"dock.autohide", B(true)},
+                                               {"dock.tilesize", I(64)},
+                                               {"finder.show-pathbar", B(true)}},
+                                              "profile:test", false, true);
+        });
+        watched_->beforeWrite = {};
+        unblockStoreWrites();
+        EXPECT_NE(failure.find(c.stoppedAt), std::string::npos) << failure;
+        EXPECT_NE(failure.find(c.before), std::string::npos) << failure;
+        EXPECT_EQ(store().loadHistory().size(), static_cast<std::size_t>(c.blockedWrite - 1));
+    }
+    // A single change is no batch: nothing is said of changes before it.
+    engine_.reset();
+    fs::remove_all(storeFile(""));
+    setLive("dock.autohide", B(true));
+    watched_->beforeWrite = [this](const std::string&) { blockStoreWrites(); };
+    const std::string single =
+        failureOf([this] { engine().apply(B(false), "dock.autohide", "manual"); });
+    watched_->beforeWrite = {};
+    EXPECT_EQ(single.find("Before it"), std::string::npos) << single;
+}
+
+// Another process (a Studio, say) changed a tweak while the history could take no record, so the
+// record waits in that process's own journal, which it keeps locked while it runs. Once the
+// history can be written again, a change of the same tweak by the tool went ahead, and the
+// Studio's record, stored later, landed after it: the newest record said Default -> ON while the
+// value was OFF. Now the change is refused, with nothing changed, until that process has stored
+// the record; other tweaks change freely. A process that ends meanwhile leaves its journal to
+// the next change, which records it first and goes ahead.
+TEST_F(BookkeepingTest, AChangeIsRefusedWhileAnotherRunningEngineHoldsItsTweaksRecord) {
+    struct Case {
+        const char* name;
+        bool ownerEnds;  // the engine that made the change ends before storing its record
+    };
+    const Case cases[] = {{"the owner stores it", false}, {"the owner ends", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_.reset();
+        fs::remove_all(storeFile(""));
+        setLive("dock.autohide", U());
+        setLive("dock.tilesize", I(36));
+        // The tool beside the Studio: an engine of its own over the same folder and defaults.
+        auto tool = std::make_unique<TweakEngine>(
+            catalog_, executor_, std::make_shared<TweakSnapshotStore>(folder_.path() / "store"));
+
+        watched_->beforeWrite = [this](const std::string&) { blockStoreWrites(); };
+        const std::string first =
+            failureOf([this] { engine().apply(B(true), "dock.autohide", "manual"); });
+        watched_->beforeWrite = {};
+        EXPECT_NE(first.find("'dock.autohide' was changed"), std::string::npos) << first;
+        unblockStoreWrites();
+
+        const std::size_t writes = fake().calls(Op::write).size();
+        const std::function<void()> refused[] = {
+            [&] { tool->apply(B(false), "dock.autohide", "cli"); },
+            [&] { tool->rollbackTweak("dock.autohide"); },
+            [&] {
+                tool->applyValuesBatchDetailed(
+                    {{"dock.autohide", B(false)}, {"dock.tilesize", I(64)}}, "profile:test", false,
+                    true);
+            },
+        };
+        for (const auto& change : refused) {
+            try {
+                change();
+                ADD_FAILURE() << "the change was made";
+            } catch (const TweakBookkeepingError& failure) {
+                EXPECT_EQ(failure.errorCase(),
+                          TweakBookkeepingError::Case::recordsWaitingElsewhere);
+                const std::string said = failure.what();
+                EXPECT_NE(said.find("Nothing was changed: another running Dovrel holds changes of "
+                                    "'dock.autohide' whose records are not in the history"),
+                          std::string::npos)
+                    << said;
+                EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+            }
+        }
+        EXPECT_EQ(fake().calls(Op::write).size(), writes) << "nothing further was written";
+        EXPECT_EQ(live("dock.autohide"), B(true));
+        EXPECT_EQ(live("dock.tilesize"), I(36));
+        // A tweak of no waiting record is not held up.
+        tool->apply(I(48), "dock.tilesize", "cli");
+
+        if (c.ownerEnds) {
+            engine_.reset();
+        } else {
+            engine().settleInterruptedChanges();  // its next look
+        }
+        tool->apply(B(false), "dock.autohide", "cli");
+
+        std::vector<std::string> autohide;
+        for (const auto& record : store().loadHistory()) {
+            if (record.tweakId == "dock.autohide") {
+                autohide.push_back(record.previousValue.compactDisplay() + " -> " +
+                                   record.newValue.compactDisplay());
+            }
+        }
+        EXPECT_EQ(autohide, (std::vector<std::string>{"ON -> OFF", "Default -> ON"}));
+        EXPECT_EQ(live("dock.autohide"), B(false));
+    }
 }
 
 }  // namespace
