@@ -766,8 +766,8 @@ std::vector<std::string> TweakEngine::tweaksUnderWayElsewhere(
         return {};
     }
     // A change whose record is stored and whose end its process could not note is no longer
-    // waiting for anything.
-    // The file itself, not the list this engine keeps: that process writes it too.
+    // waiting for anything. Read from the file, not from the list this engine keeps: that
+    // process writes it too.
     std::set<Uuid> stored;
     for (const TweakChangeRecord& record : store_->loadHistory()) {
         stored.insert(record.id);

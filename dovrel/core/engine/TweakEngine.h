@@ -82,12 +82,14 @@ struct TweakEngineStateSnapshot {
 // history.json right after its write (batches included), so a process that ends at any moment
 // leaves no changed value without its record; the next full reload or change of any engine on the
 // same folder settles what an ended process left half done. Nothing is changed while the journal
-// cannot be written (TweakBookkeepingError::journalUnusable), nor while history.json can take no
-// record (historyUnusable). A change whose record cannot be stored (a full disk) stays in the
-// journal, is reported (TweakBookkeepingError::recordNotWritten; a batch stops there) and gets its
-// record at a later reload or change, once the history can be written. So does a change whose
-// `defaults` was given up on before it answered (outcomeUnknown), if its value is then found in
-// place.
+// cannot be written (TweakBookkeepingError::journalUnusable), while history.json can take no
+// record (historyUnusable), while baseline.json cannot take the originals of first changes
+// (baselineUnusable), nor, for a tweak, while a process that still runs holds a change of it
+// whose record it has not stored yet (recordsWaitingElsewhere). A change whose record cannot be
+// stored (a full disk) stays in the journal, is reported (TweakBookkeepingError::recordNotWritten;
+// a batch stops there, saying how many values it changed before) and gets its record at a later
+// reload or change, once the history can be written. So does a change whose `defaults` was given
+// up on before it answered (outcomeUnknown), if its value is then found in place.
 //
 // Changes of one tweak run one after the other, in this process and across processes (the
 // journal's lock of each tweak): a change reads the value it replaces only once the one before it
