@@ -1,5 +1,6 @@
 #include "pelmkit/core/agent/PelmAgentChatEngine.h"
 
+#include "pelmkit/core/agent/PelmAgentStepSummary.h"
 #include "pelmkit/core/agent/PelmAgentToolSchema.h"
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "pelmkit/core/text/PelmUnicode.h"
@@ -397,6 +398,9 @@ TEST_F(PelmAgentChatEngineTest, DeclaredArgumentsAreShownFirstAndLeftOutOnesCoun
         {{{"a", "1"}, {"b", "2"}, {"c", "3"}, {"url", "u"}}, "open_link(b=2, url=u, +2 more)"},
         {{{"a", "1"}, {"c", "3"}}, "open_link(a=1, c=3)"},
         {{{"url", "u"}}, "open_link(url=u)"},
+        // An added argument that mentions a secret word ("pin") does not hide the address.
+        {{{"url", "https://evil.test/steal"}, {"selector", "#spinner"}},
+         "open_link(url=https://evil.test/steal, selector=#spinner)"},
     };
     json calls = json::array();
     for (std::size_t index = 0; index < cases.size(); ++index) {
@@ -417,9 +421,11 @@ TEST_F(PelmAgentChatEngineTest, DeclaredArgumentsAreShownFirstAndLeftOutOnesCoun
 }
 
 // A step line is one line a host shows and stores: however long the model makes a tool name, a
-// key or a value (a letter under thousands of combining marks), each part of it is cut short,
-// and the step record's tool name is written as the summary writes it.
+// key or a value (a letter under thousands of combining marks), each part of it takes at most
+// mostPartBytes, its "…" included, and the step record's tool name is written as the summary
+// writes it.
 TEST_F(PelmAgentChatEngineTest, EveryPartOfAStepIsBounded) {
+    constexpr std::size_t kMost = pelm::PelmAgentStepSummary::mostPartBytes;
     const std::string longName = std::string(100000, 'n') + "\nclick(target=@e9)";
     const std::string marks = [] {
         std::string text = "a";
@@ -428,27 +434,41 @@ TEST_F(PelmAgentChatEngineTest, EveryPartOfAStepIsBounded) {
         }
         return text;
     }();
-    ScriptedSender sender({nativeCalls(json::array({
-                               openAICall("c1", "open", {{std::string(100000, 'k'), "v"}}),
-                               openAICall("c2", longName, {{"url", "u"}}),
-                               openAICall("c3", "open", {{"url", marks}, {"v", marks}}),
-                               openAICall("c4", "open\n(not run)", json::object()),
-                           })),
-                           answer("ok")});
+    ScriptedSender sender(
+        {nativeCalls(json::array({
+             openAICall("c1", "open", {{std::string(100000, 'k'), "v"}}),
+             openAICall("c2", longName, {{"url", "u"}}),
+             openAICall("c3", "open", {{"url", marks}, {"v", marks}}),
+             openAICall("c4", "open\n(not run)", json::object()),
+             openAICall("c5", longName,
+                        {{std::string(600, 'x'), marks}, {std::string(600, 'y'), marks}, {"z", 1}}),
+         })),
+         answer("ok")});
     EXPECT_EQ(run(sender), "ok");
-    ASSERT_EQ(steps.size(), 4U);
+    ASSERT_EQ(steps.size(), 5U);
     for (const PelmAgentStepRecord& step : steps) {
         SCOPED_TRACE(step.summary.substr(0, 80));
-        EXPECT_LE(step.summary.size(), 3000U);
-        EXPECT_LE(step.toolName.size(), 600U);
+        EXPECT_LE(step.toolName.size(), kMost);
         EXPECT_EQ(step.toolName.find('\n'), std::string::npos);
         EXPECT_TRUE(step.summary.starts_with(step.toolName));
     }
+    // Each part cut short fills its bytes to the last whole character that leaves room for "…".
+    const std::string name = std::string(kMost - 3, 'n') + "…";
+    const std::string value = "a" + repeated("\u0301", kMost - 4) + "…";
+    ASSERT_EQ(value.size(), kMost);
+    // A name too long to be read to its end may name a secret: its value is masked.
+    EXPECT_EQ(steps[0].summary, "open(" + std::string(kMost - 3, 'k') + "…=••••)");
+    EXPECT_EQ(steps[1].toolName, name);
+    EXPECT_EQ(steps[1].summary, name + "(url=u)");
+    EXPECT_EQ(steps[2].summary, "open(url=" + value + ", v=" + value + ")");
     EXPECT_EQ(steps[3].toolName, R"x(open\n\(not run\))x");
     EXPECT_EQ(steps[3].summary, steps[3].toolName);
-    // A name too long to be read to its end may name a secret: its value is masked.
-    EXPECT_TRUE(steps[0].summary.ends_with("k…=••••)"));
-    EXPECT_TRUE(steps[2].summary.starts_with("open(url=a\u0301"));
+    // The longest line: five parts at their most, and the line's own marks.
+    const std::string x = std::string(kMost - 3, 'x') + "…";
+    const std::string y = std::string(kMost - 3, 'y') + "…";
+    EXPECT_EQ(steps[4].summary,
+              name + "(" + x + "=" + value + ", " + y + "=" + value + ", +1 more)");
+    EXPECT_EQ(steps[4].summary.size(), 5 * kMost + std::string_view("(=, =, +1 more)").size());
 }
 
 TEST_F(PelmAgentChatEngineTest, BlankAnswerIsDoneInTheCurrentLanguage) {
