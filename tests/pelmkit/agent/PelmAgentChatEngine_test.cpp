@@ -5,6 +5,7 @@
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 #include "tests/pelmkit/agent/StrictOpenAIChatChecks.h"
+#include "tests/support/AddressSanitizerDetection.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedTestHome.h"
 
@@ -13,7 +14,9 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -503,34 +506,120 @@ TEST_F(PelmAgentChatEngineTest, StopRequestEndsTheRunBeforeTheNextRequestOrCall)
 
 // A reply may hold 16 calls whose arguments run to megabytes: summing one up must not hold off a
 // stop request until long after the user asked for it (a 4 MiB address of addresses took an hour).
-TEST_F(PelmAgentChatEngineTest, AStopEndsARunWhoseCallsHoldHugeArguments) {
-    const test_support::ProcessResult result = test_support::runForkedWithin(kFarAboveAnyRun, [&] {
-        const std::string huge = repeated("a://", std::size_t{4} << 20U);
-        std::stop_source stop;
-        ScriptedSender sender(
-            {nativeCalls(json::array({openAICall("c1", "open", {{"url", huge}}),
-                                      openAICall("c2", "open", {{"url", "u"}})}))});
-        std::vector<std::string> summaries;
-        try {
-            PelmAgentChatEngine::runAgentLoop(
-                "", {}, "go", tools, sender, 5,
-                [&](const PelmAgentStepRecord& step) {
-                    summaries.push_back(step.summary);
-                    stop.request_stop();
-                },
-                [](const PelmAgentToolCall&) {
-                    return PelmAgentToolResult{true, "", false};
-                },
-                stop.get_token());
-        } catch (const pelm::PelmAgentCancelledError&) {
-            return summaries == std::vector<std::string>{"open(url=" + repeated("a://", 36) + "…)"}
-                       ? 0
-                       : 3;
+// A sender that hands its replies over as ScriptedSender does and calls `onReply` as it does.
+class HandingOverSender : public ScriptedSender {
+  public:
+    HandingOverSender(std::deque<PelmAgentTurnReply> replies, std::function<void()> onReply)
+        : ScriptedSender(std::move(replies)), onReply_(std::move(onReply)) {}
+
+    PelmAgentTurnReply sendTurn(const json& messages, const json& tools) override {
+        PelmAgentTurnReply reply = ScriptedSender::sendTurn(messages, tools);
+        onReply_();
+        return reply;
+    }
+
+  private:
+    std::function<void()> onReply_;
+};
+
+enum class StopMoment { asTheReplyArrives, whileItIsRead, atTheFirstStep };
+
+struct StoppedRun {
+    bool cancelled = false;
+    std::chrono::steady_clock::duration afterTheStop{};
+    std::vector<std::string> summaries;
+};
+
+// A run whose one reply holds `calls` calls with `total` bytes of arguments in all, stopped at
+// `moment`: how long after the stop request it ended, and the steps it reported.
+StoppedRun runStoppedAt(StopMoment moment, std::size_t calls, std::size_t total,
+                        const std::vector<PelmAgentToolDefinition>& tools) {
+    // Written out rather than dumped, which takes long in a test built without optimisation.
+    const std::string arguments = R"({"url":")" + repeated("a://", total / calls) + R"("})";
+    json entries = json::array();
+    for (std::size_t index = 0; index < calls; ++index) {
+        entries.push_back({{"id", "c" + std::to_string(index)},
+                           {"type", "function"},
+                           {"function", {{"name", "open"}, {"arguments", arguments}}}});
+    }
+    std::stop_source stop;
+    std::chrono::steady_clock::time_point stoppedAt;
+    const auto requestStop = [&] {
+        stoppedAt = std::chrono::steady_clock::now();
+        stop.request_stop();
+    };
+    std::thread stopper;
+    HandingOverSender sender({nativeCalls(std::move(entries))}, [&] {
+        if (moment == StopMoment::asTheReplyArrives) {
+            requestStop();
+        } else if (moment == StopMoment::whileItIsRead) {
+            // Reading the reply takes far longer than this on any machine.
+            stopper = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                requestStop();
+            });
         }
-        return 2;
     });
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.exitStatus, 0);
+    StoppedRun outcome;
+    std::chrono::steady_clock::time_point endedAt;
+    try {
+        PelmAgentChatEngine::runAgentLoop(
+            "", {}, "go", tools, sender, 5,
+            [&](const PelmAgentStepRecord& step) {
+                outcome.summaries.push_back(step.summary);
+                if (moment == StopMoment::atTheFirstStep) {
+                    requestStop();
+                }
+            },
+            [](const PelmAgentToolCall&) {
+                return PelmAgentToolResult{true, "", false};
+            },
+            stop.get_token());
+    } catch (const pelm::PelmAgentCancelledError&) {
+        endedAt = std::chrono::steady_clock::now();
+        outcome.cancelled = true;
+    }
+    if (stopper.joinable()) {
+        stopper.join();
+    }
+    outcome.afterTheStop = endedAt - stoppedAt;
+    return outcome;
+}
+
+// What a stop promises while a reply is read (PelmAgentCancelledError): the run ends within a
+// quarter of a second, however many megabytes of arguments the reply still holds.
+constexpr std::chrono::milliseconds kWhatAStopPromises(250);
+
+// Reading the whole reply takes longer than the stop promises (half a second and more for 16
+// MiB, several times that under the sanitizers): a stop wherever it comes ends the run without
+// reading on, and without copying what it read.
+TEST_F(PelmAgentChatEngineTest, AStopEndsARunWhoseCallsHoldHugeArguments) {
+    const std::size_t total =
+        DOVREL_ADDRESS_SANITIZER ? std::size_t{2} << 20U : std::size_t{32} << 20U;
+    struct Case {
+        const char* label;
+        StopMoment moment;
+        std::size_t calls;
+    };
+    const Case cases[] = {
+        {"one huge argument, as the reply arrives", StopMoment::asTheReplyArrives, 1},
+        {"sixteen large ones, as the reply arrives", StopMoment::asTheReplyArrives, 16},
+        {"one huge argument, while it is read", StopMoment::whileItIsRead, 1},
+        {"sixteen large ones, while they are read", StopMoment::whileItIsRead, 16},
+        {"sixteen large ones, after the first ran", StopMoment::atTheFirstStep, 16},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        const StoppedRun run = runStoppedAt(testCase.moment, testCase.calls, total, tools);
+        EXPECT_TRUE(run.cancelled);
+        EXPECT_LE(run.afterTheStop, kWhatAStopPromises);
+        if (testCase.moment == StopMoment::atTheFirstStep) {
+            EXPECT_EQ(run.summaries,
+                      std::vector<std::string>{"open(url=" + repeated("a://", 36) + "…)"});
+        } else {
+            EXPECT_TRUE(run.summaries.empty());
+        }
+    }
 }
 
 TEST_F(PelmAgentChatEngineTest, AToolWhoseSchemaIsNotUnderstoodIsRefusedBeforeSending) {
