@@ -104,12 +104,16 @@ class KindrelBridgeTest : public ::testing::Test {
     // machine's addresses are scripted.
     KindrelBridge& bridge() {
         if (!bridge_) {
-            bridge_ = std::make_unique<KindrelBridge>(
-                standIn.port(), folder(), std::make_shared<pelm::PelmCurlHTTPSession>(),
-                KindrelBridge::defaultListenerOwners(), scriptedResolver(names),
-                scriptedOwnAddresses(ownAddresses));
+            bridge_ = bridgeResolvingWith(scriptedResolver(names));
         }
         return *bridge_;
+    }
+
+    std::unique_ptr<KindrelBridge> bridgeResolvingWith(KindrelBridge::HostResolver resolver) {
+        return std::make_unique<KindrelBridge>(
+            standIn.port(), folder(), std::make_shared<pelm::PelmCurlHTTPSession>(),
+            KindrelBridge::defaultListenerOwners(), std::move(resolver),
+            scriptedOwnAddresses(ownAddresses));
     }
 
     std::vector<RecordedHTTPRequest> requests() { return standIn.server().requests(); }
@@ -510,12 +514,9 @@ TEST_F(KindrelBridgeTest, ALookupWaitsForItsHostsAddressesOnlySoLong) {
     const test_support::ProcessResult result =
         test_support::runForkedWithin(std::chrono::seconds(20), [&] {
             pelm::testing::PelmHeldResolver silent;
-            KindrelBridge bridge(standIn.port(), folder(),
-                                 std::make_shared<pelm::PelmCurlHTTPSession>(),
-                                 KindrelBridge::defaultListenerOwners(), silent.resolver(),
-                                 scriptedOwnAddresses(ownAddresses));
+            const std::unique_ptr<KindrelBridge> bridge = bridgeResolvingWith(silent.resolver());
             try {
-                bridge.ephemeralWebLookup("https://silent.example/", "a");
+                bridge->ephemeralWebLookup("https://silent.example/", "a");
             } catch (const KindrelBridgeError& error) {
                 return error.code() == 400 &&
                                std::string(error.what()) ==
@@ -537,10 +538,7 @@ TEST_F(KindrelBridgeTest, AStopEndsTheWaitForAHostsAddresses) {
     const test_support::ProcessResult result =
         test_support::runForkedWithin(std::chrono::seconds(20), [&] {
             pelm::testing::PelmHeldResolver silent;
-            KindrelBridge bridge(standIn.port(), folder(),
-                                 std::make_shared<pelm::PelmCurlHTTPSession>(),
-                                 KindrelBridge::defaultListenerOwners(), silent.resolver(),
-                                 scriptedOwnAddresses(ownAddresses));
+            const std::unique_ptr<KindrelBridge> bridge = bridgeResolvingWith(silent.resolver());
             std::stop_source stop;
             std::thread stopper([&] {
                 silent.waitUntilAsked();
@@ -550,7 +548,7 @@ TEST_F(KindrelBridgeTest, AStopEndsTheWaitForAHostsAddresses) {
             // Once while the resolver is asked, once with the stop already requested.
             for (int lookup = 0; lookup < 2; ++lookup) {
                 try {
-                    bridge.ephemeralWebLookup("https://silent.example/", "a", stop.get_token());
+                    bridge->ephemeralWebLookup("https://silent.example/", "a", stop.get_token());
                     status = 2;
                 } catch (const pelm::PelmHTTPTransferStopped&) {
                 } catch (const std::exception&) {
