@@ -114,8 +114,9 @@ class PelmAgentChatEngine {
     static std::optional<PelmAgentToolCall> writtenToolCall(const nlohmann::json& object);
 
     // The one-line summary of a step record: the tool name and at most two of its arguments,
-    // secrets masked (PelmAgentStepSummary; a run also shows the arguments a tool declares
-    // first and masks values given to the secret fields its page snapshots named).
+    // secrets masked (PelmAgentStepSummary; a run also shows the arguments a tool requires,
+    // then those it declares, first and masks values given to the secret fields its page
+    // snapshots named).
     static std::string summarizeCall(const PelmAgentToolCall& call);
 
     // The most calls of one reply that run; the others are answered as not run.
