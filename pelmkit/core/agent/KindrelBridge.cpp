@@ -104,8 +104,21 @@ std::optional<std::string> nonEmptyString(const nlohmann::json& object, const ch
 
 // The address on the page line of a compact snapshot ("PAGE: <title> | <address>", and the diff
 // forms, where " [total refs: …]" follows it): after the line's last " | ", up to a blank. A
-// page's title may hold " | ", the address that follows it no blank.
+// page's title may hold " | ", the address that follows it no blank. The line is the first that
+// holds anything but blanks and byte order marks, which may stand before it.
 std::optional<std::string> pageLineAddress(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    for (;;) {
+        const std::size_t start = text.find_first_not_of(" \t\r\n\f\v");
+        if (start == std::string_view::npos) {
+            return std::nullopt;
+        }
+        text.remove_prefix(start);
+        if (!text.starts_with(kByteOrderMark)) {
+            break;
+        }
+        text.remove_prefix(kByteOrderMark.size());
+    }
     const std::string_view line = text.substr(0, text.find('\n'));
     const std::size_t bar = line.rfind(" | ");
     if (!line.starts_with("PAGE") || bar == std::string_view::npos) {
@@ -113,6 +126,29 @@ std::optional<std::string> pageLineAddress(std::string_view text) {
     }
     const std::string_view rest = line.substr(bar + 3);
     return std::string(rest.substr(0, rest.find(' ')));
+}
+
+// The address a "view-source:" or "blob:" address is made from, which the browser reads
+// ("view-source:http://10.0.0.1/", "blob:http://127.0.0.1/<id>"); any other as it stands.
+std::string_view withoutViewerSchemes(std::string_view address) {
+    const auto outside = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    for (;;) {
+        while (!address.empty() && outside(address.front())) {
+            address.remove_prefix(1);
+        }
+        bool unwrapped = false;
+        for (const std::string_view scheme :
+             {std::string_view("view-source:"), std::string_view("blob:")}) {
+            if (address.size() >= scheme.size() &&
+                unicode::lowercased(address.substr(0, scheme.size())) == scheme) {
+                address.remove_prefix(scheme.size());
+                unwrapped = true;
+            }
+        }
+        if (!unwrapped) {
+            return address;
+        }
+    }
 }
 
 // The scheme alone decides; the rest of the address goes to Kindrel as the caller wrote it.
@@ -183,12 +219,13 @@ std::string KindrelBridge::address(const std::string& path) const {
 // The time-out bounds the whole request, not only a silence: a program on the port that drips
 // its reply would hold the caller without end.
 PelmHTTPRequest KindrelBridge::request(const std::string& method, const std::string& path,
-                                       std::chrono::milliseconds limit) const {
+                                       std::chrono::milliseconds limit,
+                                       const std::stop_token& stop) const {
     return {.method = method,
             .url = address(path),
             .timeout = limit,
             .totalTimeout = limit,
-            .stop = stop_.get_token()};
+            .stop = stop};
 }
 
 // Any local user can bind Kindrel's port before Kindrel does and would receive the token, which
@@ -218,7 +255,7 @@ KindrelHealth KindrelBridge::checkHealth() const {
     try {
         ensureOnlyOursListen();
         const PelmHTTPResponse response =
-            session_->send(request("GET", "/api/health", timeout(1.5)));
+            session_->send(request("GET", "/api/health", timeout(1.5), stop_.get_token()));
         if (response.statusCode != 200) {
             return {};
         }
@@ -238,6 +275,13 @@ KindrelHealth KindrelBridge::checkHealth() const {
 nlohmann::json KindrelBridge::call(std::string path, const std::string& method,
                                    const std::optional<nlohmann::json>& body,
                                    double timeoutSeconds) const {
+    return callUntilStopped(std::move(path), method, body, timeoutSeconds, stop_.get_token());
+}
+
+nlohmann::json KindrelBridge::callUntilStopped(std::string path, const std::string& method,
+                                               const std::optional<nlohmann::json>& body,
+                                               double timeoutSeconds,
+                                               const std::stop_token& stop) const {
     const std::optional<std::string> token = readToken();
     if (!token) {
         throw KindrelBridgeError(401, "Kindrel API token not found (~/.kindrel/token).");
@@ -255,7 +299,7 @@ nlohmann::json KindrelBridge::call(std::string path, const std::string& method,
     }
     const std::chrono::milliseconds wait = timeout(timeoutSeconds);
     ensureOnlyOursListen();
-    PelmHTTPRequest authorised = request(method, path, wait);
+    PelmHTTPRequest authorised = request(method, path, wait, stop);
     authorised.headers = {{"Authorization", "Bearer " + *token},
                           {"Content-Type", "application/json"}};
     if (body && method != "GET") {
@@ -282,9 +326,12 @@ nlohmann::json KindrelBridge::call(std::string path, const std::string& method,
 // The page comes back to the model: one of this machine's services, of its link (a cloud
 // metadata service at 169.254.169.254) or of the user's network (a router, a printer) must not
 // be read through the user's browser. A name is judged by every address it resolves to, as a
-// hosts-file name for this machine ("vm") or a public name for 127.0.0.1 may stand for one; the
-// browser asks the resolver again, so the page's own address is judged again on its way back.
-KindrelBridge::HostJudgement KindrelBridge::judgedLookupHost(const std::string& host) const {
+// hosts-file name for this machine ("vm") or a public name for 127.0.0.1 may stand for one, and
+// an IPv6 address also by the IPv4 addresses it carries, which a translator on the way (NAT64,
+// 6to4) delivers to; the browser asks the resolver again, so the page's own address is judged
+// again on its way back.
+KindrelBridge::HostJudgement KindrelBridge::judgedLookupHost(const std::string& host,
+                                                             const std::stop_token& stop) const {
     if (isLocalOrPrivateHost(host)) {
         return HostJudgement::local;
     }
@@ -294,30 +341,37 @@ KindrelBridge::HostJudgement KindrelBridge::judgedLookupHost(const std::string& 
     }
     std::vector<std::string> addresses = {host};
     if (!isIPAddress(host)) {
-        std::optional<std::vector<std::string>> resolved = resolveHost_(host);
-        if (!resolved || resolved->empty()) {
+        PelmBoundedHostLookup lookup =
+            resolvedHostAddressesWithin(host, hostLookupLimit, stop, resolveHost_);
+        if (lookup.end == PelmHostLookupEnd::stopped) {
+            throw PelmHTTPTransferStopped();
+        }
+        if (!lookup.addresses || lookup.addresses->empty()) {
             return HostJudgement::unresolved;
         }
-        addresses = std::move(*resolved);
+        addresses = std::move(*lookup.addresses);
     }
+    const auto isOwn = [&](const std::string& address) {
+        return std::any_of(own->begin(), own->end(),
+                           [&](const std::string& ours) { return isSameIPAddress(address, ours); });
+    };
     const bool local =
         std::any_of(addresses.begin(), addresses.end(), [&](const std::string& address) {
-            return isLocalOrPrivateHost(address) ||
-                   std::any_of(own->begin(), own->end(), [&](const std::string& ours) {
-                       return isSameIPAddress(address, ours);
-                   });
+            const std::vector<std::string> carried = carriedIPv4Addresses(address);
+            return isLocalOrPrivateHost(address) || isOwn(address) ||
+                   std::any_of(carried.begin(), carried.end(), isOwn);
         });
     return local ? HostJudgement::local : HostJudgement::allowed;
 }
 
-void KindrelBridge::ensureMayBeLookedUp(const std::string& url) const {
+void KindrelBridge::ensureMayBeLookedUp(const std::string& url, const std::stop_token& stop) const {
     // A model-chosen file:, javascript: or internal address must not reach the browser.
     if (!isWebAddress(url)) {
         throw KindrelBridgeError(400, "Only http and https addresses can be looked up.");
     }
     // The host is judged as the browser will read it.
     const std::optional<std::string> host = webBrowserHost(url);
-    switch (host ? judgedLookupHost(*host) : HostJudgement::local) {
+    switch (host ? judgedLookupHost(*host, stop) : HostJudgement::local) {
         case HostJudgement::allowed:
             return;
         case HostJudgement::local:
@@ -338,7 +392,8 @@ void KindrelBridge::ensureMayBeLookedUp(const std::string& url) const {
 // A page of an allowed host may redirect to one that is not: the address the reply gives for
 // the page it read is judged as the one asked for was.
 void KindrelBridge::ensureMayBePassedOn(const std::vector<const nlohmann::json*>& replies,
-                                        const std::string& text) const {
+                                        const std::string& text,
+                                        const std::stop_token& stop) const {
     std::vector<std::string> addresses;
     for (const nlohmann::json* reply : replies) {
         if (auto url = nonEmptyString(*reply, "url")) {
@@ -349,8 +404,8 @@ void KindrelBridge::ensureMayBePassedOn(const std::vector<const nlohmann::json*>
         addresses.push_back(std::move(*url));
     }
     for (const std::string& address : addresses) {
-        const std::optional<std::string> host = webBrowserHost(address);
-        if (host && judgedLookupHost(*host) != HostJudgement::allowed) {
+        const std::optional<std::string> host = webBrowserHost(withoutViewerSchemes(address));
+        if (host && judgedLookupHost(*host, stop) != HostJudgement::allowed) {
             throw KindrelBridgeError(403,
                                      "The page ended at an address that cannot be looked up; "
                                      "its text was not passed on.");
@@ -358,36 +413,46 @@ void KindrelBridge::ensureMayBePassedOn(const std::vector<const nlohmann::json*>
     }
 }
 
-std::string KindrelBridge::ephemeralWebLookup(const std::string& url, const std::string& agentId) {
-    ensureMayBeLookedUp(url);
-    const nlohmann::json opened = call("/api/agent/open", "POST",
-                                       nlohmann::json{{"agentId", agentId},
-                                                      {"url", url},
-                                                      {"ephemeral", true},
-                                                      {"snapshot", true},
-                                                      {"tokenMode", "max"},
-                                                      {"focus", false},
-                                                      {"aiClient", "jastrel"}},
-                                       30);
+std::string KindrelBridge::ephemeralWebLookup(const std::string& url, const std::string& agentId,
+                                              std::stop_token stop) {
+    // The caller's stop and the bridge's own end every wait of the lookup.
+    std::stop_source lookupStop;
+    const auto stopLookup = [&lookupStop] { lookupStop.request_stop(); };
+    const std::stop_callback onBridgeStop(stop_.get_token(), stopLookup);
+    const std::stop_callback onCallerStop(stop, stopLookup);
+    const std::stop_token until = lookupStop.get_token();
+
+    ensureMayBeLookedUp(url, until);
+    const nlohmann::json opened = callUntilStopped("/api/agent/open", "POST",
+                                                   nlohmann::json{{"agentId", agentId},
+                                                                  {"url", url},
+                                                                  {"ephemeral", true},
+                                                                  {"snapshot", true},
+                                                                  {"tokenMode", "max"},
+                                                                  {"focus", false},
+                                                                  {"aiClient", "jastrel"}},
+                                                   30, until);
     struct ReleaseOnExit {
         KindrelBridge& bridge;
         const std::string& agentId;
         ~ReleaseOnExit() { bridge.scheduleRelease(agentId); }
     } releaseOnExit{*this, agentId};
 
-    const auto snapshot = opened.find("snapshot");
-    if (snapshot != opened.end() && snapshot->is_object()) {
-        if (auto compactText = nonEmptyString(*snapshot, "compactText")) {
-            ensureMayBePassedOn({&opened, &*snapshot}, *compactText);
-            return *compactText;
-        }
+    const nlohmann::json noSnapshot = nlohmann::json::object();
+    const auto snapshotMember = opened.find("snapshot");
+    const nlohmann::json& snapshot = snapshotMember != opened.end() && snapshotMember->is_object()
+                                         ? *snapshotMember
+                                         : noSnapshot;
+    if (auto compactText = nonEmptyString(snapshot, "compactText")) {
+        ensureMayBePassedOn({&opened, &snapshot}, *compactText, until);
+        return *compactText;
     }
     const nlohmann::json reply =
-        call("/api/agent/snapshot", "POST",
-             nlohmann::json{{"agentId", agentId}, {"format", "compact"}}, 30);
+        callUntilStopped("/api/agent/snapshot", "POST",
+                         nlohmann::json{{"agentId", agentId}, {"format", "compact"}}, 30, until);
     for (const char* key : {"compactText", "text"}) {
         if (auto text = nonEmptyString(reply, key)) {
-            ensureMayBePassedOn({&opened, &reply}, *text);
+            ensureMayBePassedOn({&opened, &snapshot, &reply}, *text, until);
             return *text;
         }
     }

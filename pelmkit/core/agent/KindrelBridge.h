@@ -35,12 +35,15 @@ struct KindrelHealth {
 class KindrelBridge {
   public:
     static constexpr std::int64_t defaultPort = 47891;
+    // The longest wait for the addresses of a looked-up host.
+    static constexpr std::chrono::seconds hostLookupLimit{3};
 
     // The owners of the sockets that would take a connection to 127.0.0.1 on a port; absent
     // when nobody can tell (PelmLoopbackListeners::owners on this machine).
     using ListenerOwners = std::function<std::optional<std::vector<uid_t>>(std::int64_t port)>;
     // The addresses a host name resolves to, as inet_ntop writes them; absent when none
-    // (resolvedHostAddresses on this machine).
+    // (resolvedHostAddresses on this machine). Asked on a thread of its own and waited for at
+    // most hostLookupLimit (resolvedHostAddressesWithin): it must own what it uses.
     using HostResolver =
         std::function<std::optional<std::vector<std::string>>(const std::string& host)>;
     // This machine's own addresses; absent when they cannot be listed (thisMachinesAddresses).
@@ -82,13 +85,17 @@ class KindrelBridge {
     // The compact text of an http or https page, opened by a throw-away agent whose release
     // (with its profile) is sent after the result, without waiting for it. Code 400, before
     // anything is sent, for any other address, for one without a host, and for one whose host
-    // is, or resolves to (any of its addresses), this machine, its local link or a private
-    // network (webBrowserHost, isLocalOrPrivateHost) or one of this machine's own addresses;
-    // also when its name resolves to nothing (503 when this machine's addresses cannot be
-    // listed). Code 403 when the reply gives the page's address (a "url" member, or the address
-    // on the compact text's "PAGE: <title> | <address>" line) and that is such a host: a page
-    // may redirect to one.
-    std::string ephemeralWebLookup(const std::string& url, const std::string& agentId);
+    // is, or resolves to (any of its addresses), this machine, its local link, a private network
+    // or no single public machine (webBrowserHost, isLocalOrPrivateHost; an IPv6 address is also
+    // judged by the IPv4 addresses it carries) or one of this machine's own addresses; also when
+    // its name resolves to nothing within hostLookupLimit (503 when this machine's addresses
+    // cannot be listed). Code 403 when the reply gives the page's address (a "url" member of a
+    // reply or of its snapshot, or the address on the compact text's "PAGE: <title> |
+    // <address>" line; inside "view-source:" or "blob:" too) and that is such a host: a page may
+    // redirect to one. A stop request on `stop` (a host passes its agent run's) ends the lookup
+    // at once wherever it is, the wait for the resolver included, with PelmHTTPTransferStopped.
+    std::string ephemeralWebLookup(const std::string& url, const std::string& agentId,
+                                   std::stop_token stop = {});
     // Opens a link in Kindrel when it runs; true when it accepted the link. Fails only for a
     // link that is not http or https (code 400, before anything is sent); false for every
     // other failure.
@@ -105,12 +112,15 @@ class KindrelBridge {
     enum class HostJudgement { allowed, local, unresolved, ownAddressesUnknown };
 
     std::string address(const std::string& path) const;
-    HostJudgement judgedLookupHost(const std::string& host) const;
-    void ensureMayBeLookedUp(const std::string& url) const;
+    HostJudgement judgedLookupHost(const std::string& host, const std::stop_token& stop) const;
+    void ensureMayBeLookedUp(const std::string& url, const std::stop_token& stop) const;
     void ensureMayBePassedOn(const std::vector<const nlohmann::json*>& replies,
-                             const std::string& text) const;
+                             const std::string& text, const std::stop_token& stop) const;
+    nlohmann::json callUntilStopped(std::string path, const std::string& method,
+                                    const std::optional<nlohmann::json>& body,
+                                    double timeoutSeconds, const std::stop_token& stop) const;
     PelmHTTPRequest request(const std::string& method, const std::string& path,
-                            std::chrono::milliseconds limit) const;
+                            std::chrono::milliseconds limit, const std::stop_token& stop) const;
     void ensureOnlyOursListen() const;
     void scheduleRelease(const std::string& agentId);
 

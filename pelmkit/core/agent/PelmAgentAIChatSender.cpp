@@ -35,20 +35,22 @@ std::string contentText(const nlohmann::json& message) {
     return joined;
 }
 
-PelmAgentTurnReply readReply(const nlohmann::json& object) {
+// The message is moved out of the reply, which may hold megabytes of tool calls, not copied.
+PelmAgentTurnReply readReply(nlohmann::json& object) {
     const auto choices = object.find("choices");
     if (choices != object.end() && choices->is_array() && !choices->empty() &&
         std::all_of(choices->begin(), choices->end(),
                     [](const auto& c) { return c.is_object(); })) {
         if (const nlohmann::json* message = objectMember(choices->front(), "message")) {
-            return {contentText(*message), *message};
+            std::string answer = contentText(*message);
+            return {std::move(answer), std::move(choices->front()["message"])};
         }
     }
     if (const nlohmann::json* message = objectMember(object, "message")) {
         const auto content = message->find("content");
-        return {
-            content != message->end() && content->is_string() ? content->get<std::string>() : "",
-            *message};
+        std::string answer =
+            content != message->end() && content->is_string() ? content->get<std::string>() : "";
+        return {std::move(answer), std::move(object["message"])};
     }
     const auto response = object.find("response");
     if (response != object.end() && response->is_string()) {
@@ -92,7 +94,12 @@ PelmAgentTurnReply PelmAgentAIChatSender::sendTurn(const nlohmann::json& message
         }
         throw PelmAIClient::parseHTTPError(status, response.body, exchange.secrets);
     }
-    const nlohmann::json object = parseOutsideJSON(response.body);
+    nlohmann::json object;
+    try {
+        object = parseOutsideJSON(response.body, stop_);
+    } catch (const PelmOutsideJSONStopped&) {
+        throw PelmHTTPTransferStopped();
+    }
     if (!object.is_object()) {
         throw PelmAIClientError::emptyResponse();
     }

@@ -16,7 +16,8 @@ namespace pelm {
 // Reads the three reply shapes: a chat completion, an Ollama chat reply and a generate reply.
 class PelmAgentAIChatSender : public PelmAgentChatSender {
   public:
-    // A stop request on `stop` ends a turn in flight within about a second.
+    // A stop request on `stop` ends a turn in flight within about a second, and one that comes
+    // while the reply is read ends the reading at once.
     PelmAgentAIChatSender(const PelmAIClient& client, PelmAIConfig config,
                           std::optional<std::string> apiKey, std::stop_token stop = {});
 

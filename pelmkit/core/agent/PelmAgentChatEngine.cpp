@@ -245,13 +245,14 @@ std::string PelmAgentChatEngine::runAgentLoop(
         throwIfStopped(stopToken);
         const PelmAgentTurnReply reply =
             sendTurnUnlessStopped(sender, messages, wireTools, stopToken);
-        PelmAgentNativeToolCalls native = parseNativeToolCalls(reply.message);
+        throwIfStopped(stopToken);
+        PelmAgentNativeToolCalls native = parseNativeToolCalls(reply.message, stopToken);
         const bool nativeForm = !native.calls.empty();
         std::vector<PelmAgentToolCall> calls = std::move(native.calls);
         // With no tool declared, a JSON object in the answer is an answer, not a call.
         if (calls.empty() && !tools.empty()) {
             if (std::optional<PelmAgentToolCall> written =
-                    parseFallbackJSONToolCall(reply.answer)) {
+                    parseFallbackJSONToolCall(reply.answer, stopToken)) {
                 if (run.quotesToolOutput(*written)) {
                     run.reportQuoted(*written);
                 } else {

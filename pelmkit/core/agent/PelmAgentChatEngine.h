@@ -40,8 +40,9 @@ struct PelmAgentNativeToolCalls {
     nlohmann::json echo = nlohmann::json::array();
 };
 
-// A run stopped through its stop token: before a request or a tool call, or during a request,
-// which then ends within about a second.
+// A run stopped through its stop token. A stop ends the run at once before a request or a tool
+// call, within a fraction of a second while a reply and its calls' arguments are read, and
+// within about a second during a request, whose transfer notices it then.
 class PelmAgentCancelledError : public std::runtime_error {
   public:
     PelmAgentCancelledError() : std::runtime_error("The agent run was cancelled.") {}
@@ -98,17 +99,24 @@ class PelmAgentChatEngine {
     // absent, null or blank text are none; any others that are no object leave the call's
     // `argumentsProblem` saying why.
     static PelmAgentNativeToolCalls parseNativeToolCalls(const nlohmann::json& message);
+    // The same, given up with PelmAgentCancelledError soon after `stop` is requested, however
+    // many megabytes of arguments the entries hold.
+    static PelmAgentNativeToolCalls parseNativeToolCalls(const nlohmann::json& message,
+                                                         const std::stop_token& stop);
     // A call written into the answer text as {"tool": ..., "arguments": {...}}, whole or inside
     // a fenced block marked json; "arguments" that are present and no object (JSON text
     // included) leave `argumentsProblem` saying so.
     static std::optional<PelmAgentToolCall> parseFallbackJSONToolCall(std::string_view text);
+    static std::optional<PelmAgentToolCall> parseFallbackJSONToolCall(std::string_view text,
+                                                                      const std::stop_token& stop);
     // The call one JSON object of the written form holds, its id left empty; absent when the
     // value is no object or its "tool" is no text or blank.
     static std::optional<PelmAgentToolCall> writtenToolCall(const nlohmann::json& object);
 
     // The one-line summary of a step record: the tool name and at most two of its arguments,
-    // secrets masked (PelmAgentStepSummary; a run also shows the arguments a tool declares
-    // first and masks values given to the secret fields its page snapshots named).
+    // secrets masked (PelmAgentStepSummary; a run also shows the arguments a tool requires,
+    // then those it declares, first and masks values given to the secret fields its page
+    // snapshots named).
     static std::string summarizeCall(const PelmAgentToolCall& call);
 
     // The most calls of one reply that run; the others are answered as not run.

@@ -6,6 +6,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
 #include <unicode/uspoof.h>
 
 #include <algorithm>
@@ -20,10 +21,6 @@ namespace {
 
 constexpr std::size_t kSummaryArguments = 2;
 constexpr std::size_t kSummaryValueCharacters = 36;
-// The most bytes a tool name, a key or a value takes in a summary, escapes included: one letter
-// may carry thousands of combining marks, and a summary is one line that a host shows and
-// stores. Far more than 36 characters of any script need.
-constexpr std::size_t kMostPartBytes = 512;
 // How much of an argument's name or value is read at all: a model may send megabytes, of which a
 // summary shows 36 characters. The rest of what is read lets a secret that starts in the shown
 // part be recognised (an address's user information ends at an "@" further on); what cannot be
@@ -31,6 +28,11 @@ constexpr std::size_t kMostPartBytes = 512;
 // longer name).
 constexpr std::size_t kMostReadBytes = 2048;
 constexpr std::string_view kMask = "••••";
+// A mask inside a value's text until the text is escaped: one byte that no valid UTF-8 holds for
+// each bullet, so that nothing the model wrote (bullets of its own included) passes for a mask,
+// no mask is escaped as the model's text is, and a mask still counts as four characters.
+constexpr char kMaskMark = '\xFF';
+constexpr std::string_view kMarkedMask = "\xFF\xFF\xFF\xFF";
 
 // Words whose presence in an argument's name, a target or a field's label suggests a secret: a
 // tool may well take a key, a cookie, a card number or a recovery phrase.
@@ -246,7 +248,7 @@ std::string withSecretQueryValuesMasked(std::string_view query) {
         if (equals != std::string_view::npos && equals + 1 < item.size() &&
             mentionsSecret(item.substr(0, equals))) {
             masked += item.substr(0, equals + 1);
-            masked += kMask;
+            masked += kMarkedMask;
         } else {
             masked += item;
         }
@@ -258,23 +260,70 @@ std::string withSecretQueryValuesMasked(std::string_view query) {
     }
 }
 
+// Whether `host` can be a host with an optional port: not empty, and anything after its last
+// ":" (outside an IPv6 address's brackets) digits.
+bool isHostAndPort(std::string_view host) {
+    if (host.empty()) {
+        return false;
+    }
+    std::size_t portColon = host.rfind(':');
+    if (host.front() == '[') {
+        const std::size_t close = host.find(']');
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        portColon = close + 1 < host.size() ? close + 1 : std::string_view::npos;
+        if (portColon != std::string_view::npos && host[portColon] != ':') {
+            return false;
+        }
+    }
+    return portColon == std::string_view::npos ||
+           std::all_of(host.begin() + static_cast<std::ptrdiff_t>(portColon) + 1, host.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// An authority with its user information masked: all before its last "@". A browser ends a web
+// address's authority at a backslash, though, and connects to the host before it
+// ("https://x@evil.test\@bank.test/" opens evil.test): that host stays in view, the rest up to
+// the last "@" is masked; unless what stands there cannot be a host ("user:pa\ss@"), which is
+// then masked with the rest.
+std::string maskedAuthority(std::string_view authority, bool isWeb) {
+    const std::size_t at = authority.rfind('@');
+    if (at == std::string_view::npos) {
+        return std::string(authority);
+    }
+    const std::size_t backslash = isWeb ? authority.find('\\') : std::string_view::npos;
+    std::string masked;
+    if (backslash < at) {
+        const std::string_view browserAuthority = authority.substr(0, backslash);
+        const std::size_t browserAt = browserAuthority.rfind('@');
+        const std::string_view host = browserAt == std::string_view::npos
+                                          ? browserAuthority
+                                          : browserAuthority.substr(browserAt + 1);
+        if (isHostAndPort(host)) {
+            if (browserAt != std::string_view::npos) {
+                masked += kMarkedMask;
+                masked += '@';
+            }
+            masked += host;
+            masked += '\\';
+        }
+    }
+    masked += kMarkedMask;
+    masked += authority.substr(at);
+    return masked;
+}
+
 // What follows an address's "://", up to a blank, with its user information and the secret
 // values of its query and its fragment masked. `cutShort`: the text was read only this far, so
-// an authority that reaches the end may hold user information whose "@" was not read.
-std::string maskedAddressRest(std::string_view rest, bool cutShort) {
+// an authority that reaches the end may hold user information whose "@" was not read. `isWeb`:
+// the address is an http or https one.
+std::string maskedAddressRest(std::string_view rest, bool cutShort, bool isWeb) {
     const std::size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
     if (cutShort && authorityEnd == rest.size()) {
-        return std::string(kMask);
+        return std::string(kMarkedMask);
     }
-    const std::string_view authority = rest.substr(0, authorityEnd);
-    const std::size_t at = authority.rfind('@');
-    std::string masked;
-    if (at == std::string_view::npos) {
-        masked += authority;
-    } else {
-        masked += kMask;
-        masked += authority.substr(at);
-    }
+    std::string masked = maskedAuthority(rest.substr(0, authorityEnd), isWeb);
     const std::size_t fragmentStart = std::min(rest.find('#', authorityEnd), rest.size());
     const std::size_t queryStart = std::min(rest.find('?', authorityEnd), fragmentStart);
     masked += rest.substr(authorityEnd, queryStart - authorityEnd);
@@ -292,9 +341,10 @@ std::string maskedAddressRest(std::string_view rest, bool cutShort) {
     return masked;
 }
 
-// "https://user:pw@host/x?api_key=k" becomes "https://••••@host/x?api_key=••••", wherever an
-// address stands (one inside another's query too). Each address is masked to its end, so the
-// work grows with the square of the text: callers pass at most kMostReadBytes.
+// "https://user:pw@host/x?api_key=k" becomes "https://••••@host/x?api_key=••••" (each mask as
+// kMarkedMask), wherever an address stands (one inside another's query too). Each address is
+// masked to its end, so the work grows with the square of the text: callers pass at most
+// kMostReadBytes.
 std::string withAddressSecretsMasked(std::string text, bool cutShort) {
     for (std::size_t separator = text.find("://"); separator != std::string::npos;
          separator = text.find("://", separator + 3)) {
@@ -303,9 +353,18 @@ std::string withAddressSecretsMasked(std::string text, bool cutShort) {
         while (end < text.size() && !isBlank(text[end])) {
             ++end;
         }
+        std::size_t schemeStart = separator;
+        while (schemeStart > 0 &&
+               (isAlphanumeric(text[schemeStart - 1]) ||
+                std::string_view("+.-").find(text[schemeStart - 1]) != std::string_view::npos)) {
+            --schemeStart;
+        }
+        const std::string scheme = unicode::lowercased(
+            std::string_view(text).substr(schemeStart, separator - schemeStart));
         text.replace(start, end - start,
                      maskedAddressRest(std::string_view(text).substr(start, end - start),
-                                       cutShort && end == text.size()));
+                                       cutShort && end == text.size(),
+                                       scheme == "http" || scheme == "https"));
     }
     return text;
 }
@@ -327,15 +386,6 @@ std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t 
         value = (value << 6U) | (static_cast<unsigned char>(text[at + index]) & 0x3FU);
     }
     return {value, length};
-}
-
-// Characters that move or break the line a summary is read on: controls (C0, DEL, C1), the
-// line and paragraph separators, and the marks and overrides of bidirectional text, which can
-// show a value in an order of the model's choosing.
-bool isLayoutControl(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C ||
-           c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
 }
 
 // The characters that give a summary its shape: the call's parentheses and those of the marks
@@ -383,18 +433,40 @@ icu::UnicodeString lookAlikeSkeleton(const icu::UnicodeString& text) {
     return U_SUCCESS(status) ? skeleton : text;
 }
 
-// A character of any script that a reader could take for one of the line's own separators, so
-// that no value can show a call that ran followed by a mark the run adds: every opening and
-// closing punctuation mark ("﹙", "⟮", "❨"), the pieces of tall brackets ("⎛"), and every
-// character whose compatibility form or look-alike skeleton holds a separator.
-bool imitatesSeparator(char32_t c) {
-    if (c < 0x80) {
+// Whether a letter belongs to no script of its own (Common or Inherited alone, also in its
+// script extensions): the spacing modifier letters that look like punctuation ("ˏ", "ˌ", "ʹ"),
+// letter-like and mathematical symbols ("ℓ", "𝐚").
+bool isLetterOfNoScript(UChar32 point) {
+    if ((U_GET_GC_MASK(point) & U_GC_L_MASK) == 0) {
         return false;
     }
+    std::array<UScriptCode, 32> scripts{};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t count = uscript_getScriptExtensions(
+        point, scripts.data(), static_cast<int32_t>(scripts.size()), &status);
+    if (U_FAILURE(status)) {
+        return false;
+    }
+    return std::all_of(scripts.begin(), scripts.begin() + count, [](UScriptCode script) {
+        return script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
+    });
+}
+
+// Whether a character outside ASCII is written as an escape. Only letters, marks and digits of
+// the world's scripts stand as they are ("ş", "ı", "İ", "é", "٣", "漢", "ー"): every punctuation
+// mark, symbol and separator could be taken for one of the line's own separators ("꞊", "͵",
+// "⸲", "、") or move the line ("\u2028"), and so could a letter of no script ("ˏ"); every
+// control and format character, the variation selectors and the other characters that draw as
+// nothing (soft hyphen, zero-width space, word joiner, byte order mark, tag characters, Hangul
+// fillers) can hide what stands around them (a host that goes on past "bank.test"), and a
+// character with no assigned meaning may become any of these. A letter, mark or digit still
+// goes when its compatibility form or look-alike skeleton holds a separator.
+bool isShownEscaped(char32_t c) {
     const auto point = static_cast<UChar32>(c);
-    const auto type = static_cast<UCharCategory>(u_charType(point));
-    if (type == U_START_PUNCTUATION || type == U_END_PUNCTUATION || (c >= 0x239B && c <= 0x23B3) ||
-        (c >= 0x23DC && c <= 0x23E1)) {
+    const std::uint32_t category = U_GET_GC_MASK(point);
+    if ((category & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) == 0 ||
+        u_hasBinaryProperty(point, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+        u_hasBinaryProperty(point, UCHAR_VARIATION_SELECTOR) || isLetterOfNoScript(point)) {
         return true;
     }
     const icu::UnicodeString character(point);
@@ -413,51 +485,103 @@ std::string unicodeEscape(char32_t c) {
 }
 
 // One code point of a name, key or value the model chose, written so that it stays on the
-// summary's one line and inside its pair: controls as escapes ("\n", "\u2028"), the line's own
-// separators behind a backslash, and characters that look like them as escapes ("\ufe59"), so
-// that the only bare parentheses, commas and equals signs of a summary are its own.
+// summary's one line and inside its pair, and nothing of it hides: ASCII controls as escapes
+// ("\n", "\u001b"), the line's own separators behind a backslash, and outside ASCII everything
+// but letters, marks and digits as escapes ("\ufe59", "\u00ad"), so that the only bare
+// parentheses, commas and equals signs of a summary are its own. An ill-formed byte is written
+// as the replacement character's escape.
 std::string escapedCodePoint(char32_t c, std::string_view bytes) {
-    if (c < 0x80 && kSeparators.find(static_cast<char16_t>(c)) != std::u16string_view::npos) {
-        return {'\\', static_cast<char>(c)};
+    if (c < 0x80) {
+        if (kSeparators.find(static_cast<char16_t>(c)) != std::u16string_view::npos) {
+            return {'\\', static_cast<char>(c)};
+        }
+        if (c == '\n' || c == '\r' || c == '\t') {
+            return c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+        }
+        return c < 0x20 || c == 0x7F ? unicodeEscape(c) : std::string(bytes);
     }
-    if (c == '\n' || c == '\r' || c == '\t') {
-        return c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
-    }
-    if (isLayoutControl(c) || imitatesSeparator(c)) {
-        return unicodeEscape(c);
-    }
-    // An ill-formed byte is shown as the replacement character, so that the line stays UTF-8.
-    return c == 0xFFFD && bytes.size() == 1 ? std::string("\uFFFD") : std::string(bytes);
+    return isShownEscaped(c) ? unicodeEscape(c) : std::string(bytes);
 }
 
-// `text` escaped, at most kMostPartBytes long, and followed by "…" when any of it is left out
-// (`cutShort`: some already was).
-std::string shownPart(std::string_view text, bool cutShort) {
+// `text` escaped and followed by "…" when any of it is left out (`cutShort`: some already was),
+// at most PelmAgentStepSummary::mostPartBytes long, the "…" included. `masksMarked`: the text is
+// a value's, in which each kMaskMark stands for a bullet of a mask.
+std::string shownPart(std::string_view text, bool cutShort, bool masksMarked = false) {
+    constexpr std::size_t kMostBytes = PelmAgentStepSummary::mostPartBytes;
+    constexpr std::size_t kEllipsisBytes = std::string_view("…").size();
     std::string shown;
+    // How much of `shown` stays when "…" must follow it.
+    std::size_t keptBeforeEllipsis = 0;
     for (std::size_t at = 0; at < text.size();) {
-        const auto [c, length] = codePointAt(text, at);
-        const std::string piece = escapedCodePoint(c, text.substr(at, length));
-        if (shown.size() + piece.size() > kMostPartBytes) {
+        const bool isMask = masksMarked && text[at] == kMaskMark;
+        const auto [c, length] =
+            isMask ? std::pair<char32_t, std::size_t>{0, 1} : codePointAt(text, at);
+        const std::string piece =
+            isMask ? std::string("•") : escapedCodePoint(c, text.substr(at, length));
+        if (shown.size() + piece.size() > kMostBytes) {
             cutShort = true;
             break;
         }
         shown += piece;
+        if (shown.size() + kEllipsisBytes <= kMostBytes) {
+            keptBeforeEllipsis = shown.size();
+        }
         at += length;
     }
-    return cutShort ? shown + "…" : shown;
+    if (!cutShort) {
+        return shown;
+    }
+    shown.resize(keptBeforeEllipsis);
+    return shown + "…";
+}
+
+// How many bytes at the start of `text` a reader needs to see where a web address leads: its
+// scheme and its whole authority as a browser reads them (after any slashes and backslashes,
+// up to the first "/", "\", "?", "#" or blank, tabs and line breaks being dropped by browsers);
+// 0 when `text` is no http or https address.
+std::size_t webAddressHeadBytes(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size() && static_cast<unsigned char>(text[start]) <= 0x20) {
+        ++start;
+    }
+    const std::size_t colon = text.find(':', start);
+    if (colon == std::string_view::npos) {
+        return 0;
+    }
+    std::string scheme(text.substr(start, colon - start));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    if (scheme != "http" && scheme != "https") {
+        return 0;
+    }
+    const std::size_t authority = text.find_first_not_of("/\\\t\n\r", colon + 1);
+    if (authority == std::string_view::npos) {
+        return text.size();
+    }
+    return std::min(text.find_first_of("/\\?# ", authority), text.size());
 }
 
 // A value's text as a summary shows it: what is read of it with its addresses' secrets masked,
 // cut to 36 characters; the whole of it masked when it holds a credential.
 std::string shownText(const std::string& text) {
-    const std::string_view read = leadingBytes(text, kMostReadBytes);
-    const bool cutShort = read.size() < text.size();
+    const std::string_view leading = leadingBytes(text, kMostReadBytes);
+    const bool cutShort = leading.size() < text.size();
+    // Ill-formed bytes are shown as the replacement character anyway; made well-formed, the
+    // text holds no kMaskMark of its own.
+    const std::string read = unicode::sanitizedUTF8(leading);
     if (isCredential(read)) {
         return std::string(kMask);
     }
-    const std::string masked = withAddressSecretsMasked(std::string(read), cutShort);
-    const std::string_view prefix = unicode::graphemePrefix(masked, kSummaryValueCharacters);
-    return shownPart(prefix, cutShort || prefix.size() < masked.size());
+    const std::string masked = withAddressSecretsMasked(read, cutShort);
+    std::string_view prefix = unicode::graphemePrefix(masked, kSummaryValueCharacters);
+    // The host an address leads to stays whole, or as much of it as a part holds: cut after 36
+    // characters, "https://accounts.bank.test.login-sec…" would hide that it is "….evil.test".
+    // Its path is cut instead.
+    if (const std::size_t head = webAddressHeadBytes(masked); head > prefix.size()) {
+        prefix = std::string_view(masked).substr(0, head);
+    }
+    return shownPart(prefix, cutShort || prefix.size() < masked.size(), /*masksMarked=*/true);
 }
 
 // "@5" and "@e5" name the same element.
@@ -477,23 +601,61 @@ std::string normalizedReference(std::string_view text) {
 
 using Argument = AnySendableValue::Object::value_type;
 
-// The arguments a summary shows, at most two: those the tool declares first, so that arguments
-// the model added cannot push the one the tool acts on out of the line, each group in key order
-// (the arguments are held sorted by key in code-point order).
-std::vector<const Argument*> shownArguments(const PelmAgentToolCall& call,
-                                            const PelmAgentToolDefinition* tool) {
-    const AnySendableValue::Object* declared = nullptr;
-    if (tool != nullptr) {
+// The arguments a tool declares: the names under its schema's "properties" and those its
+// "required" list names, that list in its order.
+// A tool without "properties" declares nothing.
+struct DeclaredArguments {
+    std::vector<std::string> required;
+    std::set<std::string> names;
+
+    explicit DeclaredArguments(const PelmAgentToolDefinition* tool) {
+        if (tool == nullptr) {
+            return;
+        }
         const auto properties = tool->parametersJSON.find("properties");
-        if (properties != tool->parametersJSON.end()) {
-            declared = properties->second.asObject();
+        if (properties == tool->parametersJSON.end() || !properties->second.asObject()) {
+            return;
+        }
+        for (const auto& property : *properties->second.asObject()) {
+            names.insert(property.first);
+        }
+        const auto listed = tool->parametersJSON.find("required");
+        if (listed == tool->parametersJSON.end() || !listed->second.asArray()) {
+            return;
+        }
+        for (const AnySendableValue& entry : *listed->second.asArray()) {
+            const std::string* name = entry.asString();
+            if (name != nullptr &&
+                std::find(required.begin(), required.end(), *name) == required.end()) {
+                required.push_back(*name);
+                names.insert(*name);
+            }
         }
     }
+
+    bool declares(const std::string& name) const { return names.contains(name); }
+};
+
+// The arguments a summary shows, at most two: those the tool requires, in the order its schema
+// lists them, then the others it declares, then those the model added, each of the last two
+// groups in key order (the arguments are held sorted by key in code-point order). Arguments the
+// model added cannot push the one the tool acts on out of the line, nor can the model fill the
+// shown places with declared arguments of its choosing while the required one goes unseen.
+std::vector<const Argument*> shownArguments(const PelmAgentToolCall& call,
+                                            const DeclaredArguments& declared) {
     std::vector<const Argument*> shown;
+    for (const std::string& name : declared.required) {
+        const auto argument = call.arguments.find(name);
+        if (argument != call.arguments.end() && shown.size() < kSummaryArguments) {
+            shown.push_back(&*argument);
+        }
+    }
     for (const bool declaredPass : {true, false}) {
         for (const Argument& argument : call.arguments) {
-            const bool isDeclared = declared != nullptr && declared->contains(argument.first);
-            if (shown.size() < kSummaryArguments && isDeclared == declaredPass) {
+            const bool isRequired = std::find(declared.required.begin(), declared.required.end(),
+                                              argument.first) != declared.required.end();
+            if (shown.size() < kSummaryArguments && !isRequired &&
+                declared.declares(argument.first) == declaredPass) {
                 shown.push_back(&argument);
             }
         }
@@ -554,22 +716,35 @@ std::string PelmAgentStepSummary::summarize(const PelmAgentToolCall& call,
     if (call.arguments.empty()) {
         return name;
     }
+    const DeclaredArguments declared(tool);
+    const auto namesSecret = [&](const Argument& argument) {
+        const std::string* text = argument.second.asString();
+        return text != nullptr && namesSecretField(argument.first, *text);
+    };
+    // A call on a secret field masks the values it would type there. A declared argument is
+    // masked for the target arguments the tool declares, not for one the model added: an added
+    // "selector=#spinner" ("pin") must not hide the address a call opened.
     const bool onSecretField =
-        std::any_of(call.arguments.begin(), call.arguments.end(), [&](const auto& argument) {
-            const std::string* text = argument.second.asString();
-            return text != nullptr && namesSecretField(argument.first, *text);
+        std::any_of(call.arguments.begin(), call.arguments.end(), namesSecret);
+    const bool onDeclaredSecretField =
+        std::any_of(call.arguments.begin(), call.arguments.end(), [&](const Argument& argument) {
+            return declared.declares(argument.first) && namesSecret(argument);
         });
     std::string pairs;
-    for (const auto* argument : shownArguments(call, tool)) {
+    for (const Argument* argument : shownArguments(call, declared)) {
         const auto& [key, value] = *argument;
-        const std::optional<std::string> text = value.stringValue();
+        const bool maskedForField =
+            !isTargetName(key) && (declared.declares(key) ? onDeclaredSecretField : onSecretField);
         std::string shownValue;
-        if (isSecretName(key) || (onSecretField && !isTargetName(key))) {
+        if (isSecretName(key) || maskedForField) {
             shownValue = kMask;
-        } else if (!text) {
-            shownValue = "…";
-        } else {
+        } else if (const std::string* text = value.asString()) {
+            // Only the start of a text is read: it is not copied whole.
             shownValue = shownText(*text);
+        } else if (const std::optional<std::string> other = value.stringValue()) {
+            shownValue = shownText(*other);
+        } else {
+            shownValue = "…";
         }
         pairs += (pairs.empty() ? "" : ", ") + shownPart(key, false) + "=" + shownValue;
     }

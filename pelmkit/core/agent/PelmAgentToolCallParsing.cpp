@@ -31,20 +31,34 @@ ReadArguments notAnObject() {
     return {{}, "arguments are not a JSON object."};
 }
 
+// Whether the text holds only white space, judged without copying it: arguments may be
+// megabytes long.
+bool isBlank(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\n\v\f\r");
+    if (first == std::string_view::npos) {
+        return true;
+    }
+    return static_cast<unsigned char>(text[first]) >= 0x80 && unicode::trimmed(text).empty();
+}
+
 // Arguments given as JSON text, as the chat-completion format writes them. A blank text is how
 // some servers write a call without arguments.
-ReadArguments argumentsFromText(const std::string& text) {
-    if (unicode::trimmed(text).empty()) {
+ReadArguments argumentsFromText(const std::string& text, const std::stop_token& stop) {
+    if (isBlank(text)) {
         return {};
     }
-    if (excessiveJSONNestingOffset(text, maximumOutsideJSONDepth)) {
-        return {
-            {},
-            "arguments nest deeper than " + std::to_string(maximumOutsideJSONDepth) + " levels."};
+    nlohmann::json parsed;
+    try {
+        parsed = parseOutsideJSON(text, stop);
+    } catch (const PelmOutsideJSONStopped&) {
+        throw PelmAgentCancelledError();
     }
-    const nlohmann::json parsed = parseOutsideJSON(text);
     if (parsed.is_discarded()) {
-        return {{}, "arguments are not JSON."};
+        return {{},
+                excessiveJSONNestingOffset(text, maximumOutsideJSONDepth)
+                    ? "arguments nest deeper than " + std::to_string(maximumOutsideJSONDepth) +
+                          " levels."
+                    : "arguments are not JSON."};
     }
     if (!parsed.is_object()) {
         return notAnObject();
@@ -53,7 +67,8 @@ ReadArguments argumentsFromText(const std::string& text) {
 }
 
 // The "arguments" member of a call: absent or null when the model gave none.
-ReadArguments argumentsOf(const nlohmann::json& holder, bool textAllowed) {
+ReadArguments argumentsOf(const nlohmann::json& holder, bool textAllowed,
+                          const std::stop_token& stop = {}) {
     const auto found = holder.find("arguments");
     if (found == holder.end() || found->is_null()) {
         return {};
@@ -62,12 +77,13 @@ ReadArguments argumentsOf(const nlohmann::json& holder, bool textAllowed) {
         return {AnySendableValue::objectFromFoundation(*found), std::nullopt};
     }
     if (textAllowed && found->is_string()) {
-        return argumentsFromText(found->get_ref<const std::string&>());
+        return argumentsFromText(found->get_ref<const std::string&>(), stop);
     }
     return notAnObject();
 }
 
-std::optional<PelmAgentToolCall> readEntry(const nlohmann::json& entry) {
+std::optional<PelmAgentToolCall> readEntry(const nlohmann::json& entry,
+                                           const std::stop_token& stop) {
     const auto function = entry.find("function");
     if (function == entry.end() || !function->is_object()) {
         return std::nullopt;
@@ -77,7 +93,7 @@ std::optional<PelmAgentToolCall> readEntry(const nlohmann::json& entry) {
         return std::nullopt;
     }
     const auto id = entry.find("id");
-    ReadArguments arguments = argumentsOf(*function, true);
+    ReadArguments arguments = argumentsOf(*function, true, stop);
     return PelmAgentToolCall{
         id != entry.end() && id->is_string() ? id->get<std::string>() : makeUUIDString(),
         name->get<std::string>(), std::move(arguments.arguments), std::move(arguments.problem)};
@@ -102,6 +118,11 @@ std::optional<std::string> writtenCallCandidate(const std::string& trimmed) {
 }  // namespace
 
 PelmAgentNativeToolCalls PelmAgentChatEngine::parseNativeToolCalls(const nlohmann::json& message) {
+    return parseNativeToolCalls(message, {});
+}
+
+PelmAgentNativeToolCalls PelmAgentChatEngine::parseNativeToolCalls(const nlohmann::json& message,
+                                                                   const std::stop_token& stop) {
     PelmAgentNativeToolCalls result;
     if (!message.is_object()) {
         return result;
@@ -112,7 +133,10 @@ PelmAgentNativeToolCalls PelmAgentChatEngine::parseNativeToolCalls(const nlohman
     }
     result.raw = *toolCalls;
     for (const nlohmann::json& entry : result.raw) {
-        if (std::optional<PelmAgentToolCall> call = readEntry(entry)) {
+        if (stop.stop_requested()) {
+            throw PelmAgentCancelledError();
+        }
+        if (std::optional<PelmAgentToolCall> call = readEntry(entry, stop)) {
             nlohmann::json echoed = entry;
             echoed["id"] = call->id;
             result.echo.push_back(std::move(echoed));
@@ -143,6 +167,11 @@ std::optional<PelmAgentToolCall> PelmAgentChatEngine::writtenToolCall(
 
 std::optional<PelmAgentToolCall> PelmAgentChatEngine::parseFallbackJSONToolCall(
     std::string_view text) {
+    return parseFallbackJSONToolCall(text, {});
+}
+
+std::optional<PelmAgentToolCall> PelmAgentChatEngine::parseFallbackJSONToolCall(
+    std::string_view text, const std::stop_token& stop) {
     const std::string trimmed = unicode::trimmed(text);
     if (trimmed.find("\"tool\"") == std::string::npos) {
         return std::nullopt;
@@ -151,7 +180,13 @@ std::optional<PelmAgentToolCall> PelmAgentChatEngine::parseFallbackJSONToolCall(
     if (!candidate) {
         return std::nullopt;
     }
-    std::optional<PelmAgentToolCall> call = writtenToolCall(parseOutsideJSON(*candidate));
+    nlohmann::json object;
+    try {
+        object = parseOutsideJSON(*candidate, stop);
+    } catch (const PelmOutsideJSONStopped&) {
+        throw PelmAgentCancelledError();
+    }
+    std::optional<PelmAgentToolCall> call = writtenToolCall(object);
     if (call) {
         call->id = makeUUIDString();
     }

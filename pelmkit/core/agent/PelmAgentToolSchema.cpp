@@ -249,17 +249,22 @@ bool isTrueMember(const Object& schema, const std::string& key) {
 
 std::optional<std::string> textProblem(const std::string& text, const Object& schema,
                                        const std::string& path) {
+    const auto shortest = numberMember(schema, "minLength");
+    const auto longest = numberMember(schema, "maxLength");
+    const AnySendableValue* pattern = member(schema, "pattern");
+    const bool hasPattern = pattern != nullptr && pattern->asString() != nullptr;
+    // A text of megabytes is not gone through when nothing of it is checked.
+    if (!shortest && !longest && !hasPattern) {
+        return std::nullopt;
+    }
     const std::wstring points = codePoints(text);
-    if (const auto shortest = numberMember(schema, "minLength");
-        shortest && points.size() < *shortest) {
+    if (shortest && points.size() < *shortest) {
         return path + " must be at least " + numberText(*shortest) + " characters long.";
     }
-    if (const auto longest = numberMember(schema, "maxLength");
-        longest && points.size() > *longest) {
+    if (longest && points.size() > *longest) {
         return path + " must be at most " + numberText(*longest) + " characters long.";
     }
-    const AnySendableValue* pattern = member(schema, "pattern");
-    if (pattern == nullptr || pattern->asString() == nullptr) {
+    if (!hasPattern) {
         return std::nullopt;
     }
     if (points.size() > PelmAgentToolSchema::longestPatternCheckedText) {

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace pelm {
 
@@ -64,6 +67,38 @@ std::optional<std::vector<std::string>> resolvedHostAddresses(const std::string&
         return std::nullopt;
     }
     return addresses;
+}
+
+PelmBoundedHostLookup resolvedHostAddressesWithin(const std::string& host,
+                                                  std::chrono::milliseconds limit,
+                                                  std::stop_token stop, PelmHostResolve resolve) {
+    // Shared with the thread, which may outlive this call: the last of the two to let go of it
+    // frees it.
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable_any arrived;
+        bool done = false;
+        std::optional<std::vector<std::string>> addresses;
+    };
+    const auto answer = std::make_shared<Answer>();
+    std::thread([answer, host, resolve = std::move(resolve)] {
+        std::optional<std::vector<std::string>> addresses;
+        try {
+            addresses = resolve(host);
+        } catch (const std::exception&) {
+            // A resolver that fails answers nothing.
+        }
+        const std::lock_guard lock(answer->mutex);
+        answer->addresses = std::move(addresses);
+        answer->done = true;
+        answer->arrived.notify_all();
+    }).detach();
+    std::unique_lock lock(answer->mutex);
+    if (answer->arrived.wait_for(lock, stop, limit, [&] { return answer->done; })) {
+        return {PelmHostLookupEnd::answered, std::move(answer->addresses)};
+    }
+    return {stop.stop_requested() ? PelmHostLookupEnd::stopped : PelmHostLookupEnd::timedOut,
+            std::nullopt};
 }
 
 std::optional<std::vector<std::string>> thisMachinesAddresses() {

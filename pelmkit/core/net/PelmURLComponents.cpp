@@ -261,20 +261,86 @@ std::optional<std::string> idnaASCII(const std::string& name) {
 }
 
 // Loopback (127/8), link-local (169.254/16), unspecified ("this network", 0/8), private (10/8,
-// 172.16/12, 192.168/16) and shared (100.64/10, the carrier's side of its NAT).
+// 172.16/12, 192.168/16), shared (100.64/10, the carrier's side of its NAT), the protocol
+// assignments (192.0.0/24, the NAT64 and DS-Lite gateways among them), benchmarking (198.18/15,
+// routed like a private network), multicast (224/4) and the reserved 240/4 with the broadcast
+// address: none of these is one public machine.
 bool isLocalIPv4(const unsigned char* address) {
     return address[0] == 127 || address[0] == 0 || address[0] == 10 ||
            (address[0] == 169 && address[1] == 254) ||
            (address[0] == 172 && (address[1] & 0xF0U) == 16) ||
            (address[0] == 192 && address[1] == 168) ||
-           (address[0] == 100 && (address[1] & 0xC0U) == 64);
+           (address[0] == 100 && (address[1] & 0xC0U) == 64) ||
+           (address[0] == 192 && address[1] == 0 && address[2] == 0) ||
+           (address[0] == 198 && (address[1] & 0xFEU) == 18) || address[0] >= 224;
 }
 
-// Loopback, unspecified, link-local (fe80::/10), unique-local (fc00::/7) and the site-local
-// addresses those replaced (fec0::/10).
+using IPv4Bytes = std::array<unsigned char, 4>;
+
+IPv4Bytes ipv4At(const IPv6Bytes& address, std::size_t first) {
+    return {address[first], address[first + 1], address[first + 2], address[first + 3]};
+}
+
+bool isZeroFrom(const IPv6Bytes& address, std::size_t first) {
+    return std::all_of(address.begin() + static_cast<std::ptrdiff_t>(first), address.end(),
+                       [](unsigned char byte) { return byte == 0; });
+}
+
+// The IPv4 addresses an IPv6 address of a translation or tunnelling prefix carries, where a
+// translator or relay on the way may deliver it: IPv4-compatible (::/96), IPv4-mapped
+// (::ffff:0:0/96), IPv4-translated (::ffff:0:0:0/96), NAT64 (64:ff9b::/96, and the local-use
+// 64:ff9b:1::/48 in each of RFC 6052's layouts whose remaining bits are zero, as the layout its
+// translator uses is not known here), 6to4 (2002::/16) and Teredo (2001::/32: its server and
+// its client, whose address is written inverted).
+std::vector<IPv4Bytes> carriedIPv4(const IPv6Bytes& address) {
+    const auto startsWith = [&](std::initializer_list<unsigned char> prefix) {
+        return std::equal(prefix.begin(), prefix.end(), address.begin());
+    };
+    if (startsWithZeroes(address, 12) || isIPv4Mapped(address) ||
+        startsWith({0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0, 0}) ||
+        startsWith({0x00, 0x64, 0xff, 0x9b, 0, 0, 0, 0, 0, 0, 0, 0})) {
+        return {ipv4At(address, 12)};
+    }
+    if (startsWith({0x00, 0x64, 0xff, 0x9b, 0x00, 0x01})) {
+        std::vector<IPv4Bytes> carried = {ipv4At(address, 12)};
+        if (address[8] == 0) {
+            if (isZeroFrom(address, 13)) {
+                carried.push_back({address[9], address[10], address[11], address[12]});
+            }
+            if (isZeroFrom(address, 12)) {
+                carried.push_back({address[7], address[9], address[10], address[11]});
+            }
+            if (isZeroFrom(address, 11)) {
+                carried.push_back({address[6], address[7], address[9], address[10]});
+            }
+        }
+        return carried;
+    }
+    if (startsWith({0x20, 0x02})) {
+        return {ipv4At(address, 2)};
+    }
+    if (startsWith({0x20, 0x01, 0x00, 0x00})) {
+        IPv4Bytes client = ipv4At(address, 12);
+        for (unsigned char& byte : client) {
+            byte = static_cast<unsigned char>(~byte);
+        }
+        return {ipv4At(address, 4), client};
+    }
+    return {};
+}
+
+// Loopback, unspecified, link-local (fe80::/10), unique-local (fc00::/7), the site-local
+// addresses those replaced (fec0::/10) and multicast (ff00::/8); and an address that carries an
+// IPv4 address which is one of the above.
 bool isLocalIPv6(const IPv6Bytes& address) {
-    return isIPv6Loopback(address) || startsWithZeroes(address, 16) ||
-           (address[0] == 0xfe && (address[1] & 0x80U) == 0x80) || (address[0] & 0xFEU) == 0xfc;
+    if (isIPv6Loopback(address) || startsWithZeroes(address, 16) ||
+        (address[0] == 0xfe && (address[1] & 0x80U) == 0x80) || (address[0] & 0xFEU) == 0xfc ||
+        address[0] == 0xff) {
+        return true;
+    }
+    const std::vector<IPv4Bytes> carried = carriedIPv4(address);
+    return std::any_of(carried.begin(), carried.end(),
+                       [](const IPv4Bytes& v4) { return isLocalIPv4(v4.data()); });
 }
 
 }  // namespace
@@ -521,6 +587,22 @@ bool isSameIPAddress(std::string_view first, std::string_view second) {
     };
     const auto left = bytes(first);
     return left && left == bytes(second);
+}
+
+std::vector<std::string> carriedIPv4Addresses(std::string_view host) {
+    IPv6Bytes bytes{};
+    if (host.find('\0') != std::string_view::npos ||
+        ::inet_pton(AF_INET6, std::string(host).c_str(), bytes.data()) != 1) {
+        return {};
+    }
+    std::vector<std::string> addresses;
+    for (const IPv4Bytes& carried : carriedIPv4(bytes)) {
+        std::array<char, INET_ADDRSTRLEN> text{};
+        if (::inet_ntop(AF_INET, carried.data(), text.data(), text.size()) != nullptr) {
+            addresses.emplace_back(text.data());
+        }
+    }
+    return addresses;
 }
 
 std::string withoutSurroundingSlashes(std::string_view text) {

@@ -65,13 +65,23 @@ bool isLoopbackHost(std::string_view host);
 std::optional<std::string> webBrowserHost(std::string_view address);
 
 // Whether `host` (as webBrowserHost gives it, or an address as inet_ntop writes it) names this
-// machine, an address of its local link or of a private network, or no machine at all:
+// machine, an address of its local link or of a private network, or no single public machine:
 // "localhost" and the names under it (trailing dots aside), the loopback 127.0.0.0/8 and ::1,
 // the link-local 169.254.0.0/16 and fe80::/10, the unspecified 0.0.0.0/8 and ::, the private
-// 10.0.0.0/8, 172.16.0.0/12 and 192.168.0.0/16, the shared 100.64.0.0/10, the unique-local
-// fc00::/7 and the site-local fec0::/10, and the IPv4-mapped IPv6 forms of those IPv4 addresses.
-// Any other name is judged by what it resolves to, which this does not ask.
+// 10.0.0.0/8, 172.16.0.0/12 and 192.168.0.0/16, the shared 100.64.0.0/10, the protocol
+// assignments 192.0.0.0/24, the benchmarking 198.18.0.0/15, the unique-local fc00::/7 and the
+// site-local fec0::/10, multicast (224.0.0.0/4, ff00::/8), the reserved 240.0.0.0/4 with the
+// broadcast address, and an IPv6 address that carries one of those IPv4 addresses
+// (carriedIPv4Addresses). Any other name is judged by what it resolves to, which this does not
+// ask.
 bool isLocalOrPrivateHost(std::string_view host);
+
+// The IPv4 addresses an IPv6 address (as inet_pton reads it) carries for a translator or tunnel
+// on the way to deliver it to, in dotted decimal: IPv4-compatible (::/96), IPv4-mapped
+// (::ffff:0:0/96), IPv4-translated (::ffff:0:0:0/96), NAT64 (64:ff9b::/96; the local-use
+// 64:ff9b:1::/48 in every layout that fits it), 6to4 (2002::/16) and Teredo (2001::/32: its
+// server and its client). Empty for any other address, and for what is no IPv6 address.
+std::vector<std::string> carriedIPv4Addresses(std::string_view host);
 
 // Whether `host` is an IPv4 or IPv6 address as inet_pton reads it, rather than a name.
 bool isIPAddress(std::string_view host);

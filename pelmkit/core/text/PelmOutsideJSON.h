@@ -2,8 +2,12 @@
 
 #include "pelmkit/core/text/PelmJSONValue.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
+#include <stop_token>
 #include <string_view>
 
 namespace pelm {
@@ -35,5 +39,16 @@ Json parseOutsideJSON(std::string_view text);
 // too deep).
 template <PelmJSONValue Json = nlohmann::json>
 Json parseOutsideJSONOrThrow(std::string_view text);
+
+// A reading of outside JSON given up on a stop request.
+class PelmOutsideJSONStopped : public std::runtime_error {
+  public:
+    PelmOutsideJSONStopped() : std::runtime_error("The reading of the JSON text was stopped.") {}
+};
+
+// parseOutsideJSON that also gives up, throwing PelmOutsideJSONStopped, once `stop` is
+// requested: it looks at the request after every few kilobytes, so that a reader of a reply of
+// megabytes (a model's tool calls) can be told to stop at any point of it.
+nlohmann::json parseOutsideJSON(std::string_view text, const std::stop_token& stop);
 
 }  // namespace pelm

@@ -2,8 +2,12 @@
 
 #include "pelmkit/core/agent/KindrelBridgeError.h"
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
+#include "pelmkit/core/net/PelmHTTPSession.h"
+#include "pelmkit/core/net/PelmURLComponents.h"
 #include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
+#include "tests/pelmkit/PelmHeldResolver.h"
 #include "tests/pelmkit/PelmScriptedLoopbackHTTPServer.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +20,8 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -98,12 +104,16 @@ class KindrelBridgeTest : public ::testing::Test {
     // machine's addresses are scripted.
     KindrelBridge& bridge() {
         if (!bridge_) {
-            bridge_ = std::make_unique<KindrelBridge>(
-                standIn.port(), folder(), std::make_shared<pelm::PelmCurlHTTPSession>(),
-                KindrelBridge::defaultListenerOwners(), scriptedResolver(names),
-                scriptedOwnAddresses(ownAddresses));
+            bridge_ = bridgeResolvingWith(scriptedResolver(names));
         }
         return *bridge_;
+    }
+
+    std::unique_ptr<KindrelBridge> bridgeResolvingWith(KindrelBridge::HostResolver resolver) {
+        return std::make_unique<KindrelBridge>(
+            standIn.port(), folder(), std::make_shared<pelm::PelmCurlHTTPSession>(),
+            KindrelBridge::defaultListenerOwners(), std::move(resolver),
+            scriptedOwnAddresses(ownAddresses));
     }
 
     std::vector<RecordedHTTPRequest> requests() { return standIn.server().requests(); }
@@ -132,6 +142,7 @@ class KindrelBridgeTest : public ::testing::Test {
         {"localtest.me", std::vector<std::string>{"127.0.0.1"}},
         {"mixed.example", std::vector<std::string>{kPublicAddress, "192.168.1.9"}},
         {"myself.example", std::vector<std::string>{"2001:db8::2", "192.0.2.2"}},
+        {"nat64.example", std::vector<std::string>{kPublicAddress, "64:ff9b::a00:1"}},
         {"nowhere.example", std::nullopt},
     };
     Addresses ownAddresses = std::vector<std::string>{"127.0.0.1", "192.0.2.2", "2001:db8::2"};
@@ -419,6 +430,30 @@ TEST_F(KindrelBridgeTest, LookupsOfThisMachineOrItsNetworksAreRefusedBeforeAnyRe
         "http://192.0.2.2/",
         "http://[2001:db8::2]/",
         "http://[::ffff:192.0.2.2]/",
+        // Addresses of no single public machine: protocol assignments, benchmarking networks,
+        // the broadcast address, multicast and the reserved range.
+        "http://192.0.0.1/",
+        "http://198.18.0.1/",
+        "http://198.19.255.255/",
+        "http://255.255.255.255/",
+        "http://224.0.0.1/",
+        "http://240.0.0.1/",
+        "http://[ff02::1]/",
+        // IPv6 addresses that carry one of those IPv4 addresses, or this machine's own, for a
+        // translator or tunnel to deliver: NAT64, local-use NAT64, IPv4-compatible, SIIT, 6to4,
+        // Teredo; and a name that resolves to one.
+        "http://[64:ff9b::127.0.0.1]/",
+        "http://[64:ff9b::a00:1]/",
+        "http://[64:ff9b:1::a00:1]/",
+        "http://[::127.0.0.1]/",
+        "http://[::ffff:0:127.0.0.1]/",
+        "http://[::ffff:0:a00:1]/",
+        "http://[2002:7f00:1::]/",
+        "http://[2002:c0a8:101::1]/",
+        "http://[2001:0:4136:e378:8000:63bf:80ff:fffe]/",
+        "http://[64:ff9b::c000:202]/",
+        "http://[2002:c000:202::]/",
+        "http://nat64.example/",
         // Hosts no browser opens.
         "http://999.1.1.1/",
         "http://[fe80::1%25eth0]/",
@@ -446,6 +481,11 @@ TEST_F(KindrelBridgeTest, LookupsOfThisMachineOrItsNetworksAreRefusedBeforeAnyRe
         "http://192.0.2.3/",
         "http://[2001:db8::1]:8080/",
         "http://[::ffff:8.8.8.8]/",
+        "http://198.20.0.1/",
+        "http://192.0.1.1/",
+        "http://223.255.255.255/",
+        "http://[64:ff9b::808:808]/",
+        "http://[2002:808:808::1]/",
         ("https://b\xc3\xbc"
          "cher.example/"),
         "http://localhost.example/",
@@ -465,6 +505,98 @@ TEST_F(KindrelBridgeTest, LookupsWaitForThisMachinesAddresses) {
     ownAddresses = std::nullopt;
     expectError([&] { bridge().ephemeralWebLookup("https://example.test/", "a"); }, 503,
                 "Could not tell this machine's own addresses; nothing was looked up.");
+    EXPECT_TRUE(requests().empty());
+}
+
+// A name whose name servers never answer is refused as one that resolves to nothing once the
+// bridge's limit has passed; nothing is sent.
+TEST_F(KindrelBridgeTest, ALookupWaitsForItsHostsAddressesOnlySoLong) {
+    const test_support::ProcessResult result =
+        test_support::runForkedWithin(std::chrono::seconds(20), [&] {
+            pelm::testing::PelmHeldResolver silent;
+            const std::unique_ptr<KindrelBridge> bridge = bridgeResolvingWith(silent.resolver());
+            try {
+                bridge->ephemeralWebLookup("https://silent.example/", "a");
+            } catch (const KindrelBridgeError& error) {
+                return error.code() == 400 &&
+                               std::string(error.what()) ==
+                                   "The address's host resolves to no address; it was not "
+                                   "looked up."
+                           ? 0
+                           : 3;
+            }
+            return 2;
+        });
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(requests().empty());
+}
+
+// A stop request of the caller's (an agent run's) ends the wait for a host's addresses at once,
+// well within the limit: the lookup is stopped, not refused, and nothing is sent.
+TEST_F(KindrelBridgeTest, AStopEndsTheWaitForAHostsAddresses) {
+    const test_support::ProcessResult result =
+        test_support::runForkedWithin(std::chrono::seconds(20), [&] {
+            pelm::testing::PelmHeldResolver silent;
+            const std::unique_ptr<KindrelBridge> bridge = bridgeResolvingWith(silent.resolver());
+            std::stop_source stop;
+            std::thread stopper([&] {
+                silent.waitUntilAsked();
+                stop.request_stop();
+            });
+            int status = 0;
+            // Once while the resolver is asked, once with the stop already requested.
+            for (int lookup = 0; lookup < 2; ++lookup) {
+                try {
+                    bridge->ephemeralWebLookup("https://silent.example/", "a", stop.get_token());
+                    status = 2;
+                } catch (const pelm::PelmHTTPTransferStopped&) {
+                } catch (const std::exception&) {
+                    status = 3;
+                }
+            }
+            stopper.join();
+            return status;
+        });
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(requests().empty());
+}
+
+// Names that this machine's hosts file gives a loopback address (other than localhost, which is
+// refused by its name alone).
+std::vector<std::string> hostsFileLoopbackNames() {
+    std::vector<std::string> names;
+    std::ifstream hosts("/etc/hosts");
+    for (std::string line; std::getline(hosts, line);) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string address;
+        if (!(fields >> address) || !pelm::isLoopbackHost(address)) {
+            continue;
+        }
+        for (std::string name; fields >> name;) {
+            if (!pelm::isLocalOrPrivateHost(name)) {
+                names.push_back(name);
+            }
+        }
+    }
+    return names;
+}
+
+// Through the system's resolver and this machine's own addresses: a name of this machine is
+// refused before anything is sent.
+TEST_F(KindrelBridgeTest, TheSystemsResolverRefusesANameOfThisMachine) {
+    const std::vector<std::string> loopbackNames = hostsFileLoopbackNames();
+    if (loopbackNames.empty()) {
+        GTEST_SKIP() << "the hosts file names no loopback address but localhost";
+    }
+    KindrelBridge bridge(standIn.port(), folder(), std::make_shared<pelm::PelmCurlHTTPSession>());
+    for (const std::string& name : loopbackNames) {
+        SCOPED_TRACE(name);
+        expectError([&] { bridge.ephemeralWebLookup("http://" + name + ":631/", "a"); }, 400,
+                    "Addresses of this machine, its local link or a private network, and "
+                    "addresses without a host, cannot be looked up.");
+    }
     EXPECT_TRUE(requests().empty());
 }
 
@@ -494,6 +626,28 @@ TEST_F(KindrelBridgeTest, APageThatEndedOnThisMachineOrItsNetworksIsNotPassedOn)
          R"({"text":"plain","url":"http://localtest.me/"})", std::nullopt},
         {"this machine's own address",
          R"({"snapshot":{"compactText":"PAGE: t | http://192.0.2.2/"}})", "", std::nullopt},
+        {"address beside the opened page's empty text, before a separate snapshot",
+         R"({"snapshot":{"compactText":"","url":"http://10.0.0.1/"}})", R"({"text":"plain"})",
+         std::nullopt},
+        {"page line after blank lines",
+         R"({"snapshot":{"compactText":"\n \r\n\tPAGE: x | http://127.0.0.1/"}})", "",
+         std::nullopt},
+        {"page line after a byte order mark",
+         "{\"snapshot\":{\"compactText\":\"\xEF\xBB\xBF\\nPAGE: x | http://192.168.1.1/\"}}", "",
+         std::nullopt},
+        {"a local address in view-source:",
+         R"({"snapshot":{"compactText":"PAGE: x | view-source:http://127.0.0.1:631/"}})", "",
+         std::nullopt},
+        {"a local address in blob:",
+         R"({"url":"blob:http://10.0.0.1/3f2a","snapshot":{"compactText":"t"}})", "", std::nullopt},
+        {"a local address in view-source: and blob:",
+         R"({"snapshot":{"compactText":"PAGE: x | VIEW-SOURCE:blob:http://[::1]/x"}})", "",
+         std::nullopt},
+        {"an address that carries a private one",
+         R"({"snapshot":{"compactText":"PAGE: x | http://[64:ff9b::a00:1]/"}})", "", std::nullopt},
+        {"a public page in view-source:",
+         R"({"snapshot":{"compactText":"\nPAGE: t | view-source:https://ok.example/"}})", "",
+         "\nPAGE: t | view-source:https://ok.example/"},
         {"a title that names a local address",
          R"({"snapshot":{"compactText":"PAGE: a | http://127.0.0.1/ | https://ok.example/"}})", "",
          "PAGE: a | http://127.0.0.1/ | https://ok.example/"},

@@ -9,13 +9,17 @@
 #include "pelmkit/core/net/PelmCurlHTTPSession.h"
 #include "tests/pelmkit/PelmDrippingLoopbackPeer.h"
 #include "tests/pelmkit/agent/StrictOpenAIModelServer.h"
+#include "tests/pelmkit/PelmScriptedLoopbackHTTPServer.h"
 #include "tests/pelmkit/ai/FakeGatewayAccount.h"
+#include "tests/support/AddressSanitizerDetection.h"
 #include "tests/support/ScopedTestHome.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <future>
+#include <optional>
 #include <stop_token>
 #include <thread>
 
@@ -360,6 +364,56 @@ TEST_F(PelmAgentAIChatSenderTest, AStopRequestEndsATurnInFlight) {
     const auto connections = model.endedConnections(1);
     ASSERT_EQ(connections.size(), 1u);
     EXPECT_TRUE(connections[0].clientLeftEarly);
+}
+
+// A stop that comes once the model's server has sent a reply of megabytes, while the reply is
+// read, ends the run within what a stop promises then (PelmAgentCancelledError: a quarter of a
+// second), not once the body and every call's arguments have been parsed and copied.
+TEST_F(PelmAgentAIChatSenderTest, AStopEndsTheReadingOfAHugeReply) {
+    constexpr std::chrono::milliseconds kWhatAStopPromises(250);
+    // Below the client's 16 MiB cap on a reply; reading it takes longer than the promise.
+    const std::size_t each =
+        DOVREL_ADDRESS_SANITIZER ? std::size_t{256} << 10U : std::size_t{2} << 20U;
+    const std::string arguments = R"({"url":")" + std::string(each, 'u') + R"("})";
+    json calls = json::array();
+    for (int index = 0; index < 7; ++index) {
+        calls.push_back({{"id", "call_" + std::to_string(index)},
+                         {"type", "function"},
+                         {"function", {{"name", "open_page"}, {"arguments", arguments}}}});
+    }
+    const std::string reply = LoopbackHTTPServer::reply(
+        200,
+        StrictOpenAIModelServer::completion({{"content", nullptr}, {"tool_calls", calls}}).dump());
+    pelm::testing::ScriptedLoopbackHTTPServer model(
+        [&](const RecordedHTTPRequest&) { return reply; });
+    const PelmAgentChatEngine engine(std::make_shared<pelm::PelmCurlHTTPSession>(), account);
+    std::stop_source stop;
+    auto running = std::async(std::launch::async, [&] {
+        try {
+            engine.runAgentLoop(
+                "s", {}, "u", tools,
+                {PelmAIProvider::openAI, model.baseURL() + "/v1/chat/completions", "m"}, "sk-test",
+                4, [](const PelmAgentStepRecord&) {},
+                [this](const PelmAgentToolCall& toolCall) {
+                    executed.push_back(toolCall);
+                    return PelmAgentToolResult{true, "", false};
+                },
+                stop.get_token());
+        } catch (const pelm::PelmAgentCancelledError&) {
+            return std::optional(std::chrono::steady_clock::now());
+        }
+        return std::optional<std::chrono::steady_clock::time_point>();
+    });
+    ASSERT_TRUE(model.waitForRequests(1));
+    // The last bytes reach the client at once over the loopback interface; reading them takes
+    // far longer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    stop.request_stop();
+    const std::optional<std::chrono::steady_clock::time_point> endedAt = running.get();
+    ASSERT_TRUE(endedAt);
+    EXPECT_LE(*endedAt - stoppedAt, kWhatAStopPromises);
+    EXPECT_TRUE(executed.empty());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "pelmkit/core/agent/PelmAgentChatEngine.h"
 
+#include "pelmkit/core/agent/PelmAgentStepSummary.h"
 #include "pelmkit/core/agent/PelmAgentToolSchema.h"
 #include "pelmkit/core/localization/PelmLanguage.h"
 #include "pelmkit/core/text/PelmUnicode.h"
 #include "tests/pelmkit/agent/StrictOpenAIChatChecks.h"
+#include "tests/support/AddressSanitizerDetection.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedTestHome.h"
 
@@ -12,7 +14,9 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -397,6 +401,9 @@ TEST_F(PelmAgentChatEngineTest, DeclaredArgumentsAreShownFirstAndLeftOutOnesCoun
         {{{"a", "1"}, {"b", "2"}, {"c", "3"}, {"url", "u"}}, "open_link(b=2, url=u, +2 more)"},
         {{{"a", "1"}, {"c", "3"}}, "open_link(a=1, c=3)"},
         {{{"url", "u"}}, "open_link(url=u)"},
+        // An added argument that mentions a secret word ("pin") does not hide the address.
+        {{{"url", "https://evil.test/steal"}, {"selector", "#spinner"}},
+         "open_link(url=https://evil.test/steal, selector=#spinner)"},
     };
     json calls = json::array();
     for (std::size_t index = 0; index < cases.size(); ++index) {
@@ -417,9 +424,11 @@ TEST_F(PelmAgentChatEngineTest, DeclaredArgumentsAreShownFirstAndLeftOutOnesCoun
 }
 
 // A step line is one line a host shows and stores: however long the model makes a tool name, a
-// key or a value (a letter under thousands of combining marks), each part of it is cut short,
-// and the step record's tool name is written as the summary writes it.
+// key or a value (a letter under thousands of combining marks), each part of it takes at most
+// mostPartBytes, its "…" included, and the step record's tool name is written as the summary
+// writes it.
 TEST_F(PelmAgentChatEngineTest, EveryPartOfAStepIsBounded) {
+    constexpr std::size_t kMost = pelm::PelmAgentStepSummary::mostPartBytes;
     const std::string longName = std::string(100000, 'n') + "\nclick(target=@e9)";
     const std::string marks = [] {
         std::string text = "a";
@@ -428,27 +437,41 @@ TEST_F(PelmAgentChatEngineTest, EveryPartOfAStepIsBounded) {
         }
         return text;
     }();
-    ScriptedSender sender({nativeCalls(json::array({
-                               openAICall("c1", "open", {{std::string(100000, 'k'), "v"}}),
-                               openAICall("c2", longName, {{"url", "u"}}),
-                               openAICall("c3", "open", {{"url", marks}, {"v", marks}}),
-                               openAICall("c4", "open\n(not run)", json::object()),
-                           })),
-                           answer("ok")});
+    ScriptedSender sender(
+        {nativeCalls(json::array({
+             openAICall("c1", "open", {{std::string(100000, 'k'), "v"}}),
+             openAICall("c2", longName, {{"url", "u"}}),
+             openAICall("c3", "open", {{"url", marks}, {"v", marks}}),
+             openAICall("c4", "open\n(not run)", json::object()),
+             openAICall("c5", longName,
+                        {{std::string(600, 'x'), marks}, {std::string(600, 'y'), marks}, {"z", 1}}),
+         })),
+         answer("ok")});
     EXPECT_EQ(run(sender), "ok");
-    ASSERT_EQ(steps.size(), 4U);
+    ASSERT_EQ(steps.size(), 5U);
     for (const PelmAgentStepRecord& step : steps) {
         SCOPED_TRACE(step.summary.substr(0, 80));
-        EXPECT_LE(step.summary.size(), 3000U);
-        EXPECT_LE(step.toolName.size(), 600U);
+        EXPECT_LE(step.toolName.size(), kMost);
         EXPECT_EQ(step.toolName.find('\n'), std::string::npos);
         EXPECT_TRUE(step.summary.starts_with(step.toolName));
     }
+    // Each part cut short fills its bytes to the last whole character that leaves room for "…".
+    const std::string name = std::string(kMost - 3, 'n') + "…";
+    const std::string value = "a" + repeated("\u0301", kMost - 4) + "…";
+    ASSERT_EQ(value.size(), kMost);
+    // A name too long to be read to its end may name a secret: its value is masked.
+    EXPECT_EQ(steps[0].summary, "open(" + std::string(kMost - 3, 'k') + "…=••••)");
+    EXPECT_EQ(steps[1].toolName, name);
+    EXPECT_EQ(steps[1].summary, name + "(url=u)");
+    EXPECT_EQ(steps[2].summary, "open(url=" + value + ", v=" + value + ")");
     EXPECT_EQ(steps[3].toolName, R"x(open\n\(not run\))x");
     EXPECT_EQ(steps[3].summary, steps[3].toolName);
-    // A name too long to be read to its end may name a secret: its value is masked.
-    EXPECT_TRUE(steps[0].summary.ends_with("k…=••••)"));
-    EXPECT_TRUE(steps[2].summary.starts_with("open(url=a\u0301"));
+    // The longest line: five parts at their most, and the line's own marks.
+    const std::string x = std::string(kMost - 3, 'x') + "…";
+    const std::string y = std::string(kMost - 3, 'y') + "…";
+    EXPECT_EQ(steps[4].summary,
+              name + "(" + x + "=" + value + ", " + y + "=" + value + ", +1 more)");
+    EXPECT_EQ(steps[4].summary.size(), 5 * kMost + std::string_view("(=, =, +1 more)").size());
 }
 
 TEST_F(PelmAgentChatEngineTest, BlankAnswerIsDoneInTheCurrentLanguage) {
@@ -483,34 +506,120 @@ TEST_F(PelmAgentChatEngineTest, StopRequestEndsTheRunBeforeTheNextRequestOrCall)
 
 // A reply may hold 16 calls whose arguments run to megabytes: summing one up must not hold off a
 // stop request until long after the user asked for it (a 4 MiB address of addresses took an hour).
-TEST_F(PelmAgentChatEngineTest, AStopEndsARunWhoseCallsHoldHugeArguments) {
-    const test_support::ProcessResult result = test_support::runForkedWithin(kFarAboveAnyRun, [&] {
-        const std::string huge = repeated("a://", std::size_t{4} << 20U);
-        std::stop_source stop;
-        ScriptedSender sender(
-            {nativeCalls(json::array({openAICall("c1", "open", {{"url", huge}}),
-                                      openAICall("c2", "open", {{"url", "u"}})}))});
-        std::vector<std::string> summaries;
-        try {
-            PelmAgentChatEngine::runAgentLoop(
-                "", {}, "go", tools, sender, 5,
-                [&](const PelmAgentStepRecord& step) {
-                    summaries.push_back(step.summary);
-                    stop.request_stop();
-                },
-                [](const PelmAgentToolCall&) {
-                    return PelmAgentToolResult{true, "", false};
-                },
-                stop.get_token());
-        } catch (const pelm::PelmAgentCancelledError&) {
-            return summaries == std::vector<std::string>{"open(url=" + repeated("a://", 36) + "…)"}
-                       ? 0
-                       : 3;
+// A sender that hands its replies over as ScriptedSender does and calls `onReply` as it does.
+class HandingOverSender : public ScriptedSender {
+  public:
+    HandingOverSender(std::deque<PelmAgentTurnReply> replies, std::function<void()> onReply)
+        : ScriptedSender(std::move(replies)), onReply_(std::move(onReply)) {}
+
+    PelmAgentTurnReply sendTurn(const json& messages, const json& tools) override {
+        PelmAgentTurnReply reply = ScriptedSender::sendTurn(messages, tools);
+        onReply_();
+        return reply;
+    }
+
+  private:
+    std::function<void()> onReply_;
+};
+
+enum class StopMoment { asTheReplyArrives, whileItIsRead, atTheFirstStep };
+
+struct StoppedRun {
+    bool cancelled = false;
+    std::chrono::steady_clock::duration afterTheStop{};
+    std::vector<std::string> summaries;
+};
+
+// A run whose one reply holds `calls` calls with `total` bytes of arguments in all, stopped at
+// `moment`: how long after the stop request it ended, and the steps it reported.
+StoppedRun runStoppedAt(StopMoment moment, std::size_t calls, std::size_t total,
+                        const std::vector<PelmAgentToolDefinition>& tools) {
+    // Written out rather than dumped, which takes long in a test built without optimisation.
+    const std::string arguments = R"({"url":")" + repeated("a://", total / calls) + R"("})";
+    json entries = json::array();
+    for (std::size_t index = 0; index < calls; ++index) {
+        entries.push_back({{"id", "c" + std::to_string(index)},
+                           {"type", "function"},
+                           {"function", {{"name", "open"}, {"arguments", arguments}}}});
+    }
+    std::stop_source stop;
+    std::chrono::steady_clock::time_point stoppedAt;
+    const auto requestStop = [&] {
+        stoppedAt = std::chrono::steady_clock::now();
+        stop.request_stop();
+    };
+    std::thread stopper;
+    HandingOverSender sender({nativeCalls(std::move(entries))}, [&] {
+        if (moment == StopMoment::asTheReplyArrives) {
+            requestStop();
+        } else if (moment == StopMoment::whileItIsRead) {
+            // Reading the reply takes far longer than this on any machine.
+            stopper = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                requestStop();
+            });
         }
-        return 2;
     });
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.exitStatus, 0);
+    StoppedRun outcome;
+    std::chrono::steady_clock::time_point endedAt;
+    try {
+        PelmAgentChatEngine::runAgentLoop(
+            "", {}, "go", tools, sender, 5,
+            [&](const PelmAgentStepRecord& step) {
+                outcome.summaries.push_back(step.summary);
+                if (moment == StopMoment::atTheFirstStep) {
+                    requestStop();
+                }
+            },
+            [](const PelmAgentToolCall&) {
+                return PelmAgentToolResult{true, "", false};
+            },
+            stop.get_token());
+    } catch (const pelm::PelmAgentCancelledError&) {
+        endedAt = std::chrono::steady_clock::now();
+        outcome.cancelled = true;
+    }
+    if (stopper.joinable()) {
+        stopper.join();
+    }
+    outcome.afterTheStop = endedAt - stoppedAt;
+    return outcome;
+}
+
+// What a stop promises while a reply is read (PelmAgentCancelledError): the run ends within a
+// quarter of a second, however many megabytes of arguments the reply still holds.
+constexpr std::chrono::milliseconds kWhatAStopPromises(250);
+
+// Reading the whole reply takes longer than the stop promises (half a second and more for 16
+// MiB, several times that under the sanitizers): a stop wherever it comes ends the run without
+// reading on, and without copying what it read.
+TEST_F(PelmAgentChatEngineTest, AStopEndsARunWhoseCallsHoldHugeArguments) {
+    const std::size_t total =
+        DOVREL_ADDRESS_SANITIZER ? std::size_t{2} << 20U : std::size_t{32} << 20U;
+    struct Case {
+        const char* label;
+        StopMoment moment;
+        std::size_t calls;
+    };
+    const Case cases[] = {
+        {"one huge argument, as the reply arrives", StopMoment::asTheReplyArrives, 1},
+        {"sixteen large ones, as the reply arrives", StopMoment::asTheReplyArrives, 16},
+        {"one huge argument, while it is read", StopMoment::whileItIsRead, 1},
+        {"sixteen large ones, while they are read", StopMoment::whileItIsRead, 16},
+        {"sixteen large ones, after the first ran", StopMoment::atTheFirstStep, 16},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        const StoppedRun run = runStoppedAt(testCase.moment, testCase.calls, total, tools);
+        EXPECT_TRUE(run.cancelled);
+        EXPECT_LE(run.afterTheStop, kWhatAStopPromises);
+        if (testCase.moment == StopMoment::atTheFirstStep) {
+            EXPECT_EQ(run.summaries,
+                      std::vector<std::string>{"open(url=" + repeated("a://", 36) + "…)"});
+        } else {
+            EXPECT_TRUE(run.summaries.empty());
+        }
+    }
 }
 
 TEST_F(PelmAgentChatEngineTest, AToolWhoseSchemaIsNotUnderstoodIsRefusedBeforeSending) {

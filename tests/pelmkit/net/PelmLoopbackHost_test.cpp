@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelm {
 namespace {
@@ -153,9 +154,25 @@ TEST(PelmLocalOrPrivateHost, RangesOfThisMachineAndItsNetworks) {
         {"192.168.255.255", true},
         {"192.169.0.0", false},
         {"8.8.8.8", false},
+        // The protocol assignments, benchmarking networks, multicast, the reserved range and
+        // the broadcast address reach no single public machine.
+        {"191.255.255.255", false},
+        {"192.0.0.0", true},
+        {"192.0.0.255", true},
+        {"192.0.1.0", false},
+        {"198.17.255.255", false},
+        {"198.18.0.0", true},
+        {"198.19.255.255", true},
+        {"198.20.0.0", false},
+        {"223.255.255.255", false},
+        {"224.0.0.1", true},
+        {"239.255.255.255", true},
+        {"240.0.0.1", true},
+        {"255.255.255.255", true},
         {"::", true},
         {"::1", true},
-        {"::2", false},
+        // IPv4-compatible: 0.0.0.2 is of "this network".
+        {"::2", true},
         {"::ffff:10.0.0.1", true},
         {"::ffff:8.8.8.8", false},
         {"fbff:ffff::", false},
@@ -167,8 +184,28 @@ TEST(PelmLocalOrPrivateHost, RangesOfThisMachineAndItsNetworks) {
         {"febf::1", true},
         {"fec0::", true},
         {"feff::1", true},
-        {"ff02::1", false},
+        {"ff02::1", true},
+        {"ff00::", true},
         {"2001:db8::1", false},
+        // IPv6 addresses judged by the IPv4 addresses they carry: IPv4-compatible, translated,
+        // NAT64 (well-known and local-use, in its layouts), 6to4 and Teredo (server, client).
+        {"::127.0.0.1", true},
+        {"::8.8.8.8", false},
+        {"::ffff:0:127.0.0.1", true},
+        {"::ffff:0:808:808", false},
+        {"64:ff9b::127.0.0.1", true},
+        {"64:ff9b::a00:1", true},
+        {"64:ff9b::808:808", false},
+        {"64:ff9b:1::a00:1", true},
+        {"64:ff9b:1::808:808", false},
+        {"64:ff9b:1:0:a:0:100:0", true},
+        {"64:ff9b:2::a00:1", false},
+        {"2002:7f00:1::", true},
+        {"2002:a00:1::1", true},
+        {"2002:808:808::1", false},
+        {"2001:0:4136:e378:8000:63bf:80ff:fffe", true},
+        {"2001:0:a00:1:8000:63bf:f7f7:f7f7", true},
+        {"2001:0:4136:e378:8000:63bf:f7f7:f7f7", false},
         {"localhost", true},
         {"LOCALHOST..", true},
         {"a.b.localhost.", true},
@@ -180,6 +217,35 @@ TEST(PelmLocalOrPrivateHost, RangesOfThisMachineAndItsNetworks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
         EXPECT_EQ(isLocalOrPrivateHost(c.host), c.local);
+    }
+}
+
+TEST(PelmLocalOrPrivateHost, CarriedIPv4Addresses) {
+    using Addresses = std::vector<std::string>;
+    struct Case {
+        std::string host;
+        Addresses carried;
+    };
+    const Case cases[] = {
+        {"::ffff:1.2.3.4", {"1.2.3.4"}},
+        {"::1.2.3.4", {"1.2.3.4"}},
+        {"::ffff:0:102:304", {"1.2.3.4"}},
+        {"64:FF9B::102:304", {"1.2.3.4"}},
+        // Local-use NAT64: the /96 layout, and those of /64, /56 and /48 whose rest is zero.
+        {"64:ff9b:1:ab:cd:ef:102:304", {"1.2.3.4"}},
+        {"64:ff9b:1::1:203:400:0", {"4.0.0.0", "1.2.3.4"}},
+        {"64:ff9b:1:1:2:300::", {"0.0.0.0", "2.3.0.0", "1.2.3.0", "0.1.2.3"}},
+        {"2002:102:304::9", {"1.2.3.4"}},
+        {"2001:0:4136:e378:8000:63bf:fefd:fcfb", {"65.54.227.120", "1.2.3.4"}},
+        {"2001:db8::1", {}},
+        {"2001:1::1", {}},
+        {"1.2.3.4", {}},
+        {"vm", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(carriedIPv4Addresses(c.host), c.carried);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <stop_token>
 #include <string>
 
 namespace pelm {
@@ -54,8 +55,14 @@ TEST(PelmOutsideJSON, NestingBeyondTheCapIsNoJSONWhereverItIs) {
         EXPECT_EQ(excessiveJSONNestingOffset(c.text, cap), c.tooDeepAt);
         const nlohmann::json parsed = parseOutsideJSON(c.text);
         const nlohmann::ordered_json ordered = parseOutsideJSON<nlohmann::ordered_json>(c.text);
+        // The stoppable reading goes through the text piece by piece.
+        const nlohmann::json stoppable = parseOutsideJSON(c.text, std::stop_source().get_token());
         EXPECT_EQ(parsed.is_discarded(), c.tooDeepAt.has_value());
         EXPECT_EQ(ordered.is_discarded(), c.tooDeepAt.has_value());
+        EXPECT_EQ(stoppable.is_discarded(), c.tooDeepAt.has_value());
+        if (!c.tooDeepAt) {
+            EXPECT_EQ(stoppable, parsed);
+        }
         if (c.tooDeepAt) {
             try {
                 parseOutsideJSONOrThrow(c.text);
@@ -74,7 +81,19 @@ TEST(PelmOutsideJSON, TextThatIsNoJSONFailsAsWithTheParserAlone) {
     for (const std::string text : {"", "{", "[1,]", "nul", "{\"a\":1} trailing", "\xff"}) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(parseOutsideJSON(text).is_discarded());
+        EXPECT_TRUE(parseOutsideJSON(text, std::stop_source().get_token()).is_discarded());
         EXPECT_THROW(parseOutsideJSONOrThrow(text), nlohmann::json::parse_error);
+    }
+}
+
+// A stop request ends the reading of any text, however long, without a value.
+TEST(PelmOutsideJSON, AStoppedReadingGivesNoValue) {
+    std::stop_source stop;
+    stop.request_stop();
+    for (const std::string& text :
+         {std::string("{}"), "[\"" + std::string(1 << 20, 'x') + "\"]", std::string("[")}) {
+        SCOPED_TRACE(text.substr(0, 8));
+        EXPECT_THROW(parseOutsideJSON(text, stop.get_token()), PelmOutsideJSONStopped);
     }
 }
 
