@@ -42,7 +42,7 @@ void PerAppViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnComple
         [scanApps = session_.dependencies().scanInstalledApps,
          executor = session_.dependencies().perAppExecutor, scan] {
             *scan = scanApps();
-            readProtectedApps(*executor, *scan);
+            readAppsTheScanCouldNotRead(*executor, *scan);
         },
         [this, scan, showToastOnComplete](std::exception_ptr error) {
             if (error) {
@@ -50,15 +50,7 @@ void PerAppViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnComple
             }
             installedApps_ = std::move(scan->apps);
             emit installedAppsChanged();
-            for (auto& [bundleIdentifier, state] : scan->overrides) {
-                perAppReadFailures_.erase(bundleIdentifier);
-                perAppStates_[bundleIdentifier] = std::move(state);
-            }
-            for (auto& [bundleIdentifier, failure] : scan->readFailures) {
-                perAppStates_.erase(bundleIdentifier);
-                perAppReadFailures_.insert_or_assign(bundleIdentifier, std::move(failure));
-            }
-            emit perAppStatesChanged();
+            takeScannedStates(*scan);
             if (!selectedPerAppBundleID_ && !installedApps_.empty()) {
                 selectPerApp(installedApps_.front());
             } else if (selectedPerAppBundleID_) {
@@ -73,13 +65,34 @@ void PerAppViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnComple
         });
 }
 
-void PerAppViewModel::readProtectedApps(const PerAppDefaultsExecuting& executor,
-                                        InstalledAppsScan& scan) {
+// What the scan found of every installed application replaces what was known of it before: an
+// override removed since counts as none, a failure gone is forgotten, a file that cannot be read
+// now is unknown. Only applications no longer installed keep what was read of them.
+void PerAppViewModel::takeScannedStates(InstalledAppsScan& scan) {
+    for (const auto& app : installedApps_) {
+        perAppStates_.erase(app.bundleIdentifier);
+        perAppReadFailures_.erase(app.bundleIdentifier);
+    }
+    for (auto& [bundleIdentifier, state] : scan.overrides) {
+        perAppStates_.insert_or_assign(bundleIdentifier, std::move(state));
+    }
+    for (auto& [bundleIdentifier, failure] : scan.readFailures) {
+        perAppStates_.erase(bundleIdentifier);
+        perAppReadFailures_.insert_or_assign(bundleIdentifier, std::move(failure));
+    }
+    emit perAppStatesChanged();
+}
+
+void PerAppViewModel::readAppsTheScanCouldNotRead(const PerAppDefaultsExecuting& executor,
+                                                  InstalledAppsScan& scan) {
     // The fast scan reads preference files itself and leaves protected containers alone. Read
     // through the executor they open where Full Disk Access is granted; where it is not, they
-    // stay unknown with the read's reason.
+    // stay unknown with the read's reason. A file the scan found and could not read is read the
+    // same way, so that the list says what the inspector says once the application is chosen.
     for (const InstalledMacApp& app : scan.apps) {
-        if (!app.requiresFullDiskAccess() || scan.overrides.contains(app.bundleIdentifier)) {
+        const bool protectedAndUnread =
+            app.requiresFullDiskAccess() && !scan.overrides.contains(app.bundleIdentifier);
+        if (!protectedAndUnread && !scan.unreadFiles.contains(app.bundleIdentifier)) {
             continue;
         }
         Reading reading = readOverrides(executor, app.bundleIdentifier);

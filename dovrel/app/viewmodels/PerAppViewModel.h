@@ -96,10 +96,11 @@ class PerAppViewModel : public QObject {
     static Reading readOverrides(const PerAppDefaultsExecuting& executor,
                                  const std::string& bundleIdentifier);
 
-    // The scan's status line: the applications found, those with overrides and those whose
-    // overrides the scan could not read.
-    // Reads the protected applications the scan found and could not look into itself.
-    static void readProtectedApps(const PerAppDefaultsExecuting& executor, InstalledAppsScan& scan);
+    // Reads the applications the scan found and could not look into itself: the protected ones
+    // and those whose preference file it could not read.
+    static void readAppsTheScanCouldNotRead(const PerAppDefaultsExecuting& executor,
+                                            InstalledAppsScan& scan);
+    void takeScannedStates(InstalledAppsScan& scan);
     // The toast of a finished scan, counted as the page counts.
     std::string scanSummary() const;
     const InstalledMacApp* installedApp(const std::string& bundleIdentifier) const;

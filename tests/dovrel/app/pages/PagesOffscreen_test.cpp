@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
@@ -647,6 +649,69 @@ TEST_F(PagesOffscreen, PerAppShowsOverridesItCouldNotReadAsUnknown) {
             QRectF(0, 0, name->property("contentWidth").toReal(), name->height()));
         EXPECT_FALSE(written.intersects(badge->mapRectToScene(badge->boundingRect())))
             << "the badge covers the name";
+    }
+}
+
+// "Refresh Apps" shows what is on disk now, through the real stand-in: Notes' override removed
+// from the command line no longer counts, and Preview's preference file with a FIFO in its place
+// is unknown at once, with the reason the inspector gives, until the file is mended. The toast,
+// the Customized pill and the badges agree after every refresh. Notes kept its badge "1" and was
+// counted in the toast and the pill, and Preview counted as holding no override, then kept "?".
+TEST_F(PagesOffscreen, PerAppRefreshShowsWhatIsOnDiskNow) {
+    pelm::testing::writeBundle(applications_, "Notes", "com.apple.Notes", "Notes");
+    pelm::testing::writeBundle(applications_, "Preview", "com.apple.Preview", "Preview");
+    const auto environment = test_support::isolatedEnvironment(home_.home(), home_.preferences());
+    const auto defaults = [&](const std::vector<std::string>& arguments) {
+        const auto result = test_support::runProgram(test_support::defaultsStandinPath(), arguments,
+                                                     environment, home_.root());
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+    };
+    defaults({"write", "com.apple.Notes", "NSAppSleepDisabled", "-bool", "true"});
+    open("PerAppPage");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->perApp().installedApps().size() == 2; }));
+    ASSERT_TRUE(waitIdle());
+    // The row's badge as drawn: "none" when it is hidden.
+    const auto rowBadge = [&](const char* bundle) {
+        const QQuickItem* count =
+            item((std::string("perAppPage.app.") + bundle + ".count").c_str());
+        if (count == nullptr) {
+            return QStringLiteral("none");
+        }
+        return count->childItems().value(0)->property("text").toString();
+    };
+    const fs::path preview = home_.preferences() / "com.apple.Preview.plist";
+    struct Step {
+        std::function<void()> change;
+        const char* status;
+        const char* customizedPill;
+        const char* notesBadge;
+        const char* previewBadge;
+    };
+    const Step steps[] = {
+        {[] {}, "✓ Found 2 installed apps (1 with active overrides).", "Customized (1)", "1",
+         "none"},
+        {[&] {
+             defaults({"delete", "com.apple.Notes", "NSAppSleepDisabled"});
+             ASSERT_EQ(::mkfifo(preview.c_str(), 0600), 0);
+         },
+         "✓ Found 2 installed apps (0 with active overrides, 1 not read).",
+         "Customized (0, 1 unknown)", "none", "?"},
+        {[&] { fs::remove(preview); }, "✓ Found 2 installed apps (0 with active overrides).",
+         "Customized (0)", "none", "none"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.status);
+        step.change();
+        click("perAppPage.refresh");
+        ASSERT_TRUE(waitIdle());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(viewModel_->perApp().lastPerAppActionStatus(), step.status);
+        EXPECT_EQ(viewModel_->toastMessage(), step.status);
+        EXPECT_EQ(item("perAppPage.customizedPill")->property("text").toString(),
+                  QString::fromUtf8(step.customizedPill));
+        EXPECT_EQ(rowBadge("com.apple.Notes"), QString::fromUtf8(step.notesBadge));
+        EXPECT_EQ(rowBadge("com.apple.Preview"), QString::fromUtf8(step.previewBadge));
     }
 }
 
