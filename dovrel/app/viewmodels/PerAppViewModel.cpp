@@ -21,6 +21,7 @@ PerAppViewModel::PerAppViewModel(StudioSession& session, FullDiskAccessViewModel
 
 void PerAppViewModel::setStatus(std::optional<std::string> status) {
     lastPerAppActionStatus_ = std::move(status);
+    statusDescribesApp_.reset();
     emit lastPerAppActionStatusChanged();
 }
 
@@ -157,6 +158,10 @@ void PerAppViewModel::storeReading(const std::string& bundleIdentifier, Reading 
 }
 
 void PerAppViewModel::selectPerApp(const InstalledMacApp& app) {
+    // A line about what another application is does not stand above this one.
+    if (statusDescribesApp_ && *statusDescribesApp_ != app.bundleIdentifier) {
+        setStatus(std::nullopt);
+    }
     selectedPerAppBundleID_ = app.bundleIdentifier;
     emit selectedPerAppBundleIDChanged();
     auto reading = std::make_shared<Reading>();
@@ -287,6 +292,7 @@ void PerAppViewModel::handlePerAppError(std::exception_ptr error, const Installe
                                      "' macOS tarafından korunuyor — değiştirmek için yukarıdan "
                                      "Tam Disk Erişimi verin."),
                    false);
+            statusDescribesApp_ = app.bundleIdentifier;
             return;
         }
         report(failure.errorDescription(session_.language()), true);

@@ -124,6 +124,8 @@ class PerAppViewModel : public QObject {
     bool isLoadingInstalledApps_ = false;
     bool isBusyPerApp_ = false;
     std::optional<std::string> lastPerAppActionStatus_;
+    // The application whose state (not the outcome of an action) the status line describes.
+    std::optional<std::string> statusDescribesApp_;
 };
 
 }  // namespace dovrel

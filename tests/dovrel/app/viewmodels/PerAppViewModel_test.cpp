@@ -186,6 +186,32 @@ TEST_F(PerAppViewModelTest, AProtectedAppJoinsTheBannerOnce) {
     EXPECT_EQ(model.fullDiskAccess().fdaSkippedCount(), 1);
 }
 
+// "'Beta' is protected by macOS …" says what Beta is: it went on standing above Alpha once Alpha
+// was chosen. It goes when another application is chosen; the outcome of an action stays.
+TEST_F(PerAppViewModelTest, ALineAboutOneAppGoesWhenAnotherIsChosen) {
+    auto& model = viewModel();
+    ASSERT_TRUE(scanAndWait(false));
+    const auto alpha = model.perApp().installedApps().front();
+    const auto beta = model.perApp().installedApps().back();
+    perAppExecutor->deny(beta.bundleIdentifier);
+    ASSERT_TRUE(writeAndWait([&] { model.perApp().resetAllPerAppOverrides(beta); }));
+    const std::string protectedLine =
+        "'Beta' is protected by macOS — grant Full Disk Access above to modify it.";
+    ASSERT_EQ(model.perApp().lastPerAppActionStatus(), protectedLine);
+    model.perApp().selectPerApp(beta);
+    EXPECT_EQ(model.perApp().lastPerAppActionStatus(), protectedLine);
+    model.perApp().selectPerApp(alpha);
+    EXPECT_EQ(model.perApp().lastPerAppActionStatus(), std::nullopt);
+
+    ASSERT_TRUE(writeAndWait([&] {
+        model.perApp().setPerAppBoolOverride(true, PerAppOverrideKey::appNapDisabled, alpha);
+    }));
+    const std::string outcome = "✓ Updated 'Alpha' (NSAppSleepDisabled → TRUE).";
+    ASSERT_EQ(model.perApp().lastPerAppActionStatus(), outcome);
+    model.perApp().selectPerApp(beta);
+    EXPECT_EQ(model.perApp().lastPerAppActionStatus(), outcome);
+}
+
 // The scan reads the protected applications through the executor: with Full Disk Access their
 // overrides are known at once, without it they are unknown. Its summary counts as the page's
 // pill does. It used to count every protected application as not read, whatever the grant or an
