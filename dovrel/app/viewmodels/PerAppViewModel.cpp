@@ -4,6 +4,7 @@
 #include "dovrel/app/viewmodels/PerAppCounts.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
+#include "dovrel/app/viewmodels/StudioWorkspace.h"
 #include "dovrel/app/viewmodels/UnreadReason.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/perapp/PerAppCatalogTweakError.h"
@@ -277,6 +278,12 @@ void PerAppViewModel::resetAllPerAppOverrides(const InstalledMacApp& app) {
             executor.resetAllOverrides(bundleIdentifier);
         },
         std::move(message), "Reset all per-app overrides for " + app.bundleIdentifier);
+}
+
+void PerAppViewModel::launchApp(const InstalledMacApp& app) {
+    session_.launch([application = app.appURL](StudioWorkspace& workspace) {
+        workspace.openApplication(application);
+    });
 }
 
 void PerAppViewModel::handlePerAppError(std::exception_ptr error, const InstalledMacApp& app) {

@@ -70,6 +70,9 @@ class PerAppViewModel : public QObject {
     void setPerAppBoolOverride(std::optional<bool> value, PerAppOverrideKey key,
                                const InstalledMacApp& app);
     void resetAllPerAppOverrides(const InstalledMacApp& app);
+    // Starts the application's own program; one that cannot be started says so in an error
+    // toast, as every other launch of the Studio does.
+    void launchApp(const InstalledMacApp& app);
     // The page's banner closed by the user: no status line.
     void dismissActionStatus();
 

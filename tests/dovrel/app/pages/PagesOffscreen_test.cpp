@@ -548,6 +548,25 @@ TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
     EXPECT_FALSE(item("perAppPage.resetAll")->isEnabled());
 }
 
+// Launch App starts the application through the Studio's workspace, as the suite's Open does, and
+// says so when it cannot be started (a bundle without its program). It used to start the
+// program itself and say nothing when that failed.
+TEST_F(PagesOffscreen, PerAppLaunchSaysWhenTheAppCouldNotBeStarted) {
+    const auto bundle =
+        pelm::testing::writeBundle(applications_, "Editor", "com.example.editor", "Editor");
+    openPerAppPageWithOneApplication();
+    click("perAppPage.launch");
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return !workspace_->calls().empty(); }));
+    EXPECT_EQ(workspace_->calls(), std::vector<std::string>{"application:" + bundle.string()});
+
+    const std::string reason = "Could not start 'Editor.app'.";
+    workspace_->failLaunchesWith(reason);
+    click("perAppPage.launch");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->toastMessage() == std::optional<std::string>(reason); }));
+    EXPECT_TRUE(viewModel_->toastIsError());
+}
+
 // An application whose preferences lie in a protected container is named in a notice before
 // any change is tried.
 TEST_F(PagesOffscreen, PerAppWarnsOfAProtectedContainer) {
