@@ -125,6 +125,50 @@ TEST_F(StudioLayoutOffscreenTest, SidebarTitlesAreWholeBesideTheirBadges) {
     }
 }
 
+// Every catalog page's title is whole and its subtitle wraps uncut, at the smallest window and a
+// large one, in both languages; the title never runs under the page's controls. At the smallest
+// window the English titles of four categories were cut ("Appearance & A…") and their
+// subtitles ended in "…".
+TEST_F(StudioLayoutOffscreenTest, CatalogTitlesAreWholeAndSubtitlesWrapped) {
+    std::vector<std::string> pages = {"all", "favorites", "modified"};
+    for (const auto category : dovrel::allTweakCategories()) {
+        pages.push_back("category." + std::string(dovrel::rawValue(category)));
+    }
+    for (const QSize size : {kMinimumContent, QSize(1600, 960)}) {
+        SCOPED_TRACE(size.width());
+        setContentSize(size);
+        for (const char* language : {"en", "tr"}) {
+            SCOPED_TRACE(language);
+            viewModel().setLanguageCode(QString::fromLatin1(language));
+            for (const auto& page : pages) {
+                SCOPED_TRACE(page);
+                viewModel().catalog().setProperty("selectedDestination",
+                                                  QString::fromStdString(page));
+                settle();
+                EXPECT_EQ(cutTexts([](const QString& name) {
+                              return name == QLatin1String("catalog.title") ||
+                                     name == QLatin1String("catalog.subtitle");
+                          }),
+                          std::vector<std::string>{});
+                const QQuickItem* title = item("catalog.title");
+                ASSERT_NE(title, nullptr);
+                const QRectF written = title->mapRectToScene(
+                    QRectF(0, 0, title->property("contentWidth").toReal(), title->height()));
+                for (const char* name : {"catalog.recommended", "catalog.default", "catalog.export",
+                                         "catalog.search"}) {
+                    const QQuickItem* control = item(name);
+                    if (control == nullptr || !shown(control)) {
+                        continue;
+                    }
+                    const QRectF drawn = control->mapRectToScene(control->boundingRect());
+                    EXPECT_FALSE(written.intersects(drawn)) << "the title runs under " << name;
+                    EXPECT_LE(drawn.right(), size.width()) << name;
+                }
+            }
+        }
+    }
+}
+
 // Selecting a row changes no row's height and moves no row: a title its selected (heavier)
 // weight would wrap is wrapped the same way unselected, so the row under the pointer stays
 // where the user saw it. At the window's first size and its minimum, in both languages, with
