@@ -783,6 +783,59 @@ TEST_F(PagesOffscreen, PerAppHeaderKeepsItsButtonsWholeBesideALongNameAndIdentif
     }
 }
 
+// A one-word application name of more than 60 characters wraps inside its column, as the
+// identifier does, and the scan's banner never covers it, at the page's size in the smallest
+// window and in a large one, in both languages. The name ran out of the header card, and the
+// banner lay over the name (over the whole header for a short one).
+TEST_F(PagesOffscreen, PerAppHeaderNameWrapsAndStaysInView) {
+    const std::string longName = "Supercalifragilisticexpialidociousapplicationnamethatgoesonandon";
+    ASSERT_GT(longName.size(), 60U);
+    pelm::testing::writeBundle(applications_, longName, "com.example.long", "Long");
+    for (const QSize size : {QSize(791, 600), QSize(1351, 920)}) {
+        SCOPED_TRACE(size.width());
+        viewModel_->setLanguageCode(QStringLiteral("en"));
+        scene_ = show(
+            "import Pelm.Design\nimport Dovrel.Pages\nGroundBackground { palette: "
+            "Tokens.DeepViolet; width: " +
+                QByteArray::number(size.width()) +
+                "; height: " + QByteArray::number(size.height()) +
+                "\nPerAppPage { anchors.fill: parent; viewModel: studio } }",
+            size);
+        ASSERT_TRUE(test_support::processEventsUntil(
+            [&] { return viewModel_->perApp().installedApps().size() == 1; }));
+        ASSERT_TRUE(waitIdle());
+        for (const char* language : {"en", "tr"}) {
+            SCOPED_TRACE(language);
+            viewModel_->setLanguageCode(QString::fromLatin1(language));
+            click("perAppPage.refresh");
+            ASSERT_TRUE(waitIdle());
+            ASSERT_TRUE(test_support::processEventsUntil(
+                [&] { return item("perAppPage.banner") != nullptr; }));
+            const auto written = [&] {
+                const QQuickItem* name = item("perAppPage.selectedName");
+                return name ? name->mapRectToScene(QRectF(0, 0,
+                                                          name->property("contentWidth").toReal(),
+                                                          name->property("contentHeight").toReal()))
+                            : QRectF();
+            };
+            const auto within = [&](const char* objectName) {
+                const QQuickItem* found = item(objectName);
+                return found ? found->mapRectToScene(found->boundingRect()) : QRectF();
+            };
+            // The card takes the wrapped name's height once the page has laid it out.
+            ASSERT_TRUE(test_support::processEventsUntil([&] {
+                return within("perAppPage.headerCard").contains(written());
+            })) << "the name runs out of its card";
+            keepScreenshot(std::string("PerAppPage-long-word-") + language + "-" +
+                           std::to_string(size.width()));
+            EXPECT_LE(written().right(), within("perAppPage.launch").left())
+                << "the name runs under the buttons";
+            EXPECT_FALSE(within("perAppPage.banner").intersects(written()))
+                << "the banner covers the name";
+        }
+    }
+}
+
 // A companion names the tweak categories it complements; a chip leaves the page for one.
 TEST_F(PagesOffscreen, CompanionsLeadToTheirRelatedCategories) {
     open("CompanionsPage");
