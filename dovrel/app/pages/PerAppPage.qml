@@ -213,6 +213,7 @@ Item {
 
                     Basic.ScrollView {
                         id: inspector
+                        objectName: "perAppPage.inspector"
                         anchors.fill: parent
                         contentWidth: availableWidth
 
