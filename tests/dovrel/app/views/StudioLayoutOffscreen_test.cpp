@@ -164,6 +164,13 @@ TEST_F(StudioLayoutOffscreenTest, CatalogTitlesAreWholeAndSubtitlesWrapped) {
                     EXPECT_FALSE(written.intersects(drawn)) << "the title runs under " << name;
                     EXPECT_LE(drawn.right(), size.width()) << name;
                 }
+                // Where there is room the controls stand beside the title, not below it.
+                if (size.width() >= 1600) {
+                    const QQuickItem* search = item("catalog.search");
+                    ASSERT_NE(search, nullptr);
+                    EXPECT_LT(search->mapToScene(QPointF(0, 0)).y(), written.bottom())
+                        << "the controls stand below the title";
+                }
             }
         }
     }
