@@ -27,14 +27,16 @@ Rectangle {
         if (!item || sections.height <= 0) {
             return
         }
+        // A row wholly in view stays where it is (under the pointer that clicked it); one that
+        // is not comes in with a little room beside it.
         const margin = 6
-        const top = item.mapToItem(sections.contentItem, 0, 0).y - margin
-        const bottom = top + item.height + 2 * margin
+        const top = item.mapToItem(sections.contentItem, 0, 0).y
+        const bottom = top + item.height
         const lowest = Math.max(0, sections.contentHeight - sections.height)
         if (top < sections.contentY) {
-            sections.contentY = Math.max(0, top)
+            sections.contentY = Math.max(0, top - margin)
         } else if (bottom > sections.contentY + sections.height) {
-            sections.contentY = Math.min(lowest, bottom - sections.height)
+            sections.contentY = Math.min(lowest, bottom + margin - sections.height)
         }
     }
     function revealSelected() {
