@@ -143,11 +143,6 @@ GroundBackground {
         focus: true
     }
 
-    // A page opened by any road (a dovrel:// address, a second start, the menu, the tray, a hot
-    // key) takes the keyboard as a click on its sidebar row does: a field of the page left behind
-    // (the catalog's search, say) must not go on taking the keys, hidden, while the scrolling keys
-    // it does not want reach the page that shows. The keyboard stays where it is in the sidebar,
-    // so that moving through its rows with Tab and Space keeps its place.
     // While another window is active this window's keyboard place is the item that had it last:
     // a page opened then (by an address, say) keeps it too.
     property Item keyboardPlace: null
@@ -156,6 +151,12 @@ GroundBackground {
         if (activeKeyboardItem)
             keyboardPlace = activeKeyboardItem
     }
+
+    // A page opened by any road (a dovrel:// address, a second start, the menu, the tray, a hot
+    // key) takes the keyboard as a click on its sidebar row does: a field of the page left behind
+    // (the catalog's search, say) must not go on taking the keys, hidden, while the scrolling keys
+    // it does not want reach the page that shows. The keyboard stays where it is in the sidebar,
+    // so that moving through its rows with Tab and Space keeps its place.
     Connections {
         target: root.vm.catalog
         function onSelectedDestinationChanged() {
