@@ -5,7 +5,6 @@
 #include "dovrel/app/viewmodels/UnreadReason.h"
 #include "dovrel/core/perapp/PerAppLanguageOption.h"
 #include "dovrel/core/perapp/PerAppOverrideService.h"
-#include "pelmkit/core/suite/PelmSuiteApp.h"
 
 #include <array>
 
@@ -332,9 +331,8 @@ void PerAppPageModel::resetAll() {
 }
 
 void PerAppPageModel::launchApp() {
-    // The bundle's own program, no arguments, no shell; a missing application changes nothing.
     if (const auto app = selectedApp()) {
-        pelm::openApplicationBundle(app->appURL, true);
+        viewModel()->perApp().launchApp(*app);
     }
 }
 

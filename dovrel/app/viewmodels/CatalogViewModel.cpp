@@ -429,6 +429,13 @@ void CatalogViewModel::dismissPendingRestarts() {
 // --- The script of the shown tweaks and the folders ----------------------------------------------
 
 void CatalogViewModel::exportActiveTweaksScriptToDisk() {
+    // A value that was never read must not go into a script as the macOS default: running the
+    // script would reset the user's real setting. Nor is "nothing modified" said of values not
+    // read yet.
+    if (!session_.liveValuesLoaded()) {
+        session_.showToast(session_.liveValuesNotLoadedText(), false);
+        return;
+    }
     const auto category = catalog_.selectedDestination.sectionCategory();
     std::vector<const TweakDescriptor*> tweaks;
     std::string title;
@@ -449,12 +456,6 @@ void CatalogViewModel::exportActiveTweaksScriptToDisk() {
             return;
         }
         title = "Dovrel Active Modified Tweaks (" + std::to_string(tweaks.size()) + ")";
-    }
-    // A value that was never read must not go into a script as the macOS default: running the
-    // script would reset the user's real setting.
-    if (!session_.liveValuesLoaded()) {
-        session_.showToast(session_.liveValuesNotLoadedText(), false);
-        return;
     }
     std::map<std::string, TweakValue> values;
     for (const auto* tweak : tweaks) {

@@ -4,6 +4,7 @@
 #include "dovrel/app/viewmodels/PerAppCounts.h"
 #include "dovrel/app/viewmodels/StudioQtText.h"
 #include "dovrel/app/viewmodels/StudioSession.h"
+#include "dovrel/app/viewmodels/StudioWorkspace.h"
 #include "dovrel/app/viewmodels/UnreadReason.h"
 #include "dovrel/core/engine/DefaultsExecutorError.h"
 #include "dovrel/core/perapp/PerAppCatalogTweakError.h"
@@ -21,6 +22,7 @@ PerAppViewModel::PerAppViewModel(StudioSession& session, FullDiskAccessViewModel
 
 void PerAppViewModel::setStatus(std::optional<std::string> status) {
     lastPerAppActionStatus_ = std::move(status);
+    statusDescribesApp_.reset();
     emit lastPerAppActionStatusChanged();
 }
 
@@ -42,7 +44,7 @@ void PerAppViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnComple
         [scanApps = session_.dependencies().scanInstalledApps,
          executor = session_.dependencies().perAppExecutor, scan] {
             *scan = scanApps();
-            readProtectedApps(*executor, *scan);
+            readAppsTheScanCouldNotRead(*executor, *scan);
         },
         [this, scan, showToastOnComplete](std::exception_ptr error) {
             if (error) {
@@ -50,15 +52,7 @@ void PerAppViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnComple
             }
             installedApps_ = std::move(scan->apps);
             emit installedAppsChanged();
-            for (auto& [bundleIdentifier, state] : scan->overrides) {
-                perAppReadFailures_.erase(bundleIdentifier);
-                perAppStates_[bundleIdentifier] = std::move(state);
-            }
-            for (auto& [bundleIdentifier, failure] : scan->readFailures) {
-                perAppStates_.erase(bundleIdentifier);
-                perAppReadFailures_.insert_or_assign(bundleIdentifier, std::move(failure));
-            }
-            emit perAppStatesChanged();
+            takeScannedStates(*scan);
             if (!selectedPerAppBundleID_ && !installedApps_.empty()) {
                 selectPerApp(installedApps_.front());
             } else if (selectedPerAppBundleID_) {
@@ -73,13 +67,34 @@ void PerAppViewModel::loadInstalledAppsForPerAppOverrides(bool showToastOnComple
         });
 }
 
-void PerAppViewModel::readProtectedApps(const PerAppDefaultsExecuting& executor,
-                                        InstalledAppsScan& scan) {
+// What the scan found of every installed application replaces what was known of it before: an
+// override removed since counts as none, a failure gone is forgotten, a file that cannot be read
+// now is unknown. Only applications no longer installed keep what was read of them.
+void PerAppViewModel::takeScannedStates(InstalledAppsScan& scan) {
+    for (const auto& app : installedApps_) {
+        perAppStates_.erase(app.bundleIdentifier);
+        perAppReadFailures_.erase(app.bundleIdentifier);
+    }
+    for (auto& [bundleIdentifier, state] : scan.overrides) {
+        perAppStates_.insert_or_assign(bundleIdentifier, std::move(state));
+    }
+    for (auto& [bundleIdentifier, failure] : scan.readFailures) {
+        perAppStates_.erase(bundleIdentifier);
+        perAppReadFailures_.insert_or_assign(bundleIdentifier, std::move(failure));
+    }
+    emit perAppStatesChanged();
+}
+
+void PerAppViewModel::readAppsTheScanCouldNotRead(const PerAppDefaultsExecuting& executor,
+                                                  InstalledAppsScan& scan) {
     // The fast scan reads preference files itself and leaves protected containers alone. Read
     // through the executor they open where Full Disk Access is granted; where it is not, they
-    // stay unknown with the read's reason.
+    // stay unknown with the read's reason. A file the scan found and could not read is read the
+    // same way, so that the list says what the inspector says once the application is chosen.
     for (const InstalledMacApp& app : scan.apps) {
-        if (!app.requiresFullDiskAccess() || scan.overrides.contains(app.bundleIdentifier)) {
+        const bool protectedAndUnread =
+            app.requiresFullDiskAccess() && !scan.overrides.contains(app.bundleIdentifier);
+        if (!protectedAndUnread && !scan.unreadFiles.contains(app.bundleIdentifier)) {
             continue;
         }
         Reading reading = readOverrides(executor, app.bundleIdentifier);
@@ -144,6 +159,10 @@ void PerAppViewModel::storeReading(const std::string& bundleIdentifier, Reading 
 }
 
 void PerAppViewModel::selectPerApp(const InstalledMacApp& app) {
+    // A line about what another application is does not stand above this one.
+    if (statusDescribesApp_ && *statusDescribesApp_ != app.bundleIdentifier) {
+        setStatus(std::nullopt);
+    }
     selectedPerAppBundleID_ = app.bundleIdentifier;
     emit selectedPerAppBundleIDChanged();
     auto reading = std::make_shared<Reading>();
@@ -261,6 +280,12 @@ void PerAppViewModel::resetAllPerAppOverrides(const InstalledMacApp& app) {
         std::move(message), "Reset all per-app overrides for " + app.bundleIdentifier);
 }
 
+void PerAppViewModel::launchApp(const InstalledMacApp& app) {
+    session_.launch([application = app.appURL](StudioWorkspace& workspace) {
+        workspace.openApplication(application);
+    });
+}
+
 void PerAppViewModel::handlePerAppError(std::exception_ptr error, const InstalledMacApp& app) {
     try {
         std::rethrow_exception(error);
@@ -274,6 +299,7 @@ void PerAppViewModel::handlePerAppError(std::exception_ptr error, const Installe
                                      "' macOS tarafından korunuyor — değiştirmek için yukarıdan "
                                      "Tam Disk Erişimi verin."),
                    false);
+            statusDescribesApp_ = app.bundleIdentifier;
             return;
         }
         report(failure.errorDescription(session_.language()), true);

@@ -70,6 +70,9 @@ class PerAppViewModel : public QObject {
     void setPerAppBoolOverride(std::optional<bool> value, PerAppOverrideKey key,
                                const InstalledMacApp& app);
     void resetAllPerAppOverrides(const InstalledMacApp& app);
+    // Starts the application's own program; one that cannot be started says so in an error
+    // toast, as every other launch of the Studio does.
+    void launchApp(const InstalledMacApp& app);
     // The page's banner closed by the user: no status line.
     void dismissActionStatus();
 
@@ -96,10 +99,11 @@ class PerAppViewModel : public QObject {
     static Reading readOverrides(const PerAppDefaultsExecuting& executor,
                                  const std::string& bundleIdentifier);
 
-    // The scan's status line: the applications found, those with overrides and those whose
-    // overrides the scan could not read.
-    // Reads the protected applications the scan found and could not look into itself.
-    static void readProtectedApps(const PerAppDefaultsExecuting& executor, InstalledAppsScan& scan);
+    // Reads the applications the scan found and could not look into itself: the protected ones
+    // and those whose preference file it could not read.
+    static void readAppsTheScanCouldNotRead(const PerAppDefaultsExecuting& executor,
+                                            InstalledAppsScan& scan);
+    void takeScannedStates(InstalledAppsScan& scan);
     // The toast of a finished scan, counted as the page counts.
     std::string scanSummary() const;
     const InstalledMacApp* installedApp(const std::string& bundleIdentifier) const;
@@ -123,6 +127,8 @@ class PerAppViewModel : public QObject {
     bool isLoadingInstalledApps_ = false;
     bool isBusyPerApp_ = false;
     std::optional<std::string> lastPerAppActionStatus_;
+    // The application whose state (not the outcome of an action) the status line describes.
+    std::optional<std::string> statusDescribesApp_;
 };
 
 }  // namespace dovrel

@@ -47,7 +47,14 @@ ProfilesViewModel::ProfilesViewModel(StudioSession& session, const CatalogViewMo
       liveTile_(liveTile),
       profiles_(TweakCatalog::profiles()),
       quickModeProfiles_(TweakCatalog::quickModeProfiles()),
-      workflowProfiles_(TweakCatalog::workflowProfiles()) {}
+      workflowProfiles_(TweakCatalog::workflowProfiles()) {
+    // "Still being read" speaks of the read, not of an outcome: it goes when the read ends.
+    connect(&session_, &StudioSession::isLoadingChanged, this, [this] {
+        if (!session_.isLoading() && statusWaitsForTheRead_) {
+            setStatus(std::nullopt);
+        }
+    });
+}
 
 std::optional<TweakProfile> ProfilesViewModel::profile(const std::string& profileId) const {
     if (const auto* builtIn = TweakCatalog::profile(profileId)) {
@@ -97,6 +104,7 @@ void ProfilesViewModel::takeStoredProfiles(std::vector<TweakProfile> profiles) {
 
 void ProfilesViewModel::setStatus(std::optional<std::string> status) {
     lastProfileActionStatus_ = std::move(status);
+    statusWaitsForTheRead_ = false;
     emit lastProfileActionStatusChanged();
 }
 
@@ -185,6 +193,7 @@ bool ProfilesViewModel::liveValuesReadyForCapture() {
         return true;
     }
     report(session_.liveValuesNotLoadedText(), false);
+    statusWaitsForTheRead_ = session_.isLoading();
     return false;
 }
 

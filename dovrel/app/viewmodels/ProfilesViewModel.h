@@ -129,6 +129,8 @@ class ProfilesViewModel : public QObject {
     std::vector<TweakProfile> customProfiles_;
     std::optional<std::string> lastAppliedProfileID_;
     std::optional<std::string> lastProfileActionStatus_;
+    // The status says the live values are still being read.
+    bool statusWaitsForTheRead_ = false;
 };
 
 }  // namespace dovrel

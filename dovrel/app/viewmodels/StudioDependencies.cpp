@@ -32,7 +32,9 @@ StudioDependencies StudioDependencies::system() {
     dependencies.scanInstalledApps = [] {
         InstalledAppsScan scan;
         scan.apps = PerAppOverrideService::scanInstalledApps();
-        scan.overrides = PerAppOverrideService::scanExistingOverridesFast(scan.apps);
+        auto found = PerAppOverrideService::scanExistingOverridesFast(scan.apps);
+        scan.overrides = std::move(found.overrides);
+        scan.unreadFiles = std::move(found.unreadable);
         return scan;
     };
     dependencies.hotCorners =

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,11 @@ struct InstalledAppsScan {
     // Applications with at least one override, and every protected application that was read
     // (with or without overrides: once read, its overrides are known).
     std::map<std::string, PerAppOverrideState> overrides;
-    // Protected applications whose read did not happen (no Full Disk Access), with its reason.
+    // Applications whose read did not happen, with its reason.
     std::map<std::string, DefaultsExecutorError> readFailures;
+    // Applications whose preference file the scan found and could not read itself; the view
+    // model reads them through the per-app executor.
+    std::set<std::string> unreadFiles;
 };
 
 // What the Studio's view model works with. Tests inject fakes; system() is the real set.

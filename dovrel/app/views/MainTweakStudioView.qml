@@ -143,6 +143,15 @@ GroundBackground {
         focus: true
     }
 
+    // While another window is active this window's keyboard place is the item that had it last:
+    // a page opened then (by an address, say) keeps it too.
+    property Item keyboardPlace: null
+    readonly property Item activeKeyboardItem: Window.activeFocusItem
+    onActiveKeyboardItemChanged: {
+        if (activeKeyboardItem)
+            keyboardPlace = activeKeyboardItem
+    }
+
     // A page opened by any road (a dovrel:// address, a second start, the menu, the tray, a hot
     // key) takes the keyboard as a click on its sidebar row does: a field of the page left behind
     // (the catalog's search, say) must not go on taking the keys, hidden, while the scrolling keys
@@ -151,7 +160,8 @@ GroundBackground {
     Connections {
         target: root.vm.catalog
         function onSelectedDestinationChanged() {
-            for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+            const place = root.Window.activeFocusItem ?? root.keyboardPlace
+            for (let item = place; item; item = item.parent) {
                 if (item === sidebarView)
                     return
             }
@@ -172,7 +182,7 @@ GroundBackground {
         findScrollers(content, content.height / 2, scrollers)
         if (scrollers.length === 0)
             return
-        const scroller = scrollers[0]
+        const scroller = scrollerForKeys(scrollers)
         const top = scroller.originY - scroller.topMargin
         const bottom = scroller.originY + scroller.contentHeight + scroller.bottomMargin
                        - scroller.height
@@ -190,6 +200,45 @@ GroundBackground {
         } else {
             scroller.contentY = target
         }
+    }
+    // Of a page's scrolling areas (the Per-App page has its list and its inspector), the keys
+    // move the one nearest the keyboard (its list beside a search field that has it, its
+    // inspector from a chip); with none nearer than another, the widest whose content is cut
+    // off, since that is where there is something to bring into view.
+    function scrollerForKeys(scrollers) {
+        const keyboardPath = []
+        for (let item = root.Window.activeFocusItem; item; item = item.parent)
+            keyboardPath.push(item)
+        // How deep the scroller's nearest ancestor shared with the keyboard lies.
+        const nearness = scroller => {
+            for (let item = scroller; item; item = item.parent) {
+                const index = keyboardPath.indexOf(item)
+                if (index >= 0)
+                    return keyboardPath.length - index
+            }
+            return 0
+        }
+        let nearest = []
+        let deepest = -1
+        for (const scroller of scrollers) {
+            const depth = nearness(scroller)
+            if (depth > deepest) {
+                deepest = depth
+                nearest = [scroller]
+            } else if (depth === deepest) {
+                nearest.push(scroller)
+            }
+        }
+        if (nearest.length === 1)
+            return nearest[0]
+        let chosen = nearest[0]
+        for (const scroller of nearest) {
+            const cutOff = scroller.contentHeight > scroller.height
+            const chosenCutOff = chosen.contentHeight > chosen.height
+            if ((cutOff && !chosenCutOff) || (cutOff === chosenCutOff && scroller.width > chosen.width))
+                chosen = scroller
+        }
+        return chosen
     }
     property Flickable endHeld: null
     // The list's last rows made, then its end with the margin below them.

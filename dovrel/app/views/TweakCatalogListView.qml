@@ -34,6 +34,7 @@ ColumnLayout {
 
     // Header.
     ColumnLayout {
+        id: header
         Layout.fillWidth: true
         Layout.leftMargin: 18
         Layout.rightMargin: 18
@@ -41,132 +42,184 @@ ColumnLayout {
         Layout.bottomMargin: 14
         spacing: 12
 
-        RowLayout {
+        // The title and subtitle beside the page's controls while both fit there whole (the
+        // subtitle on at most two lines); otherwise the controls go on a row of their own below
+        // them, so that a long title is never cut short at the smallest window.
+        Item {
             Layout.fillWidth: true
-            spacing: 10
+            implicitHeight: headerTop.implicitHeight
 
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.minimumWidth: 120
-                spacing: 3
-                Text {
-                    objectName: "catalog.title"
-                    Layout.fillWidth: true
-                    text: page.facts.title ?? ""
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: Tokens.textPrimary
-                    font.pixelSize: 19
-                    font.bold: true
-                }
-                Text {
-                    objectName: "catalog.subtitle"
-                    Layout.fillWidth: true
-                    visible: text !== ""
-                    text: page.facts.subtitle ?? ""
-                    textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    color: Tokens.textSecondary
-                    font.pixelSize: 12
-                }
+            // Measure the texts as they would stand beside the controls. Drawn transparent
+            // outside any layout: a hidden text does not lay itself out again when its width
+            // changes, and would go on counting the lines it had at another width.
+            Text {
+                id: titleMeasure
+                opacity: 0
+                font: title.font
+                text: title.text
+                textFormat: Text.PlainText
             }
-            GlassButton {
-                objectName: "catalog.recommended"
-                property string helpText: page.facts.recommendedHelp ?? ""
-                visible: (page.facts.category ?? "") !== ""
-                enabled: !page.viewModel.isBusy
-                text: "✦ " + (page.facts.recommended ?? "")
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-                Basic.ToolTip.visible: hovered
-                Basic.ToolTip.text: helpText
-                onClicked: page.viewModel.catalog.applyCategoryRecommended(page.facts.category)
+            Text {
+                id: subtitleMeasure
+                opacity: 0
+                width: Math.max(1, headerTop.besideWidth)
+                font: subtitle.font
+                text: subtitle.text
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
             }
-            GlassButton {
-                objectName: "catalog.default"
-                property string helpText: page.facts.defaultHelp ?? ""
-                visible: (page.facts.category ?? "") !== ""
-                enabled: !page.viewModel.isBusy
-                text: "↺ " + (page.facts["default"] ?? "")
-                font.pixelSize: 11
-                Basic.ToolTip.visible: hovered
-                Basic.ToolTip.text: helpText
-                onClicked: page.viewModel.catalog.resetCategoryToDefaults(page.facts.category)
-            }
-            GlassButton {
-                objectName: "catalog.export"
-                property string helpText: page.facts.exportHelp ?? ""
-                text: ".sh"
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-                font.family: "DejaVu Sans Mono"
-                Basic.ToolTip.visible: hovered
-                Basic.ToolTip.text: helpText
-                onClicked: page.viewModel.catalog.exportActiveTweaksScriptToDisk()
-            }
-            // As wide as the placeholder needs beside the magnifier, never less than 230: the
-            // placeholder is not cut, and a typed query scrolls inside.
-            Rectangle {
-                Layout.preferredWidth: Math.max(230, Math.ceil(searchSymbol.implicitWidth
-                                                               + searchRow.spacing
-                                                               + searchField.leftPadding
-                                                               + placeholderMeasure.implicitWidth
-                                                               + searchField.rightPadding)
-                                                     + searchRow.anchors.leftMargin
-                                                     + searchRow.anchors.rightMargin + 1)
-                implicitHeight: searchRow.implicitHeight + 14
-                radius: 9
-                color: Tokens.surface1
-                border.width: 1
-                border.color: Tokens.borderSubtle
 
-                RowLayout {
-                    id: searchRow
-                    anchors.fill: parent
-                    anchors.leftMargin: 10
-                    anchors.rightMargin: 10
-                    spacing: 8
-                    Symbol {
-                        id: searchSymbol
-                        name: "magnifyingglass"
-                        size: 12
-                        color: Tokens.textMuted
-                    }
-                    // Measures the placeholder as the field draws it; never shown.
+            GridLayout {
+                id: headerTop
+                objectName: "catalog.headerTop"
+                width: parent.width
+                columnSpacing: 10
+                rowSpacing: 10
+                // Worked out from the page's width, which the window sets, not from the header's
+                // own, which its columns change while the window lays it out.
+                readonly property real besideWidth: page.width - header.Layout.leftMargin
+                                                    - header.Layout.rightMargin - controls.implicitWidth
+                                                    - columnSpacing
+                readonly property bool beside: titleMeasure.implicitWidth <= besideWidth
+                                               && subtitleMeasure.lineCount <= 2
+                // Settled once the window has laid out what changed (a page's title, its buttons):
+                // the controls learn their width only then, and each step would move the columns.
+                Binding on columns {
+                    value: headerTop.beside ? 2 : 1
+                    delayed: true
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 120
+                    spacing: 3
                     Text {
-                        id: placeholderMeasure
-                        visible: false
-                        Layout.preferredWidth: 0
-                        font: searchField.font
-                        text: searchField.placeholderText
-                        textFormat: Text.PlainText
-                    }
-                    Basic.TextField {
-                        id: searchField
-                        objectName: "catalog.search"
+                        id: title
+                        objectName: "catalog.title"
                         Layout.fillWidth: true
-                        text: page.viewModel.catalog.searchQuery
-                        placeholderText: page.facts.searchPlaceholder ?? ""
-                        placeholderTextColor: Tokens.textMuted
+                        text: page.facts.title ?? ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
                         color: Tokens.textPrimary
-                        font.pointSize: 12.5 * 0.75
-                        padding: 0
-                        background: null
-                        onTextEdited: page.viewModel.catalog.searchQuery = text
+                        font.pixelSize: 19
+                        font.bold: true
                     }
-                    Basic.AbstractButton {
-                        objectName: "catalog.clearSearch"
-                        visible: page.viewModel.catalog.searchQuery !== ""
-                        implicitWidth: 14
-                        implicitHeight: 14
-                        contentItem: Symbol {
-                            name: "xmark.circle.fill"
-                            size: 12
-                            color: Tokens.textMuted
+                    Text {
+                        id: subtitle
+                        objectName: "catalog.subtitle"
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: page.facts.subtitle ?? ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        color: Tokens.textSecondary
+                        font.pixelSize: 12
+                    }
+                }
+                RowLayout {
+                    id: controls
+                    objectName: "catalog.headerControls"
+                    Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+                    spacing: 10
+                    GlassButton {
+                        objectName: "catalog.recommended"
+                        property string helpText: page.facts.recommendedHelp ?? ""
+                        visible: (page.facts.category ?? "") !== ""
+                        enabled: !page.viewModel.isBusy
+                        text: "✦ " + (page.facts.recommended ?? "")
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        Basic.ToolTip.visible: hovered
+                        Basic.ToolTip.text: helpText
+                        onClicked: page.viewModel.catalog.applyCategoryRecommended(page.facts.category)
+                    }
+                    GlassButton {
+                        objectName: "catalog.default"
+                        property string helpText: page.facts.defaultHelp ?? ""
+                        visible: (page.facts.category ?? "") !== ""
+                        enabled: !page.viewModel.isBusy
+                        text: "↺ " + (page.facts["default"] ?? "")
+                        font.pixelSize: 11
+                        Basic.ToolTip.visible: hovered
+                        Basic.ToolTip.text: helpText
+                        onClicked: page.viewModel.catalog.resetCategoryToDefaults(page.facts.category)
+                    }
+                    GlassButton {
+                        objectName: "catalog.export"
+                        property string helpText: page.facts.exportHelp ?? ""
+                        text: ".sh"
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        font.family: "DejaVu Sans Mono"
+                        Basic.ToolTip.visible: hovered
+                        Basic.ToolTip.text: helpText
+                        onClicked: page.viewModel.catalog.exportActiveTweaksScriptToDisk()
+                    }
+                    // As wide as the placeholder needs beside the magnifier, never less than 230: the
+                    // placeholder is not cut, and a typed query scrolls inside.
+                    Rectangle {
+                        Layout.preferredWidth: Math.max(230, Math.ceil(searchSymbol.implicitWidth
+                                                                       + searchRow.spacing
+                                                                       + searchField.leftPadding
+                                                                       + placeholderMeasure.implicitWidth
+                                                                       + searchField.rightPadding)
+                                                             + searchRow.anchors.leftMargin
+                                                             + searchRow.anchors.rightMargin + 1)
+                        implicitHeight: searchRow.implicitHeight + 14
+                        radius: 9
+                        color: Tokens.surface1
+                        border.width: 1
+                        border.color: Tokens.borderSubtle
+
+                        RowLayout {
+                            id: searchRow
+                            anchors.fill: parent
+                            anchors.leftMargin: 10
+                            anchors.rightMargin: 10
+                            spacing: 8
+                            Symbol {
+                                id: searchSymbol
+                                name: "magnifyingglass"
+                                size: 12
+                                color: Tokens.textMuted
+                            }
+                            // Measures the placeholder as the field draws it; never shown.
+                            Text {
+                                id: placeholderMeasure
+                                visible: false
+                                Layout.preferredWidth: 0
+                                font: searchField.font
+                                text: searchField.placeholderText
+                                textFormat: Text.PlainText
+                            }
+                            Basic.TextField {
+                                id: searchField
+                                objectName: "catalog.search"
+                                Layout.fillWidth: true
+                                text: page.viewModel.catalog.searchQuery
+                                placeholderText: page.facts.searchPlaceholder ?? ""
+                                placeholderTextColor: Tokens.textMuted
+                                color: Tokens.textPrimary
+                                font.pointSize: 12.5 * 0.75
+                                padding: 0
+                                background: null
+                                onTextEdited: page.viewModel.catalog.searchQuery = text
+                            }
+                            Basic.AbstractButton {
+                                objectName: "catalog.clearSearch"
+                                visible: page.viewModel.catalog.searchQuery !== ""
+                                implicitWidth: 14
+                                implicitHeight: 14
+                                contentItem: Symbol {
+                                    name: "xmark.circle.fill"
+                                    size: 12
+                                    color: Tokens.textMuted
+                                }
+                                onClicked: page.viewModel.catalog.searchQuery = ""
+                            }
                         }
-                        onClicked: page.viewModel.catalog.searchQuery = ""
                     }
                 }
             }

@@ -20,6 +20,50 @@ Rectangle {
         return Qt.rgba(c.r, c.g, c.b, a)
     }
 
+    // The row with the keyboard and the selected row are scrolled into view, where the column is
+    // too short for all of its rows: a keyboard user sees what Space would open, and a page opened
+    // by an address or the menu shows where it stands.
+    function reveal(item) {
+        if (!item || sections.height <= 0) {
+            return
+        }
+        // A row wholly in view stays where it is (under the pointer that clicked it); one that
+        // is not comes in with a little room beside it.
+        const margin = 6
+        const top = item.mapToItem(sections.contentItem, 0, 0).y
+        const bottom = top + item.height
+        const lowest = Math.max(0, sections.contentHeight - sections.height)
+        if (top < sections.contentY) {
+            sections.contentY = Math.max(0, top - margin)
+        } else if (bottom > sections.contentY + sections.height) {
+            sections.contentY = Math.min(lowest, bottom + margin - sections.height)
+        }
+    }
+    function revealSelected() {
+        for (let index = 0; index < rowRepeater.count; ++index) {
+            const row = rowRepeater.itemAt(index)
+            if (row && row.selected) {
+                reveal(row)
+                return
+            }
+        }
+    }
+    readonly property Item keyboardItem: Window.activeFocusItem
+    onKeyboardItemChanged: {
+        for (let item = keyboardItem; item; item = item.parent) {
+            if (item === sectionColumn) {
+                reveal(keyboardItem)
+                return
+            }
+        }
+    }
+    Connections {
+        target: sidebar.viewModel.catalog
+        function onSelectedDestinationChanged() {
+            sidebar.revealSelected()
+        }
+    }
+
     TweakSidebarPresenter {
         id: presenter
         viewModel: sidebar.viewModel
@@ -90,6 +134,9 @@ Rectangle {
             contentHeight: sectionColumn.implicitHeight + 28
             boundsBehavior: Flickable.StopAtBounds
             Basic.ScrollBar.vertical: Basic.ScrollBar {}
+            objectName: "sidebar.sections"
+            // A window made smaller keeps the selected row in view.
+            onHeightChanged: sidebar.revealSelected()
 
             // The rows live as long as their ids: a changed count or language changes them in
             // place.
@@ -101,6 +148,7 @@ Rectangle {
                 spacing: 4
 
                 Repeater {
+                    id: rowRepeater
                     model: presenter.rowModel
                     delegate: ColumnLayout {
                         id: rowItem

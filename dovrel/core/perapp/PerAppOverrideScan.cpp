@@ -136,12 +136,9 @@ constexpr std::size_t kMaximumPreferenceFileSize = 64 * 1024 * 1024;
 
 // A preference file read directly, without the `defaults` program: it must be a regular file of
 // sane size, or a FIFO put in its place would block the scan and /dev/zero would never end.
+// Absent when there is no file; throws filesystem_error when one is there and cannot be read.
 std::optional<std::string> fileBytes(const fs::path& path) {
-    try {
-        return pelm::readRegularFileContents(path, kMaximumPreferenceFileSize);
-    } catch (const fs::filesystem_error&) {
-        return std::nullopt;
-    }
+    return pelm::readRegularFileContents(path, kMaximumPreferenceFileSize);
 }
 
 }  // namespace
@@ -181,10 +178,10 @@ fs::path defaultPreferencesDirectory() {
 #endif
 }
 
-std::map<std::string, PerAppOverrideState> scanExistingOverridesFast(
-    const std::vector<InstalledMacApp>& apps, const std::optional<fs::path>& preferencesDirectory) {
+ExistingOverrides scanExistingOverridesFast(const std::vector<InstalledMacApp>& apps,
+                                            const std::optional<fs::path>& preferencesDirectory) {
     const fs::path folder = preferencesDirectory.value_or(defaultPreferencesDirectory());
-    std::map<std::string, PerAppOverrideState> overridden;
+    ExistingOverrides found;
     for (const InstalledMacApp& app : apps) {
         // Checked again here: the identifier becomes a file name.
         try {
@@ -195,8 +192,13 @@ std::map<std::string, PerAppOverrideState> scanExistingOverridesFast(
         if (DefaultsFailureText::isProtectedContainerDomain(app.bundleIdentifier)) {
             continue;
         }
-        const std::optional<std::string> bytes =
-            fileBytes(folder / (app.bundleIdentifier + ".plist"));
+        std::optional<std::string> bytes;
+        try {
+            bytes = fileBytes(folder / (app.bundleIdentifier + ".plist"));
+        } catch (const fs::filesystem_error&) {
+            found.unreadable.insert(app.bundleIdentifier);
+            continue;
+        }
         const auto dictionary =
             bytes ? pelm::PelmPlist::parseDictionary(*bytes) : pelm::PelmPlistPtr();
         if (!dictionary) {
@@ -205,10 +207,10 @@ std::map<std::string, PerAppOverrideState> scanExistingOverridesFast(
         PerAppOverrideState state =
             per_app_preferences::overrideState(app.bundleIdentifier, dictionary.get());
         if (state.hasAnyOverride()) {
-            overridden.insert_or_assign(app.bundleIdentifier, std::move(state));
+            found.overrides.insert_or_assign(app.bundleIdentifier, std::move(state));
         }
     }
-    return overridden;
+    return found;
 }
 
 }  // namespace dovrel::PerAppOverrideService

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,10 +48,21 @@ std::vector<InstalledMacApp> scanInstalledApps(
 // folder's Library/Preferences on macOS.
 std::filesystem::path defaultPreferencesDirectory();
 
+// What the fast scan learned of the applications' preference files.
+struct ExistingOverrides {
+    // Only applications with at least one override.
+    std::map<std::string, PerAppOverrideState> overrides;
+    // Applications whose file is there but could not be read directly (something other than a
+    // regular file in its place, a file too large, one the user may not read): their overrides
+    // are not known, which is not the same as having none.
+    std::set<std::string> unreadable;
+};
+
 // The overrides of the applications, read straight from "<bundle id>.plist" in the folder
-// without starting a process; only applications with at least one override are in the map.
-// Protected applications and invalid identifiers are skipped before any file is touched.
-std::map<std::string, PerAppOverrideState> scanExistingOverridesFast(
+// without starting a process. No file means no override, and so does a damaged one (`defaults`
+// reads it as an empty domain). Protected applications and invalid identifiers are skipped before
+// any file is touched.
+ExistingOverrides scanExistingOverridesFast(
     const std::vector<InstalledMacApp>& apps,
     const std::optional<std::filesystem::path>& preferencesDirectory = std::nullopt);
 

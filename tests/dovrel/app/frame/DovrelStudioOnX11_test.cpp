@@ -12,6 +12,7 @@
 #include "tests/support/TemporaryDirectory.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QMainWindow>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -193,6 +195,105 @@ TEST_F(DovrelStudioOnX11Test, APageOpenedByAnAddressTakesTheKeyboardFromAHiddenF
     EXPECT_TRUE(test_support::processEventsUntil([&] { return at("atYEnd"); }));
     EXPECT_FALSE(search->hasActiveFocus());
     EXPECT_EQ(catalog.property("searchQuery").toString(), QLatin1String("dock"));
+}
+
+// The sidebar's row that has the keyboard, and the selected row, as the part of the sidebar in
+// view shows them: whether `row` lies whole inside it.
+bool inSidebarView(QQuickItem* row, QQuickItem* sections) {
+    const QRectF place = row->mapRectToItem(sections, row->boundingRect());
+    return place.top() >= -0.5 && place.bottom() <= sections->height() + 0.5;
+}
+
+// At the smallest window the sidebar's later rows lie below the part in view. Moving through them
+// with Tab scrolls each into view, and so does a page opened by an address: a keyboard user sees
+// what Space would open. From "Built-in Apps" on, Tab's ring and the selected row used to be out
+// of sight.
+TEST_F(DovrelStudioOnX11Test, TheSidebarFollowsTheKeyboardAndTheSelection) {
+    ASSERT_TRUE(test_support::processEventsUntil([this] { return window()->isActiveWindow(); }));
+    window()->resize(1040, 680);
+    QQuickItem* root = delegate->studioWindowController()->content()->rootObject();
+    QQuickItem* sections = findItem(root, QStringLiteral("sidebar.sections"));
+    ASSERT_NE(sections, nullptr);
+    QQuickItem* last = findItem(root, QStringLiteral("sidebar.row.versionAndLogs"));
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return !inSidebarView(last, sections); }))
+        << "the sidebar is tall enough for every row";
+
+    std::vector<std::string> reached;
+    for (int presses = 0; presses < 80 && (reached.empty() || reached.back() != "versionAndLogs");
+         ++presses) {
+        press("Tab");
+        QQuickItem* focused = nullptr;
+        ASSERT_TRUE(test_support::processEventsUntil([&] {
+            focused = root->window()->activeFocusItem();
+            return focused != nullptr;
+        }));
+        const QString name = focused->objectName();
+        if (!name.startsWith(QLatin1String("sidebar.row."))) {
+            continue;
+        }
+        reached.push_back(name.mid(12).toStdString());
+        SCOPED_TRACE(reached.back());
+        EXPECT_TRUE(
+            test_support::processEventsUntil([&] { return inSidebarView(focused, sections); }));
+    }
+    ASSERT_FALSE(reached.empty());
+    EXPECT_EQ(reached.back(), "versionAndLogs");
+    EXPECT_NE(std::find(reached.begin(), reached.end(), "category.apps"), reached.end());
+
+    // Back at the top, then a page opened by an address: its row comes into view.
+    sections->setProperty("contentY", 0);
+    for (const char* section : {"snapshots", "profiles"}) {
+        SCOPED_TRACE(section);
+        press("Escape");
+        const auto second =
+            runAlongside(DOVREL_STUDIO_PATH, {std::string("dovrel://open?section=") + section});
+        ASSERT_EQ(second.exitStatus, 0) << second.err;
+        QQuickItem* row = findItem(root, QStringLiteral("sidebar.row.") + QLatin1String(section));
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(test_support::processEventsUntil([&] { return inSidebarView(row, sections); }));
+        sections->setProperty("contentY", 0);
+    }
+}
+
+// A page opened by an address while another window is active keeps the sidebar's keyboard
+// place, as it does while the Studio is active: the row Tab had reached has the keyboard again
+// when the Studio comes back. It used to go back to the start ("All Tweaks").
+TEST_F(DovrelStudioOnX11Test, APageOpenedWhileAnotherWindowIsActiveKeepsTheSidebarsKeyboardPlace) {
+    ASSERT_TRUE(test_support::processEventsUntil([this] { return window()->isActiveWindow(); }));
+    QQuickItem* root = delegate->studioWindowController()->content()->rootObject();
+    QQuickItem* focused = nullptr;
+    for (int presses = 0; presses < 40; ++presses) {
+        press("Tab");
+        focused = root->window()->activeFocusItem();
+        if (focused != nullptr && focused->objectName() == QLatin1String("sidebar.row.modified")) {
+            break;
+        }
+    }
+    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(focused->objectName(), QStringLiteral("sidebar.row.modified"));
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Another window"));
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return other.isActiveWindow(); }));
+    ASSERT_FALSE(window()->isActiveWindow());
+
+    const auto second = runAlongside(DOVREL_STUDIO_PATH, {"dovrel://open?section=snapshots"});
+    ASSERT_EQ(second.exitStatus, 0) << second.err;
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return delegate->viewModel().catalog().selectedDestination().id() == "snapshots"; }));
+    other.hide();
+    window()->activateWindow();
+    ASSERT_TRUE(test_support::processEventsUntil([this] { return window()->isActiveWindow(); }));
+    QQuickItem* now = nullptr;
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        now = root->window()->activeFocusItem();
+        return now != nullptr;
+    }));
+    EXPECT_EQ(now->objectName(), QStringLiteral("sidebar.row.modified"));
 }
 
 }  // namespace

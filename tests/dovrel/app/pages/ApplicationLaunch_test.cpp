@@ -32,6 +32,10 @@ TEST(ApplicationLaunch, StartsTheBundlesProgramWithNoArgumentsAndNoShell) {
     EXPECT_FALSE(std::filesystem::exists(injected));
 
     EXPECT_THROW(workspace.openApplication(folder.path() / "Missing.app"), std::runtime_error);
+    // A bundle whose program is missing cannot be started either.
+    const auto empty =
+        pelm::testing::writeBundle(folder.path(), "Empty", "com.example.empty", "Empty");
+    EXPECT_THROW(workspace.openApplication(empty), std::runtime_error);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "dovrel/app/pages/AuditPageModel.h"
 #include "dovrel/app/pages/ProfilesPageModel.h"
 #include "dovrel/app/viewmodels/AuditViewModel.h"
+#include "dovrel/app/viewmodels/CatalogViewModel.h"
 #include "dovrel/app/viewmodels/ProfilesViewModel.h"
 #include "tests/dovrel/app/pages/PageOffscreenTest.h"
 #include "tests/dovrel/app/pages/ShownItem.h"
@@ -181,6 +182,46 @@ TEST_F(PagesBeforeTheFirstLoad, TheProfileCreatorCountsNothingBeforeTheFirstRead
     EXPECT_EQ(allLive.value("label").toString(),
               QStringLiteral("All Live Core (") + QString::number(allLive.value("count").toInt()) +
                   QStringLiteral(")"));
+}
+
+// During the first read the ".sh" of All Tweaks answered "No modified tweaks to export yet." as
+// if the count were known, and the Profiles page's "still being read" banner stayed after the
+// read had ended. Every export during a read says the values are being read, and writes
+// nothing; a banner about the read goes when the read ends.
+TEST_F(PagesBeforeTheFirstLoad, NothingIsExportedAsNothingWhileTheValuesAreRead) {
+    struct Case {
+        const char* language;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"en", "The live values are still being read — try again in a moment."},
+        {"tr", "Canlı değerler hâlâ okunuyor — birazdan yeniden deneyin."},
+    };
+    ProfilesPageModel profiles;
+    profiles.setViewModel(viewModel_.get());
+    profiles.setNewProfileName(QStringLiteral("Office"));
+    // The first read runs and has not ended: no event is handled before the checks.
+    viewModel_->reloadAllLiveStates(false);
+    ASSERT_TRUE(viewModel_->isLoading());
+    auto& catalog = viewModel_->catalog();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        viewModel_->setProperty("language", QString::fromLatin1(c.language));
+        for (const char* page : {"all", "modified", "category.dock"}) {
+            SCOPED_TRACE(page);
+            catalog.setProperty("selectedDestination", QString::fromLatin1(page));
+            catalog.exportActiveTweaksScriptToDisk();
+            EXPECT_EQ(viewModel_->toastMessage(), std::string(c.answer));
+            EXPECT_FALSE(viewModel_->toastIsError());
+        }
+        profiles.saveCreator();
+        EXPECT_EQ(profiles.banner().value("text").toString(), QString::fromUtf8(c.answer));
+    }
+    EXPECT_TRUE(dialogs_->requests.empty()) << "a save panel was opened";
+
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return !viewModel_->isLoading(); }));
+    EXPECT_EQ(viewModel_->profiles().lastProfileActionStatus(), std::nullopt);
+    EXPECT_EQ(profiles.banner().value("kind").toString(), QStringLiteral("hidden"));
 }
 
 // The page as it is drawn before the first read: its apply buttons wait for the values.

@@ -14,7 +14,9 @@
 #include "pelmkit/ui/frame/PelmAppKitLauncher.h"
 #include "tests/dovrel/app/frame/StudioTestWorld.h"
 #include "tests/dovrel/app/pages/ShownItem.h"
+#include "tests/pelmkit/PelmSuiteTestSupport.h"
 #include "tests/pelmkit/ui/frame/QtGuiTestApplication.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <QMainWindow>
 #include <QQuickItem>
@@ -25,6 +27,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -175,6 +178,65 @@ TEST_F(PagesInStudioWindow, AResultShowsOnceInTheBannerOfThePageThatRaisedIt) {
     ASSERT_TRUE(test_support::processEventsUntil(
         [&] { return item(QStringLiteral("profilesPage.quickModes")) != nullptr; }));
     EXPECT_EQ(item(QStringLiteral("profilesPage.banner")), nullptr) << bannerText().toStdString();
+}
+
+// On Per-App at the smallest window the override cards are cut off: Page Down, End and Home
+// scroll them, not the list of applications beside them, however long that list is; with the
+// keyboard in the list's search field they scroll the list. They used to move the list only.
+TEST_F(PagesInStudioWindow, PerAppsScrollingKeysMoveThePartThatIsCutOff) {
+    const auto applications = world_.home().root() / "Applications";
+    const test_support::ScopedEnvironmentVariable applicationsVariable{"DOVREL_APPLICATIONS_DIRS",
+                                                                       applications.string()};
+    for (int index = 0; index < 40; ++index) {
+        const auto number = std::to_string(100 + index);
+        pelm::testing::writeBundle(applications, "App " + number, "com.example.app" + number,
+                                   "App");
+    }
+    clickRow("perApp");
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        return viewModel().perApp().installedApps().size() == 40 &&
+               !viewModel().perApp().isLoadingInstalledApps() &&
+               item(QStringLiteral("perAppPage.card.NSQuitAlwaysKeepsWindows")) != nullptr;
+    }));
+    content()->setFixedSize(1040, 640);
+    QCoreApplication::processEvents();
+    QQuickItem* list = item(QStringLiteral("perAppPage.list"));
+    QQuickItem* inspector = item(QStringLiteral("perAppPage.inspector"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(inspector, nullptr);
+    auto* cards = inspector->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(cards, nullptr);
+    const auto at = [](QQuickItem* flickable, const char* end) {
+        return flickable->property(end).toBool();
+    };
+    ASSERT_TRUE(test_support::processEventsUntil([&] {
+        return cards->property("contentHeight").toReal() > cards->height() &&
+               list->property("contentHeight").toReal() > list->height();
+    })) << "both parts are cut off";
+
+    struct Step {
+        Qt::Key key;
+        std::function<bool()> reached;
+    };
+    const Step steps[] = {
+        {Qt::Key_PageDown, [&] { return !at(cards, "atYBeginning"); }},
+        {Qt::Key_End, [&] { return at(cards, "atYEnd"); }},
+        {Qt::Key_Home, [&] { return at(cards, "atYBeginning"); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        QTest::keyClick(content(), step.key);
+        ASSERT_TRUE(test_support::processEventsUntil(step.reached));
+        EXPECT_TRUE(at(list, "atYBeginning")) << "the list moved";
+    }
+
+    QQuickItem* field = test_pages::findShownItem(item(QStringLiteral("perAppPage.search")),
+                                                  QStringLiteral("searchField.field"));
+    ASSERT_NE(field, nullptr);
+    field->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(content(), Qt::Key_PageDown);
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return !at(list, "atYBeginning"); }));
+    EXPECT_TRUE(at(cards, "atYBeginning")) << "the cards moved";
 }
 
 }  // namespace

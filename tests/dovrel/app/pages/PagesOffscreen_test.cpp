@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
@@ -546,6 +548,25 @@ TEST_F(PagesOffscreen, PerAppSetsAndResetsAnOverride) {
     EXPECT_FALSE(item("perAppPage.resetAll")->isEnabled());
 }
 
+// Launch App starts the application through the Studio's workspace, as the suite's Open does, and
+// says so when it cannot be started (a bundle without its program). It used to start the
+// program itself and say nothing when that failed.
+TEST_F(PagesOffscreen, PerAppLaunchSaysWhenTheAppCouldNotBeStarted) {
+    const auto bundle =
+        pelm::testing::writeBundle(applications_, "Editor", "com.example.editor", "Editor");
+    openPerAppPageWithOneApplication();
+    click("perAppPage.launch");
+    ASSERT_TRUE(test_support::processEventsUntil([&] { return !workspace_->calls().empty(); }));
+    EXPECT_EQ(workspace_->calls(), std::vector<std::string>{"application:" + bundle.string()});
+
+    const std::string reason = "Could not start 'Editor.app'.";
+    workspace_->failLaunchesWith(reason);
+    click("perAppPage.launch");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->toastMessage() == std::optional<std::string>(reason); }));
+    EXPECT_TRUE(viewModel_->toastIsError());
+}
+
 // An application whose preferences lie in a protected container is named in a notice before
 // any change is tried.
 TEST_F(PagesOffscreen, PerAppWarnsOfAProtectedContainer) {
@@ -650,6 +671,69 @@ TEST_F(PagesOffscreen, PerAppShowsOverridesItCouldNotReadAsUnknown) {
     }
 }
 
+// "Refresh Apps" shows what is on disk now, through the real stand-in: Notes' override removed
+// from the command line no longer counts, and Preview's preference file with a FIFO in its place
+// is unknown at once, with the reason the inspector gives, until the file is mended. The toast,
+// the Customized pill and the badges agree after every refresh. Notes kept its badge "1" and was
+// counted in the toast and the pill, and Preview counted as holding no override, then kept "?".
+TEST_F(PagesOffscreen, PerAppRefreshShowsWhatIsOnDiskNow) {
+    pelm::testing::writeBundle(applications_, "Notes", "com.apple.Notes", "Notes");
+    pelm::testing::writeBundle(applications_, "Preview", "com.apple.Preview", "Preview");
+    const auto environment = test_support::isolatedEnvironment(home_.home(), home_.preferences());
+    const auto defaults = [&](const std::vector<std::string>& arguments) {
+        const auto result = test_support::runProgram(test_support::defaultsStandinPath(), arguments,
+                                                     environment, home_.root());
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+    };
+    defaults({"write", "com.apple.Notes", "NSAppSleepDisabled", "-bool", "true"});
+    open("PerAppPage");
+    ASSERT_TRUE(test_support::processEventsUntil(
+        [&] { return viewModel_->perApp().installedApps().size() == 2; }));
+    ASSERT_TRUE(waitIdle());
+    // The row's badge as drawn: "none" when it is hidden.
+    const auto rowBadge = [&](const char* bundle) {
+        const QQuickItem* count =
+            item((std::string("perAppPage.app.") + bundle + ".count").c_str());
+        if (count == nullptr) {
+            return QStringLiteral("none");
+        }
+        return count->childItems().value(0)->property("text").toString();
+    };
+    const fs::path preview = home_.preferences() / "com.apple.Preview.plist";
+    struct Step {
+        std::function<void()> change;
+        const char* status;
+        const char* customizedPill;
+        const char* notesBadge;
+        const char* previewBadge;
+    };
+    const Step steps[] = {
+        {[] {}, "✓ Found 2 installed apps (1 with active overrides).", "Customized (1)", "1",
+         "none"},
+        {[&] {
+             defaults({"delete", "com.apple.Notes", "NSAppSleepDisabled"});
+             ASSERT_EQ(::mkfifo(preview.c_str(), 0600), 0);
+         },
+         "✓ Found 2 installed apps (0 with active overrides, 1 not read).",
+         "Customized (0, 1 unknown)", "none", "?"},
+        {[&] { fs::remove(preview); }, "✓ Found 2 installed apps (0 with active overrides).",
+         "Customized (0)", "none", "none"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.status);
+        step.change();
+        click("perAppPage.refresh");
+        ASSERT_TRUE(waitIdle());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(viewModel_->perApp().lastPerAppActionStatus(), step.status);
+        EXPECT_EQ(viewModel_->toastMessage(), step.status);
+        EXPECT_EQ(item("perAppPage.customizedPill")->property("text").toString(),
+                  QString::fromUtf8(step.customizedPill));
+        EXPECT_EQ(rowBadge("com.apple.Notes"), QString::fromUtf8(step.notesBadge));
+        EXPECT_EQ(rowBadge("com.apple.Preview"), QString::fromUtf8(step.previewBadge));
+    }
+}
+
 // A long application name and bundle identifier wrap beside the header's buttons, which stay
 // whole in both languages at the page's width in the smallest window and in a large one. The
 // identifier used to hold its row at its whole width and push the buttons off the card: "Reset"
@@ -695,6 +779,59 @@ TEST_F(PagesOffscreen, PerAppHeaderKeepsItsButtonsWholeBesideALongNameAndIdentif
                 EXPECT_LE(drawn.right(), width) << "the button runs off the page";
                 EXPECT_FALSE(drawn.intersects(written)) << "the name runs under the button";
             }
+        }
+    }
+}
+
+// A one-word application name of more than 60 characters wraps inside its column, as the
+// identifier does, and the scan's banner never covers it, at the page's size in the smallest
+// window and in a large one, in both languages. The name ran out of the header card, and the
+// banner lay over the name (over the whole header for a short one).
+TEST_F(PagesOffscreen, PerAppHeaderNameWrapsAndStaysInView) {
+    const std::string longName = "Supercalifragilisticexpialidociousapplicationnamethatgoesonandon";
+    ASSERT_GT(longName.size(), 60U);
+    pelm::testing::writeBundle(applications_, longName, "com.example.long", "Long");
+    for (const QSize size : {QSize(791, 600), QSize(1351, 920)}) {
+        SCOPED_TRACE(size.width());
+        viewModel_->setLanguageCode(QStringLiteral("en"));
+        scene_ = show(
+            "import Pelm.Design\nimport Dovrel.Pages\nGroundBackground { palette: "
+            "Tokens.DeepViolet; width: " +
+                QByteArray::number(size.width()) +
+                "; height: " + QByteArray::number(size.height()) +
+                "\nPerAppPage { anchors.fill: parent; viewModel: studio } }",
+            size);
+        ASSERT_TRUE(test_support::processEventsUntil(
+            [&] { return viewModel_->perApp().installedApps().size() == 1; }));
+        ASSERT_TRUE(waitIdle());
+        for (const char* language : {"en", "tr"}) {
+            SCOPED_TRACE(language);
+            viewModel_->setLanguageCode(QString::fromLatin1(language));
+            click("perAppPage.refresh");
+            ASSERT_TRUE(waitIdle());
+            ASSERT_TRUE(test_support::processEventsUntil(
+                [&] { return item("perAppPage.banner") != nullptr; }));
+            const auto written = [&] {
+                const QQuickItem* name = item("perAppPage.selectedName");
+                return name ? name->mapRectToScene(QRectF(0, 0,
+                                                          name->property("contentWidth").toReal(),
+                                                          name->property("contentHeight").toReal()))
+                            : QRectF();
+            };
+            const auto within = [&](const char* objectName) {
+                const QQuickItem* found = item(objectName);
+                return found ? found->mapRectToScene(found->boundingRect()) : QRectF();
+            };
+            // The card takes the wrapped name's height once the page has laid it out.
+            ASSERT_TRUE(test_support::processEventsUntil([&] {
+                return within("perAppPage.headerCard").contains(written());
+            })) << "the name runs out of its card";
+            keepScreenshot(std::string("PerAppPage-long-word-") + language + "-" +
+                           std::to_string(size.width()));
+            EXPECT_LE(written().right(), within("perAppPage.launch").left())
+                << "the name runs under the buttons";
+            EXPECT_FALSE(within("perAppPage.banner").intersects(written()))
+                << "the banner covers the name";
         }
     }
 }

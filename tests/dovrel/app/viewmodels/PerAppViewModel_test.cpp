@@ -186,6 +186,32 @@ TEST_F(PerAppViewModelTest, AProtectedAppJoinsTheBannerOnce) {
     EXPECT_EQ(model.fullDiskAccess().fdaSkippedCount(), 1);
 }
 
+// "'Beta' is protected by macOS …" says what Beta is: it went on standing above Alpha once Alpha
+// was chosen. It goes when another application is chosen; the outcome of an action stays.
+TEST_F(PerAppViewModelTest, ALineAboutOneAppGoesWhenAnotherIsChosen) {
+    auto& model = viewModel();
+    ASSERT_TRUE(scanAndWait(false));
+    const auto alpha = model.perApp().installedApps().front();
+    const auto beta = model.perApp().installedApps().back();
+    perAppExecutor->deny(beta.bundleIdentifier);
+    ASSERT_TRUE(writeAndWait([&] { model.perApp().resetAllPerAppOverrides(beta); }));
+    const std::string protectedLine =
+        "'Beta' is protected by macOS — grant Full Disk Access above to modify it.";
+    ASSERT_EQ(model.perApp().lastPerAppActionStatus(), protectedLine);
+    model.perApp().selectPerApp(beta);
+    EXPECT_EQ(model.perApp().lastPerAppActionStatus(), protectedLine);
+    model.perApp().selectPerApp(alpha);
+    EXPECT_EQ(model.perApp().lastPerAppActionStatus(), std::nullopt);
+
+    ASSERT_TRUE(writeAndWait([&] {
+        model.perApp().setPerAppBoolOverride(true, PerAppOverrideKey::appNapDisabled, alpha);
+    }));
+    const std::string outcome = "✓ Updated 'Alpha' (NSAppSleepDisabled → TRUE).";
+    ASSERT_EQ(model.perApp().lastPerAppActionStatus(), outcome);
+    model.perApp().selectPerApp(beta);
+    EXPECT_EQ(model.perApp().lastPerAppActionStatus(), outcome);
+}
+
 // The scan reads the protected applications through the executor: with Full Disk Access their
 // overrides are known at once, without it they are unknown. Its summary counts as the page's
 // pill does. It used to count every protected application as not read, whatever the grant or an
@@ -211,6 +237,43 @@ TEST_F(PerAppViewModelTest, TheScanReadsProtectedAppsAndCountsAsThePageDoes) {
     EXPECT_EQ(PerAppCounts::unreadCount(installed, model.perApp().perAppStates(),
                                         model.perApp().perAppReadFailures()),
               1U);
+}
+
+// A rescan shows what is on disk now. Beta's override, removed since the last scan, counts as
+// none; Gamma's preference file, which the scan cannot read, is unknown with the read's reason
+// at once; once it can be read again its failure is forgotten. A rescan used to replace only
+// the entries it found: Beta kept its badge and was counted in the toast, and Gamma counted as
+// holding no override, or kept "?" after its file was mended.
+TEST_F(PerAppViewModelTest, ARescanReplacesWhatTheLastScanFound) {
+    auto& model = viewModel();
+    installedAppsScan.apps.push_back(app("com.example.gamma", "Gamma"));
+    installedAppsScan.unreadFiles = {"com.example.gamma"};
+    const auto unreadable = DefaultsExecutorError::commandFailed(
+        "defaults export com.example.gamma -", 1, "Could not read the domain's file.");
+    perAppExecutor->failReads("com.example.gamma", unreadable);
+    ASSERT_TRUE(scanAndWait(true));
+    const auto& perApp = model.perApp();
+    EXPECT_EQ(perApp.lastPerAppActionStatus(),
+              "✓ Found 3 installed apps (1 with active overrides, 1 not read).");
+    ASSERT_EQ(perApp.perAppReadFailures().count("com.example.gamma"), 1U);
+    EXPECT_EQ(perApp.perAppReadFailures().at("com.example.gamma"), unreadable);
+
+    // `dovrel per-app com.example.beta --reset`, and Gamma's file mended.
+    perAppExecutor->setState(PerAppOverrideState::empty("com.example.beta"));
+    installedAppsScan.overrides.clear();
+    installedAppsScan.unreadFiles.clear();
+    ASSERT_TRUE(scanAndWait(true));
+    EXPECT_EQ(perApp.lastPerAppActionStatus(),
+              "✓ Found 3 installed apps (0 with active overrides).");
+    const auto& installed = perApp.installedApps();
+    EXPECT_EQ(PerAppCounts::customizedCount(installed, perApp.perAppStates()), 0U);
+    EXPECT_EQ(
+        PerAppCounts::unreadCount(installed, perApp.perAppStates(), perApp.perAppReadFailures()),
+        0U);
+    EXPECT_FALSE(PerAppCounts::hasOverride("com.example.beta", perApp.perAppStates()));
+    EXPECT_EQ(perApp.perAppReadFailures().count("com.example.gamma"), 0U);
+    EXPECT_FALSE(
+        perApp.perAppStatesForView().value("com.example.beta").toMap().contains("appNapDisabled"));
 }
 
 // Overrides that could not be read are unknown: no state stands for them, the scan counts the

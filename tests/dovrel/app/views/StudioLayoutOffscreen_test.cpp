@@ -125,14 +125,70 @@ TEST_F(StudioLayoutOffscreenTest, SidebarTitlesAreWholeBesideTheirBadges) {
     }
 }
 
+// Every catalog page's title is whole and its subtitle wraps uncut, at the smallest window and a
+// large one, in both languages; the title never runs under the page's controls. At the smallest
+// window the English titles of four categories were cut ("Appearance & A…") and their
+// subtitles ended in "…".
+TEST_F(StudioLayoutOffscreenTest, CatalogTitlesAreWholeAndSubtitlesWrapped) {
+    std::vector<std::string> pages = {"all", "favorites", "modified"};
+    for (const auto category : dovrel::allTweakCategories()) {
+        pages.push_back("category." + std::string(dovrel::rawValue(category)));
+    }
+    for (const QSize size : {kMinimumContent, QSize(1600, 960)}) {
+        SCOPED_TRACE(size.width());
+        setContentSize(size);
+        for (const char* language : {"en", "tr"}) {
+            SCOPED_TRACE(language);
+            viewModel().setLanguageCode(QString::fromLatin1(language));
+            for (const auto& page : pages) {
+                SCOPED_TRACE(page);
+                viewModel().catalog().setProperty("selectedDestination",
+                                                  QString::fromStdString(page));
+                settle();
+                EXPECT_EQ(cutTexts([](const QString& name) {
+                              return name == QLatin1String("catalog.title") ||
+                                     name == QLatin1String("catalog.subtitle");
+                          }),
+                          std::vector<std::string>{});
+                const QQuickItem* title = item("catalog.title");
+                ASSERT_NE(title, nullptr);
+                const QRectF written = title->mapRectToScene(
+                    QRectF(0, 0, title->property("contentWidth").toReal(), title->height()));
+                for (const char* name : {"catalog.recommended", "catalog.default", "catalog.export",
+                                         "catalog.search"}) {
+                    const QQuickItem* control = item(name);
+                    if (control == nullptr || !shown(control)) {
+                        continue;
+                    }
+                    const QRectF drawn = control->mapRectToScene(control->boundingRect());
+                    EXPECT_FALSE(written.intersects(drawn)) << "the title runs under " << name;
+                    EXPECT_LE(drawn.right(), size.width()) << name;
+                }
+                // Where there is room the controls stand beside the title, not below it.
+                if (size.width() >= 1600) {
+                    const QQuickItem* search = item("catalog.search");
+                    ASSERT_NE(search, nullptr);
+                    EXPECT_LT(search->mapToScene(QPointF(0, 0)).y(), written.bottom())
+                        << "the controls stand below the title";
+                }
+            }
+        }
+    }
+}
+
 // Selecting a row changes no row's height and moves no row: a title its selected (heavier)
 // weight would wrap is wrapped the same way unselected, so the row under the pointer stays
 // where the user saw it. At the window's first size and its minimum, in both languages, with
-// the category badges at their widest (n/total).
+// the category badges at their widest (n/total). A row selected out of view (by an address or
+// the menu) scrolls the sidebar to it, and nothing else: the rows keep their places in it.
 TEST_F(StudioLayoutOffscreenTest, SelectingARowMovesNoRow) {
     applyProfile("ultra-producer");
     ASSERT_TRUE(eventually(
         [this] { return text("sidebar.row.category.finder.badge").contains(QLatin1Char('/')); }));
+    QQuickItem* sections = item("sidebar.sections");
+    ASSERT_NE(sections, nullptr);
+    QQuickItem* column = sections->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(column, nullptr);
     for (const QSize size : {QSize(1220, 740), kMinimumContent}) {
         setContentSize(size);
         for (const char* language : {"en", "tr"}) {
@@ -143,11 +199,19 @@ TEST_F(StudioLayoutOffscreenTest, SelectingARowMovesNoRow) {
             std::vector<QRectF> placed;
             std::vector<std::string> names;
             for (QQuickItem* row : rows()) {
-                placed.push_back(row->mapRectToScene(row->boundingRect()));
+                placed.push_back(row->mapRectToItem(column, row->boundingRect()));
                 names.push_back(row->objectName().toStdString());
             }
             ASSERT_EQ(placed.size(), 4 + dovrel::allTweakCategories().size() + 6);
             for (const auto& selected : names) {
+                QQuickItem* target = item(selected.c_str());
+                ASSERT_NE(target, nullptr);
+                const QRectF inView = target->mapRectToItem(sections, target->boundingRect());
+                const bool wasInView = inView.top() >= 0 && inView.bottom() <= sections->height();
+                std::vector<QRectF> onScreen;
+                for (QQuickItem* row : rows()) {
+                    onScreen.push_back(row->mapRectToScene(row->boundingRect()));
+                }
                 viewModel().catalog().setProperty(
                     "selectedDestination",
                     QString::fromStdString(selected.substr(std::string("sidebar.row.").size())));
@@ -155,8 +219,15 @@ TEST_F(StudioLayoutOffscreenTest, SelectingARowMovesNoRow) {
                 const auto now = rows();
                 ASSERT_EQ(now.size(), placed.size());
                 for (std::size_t index = 0; index < now.size(); ++index) {
-                    EXPECT_EQ(now[index]->mapRectToScene(now[index]->boundingRect()), placed[index])
+                    EXPECT_EQ(now[index]->mapRectToItem(column, now[index]->boundingRect()),
+                              placed[index])
                         << names[index] << " with " << selected << " selected";
+                    // A row in view, as one the pointer can click, scrolls nothing.
+                    if (wasInView) {
+                        EXPECT_EQ(now[index]->mapRectToScene(now[index]->boundingRect()),
+                                  onScreen[index])
+                            << names[index] << " with " << selected << " selected in view";
+                    }
                 }
             }
         }

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -240,11 +241,12 @@ TEST_F(PerAppScanTest, FastScanKeepsOnlyOverriddenApplications) {
         home_.root() / "outside.plist", [](plist_t d) { setBool(d, "NSAppSleepDisabled", true); },
         PlistFormat::binary);
 
-    const auto overridden = PerAppOverrideService::scanExistingOverridesFast(
+    const auto found = PerAppOverrideService::scanExistingOverridesFast(
         {app("com.example.unrelated"), app("com.example.windows"), app("com.example.language"),
          app("com.example.blank"), app("com.apple.Safari"), app("com.example.garbage"),
          app("com.example.missing"), app("../outside")},
         prefs);
+    const auto& overridden = found.overrides;
 
     PerAppOverrideState windows = PerAppOverrideState::empty("com.example.windows");
     windows.quitAlwaysKeepsWindows = false;
@@ -254,12 +256,16 @@ TEST_F(PerAppScanTest, FastScanKeepsOnlyOverriddenApplications) {
                               {"com.example.windows", windows},
                               {"com.example.language", language},
                           }));
-    EXPECT_TRUE(PerAppOverrideService::scanExistingOverridesFast({}, prefs).empty());
+    // A missing or damaged file holds no override: nothing is unknown here.
+    EXPECT_TRUE(found.unreadable.empty());
+    EXPECT_TRUE(PerAppOverrideService::scanExistingOverridesFast({}, prefs).overrides.empty());
 }
 
 // Applications folders and preference folders are anyone's to fill: a FIFO in a file's place
 // must not block the scan, /dev/zero must not fill memory, and a list nested too deep for
-// libplist's recursion must not crash it. Each such file is passed over like a damaged one.
+// libplist's recursion must not crash it. A bundle with such an Info.plist is passed over; a
+// preference file that is no regular file is not read and its overrides are unknown (it used to
+// count as holding none), while one too deep to parse is damaged and holds none.
 TEST_F(PerAppScanTest, HostileFilesArePassedOverWithoutBlockingOrCrashing) {
     const fs::path apps = folder("Applications");
     makeBundle(apps, "Plain.app", {"com.example.plain"});
@@ -285,12 +291,13 @@ TEST_F(PerAppScanTest, HostileFilesArePassedOverWithoutBlockingOrCrashing) {
         prefs / "com.example.windows.plist",
         [](plist_t d) { setBool(d, "NSQuitAlwaysKeepsWindows", false); }, PlistFormat::binary);
 
-    const auto overridden = PerAppOverrideService::scanExistingOverridesFast(
+    const auto scanned = PerAppOverrideService::scanExistingOverridesFast(
         {app("com.example.fifo"), app("com.example.zero"), app("com.example.deep"),
          app("com.example.windows")},
         prefs);
-    ASSERT_EQ(overridden.size(), 1U);
-    EXPECT_TRUE(overridden.contains("com.example.windows"));
+    ASSERT_EQ(scanned.overrides.size(), 1U);
+    EXPECT_TRUE(scanned.overrides.contains("com.example.windows"));
+    EXPECT_EQ(scanned.unreadable, (std::set<std::string>{"com.example.fifo", "com.example.zero"}));
 }
 
 TEST_F(PerAppScanTest, FastScanReadsWhatTheDefaultsStandInWrote) {
@@ -305,8 +312,9 @@ TEST_F(PerAppScanTest, FastScanReadsWhatTheDefaultsStandInWrote) {
     executor.setBoolOverride(true, PerAppOverrideKey::appNapDisabled, "com.example.editor");
 
     const auto overridden = PerAppOverrideService::scanExistingOverridesFast(
-        {{"com.example.editor", "Editor", "/Applications/Editor.app"},
-         {"com.example.other", "Other", "/Applications/Other.app"}});
+                                {{"com.example.editor", "Editor", "/Applications/Editor.app"},
+                                 {"com.example.other", "Other", "/Applications/Other.app"}})
+                                .overrides;
     ASSERT_EQ(overridden.size(), 1U);
     EXPECT_EQ(overridden.at("com.example.editor"), executor.readState("com.example.editor"));
     EXPECT_EQ(overridden.at("com.example.editor").activeOverrideCount(), 2);
