@@ -29,8 +29,12 @@ TweakBookkeepingError TweakBookkeepingError::recordNotWritten(std::string tweakI
 
 TweakBookkeepingError TweakBookkeepingError::historyUnusable(std::filesystem::path historyFile,
                                                              std::string reason, Remedy remedy) {
-    TweakBookkeepingError error(Case::historyUnusable, {}, std::move(historyFile),
-                                std::move(reason));
+    return withRemedy(Case::historyUnusable, std::move(historyFile), std::move(reason), remedy);
+}
+
+TweakBookkeepingError TweakBookkeepingError::withRemedy(Case errorCase, std::filesystem::path file,
+                                                        std::string reason, Remedy remedy) {
+    TweakBookkeepingError error(errorCase, {}, std::move(file), std::move(reason));
     error.remedy_ = remedy;
     return error;
 }
@@ -60,10 +64,7 @@ TweakBookkeepingError TweakBookkeepingError::recordsWaitingElsewhere(
 
 TweakBookkeepingError TweakBookkeepingError::baselineUnusable(std::filesystem::path baselineFile,
                                                               std::string reason, Remedy remedy) {
-    TweakBookkeepingError error(Case::baselineUnusable, {}, std::move(baselineFile),
-                                std::move(reason));
-    error.remedy_ = remedy;
-    return error;
+    return withRemedy(Case::baselineUnusable, std::move(baselineFile), std::move(reason), remedy);
 }
 
 std::string TweakBookkeepingError::reasonOf(const std::exception& failure,

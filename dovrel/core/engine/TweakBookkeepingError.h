@@ -94,6 +94,9 @@ class TweakBookkeepingError : public std::exception {
     TweakBookkeepingError(Case errorCase, std::string tweakId, std::filesystem::path folder,
                           std::string reason);
 
+    // A refusal of a file of the store that cannot be replaced.
+    static TweakBookkeepingError withRemedy(Case errorCase, std::filesystem::path file,
+                                            std::string reason, Remedy remedy);
     std::string remedyText(std::optional<pelm::PelmLanguage> language) const;
     std::string batchText(std::optional<pelm::PelmLanguage> language) const;
 

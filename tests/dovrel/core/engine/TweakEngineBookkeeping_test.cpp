@@ -57,6 +57,13 @@ class BookkeepingTest : public JournalledEngineTest {
         fs::create_directories(storeFile(".lock"));
     }
     void unblockStoreWrites() const { fs::remove(storeFile(".lock")); }
+    // The change of `tweakId` whose disk fills while its value is written: what it threw.
+    std::string changeWhileStoreFills(const TweakValue& value, const std::string& tweakId) {
+        watched_->beforeWrite = [this](const std::string&) { blockStoreWrites(); };
+        const std::string failure = failureOf([&] { engine().apply(value, tweakId, "manual"); });
+        watched_->beforeWrite = {};
+        return failure;
+    }
 
     // What a change threw, as the front ends show it.
     static std::string failureOf(const std::function<void()>& change) {
@@ -249,10 +256,7 @@ TEST_F(BookkeepingTest, WhileARecordWaitsNothingFurtherIsChangedAndItIsStoredFir
         fs::remove_all(storeFile(""));
         setLive("dock.autohide", B(false));
         setLive("dock.tilesize", I(36));
-        watched_->beforeWrite = [this](const std::string&) { blockStoreWrites(); };
-        const std::string first =
-            failureOf([this] { engine().apply(B(true), "dock.autohide", "manual"); });
-        watched_->beforeWrite = {};
+        const std::string first = changeWhileStoreFills(B(true), "dock.autohide");
         EXPECT_NE(first.find("'dock.autohide' was changed"), std::string::npos) << first;
         if (c.processEnds) {
             engine_.reset();
@@ -790,10 +794,7 @@ TEST_F(BookkeepingTest, ABatchThatStopsForARecordSaysWhatItDidBefore) {
     engine_.reset();
     fs::remove_all(storeFile(""));
     setLive("dock.autohide", B(true));
-    watched_->beforeWrite = [this](const std::string&) { blockStoreWrites(); };
-    const std::string single =
-        failureOf([this] { engine().apply(B(false), "dock.autohide", "manual"); });
-    watched_->beforeWrite = {};
+    const std::string single = changeWhileStoreFills(B(false), "dock.autohide");
     EXPECT_EQ(single.find("Before it"), std::string::npos) << single;
 }
 
@@ -820,10 +821,7 @@ TEST_F(BookkeepingTest, AChangeIsRefusedWhileAnotherRunningEngineHoldsItsTweaksR
         auto tool = std::make_unique<TweakEngine>(
             catalog_, executor_, std::make_shared<TweakSnapshotStore>(folder_.path() / "store"));
 
-        watched_->beforeWrite = [this](const std::string&) { blockStoreWrites(); };
-        const std::string first =
-            failureOf([this] { engine().apply(B(true), "dock.autohide", "manual"); });
-        watched_->beforeWrite = {};
+        const std::string first = changeWhileStoreFills(B(true), "dock.autohide");
         EXPECT_NE(first.find("'dock.autohide' was changed"), std::string::npos) << first;
         unblockStoreWrites();
 
