@@ -134,13 +134,6 @@ void sortByDisplayName(std::vector<InstalledMacApp>& apps) {
 // Far beyond any application's preferences, as the preference store's own limit.
 constexpr std::size_t kMaximumPreferenceFileSize = 64 * 1024 * 1024;
 
-// A preference file read directly, without the `defaults` program: it must be a regular file of
-// sane size, or a FIFO put in its place would block the scan and /dev/zero would never end.
-// Absent when there is no file; throws filesystem_error when one is there and cannot be read.
-std::optional<std::string> fileBytes(const fs::path& path) {
-    return pelm::readRegularFileContents(path, kMaximumPreferenceFileSize);
-}
-
 }  // namespace
 
 std::vector<fs::path> defaultSearchDirectories() {
@@ -192,9 +185,12 @@ ExistingOverrides scanExistingOverridesFast(const std::vector<InstalledMacApp>& 
         if (DefaultsFailureText::isProtectedContainerDomain(app.bundleIdentifier)) {
             continue;
         }
+        // Read directly, without the `defaults` program: only a regular file of sane size, or a
+        // FIFO put in its place would block the scan and /dev/zero would never end.
         std::optional<std::string> bytes;
         try {
-            bytes = fileBytes(folder / (app.bundleIdentifier + ".plist"));
+            bytes = pelm::readRegularFileContents(folder / (app.bundleIdentifier + ".plist"),
+                                                  kMaximumPreferenceFileSize);
         } catch (const fs::filesystem_error&) {
             found.unreadable.insert(app.bundleIdentifier);
             continue;

@@ -134,6 +134,14 @@ JournalContents readJournalContents(std::string_view bytes) {
     return contents;
 }
 
+// The changes a journal open at `descriptor` began and did not end; none when it cannot be read.
+std::vector<TweakChangeJournal::Entry> unfinishedChanges(int descriptor) {
+    const std::optional<std::string> bytes =
+        pelm::readRemainingBytes(descriptor, TweakChangeJournal::kMaximumJournalSize);
+    return bytes ? readJournalContents(*bytes).unfinished
+                 : std::vector<TweakChangeJournal::Entry>{};
+}
+
 std::string beginLines(const std::vector<TweakChangeJournal::Entry>& entries) {
     std::string text;
     for (const TweakChangeJournal::Entry& entry : entries) {
@@ -352,12 +360,7 @@ std::vector<TweakChangeJournal::Entry> TweakChangeJournal::recordsWaitingInEnded
             continue;
         }
         const pelm::PelmFileDescriptor held(descriptor);
-        const std::optional<std::string> bytes =
-            pelm::readRemainingBytes(descriptor, kMaximumJournalSize);
-        if (!bytes) {
-            continue;
-        }
-        for (Entry& entry : readJournalContents(*bytes).unfinished) {
+        for (Entry& entry : unfinishedChanges(descriptor)) {
             if (entry.valueInPlace) {
                 waiting.push_back(std::move(entry));
             }
@@ -386,12 +389,7 @@ std::vector<TweakChangeJournal::Entry> TweakChangeJournal::changesLeftByRunningP
             ::flock(descriptor.get(), LOCK_UN);
             continue;
         }
-        const std::optional<std::string> bytes =
-            pelm::readRemainingBytes(descriptor.get(), kMaximumJournalSize);
-        if (!bytes) {
-            continue;
-        }
-        for (Entry& entry : readJournalContents(*bytes).unfinished) {
+        for (Entry& entry : unfinishedChanges(descriptor.get())) {
             if (tweakIds.contains(entry.record.tweakId)) {
                 left.push_back(std::move(entry));
             }

@@ -97,18 +97,15 @@ class PelmAgentChatEngine {
     // Tool calls of a reply's message object: chat-completion entries (arguments as JSON text)
     // and Ollama entries (arguments as an object, the id possibly missing). Arguments that are
     // absent, null or blank text are none; any others that are no object leave the call's
-    // `argumentsProblem` saying why.
-    static PelmAgentNativeToolCalls parseNativeToolCalls(const nlohmann::json& message);
-    // The same, given up with PelmAgentCancelledError soon after `stop` is requested, however
-    // many megabytes of arguments the entries hold.
+    // `argumentsProblem` saying why. Given up with PelmAgentCancelledError soon after `stop` is
+    // requested, however many megabytes of arguments the entries hold.
     static PelmAgentNativeToolCalls parseNativeToolCalls(const nlohmann::json& message,
-                                                         const std::stop_token& stop);
+                                                         const std::stop_token& stop = {});
     // A call written into the answer text as {"tool": ..., "arguments": {...}}, whole or inside
     // a fenced block marked json; "arguments" that are present and no object (JSON text
-    // included) leave `argumentsProblem` saying so.
-    static std::optional<PelmAgentToolCall> parseFallbackJSONToolCall(std::string_view text);
-    static std::optional<PelmAgentToolCall> parseFallbackJSONToolCall(std::string_view text,
-                                                                      const std::stop_token& stop);
+    // included) leave `argumentsProblem` saying so. Given up as parseNativeToolCalls is.
+    static std::optional<PelmAgentToolCall> parseFallbackJSONToolCall(
+        std::string_view text, const std::stop_token& stop = {});
     // The call one JSON object of the written form holds, its id left empty; absent when the
     // value is no object or its "tool" is no text or blank.
     static std::optional<PelmAgentToolCall> writtenToolCall(const nlohmann::json& object);

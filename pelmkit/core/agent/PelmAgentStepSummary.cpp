@@ -260,6 +260,12 @@ std::string withSecretQueryValuesMasked(std::string_view query) {
     }
 }
 
+// Whether a scheme, in any letter case, is one a browser opens as a web page.
+bool isWebScheme(std::string_view scheme) {
+    const std::string folded = unicode::lowercased(scheme);
+    return folded == "http" || folded == "https";
+}
+
 // Whether `host` can be a host with an optional port: not empty, and anything after its last
 // ":" (outside an IPv6 address's brackets) digits.
 bool isHostAndPort(std::string_view host) {
@@ -359,12 +365,11 @@ std::string withAddressSecretsMasked(std::string text, bool cutShort) {
                 std::string_view("+.-").find(text[schemeStart - 1]) != std::string_view::npos)) {
             --schemeStart;
         }
-        const std::string scheme = unicode::lowercased(
-            std::string_view(text).substr(schemeStart, separator - schemeStart));
+        const bool isWeb =
+            isWebScheme(std::string_view(text).substr(schemeStart, separator - schemeStart));
         text.replace(start, end - start,
                      maskedAddressRest(std::string_view(text).substr(start, end - start),
-                                       cutShort && end == text.size(),
-                                       scheme == "http" || scheme == "https"));
+                                       cutShort && end == text.size(), isWeb));
     }
     return text;
 }
@@ -548,11 +553,7 @@ std::size_t webAddressHeadBytes(std::string_view text) {
     if (colon == std::string_view::npos) {
         return 0;
     }
-    std::string scheme(text.substr(start, colon - start));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](char c) {
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
-    if (scheme != "http" && scheme != "https") {
+    if (!isWebScheme(text.substr(start, colon - start))) {
         return 0;
     }
     const std::size_t authority = text.find_first_not_of("/\\\t\n\r", colon + 1);
@@ -625,8 +626,7 @@ struct DeclaredArguments {
         }
         for (const AnySendableValue& entry : *listed->second.asArray()) {
             const std::string* name = entry.asString();
-            if (name != nullptr &&
-                std::find(required.begin(), required.end(), *name) == required.end()) {
+            if (name != nullptr && !isRequired(*name)) {
                 required.push_back(*name);
                 names.insert(*name);
             }
@@ -634,6 +634,9 @@ struct DeclaredArguments {
     }
 
     bool declares(const std::string& name) const { return names.contains(name); }
+    bool isRequired(const std::string& name) const {
+        return std::find(required.begin(), required.end(), name) != required.end();
+    }
 };
 
 // The arguments a summary shows, at most two: those the tool requires, in the order its schema
@@ -652,9 +655,7 @@ std::vector<const Argument*> shownArguments(const PelmAgentToolCall& call,
     }
     for (const bool declaredPass : {true, false}) {
         for (const Argument& argument : call.arguments) {
-            const bool isRequired = std::find(declared.required.begin(), declared.required.end(),
-                                              argument.first) != declared.required.end();
-            if (shown.size() < kSummaryArguments && !isRequired &&
+            if (shown.size() < kSummaryArguments && !declared.isRequired(argument.first) &&
                 declared.declares(argument.first) == declaredPass) {
                 shown.push_back(&argument);
             }

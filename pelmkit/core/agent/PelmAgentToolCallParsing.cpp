@@ -117,10 +117,6 @@ std::optional<std::string> writtenCallCandidate(const std::string& trimmed) {
 
 }  // namespace
 
-PelmAgentNativeToolCalls PelmAgentChatEngine::parseNativeToolCalls(const nlohmann::json& message) {
-    return parseNativeToolCalls(message, {});
-}
-
 PelmAgentNativeToolCalls PelmAgentChatEngine::parseNativeToolCalls(const nlohmann::json& message,
                                                                    const std::stop_token& stop) {
     PelmAgentNativeToolCalls result;
@@ -163,11 +159,6 @@ std::optional<PelmAgentToolCall> PelmAgentChatEngine::writtenToolCall(
     ReadArguments arguments = argumentsOf(object, false);
     return PelmAgentToolCall{
         {}, std::move(name), std::move(arguments.arguments), std::move(arguments.problem)};
-}
-
-std::optional<PelmAgentToolCall> PelmAgentChatEngine::parseFallbackJSONToolCall(
-    std::string_view text) {
-    return parseFallbackJSONToolCall(text, {});
 }
 
 std::optional<PelmAgentToolCall> PelmAgentChatEngine::parseFallbackJSONToolCall(

@@ -115,15 +115,13 @@ PelmFileLock::PelmFileLock(const std::filesystem::path& lockFile, mode_t permiss
 // Another user's file, a folder or a link at the path makes every change fail; the error says
 // which, rather than the bare "permission denied" or "is a directory" of the open.
 void PelmFileLock::refuseAnythingButOwnRegularFile(const std::filesystem::path& lockFile) const {
-    struct stat info {};
     if (!descriptor_.isOpen()) {
         const int openError = errno;
-        if (::lstat(lockFile.c_str(), &info) == 0) {
-            refuseUnlessOwnRegularFile(info, lockFile);
-        }
+        checkUsable(lockFile);
         fail("Could not open lock file", lockFile,
              std::error_code(openError, std::generic_category()));
     }
+    struct stat info {};
     if (::fstat(descriptor_.get(), &info) != 0) {
         failWithErrno("Could not inspect lock file", lockFile);
     }
